@@ -1,0 +1,14 @@
+#ifndef KORVAX_BASE_BASE_H
+#define KORVAX_BASE_BASE_H
+
+// The platform layer: object root and run-time class records, exceptions,
+// path splitting, 32-bit number conversion, the random generator and the
+// text-mode file input.
+#include "korvax/base/export.h"
+#include "korvax/base/object.h"
+#include "korvax/base/exception.h"
+#include "korvax/base/path.h"
+#include "korvax/base/number.h"
+#include "korvax/base/random.h"
+
+#endif

@@ -1,0 +1,17 @@
+#ifndef KORVAX_BASE_RANDOM_H
+#define KORVAX_BASE_RANDOM_H
+
+#include "korvax/base/export.h"
+
+// The process-wide random generator: std::rand() brought to 0..32767, the
+// range the script language's random choices are defined over.
+KORVAX_API int RandomDraw();
+
+// Seeds the process-wide generator (std::srand).
+KORVAX_API void RandomSeed(unsigned int seed);
+
+// Replaces the generator with source, or restores std::rand() when source
+// is null. For tests that must choose the draws.
+KORVAX_API void SetRandomSource(int (*source)());
+
+#endif

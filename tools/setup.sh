@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Installs what is missing, configures, builds, then runs or tests.
+#
+#   tools/setup.sh run              build, then check the bundled example
+#   tools/setup.sh test             build, then run every test
+#   tools/setup.sh test --sanitize  the same in an ASan + UBSan build
+#
+# Harmless to run again: installed packages and existing builds are reused.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+mode=${1:-test}
+shift || true
+sanitize=0
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize) sanitize=1 ;;
+    *) echo "unknown option: $arg" >&2; exit 2 ;;
+  esac
+done
+
+packages=(g++ cmake ninja-build flex bison qt6-base-dev libgtest-dev libgmock-dev
+          libcli11-dev libbenchmark-dev fonts-dejavu-core xvfb xauth)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+fi
+
+if [ $sanitize -eq 1 ]; then
+  build="$here/build-sanitize"
+  flags=(-DKORVAX_SANITIZE=ON -DKORVAX_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+else
+  build="$here/build"
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+fi
+cmake -S "$here" -B "$build" -G Ninja "${flags[@]}"
+cmake --build "$build" --parallel
+
+case "$mode" in
+  run)
+    exec "$here/tools/run-example.sh" "$build"
+    ;;
+  test)
+    export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+    ;;
+  *)
+    echo "unknown mode: $mode (run or test)" >&2
+    exit 2
+    ;;
+esac
