@@ -1,0 +1,11 @@
+#ifndef KORVAX_KORVAX_H
+#define KORVAX_KORVAX_H
+
+// The whole analyzer library.
+#include "korvax/base/base.h"
+#include "korvax/symbols/symbols.h"
+#include "korvax/model/model.h"
+#include "korvax/parser/parser.h"
+#include "korvax/strategy/strategy.h"
+
+#endif
