@@ -1,0 +1,220 @@
+#ifndef KORVAX_SYMBOLS_SYMBOLS_H
+#define KORVAX_SYMBOLS_SYMBOLS_H
+
+// Subsystem 1, symbol table and vocabulary (Parts 1.1 to 1.4).
+//
+// Every name of the script language is interned to a symbol id whose range
+// is its class:
+//
+//   100-299    defines            AI_IsDefine     AI_AddDefine
+//   300-499    facts              AI_IsFact       AI_AddFact
+//   500-699    actions            AI_IsAction     AI_AddAction
+//   1100-3499  parameter symbols  AI_IsParam      AI_AddParam
+//              (one kind per block of one hundred, see AI_IsOfType)
+//   4001-      constants          AI_IsConstant   AI_AddConstant
+//
+// The tables are process-wide and unguarded (one thread). The symbol table
+// owns every name, signature record and value list it holds; callers never
+// free what it hands out. Truth values are int, 1 or 0.
+
+#include "korvax/base/export.h"
+#include "korvax/base/object.h"
+#include "korvax/strategy/gamesettings.h"
+
+#include <climits>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Part 1.2: parameter type codes
+// ---------------------------------------------------------------------------
+
+// A parameter type code says which arguments one position of a fact or
+// action accepts: which parameter symbols, which integers, and whether a
+// string. Plain int values 1-37.
+typedef int AI_ParamType;
+
+inline constexpr AI_ParamType AI_ptRelOp = 1;
+inline constexpr AI_ParamType AI_ptValue = 2;
+inline constexpr AI_ParamType AI_ptBuilding = 3;
+inline constexpr AI_ParamType AI_ptResearch = 4;
+inline constexpr AI_ParamType AI_ptUnit = 5;
+inline constexpr AI_ParamType AI_ptCommodity = 6;
+inline constexpr AI_ParamType AI_ptCiv = 7;
+inline constexpr AI_ParamType AI_ptAge = 8;
+inline constexpr AI_ParamType AI_ptDifficulty = 9;
+inline constexpr AI_ParamType AI_ptResource = 10;
+inline constexpr AI_ParamType AI_ptEventType = 11;
+inline constexpr AI_ParamType AI_ptEventId = 12;
+inline constexpr AI_ParamType AI_ptGoalId = 13;
+inline constexpr AI_ParamType AI_ptMapSize = 14;
+inline constexpr AI_ParamType AI_ptMapType = 15;
+inline constexpr AI_ParamType AI_ptPlayer = 16;
+inline constexpr AI_ParamType AI_ptAchievement = 17;
+inline constexpr AI_ParamType AI_ptScore = 18;
+inline constexpr AI_ParamType AI_ptStance = 19;
+inline constexpr AI_ParamType AI_ptStartingResources = 20;
+inline constexpr AI_ParamType AI_ptStrategicNumber = 21;
+inline constexpr AI_ParamType AI_ptTimerId = 22;
+inline constexpr AI_ParamType AI_ptVictoryCondition = 23;
+inline constexpr AI_ParamType AI_ptString = 24;
+inline constexpr AI_ParamType AI_ptStringId = 25;
+inline constexpr AI_ParamType AI_ptStringIdStart = 26;
+inline constexpr AI_ParamType AI_ptStringIdRange = 27;
+inline constexpr AI_ParamType AI_ptDifficultyParameter = 28;
+inline constexpr AI_ParamType AI_ptTauntStart = 29;
+inline constexpr AI_ParamType AI_ptTauntRange = 30;
+inline constexpr AI_ParamType AI_ptWallType = 31;
+inline constexpr AI_ParamType AI_ptResearchOrAge = 32;
+inline constexpr AI_ParamType AI_ptBuildingOrWall = 33;
+inline constexpr AI_ParamType AI_ptWallNumber = 34;
+inline constexpr AI_ParamType AI_ptSharedGoalId = 35;
+inline constexpr AI_ParamType AI_ptSignalId = 36;
+inline constexpr AI_ParamType AI_ptTauntId = 37;
+
+// The no-value mark: what a constant lookup answers when it finds no value
+// (AI_Constant, AI_CStrategy::Constant).
+inline constexpr int AI_NoValue = INT_MIN;
+
+// ---------------------------------------------------------------------------
+// Part 1.2: AI_CFunction, the signature of one fact or action
+// ---------------------------------------------------------------------------
+
+// Symbol id, name and the parameter type codes in argument order; the
+// length of the list is the number of arguments. Owns its name and list.
+// Records handed out by AI_Fact and AI_Action are owned by the symbol table.
+class KORVAX_API AI_CFunction : public CObject {
+    DECLARE_DYNAMIC(AI_CFunction)
+public:
+    // Id 0, empty name, no parameters.
+    AI_CFunction();
+    // The non-zero codes, in order; a 0 is skipped and does not end the
+    // list (16, 0, 2 gives 16, 2).
+    AI_CFunction(unsigned int nSID, char const *pszName, int nParam1,
+                 int nParam2, int nParam3, int nParam4, int nParam5,
+                 int nParam6);
+    // The list copied element by element, zeros included.
+    AI_CFunction(unsigned int nSID, char const *pszName,
+                 std::vector<int> const &aParams);
+    AI_CFunction(AI_CFunction const &other);
+    ~AI_CFunction() override;
+
+    // Copies id, name and list; self-assignment changes nothing.
+    AI_CFunction &operator=(AI_CFunction const &other);
+    // 1 when the ids are equal; names and lists are not compared.
+    int operator==(AI_CFunction const &other) const;
+
+    unsigned int GetSID() const;
+    // Valid while the record lives and is not assigned to.
+    char const *GetName() const;
+    std::vector<int> const &GetParams() const;
+
+private:
+    unsigned int m_nSID;
+    std::string m_strName;
+    std::vector<int> m_aParams;
+};
+
+// Whether a parameter symbol is acceptable where the code stands: the id
+// lies in one of the code's symbol ranges and is registered. A code outside
+// 1-37 accepts every registered symbol.
+KORVAX_API int AI_IsOfType(int nType, unsigned int nSID);
+// Whether an integer (a literal, or a constant's value) is acceptable: the
+// code has an integer range and the value lies in it, bounds included.
+KORVAX_API int AI_IsOfType(int nType, int nValue);
+// Whether a string literal is acceptable: only for AI_ptString (24); the
+// text is not examined.
+KORVAX_API int AI_IsOfType(int nType, std::string const &strText);
+
+// ---------------------------------------------------------------------------
+// Part 1.1: symbol table
+// ---------------------------------------------------------------------------
+
+// Lookups. They never fail: an unknown name gives 0, an unknown id an empty
+// name, a missing record null, a missing value the no-value mark.
+
+// The id of the symbol of exactly that name (byte for byte); 0 if none.
+KORVAX_API unsigned int AI_Symbol(char const *pszName);
+// The symbol's name; empty if the id is not registered.
+KORVAX_API std::string AI_String(unsigned int nSID);
+// The fact's signature record; null if the fact table has none for the id.
+// Valid until the record is deleted or replaced.
+KORVAX_API AI_CFunction const *AI_Fact(unsigned int nSID);
+// The action's signature record; null if none.
+KORVAX_API AI_CFunction const *AI_Action(unsigned int nSID);
+// The value at that index of the constant's value list (index 0 is the
+// value given to AI_AddConstant); AI_NoValue if the id has no value list or
+// the index lies outside it.
+KORVAX_API int AI_Constant(unsigned int nSID, int nIndex);
+// Non-zero when the define holds under AI_gsSettings (Part 1.4).
+KORVAX_API int AI_Define(unsigned int nSID);
+
+// Classification: the id lies in the class's range and is registered (has
+// a name). Only the id table is consulted.
+KORVAX_API int AI_IsFact(unsigned int nSID);     // 300-499
+KORVAX_API int AI_IsAction(unsigned int nSID);   // 500-699
+KORVAX_API int AI_IsDefine(unsigned int nSID);   // 100-299
+KORVAX_API int AI_IsParam(unsigned int nSID);    // 1100-3499
+KORVAX_API int AI_IsConstant(unsigned int nSID); // above 4000
+
+// Registration. Interning sets name -> id and id -> name, overwriting what
+// either held and testing nothing else: re-registering a name under another
+// id moves the name and leaves the old id's name in place.
+
+// Interns (id, name) and stores a record built from the non-zero codes,
+// replacing (and releasing) any record the table held for the id.
+KORVAX_API void AI_AddFact(unsigned int nSID, char const *pszName,
+                           int nParam1, int nParam2, int nParam3,
+                           int nParam4, int nParam5, int nParam6);
+KORVAX_API void AI_AddAction(unsigned int nSID, char const *pszName,
+                             int nParam1, int nParam2, int nParam3,
+                             int nParam4, int nParam5, int nParam6);
+KORVAX_API void AI_AddDefine(unsigned int nSID, char const *pszName);
+KORVAX_API void AI_AddParam(unsigned int nSID, char const *pszName);
+// Registers the name under the next-constant counter's id (4001 at load,
+// never reset or rewound) with a value list holding nValue; returns the id.
+// Does not look the name up first.
+KORVAX_API unsigned int AI_AddConstant(char const *pszName, int nValue);
+// Appends a value to the id's value list; an id without a list leaves every
+// table unchanged.
+KORVAX_API void AI_AddConstantValue(unsigned int nSID, int nValue);
+
+// The built-in vocabulary (Parts 1.3, 1.4): 110 facts, 54 actions, 66
+// defines, 547 parameter symbols. Calling one again re-registers the same
+// entries.
+KORVAX_API void AI_AddFacts();
+KORVAX_API void AI_AddActions();
+KORVAX_API void AI_AddDefines();
+KORVAX_API void AI_AddParams();
+
+// Removal of one symbol: 1 if the id was registered (and is now removed,
+// whatever its class), 0 otherwise. AI_DeleteFact, AI_DeleteAction and
+// AI_DeleteConstant also release the record or value list held for the id.
+KORVAX_API int AI_DeleteFact(unsigned int nSID);
+KORVAX_API int AI_DeleteAction(unsigned int nSID);
+KORVAX_API int AI_DeleteDefine(unsigned int nSID);
+KORVAX_API int AI_DeleteParam(unsigned int nSID);
+KORVAX_API int AI_DeleteConstant(unsigned int nSID);
+
+// Removal of a class: every id of the fact (action, constant) table is
+// unregistered and its record (value list) released.
+KORVAX_API void AI_DeleteFacts();
+KORVAX_API void AI_DeleteActions();
+KORVAX_API void AI_DeleteConstants();
+// Facts, actions, constants, then every other name; the next-constant
+// counter keeps its value.
+KORVAX_API void AI_DeleteAll();
+
+// ---------------------------------------------------------------------------
+// Part 1.4: define evaluation (shared with AI_CStrategy::Define, Part 4.1)
+// ---------------------------------------------------------------------------
+
+// Evaluates a define id against a settings record: ids 100, 101, 190, 200
+// give their flag unchanged; an id in 110-119, 120-129, 130-139, 140-159,
+// 160-169, 170-179, 180-189 or 210-229 gives 1 when its field equals the id
+// minus the range's first id; any other id 0. The symbol table is not
+// consulted. AI_Define(id) is AI_EvaluateDefine(AI_gsSettings, id).
+KORVAX_API int AI_EvaluateDefine(AI_GameSettings const &settings,
+                                 unsigned int nSID);
+
+#endif

@@ -1,0 +1,1 @@
+#include "korvax/symbols/symbols.h"
