@@ -1,0 +1,142 @@
+#ifndef SCRIVET_APP_MAINFRAME_H
+#define SCRIVET_APP_MAINFRAME_H
+
+#include <QList>
+#include <QMainWindow>
+
+class CChildFrame;
+class CFindReplaceDialog;
+class CScrivetDoc;
+class CScrivetView;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+
+// The main window: an MDI area of script windows, the two menu sets (no
+// script open / a script open), the toolbar and the five status-bar panes.
+// Owns its actions, menus, dialogs and the open documents; the MDI area owns
+// the child frames, each of which owns its view.
+class CMainFrame : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit CMainFrame(QWidget *parent = nullptr);
+    ~CMainFrame() override;
+
+    // The application commands of the Tools menu, enabled whenever the menu
+    // is offered; the analyzer front end connects them.
+    QAction *analyzeAction() const { return m_analyzeAction; }
+    QAction *analyzerOptionsAction() const { return m_analyzerOptionsAction; }
+    QAction *settingsAction() const { return m_settingsAction; }
+
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+    // The view of the active child window, its document; null when none.
+    CScrivetView *activeView() const;
+    CScrivetDoc *activeDocument() const;
+    // Open documents, oldest first.
+    QList<CScrivetDoc *> documents() const;
+
+    // A new empty script ("Untitled") in a window of its own.
+    CScrivetDoc *newDocument();
+    // Opens the file in a new document and window; null (after telling the
+    // user why) when it cannot be read.
+    CScrivetDoc *openDocument(const QString &path);
+    // A new window, maximised, showing the document.
+    CChildFrame *createChildFrame(CScrivetDoc *document);
+    // Brings the window of the view to the front, maximised.
+    void activateView(CScrivetView *view);
+
+    // The first status-bar pane (messages) and the second (caret position).
+    void setMessageText(const QString &text);
+    QString messageText() const;
+    void setCaretText(const QString &text);
+    QString caretText() const;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    void updateMenus();
+    void updateRecentFileActions();
+    void updateLockPanes();
+    void updateCaption();
+
+    void fileOpen();
+    void openRecentFile();
+    void closeDocument(CScrivetDoc *document);
+    void newWindow();
+    void showFindDialog();
+    void showReplaceDialog();
+    void findNext();
+    void printSetup();
+    void about();
+    void buildingStrategies();
+    void helpTopics();
+    void keywordHelp();
+
+    QMdiArea *m_mdiArea = nullptr;
+    QList<CScrivetDoc *> m_documents;
+    CFindReplaceDialog *m_findDialog = nullptr;
+
+    QLabel *m_messagePane = nullptr;
+    QLabel *m_caretPane = nullptr;
+    QLabel *m_overwritePane = nullptr;
+    QLabel *m_capsPane = nullptr;
+    QLabel *m_numPane = nullptr;
+
+    QMenu *m_editMenu = nullptr;
+    QMenu *m_toolsMenu = nullptr;
+    QMenu *m_windowMenu = nullptr;
+    QAction *m_editMenuAction = nullptr;
+    QAction *m_toolsMenuAction = nullptr;
+    QAction *m_windowMenuAction = nullptr;
+
+    QAction *m_newAction = nullptr;
+    QAction *m_openAction = nullptr;
+    QAction *m_closeAction = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_saveAsAction = nullptr;
+    QAction *m_printAction = nullptr;
+    QAction *m_printPreviewAction = nullptr;
+    QAction *m_printSetupAction = nullptr;
+    QList<QAction *> m_recentFileActions;
+    QAction *m_recentFileSeparator = nullptr;
+    QAction *m_exitAction = nullptr;
+
+    QAction *m_undoAction = nullptr;
+    QAction *m_cutAction = nullptr;
+    QAction *m_copyAction = nullptr;
+    QAction *m_pasteAction = nullptr;
+    QAction *m_deleteAction = nullptr;
+    QAction *m_selectAllAction = nullptr;
+    QAction *m_findAction = nullptr;
+    QAction *m_findNextAction = nullptr;
+    QAction *m_replaceAction = nullptr;
+
+    QAction *m_toolBarAction = nullptr;
+    QAction *m_statusBarAction = nullptr;
+
+    QAction *m_analyzeAction = nullptr;
+    QAction *m_analyzerOptionsAction = nullptr;
+    QAction *m_settingsAction = nullptr;
+
+    QAction *m_newWindowAction = nullptr;
+    QAction *m_cascadeAction = nullptr;
+    QAction *m_tileAction = nullptr;
+    QAction *m_arrangeIconsAction = nullptr;
+
+    QAction *m_helpTopicsAction = nullptr;
+    QAction *m_buildingStrategiesAction = nullptr;
+    QAction *m_aboutAction = nullptr;
+    QAction *m_contextHelpAction = nullptr;
+    QAction *m_keywordHelpAction = nullptr;
+};
+
+#endif

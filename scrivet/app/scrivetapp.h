@@ -1,0 +1,117 @@
+#ifndef SCRIVET_APP_SCRIVETAPP_H
+#define SCRIVET_APP_SCRIVETAPP_H
+
+#include "korvax/strategy/gamesettings.h"
+#include "scrivet/app/constantentry.h"
+#include "scrivet/app/editoroptions.h"
+#include "scrivet/app/tokenformat.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CMainFrame;
+class CScrivetDoc;
+class CScrivetView;
+class QPrinter;
+
+// The editor's application object, beside the QApplication: every setting of
+// the editor and of the analyzer front end with its persistence, the services
+// the other parts of the editor call, and the application-wide commands.
+// Owns its settings, the printer set-up and the main frame (which owns the
+// documents and their windows).
+class CScrivetApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Length of the recent-file list.
+    static constexpr int RecentFileCount = 4;
+
+    explicit CScrivetApp(QObject *parent = nullptr);
+    ~CScrivetApp() override;
+
+    // The one application object; null before it is made and after it is gone.
+    static CScrivetApp *instance();
+
+    // Start-up: the library's vocabulary, the defaults, LoadSettings, the main
+    // frame, then the files named (a new empty script when none is named).
+    // false when the editor cannot start.
+    bool InitInstance(const QStringList &files);
+    // Exit: AI_DeleteAll, RemoveListKeys, SaveSettings, the recent files.
+    void ExitInstance();
+
+    // Settings persistence, through QSettings("Vantrell", "scrivet").
+    void SetDefaults();
+    void LoadSettings();
+    void SaveSettings() const;
+    // Deletes the stored extra files and every stored constant section, so
+    // that SaveSettings leaves the lists exactly as long as in memory.
+    void RemoveListKeys() const;
+
+    // Services. A string-table text holds at most one "%s"; it is replaced by
+    // the argument as plain text (never used as a format).
+    void ShowError(int nID, const QString &argument = QString()) const;
+    void SetStatus(int nID, const QString &argument = QString()) const;
+    // The open document whose path equals path exactly (case-sensitive);
+    // otherwise the file opened as a new visible document; null when it
+    // cannot be opened (the user has then been told why).
+    CScrivetDoc *FindOrOpenDocument(const QString &path);
+    // Activates the window of the document's first view (maximised) and
+    // returns that view; null for a null document.
+    CScrivetView *ShowDocument(CScrivetDoc *document);
+
+    CMainFrame *mainFrame() const;
+    // The open script documents, oldest first.
+    QList<CScrivetDoc *> documents() const;
+    // The printer set up by Print Setup and used by Print and Print Preview.
+    QPrinter *printer() const;
+
+    // Editor options (applied by the views, edited by the Settings command).
+    const EditorOptions &editorOptions() const { return m_editorOptions; }
+    void setEditorOptions(const EditorOptions &options) { m_editorOptions = options; }
+
+    // The eight token formats, indexed by FormatElement.
+    const TokenFormats &tokenFormats() const { return m_tokenFormats; }
+    void setTokenFormats(const TokenFormats &formats) { m_tokenFormats = formats; }
+
+    // Analyzer front-end settings.
+    const AI_GameSettings &gameSettings() const { return m_gameSettings; }
+    void setGameSettings(const AI_GameSettings &settings) { m_gameSettings = settings; }
+    const QStringList &extraFiles() const { return m_extraFiles; }
+    void setExtraFiles(const QStringList &files) { m_extraFiles = files; }
+    const QList<CConstantEntry> &extraConstants() const { return m_extraConstants; }
+    void setExtraConstants(const QList<CConstantEntry> &constants) { m_extraConstants = constants; }
+    bool saveOnAnalyze() const { return m_saveOnAnalyze; }
+    void setSaveOnAnalyze(bool on) { m_saveOnAnalyze = on; }
+    bool expandBlocks() const { return m_expandBlocks; }
+    void setExpandBlocks(bool on) { m_expandBlocks = on; }
+
+    // Most recently opened files first, at most RecentFileCount.
+    const QStringList &recentFiles() const { return m_recentFiles; }
+    void addRecentFile(const QString &path);
+    void removeRecentFile(const QString &path);
+    void LoadRecentFiles();
+    void SaveRecentFiles() const;
+
+signals:
+    void recentFilesChanged();
+
+private:
+    EditorOptions m_editorOptions;
+    TokenFormats m_tokenFormats;
+    AI_GameSettings m_gameSettings{};
+    QStringList m_extraFiles;
+    QList<CConstantEntry> m_extraConstants;
+    bool m_saveOnAnalyze = true;
+    bool m_expandBlocks = true;
+    QStringList m_recentFiles;
+
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<CMainFrame> m_mainFrame;
+};
+
+#endif
