@@ -1,0 +1,203 @@
+#include "korvax/strategy/strategy.h"
+
+#ifdef KORVAX_STRATEGY_HAVE_PARSER
+#include "korvax/parser/parser.h"
+#endif
+#include "korvax/symbols/symbols.h"
+
+#include <climits>
+
+IMPLEMENT_DYNCREATE(AI_CStrategy, AI_CObject)
+
+// ---------------------------------------------------------------------------
+// The command-list table
+// ---------------------------------------------------------------------------
+
+AI_CCommandListTable::AI_CCommandListTable() = default;
+
+AI_CCommandListTable::~AI_CCommandListTable()
+{
+    Clear();
+}
+
+AI_CCommandList *AI_CCommandListTable::Find(std::string_view name) const
+{
+    auto it = m_index.find(name);
+    return it == m_index.end() ? nullptr : m_entries[it->second].m_list.get();
+}
+
+void AI_CCommandListTable::Set(std::string_view name, AI_CCommandList *list)
+{
+    std::unique_ptr<AI_CCommandList> owned(list);
+    auto it = m_index.find(name);
+    if (it != m_index.end()) {
+        Entry &entry = m_entries[it->second];
+        (void)entry.m_list.release(); // the earlier list stays with its holder
+        entry.m_list = std::move(owned);
+        return;
+    }
+    // Make room first, so that a failed allocation leaves the table as it
+    // was and the list is destroyed with `owned`.
+    m_entries.reserve(m_entries.size() + 1);
+    auto [pos, inserted] = m_index.emplace(std::string(name), m_entries.size());
+    (void)inserted;
+    try {
+        Entry &entry = m_entries.emplace_back();
+        entry.m_name = pos->first;
+        entry.m_list = std::move(owned);
+    } catch (...) {
+        if (!m_entries.empty() && m_entries.back().m_name.empty() && !m_entries.back().m_list)
+            m_entries.pop_back();
+        m_index.erase(pos);
+        throw;
+    }
+}
+
+void AI_CCommandListTable::DestroyLists()
+{
+    for (Entry &entry : m_entries)
+        entry.m_list.reset();
+}
+
+void AI_CCommandListTable::Clear()
+{
+    DestroyLists();
+    m_index.clear();
+    m_entries.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Construction and destruction
+// ---------------------------------------------------------------------------
+
+AI_CStrategy::AI_CStrategy() : m_gsSettings(AI_gsSettings) {}
+
+AI_CStrategy::AI_CStrategy(const char *pszName, const char *pszFilename,
+                           const AI_GameSettings &settings)
+    : m_strName(pszName ? pszName : ""),
+      m_strFilename(pszFilename ? pszFilename : ""),
+      m_gsSettings(settings)
+{
+}
+
+AI_CStrategy::~AI_CStrategy()
+{
+    DestroyConstants();
+    DestroyCommandLists();
+    m_mapConstants.Clear();
+    m_mapCommandLists.Clear();
+}
+
+// ---------------------------------------------------------------------------
+// Defines, extra files, constants, command lists
+// ---------------------------------------------------------------------------
+
+int AI_CStrategy::Define(unsigned int nSID) const
+{
+    return AI_EvaluateDefine(m_gsSettings, nSID);
+}
+
+int AI_CStrategy::AddFilename(const char *pszFilename)
+{
+    m_aFilenames.emplace_back(pszFilename ? pszFilename : "");
+    return static_cast<int>(m_aFilenames.size() - 1);
+}
+
+const char *AI_CStrategy::Filename(int nIndex) const
+{
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_aFilenames.size())
+        return nullptr;
+    return m_aFilenames[static_cast<std::size_t>(nIndex)].c_str();
+}
+
+void AI_CStrategy::DeleteFilenames()
+{
+    m_aFilenames.clear();
+}
+
+void AI_CStrategy::AddConstantValue(unsigned int nSID, int nValue)
+{
+    m_mapConstants.Append(nSID, nValue);
+}
+
+int AI_CStrategy::Constant(unsigned int nSID, int nIndex) const
+{
+    const std::vector<int> *values = m_mapConstants.Find(nSID);
+    if (!values || nIndex < 0 || static_cast<std::size_t>(nIndex) >= values->size())
+        return INT_MIN;
+    return (*values)[static_cast<std::size_t>(nIndex)];
+}
+
+int AI_CStrategy::DeleteConstant(unsigned int nSID)
+{
+    return m_mapConstants.Remove(nSID) ? 1 : 0;
+}
+
+void AI_CStrategy::DeleteConstants()
+{
+    m_mapConstants.Clear();
+}
+
+void AI_CStrategy::DestroyConstants()
+{
+    m_mapConstants.DestroyValues();
+}
+
+AI_CCommandList *AI_CStrategy::CommandList(const char *pszFilename) const
+{
+    return m_mapCommandLists.Find(pszFilename ? pszFilename : "");
+}
+
+void AI_CStrategy::AddCommandList(const char *pszFilename, AI_CCommandList *pList)
+{
+    m_mapCommandLists.Set(pszFilename ? pszFilename : "", pList);
+}
+
+void AI_CStrategy::DeleteCommandLists()
+{
+    m_mapCommandLists.Clear();
+}
+
+void AI_CStrategy::DestroyCommandLists()
+{
+    m_mapCommandLists.DestroyLists();
+}
+
+// ---------------------------------------------------------------------------
+// The analysis
+// ---------------------------------------------------------------------------
+
+void AI_CStrategy::Analyze()
+{
+#ifdef KORVAX_STRATEGY_HAVE_PARSER
+    AI_CParser parser(this);
+    // By index: the names are the strategy's own strings, which stay put
+    // while the files are parsed and loaded.
+    for (std::size_t i = 0; i < m_aFilenames.size(); ++i) {
+        if (AI_CCommandList *list = parser.Parse(m_aFilenames[i].c_str()))
+            list->Load();
+    }
+    if (AI_CCommandList *list = parser.Parse(m_strFilename.c_str()))
+        list->Load();
+#endif
+}
+
+// ---------------------------------------------------------------------------
+// Results
+// ---------------------------------------------------------------------------
+
+std::string AI_CStrategy::GetDescription()
+{
+    std::string text = "strategy: ";
+    text += m_strName;
+    text += " (";
+    text += m_strFilename;
+    text += ')';
+    return text;
+}
+
+void AI_CStrategy::GetObjects(AI_CObjectList &objects) const
+{
+    if (AI_CCommandList *list = CommandList(m_strFilename.c_str()))
+        objects.push_back(list);
+}

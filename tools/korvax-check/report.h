@@ -1,0 +1,57 @@
+#ifndef KORVAX_CHECK_REPORT_H
+#define KORVAX_CHECK_REPORT_H
+
+// What korvax-check writes after a successful analysis.
+
+#include <cstdio>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+class AI_CStrategy;
+
+namespace korvaxcheck {
+
+// The plain-text summary of the results: top-level file, game settings with
+// their display texts, the expand switch, the counts, the files sorted and
+// every constant with its values sorted by name.
+void WriteSummary(std::ostream &os, const AI_CStrategy &strategy, int expandBlocks);
+
+// The results tree, one line per object, depth first, children in
+// GetObjects order, each line indented two spaces more than its parent's. A
+// command list already on the path from the root is shown without its
+// children. Iterative: no depth limit of its own.
+void WriteTree(std::ostream &os, AI_CStrategy &strategy);
+
+// The display text of one game setting (index 0-11 in record order) for a
+// stored value; empty for a value outside the setting's texts.
+std::string SettingText(int setting, int value);
+
+// A stream buffer over a C stream that writes through in large pieces and
+// does not pass the per-line flushes of std::endl on to the system; the
+// owner calls Finish once at the end.
+class FileStreamBuf : public std::streambuf {
+public:
+    explicit FileStreamBuf(std::FILE *file);
+    FileStreamBuf(const FileStreamBuf &) = delete;
+    FileStreamBuf &operator=(const FileStreamBuf &) = delete;
+
+    // Flushes what is buffered; whether everything written so far reached
+    // the C stream without error.
+    bool Finish();
+
+protected:
+    int_type overflow(int_type ch) override;
+    int sync() override { return 0; }
+
+private:
+    bool WriteBuffer();
+
+    std::FILE *m_file;
+    bool m_failed = false;
+    char m_buffer[1 << 16];
+};
+
+} // namespace korvaxcheck
+
+#endif
