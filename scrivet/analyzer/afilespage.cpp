@@ -1,0 +1,94 @@
+#include "scrivet/analyzer/afilespage.h"
+
+#include "scrivet/analyzer/librarytext.h"
+#include "scrivet/analyzer/prettyprintwriter.h"
+#include "scrivet/app/scrivetapp.h"
+
+#include "korvax/base/path.h"
+#include "korvax/strategy/strategy.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Each item keeps the name exactly as the library registered it, which is
+// the key of its command list.
+constexpr int NameRole = Qt::UserRole;
+
+} // namespace
+
+CAFilesPage::CAFilesPage(CScrivetApp &app, QWidget *parent)
+    : CResultsPage(QStringLiteral("Files"), app, parent)
+    , m_list(new QListWidget(this))
+{
+    m_list->setObjectName(QStringLiteral("files"));
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSortingEnabled(true);
+
+    auto *buttons = new QVBoxLayout;
+    const auto addButton = [&](const QString &text, const char *name, void (CAFilesPage::*slot)()) {
+        auto *button = new QPushButton(text, this);
+        button->setObjectName(QLatin1String(name));
+        buttons->addWidget(button);
+        connect(button, &QPushButton::clicked, this, slot);
+    };
+    addButton(QStringLiteral("Pretty Print..."), "prettyPrint", &CAFilesPage::prettyPrint);
+    addButton(QStringLiteral("Open"), "open", &CAFilesPage::open);
+    addButton(QStringLiteral("Open All"), "openAll", &CAFilesPage::openAll);
+    buttons->addStretch();
+
+    auto *list = new QVBoxLayout;
+    list->addWidget(new QLabel(QStringLiteral("Files"), this));
+    list->addWidget(m_list);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(list, 1);
+    layout->addLayout(buttons);
+}
+
+void CAFilesPage::fillControls()
+{
+    m_list->clear();
+    for (const auto &entry : m_pStrategy->GetCommandLists()) {
+        auto *item = new QListWidgetItem(FromLibrary(entry.GetName()));
+        item->setData(NameRole, QByteArray::fromStdString(entry.GetName()));
+        m_list->addItem(item);
+    }
+}
+
+void CAFilesPage::prettyPrint()
+{
+    const QListWidgetItem *item = m_list->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const AI_CCommandList *commands =
+        m_pStrategy->CommandList(item->data(NameRole).toByteArray().constData());
+    if (commands)
+        PrettyPrintToChosenFile(m_app, this, item->text() + QStringLiteral(".ppf.per"), *commands);
+}
+
+void CAFilesPage::open()
+{
+    const QListWidgetItem *item = m_list->currentItem();
+    if (item && item->isSelected())
+        openFile(m_list->row(item));
+}
+
+void CAFilesPage::openAll()
+{
+    for (int row = 0; row < m_list->count(); ++row)
+        openFile(row);
+}
+
+void CAFilesPage::openFile(int row)
+{
+    const std::string name = m_list->item(row)->data(NameRole).toByteArray().toStdString();
+    m_app.ShowDocument(m_app.FindOrOpenDocument(FromLibrary(NativePath(name))));
+    // The windows come up in the main window, behind the sheet.
+    window()->raise();
+    window()->activateWindow();
+}

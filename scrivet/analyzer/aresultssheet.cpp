@@ -1,0 +1,25 @@
+#include "scrivet/analyzer/aresultssheet.h"
+
+#include "scrivet/analyzer/aconstantspage.h"
+#include "scrivet/analyzer/afilespage.h"
+#include "scrivet/analyzer/ageneralpage.h"
+#include "scrivet/analyzer/atreepage.h"
+#include "scrivet/res/strings.h"
+
+CAResultsSheet::CAResultsSheet(CScrivetApp &app, AI_CStrategy *strategy, QWidget *parent)
+    : CPropertySheet(ResourceString(IDS_ANALYSIS_RESULTS), false, parent)
+    , m_general(new CAGeneralPage(app))
+    , m_tree(new CATreePage(app))
+    , m_files(new CAFilesPage(app))
+    , m_constants(new CAConstantsPage(app))
+{
+    setObjectName(QStringLiteral("resultsSheet"));
+    for (CResultsPage *page : {static_cast<CResultsPage *>(m_general),
+                               static_cast<CResultsPage *>(m_tree),
+                               static_cast<CResultsPage *>(m_files),
+                               static_cast<CResultsPage *>(m_constants)}) {
+        page->setStrategy(strategy);
+        addPage(page);
+    }
+    resize(560, 520);
+}

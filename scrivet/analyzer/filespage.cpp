@@ -1,0 +1,27 @@
+#include "scrivet/analyzer/filespage.h"
+
+#include "scrivet/analyzer/filedlg.h"
+
+#include <QListWidget>
+
+CFilesPage::CFilesPage(QWidget *parent)
+    : CEntryListPage(QStringLiteral("Files"), QStringLiteral("Files"), parent)
+    , m_list(new QListWidget(this))
+{
+    m_list->setObjectName(QStringLiteral("files"));
+    setView(m_list);
+}
+
+std::optional<QString> CFilesPage::editEntry(const QString &path)
+{
+    CFileDlg dialog(path, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.path().isEmpty())
+        return std::nullopt;
+    return dialog.path();
+}
+
+void CFilesPage::refill()
+{
+    m_list->clear();
+    m_list->addItems(m_entries);
+}

@@ -1,0 +1,7 @@
+#include "scrivet/analyzer/resultspage.h"
+
+CResultsPage::CResultsPage(const QString &title, CScrivetApp &app, QWidget *parent)
+    : CPropertyPage(title, parent)
+    , m_app(app)
+{
+}

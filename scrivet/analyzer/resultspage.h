@@ -1,0 +1,25 @@
+#ifndef SCRIVET_ANALYZER_RESULTSPAGE_H
+#define SCRIVET_ANALYZER_RESULTSPAGE_H
+
+#include "scrivet/analyzer/propertypage.h"
+
+class AI_CStrategy;
+class CScrivetApp;
+
+// A page of the results sheet: it reads the analysed strategy, which the
+// Analyze command owns and keeps alive while the sheet is open. Owns its
+// controls, not the strategy.
+class CResultsPage : public CPropertyPage
+{
+    Q_OBJECT
+public:
+    void setStrategy(AI_CStrategy *strategy) { m_pStrategy = strategy; }
+
+protected:
+    CResultsPage(const QString &title, CScrivetApp &app, QWidget *parent);
+
+    CScrivetApp &m_app;
+    AI_CStrategy *m_pStrategy = nullptr;
+};
+
+#endif
