@@ -136,6 +136,8 @@ public:
     virtual void Add(AI_CCommandList *pOther);
     virtual AI_CCommand *Add(AI_CCommand *pCommand);
     // The conjunction of the commands' Check, stopping at the first false.
+    // A list already being checked on the current path (reached again
+    // through a load) counts as true.
     virtual int Check();
     // Loads, in order, every command whose IsLoaded is false.
     virtual void Load();
@@ -622,8 +624,9 @@ private:
 // walked on the current path is not entered again: its load or load-random
 // prints (and walks) as one that loaded nothing.
 
-// Whether the list is being printed on the current path (process-wide, one
-// thread). AI_CCommandList::PrettyPrint consults and maintains it.
+// Whether the list is being printed or checked on the current path (one
+// path per thread). AI_CCommandList::PrettyPrint and Check consult and
+// maintain it; a printer or checker of its own can use AI_CPathGuard.
 KORVAX_API int AI_IsOnPath(const AI_CCommandList *pList);
 
 // Marks a command list as on the current path for the guard's lifetime,
@@ -641,6 +644,14 @@ public:
 private:
     const AI_CCommandList *m_pList;
 };
+
+// The marker lines around a loaded file's commands: ";", the tabs, "START "
+// or "END ", the name, a space and the asterisks that bring the line to 80
+// characters after ";" and the tabs (END: two more); then a line end.
+KORVAX_API void AI_PrintFileStart(const AI_CObject &self, std::ostream &os, int nLevel,
+                                  const std::string &name);
+KORVAX_API void AI_PrintFileEnd(const AI_CObject &self, std::ostream &os, int nLevel,
+                                const std::string &name);
 
 // Called for every object of a walk, in depth-first pre-order, with its
 // depth below the root (the root is 0). Return non-zero to walk the
