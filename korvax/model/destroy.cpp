@@ -1,5 +1,7 @@
 #include "korvax/model/destroy.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <new>
 #include <vector>
 
@@ -29,22 +31,16 @@ void DestroyOwned(AI_CObject *pObject) noexcept
         }
     }
 
-    std::vector<AI_CObject *> pending; // a stack: the next to destroy last
-    std::vector<AI_CObject *> handedOver;
-    t_pHandedOver = &handedOver;
+    // A stack of objects still to destroy, the next one last. Each
+    // destructor appends the children it hands over; they are turned round
+    // so that the first child is destroyed next.
+    std::vector<AI_CObject *> pending;
+    t_pHandedOver = &pending;
     AI_CObject *pNext = pObject;
     for (;;) {
+        const std::size_t nBefore = pending.size();
         delete pNext;
-        try {
-            // The first child is destroyed next.
-            pending.insert(pending.end(), handedOver.rbegin(), handedOver.rend());
-        } catch (const std::bad_alloc &) {
-            t_pHandedOver = nullptr;
-            for (AI_CObject *pChild : handedOver)
-                delete pChild;
-            t_pHandedOver = &handedOver;
-        }
-        handedOver.clear();
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(nBefore), pending.end());
         if (pending.empty())
             break;
         pNext = pending.back();

@@ -202,11 +202,11 @@ TEST_F(WithStrategy, LoadStoresTheFilesListAndLoadsIt)
     EXPECT_EQ(strategy.Constant(x, 0), 7);
     EXPECT_EQ(strategy.Constant(x, 1), 7);
 
+    // The holder takes the name over, then invalidates the command.
+    std::unique_ptr<std::string> taken(const_cast<std::string *>(first.GetFilename()));
     first.Invalidate();
     EXPECT_EQ(first.IsValid(), 0);
     EXPECT_EQ(first.GetDescription(), "load command: ?");
-    delete const_cast<std::string *>(second.GetFilename()); // taken over
-    second.Invalidate();
 }
 
 // main loads itself: loading ends, and its defconst counts once per load
