@@ -10,5 +10,6 @@
 #include "korvax/base/path.h"
 #include "korvax/base/number.h"
 #include "korvax/base/random.h"
+#include "korvax/base/textinput.h"
 
 #endif

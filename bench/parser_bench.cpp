@@ -1,0 +1,105 @@
+// Scanner and parser throughput over a generated 24 MB strategy. MB/s is
+// megabytes (10^6 bytes) of script text per second.
+
+#include "support/scriptgen.h"
+
+#include "korvax/korvax.h"
+#include "korvax/parser/context.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr std::size_t kScriptBytes = 24u << 20;
+
+// The script, written once per process.
+struct Script {
+    std::string path;
+    std::size_t bytes = 0;
+
+    Script()
+    {
+        AI_AddFacts();
+        AI_AddActions();
+        AI_AddDefines();
+        AI_AddParams();
+        const std::string text = scriptgen::GenerateScript(kScriptBytes);
+        bytes = text.size();
+        path = (std::filesystem::temp_directory_path() / "korvax-parser-bench.per").string();
+        std::ofstream out(path, std::ios::binary);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    ~Script() { std::remove(path.c_str()); }
+};
+
+const Script &TheScript()
+{
+    static const Script script;
+    return script;
+}
+
+void SetThroughput(benchmark::State &state, std::size_t bytes)
+{
+    const double total = static_cast<double>(bytes) * static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<int64_t>(total));
+    state.counters["MB/s"] = benchmark::Counter(total / 1e6, benchmark::Counter::kIsRate);
+}
+
+// Tokens only: reading, text-mode translation and matching.
+void BM_Scan(benchmark::State &state)
+{
+    const Script &script = TheScript();
+    AI_CStrategy strategy("Strategy", script.path.c_str(), AI_gsSettings);
+    AI_CParser parser(&strategy);
+    long tokens = 0;
+    for (auto _ : state) {
+        int fd = ::open(script.path.c_str(), O_RDONLY);
+        if (fd < 0)
+            throw std::runtime_error("cannot open " + script.path);
+        CTextInput input(fd);
+        AI_nParseLine = 1;
+        AI_pParser = &parser;
+        AI_ScanBegin();
+        AI_ScanRestart(&input);
+        while (AI_yylex() != 0)
+            ++tokens;
+        AI_ScanRestart(nullptr);
+        ::close(fd);
+    }
+    benchmark::DoNotOptimize(tokens);
+    SetThroughput(state, script.bytes);
+}
+BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond);
+
+// A whole parse: scanning, the grammar, every check and the object model.
+// Destroying the result is not timed.
+void BM_Parse(benchmark::State &state)
+{
+    const Script &script = TheScript();
+    for (auto _ : state) {
+        auto strategy = std::make_unique<AI_CStrategy>("Strategy", script.path.c_str(),
+                                                       AI_gsSettings);
+        AI_CParser parser(strategy.get());
+        benchmark::DoNotOptimize(parser.Parse(script.path.c_str()));
+        state.PauseTiming();
+        strategy.reset();
+        AI_DeleteConstants();
+        state.ResumeTiming();
+    }
+    SetThroughput(state, script.bytes);
+}
+BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,13 @@
+#include "korvax/parser/context.h"
+
+#include "korvax/parser/parser.h"
+
+char const *AI_pszParseFilename = "";
+int AI_nParseLine = 1;
+AI_CParser *AI_pParser = nullptr;
+
+void AI_RaiseParseException(int nCause, char const *pszParam1)
+{
+    throw AI_CParseException(AI_pszParseFilename, AI_nParseLine, nCause,
+                             pszParam1, nullptr);
+}

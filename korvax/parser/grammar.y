@@ -1,0 +1,440 @@
+/* The grammar of script files.
+ *
+ * Every production calls one operation of the running parser (AI_pParser),
+ * named after the production's nonterminal; the operations check the script
+ * and build its object model. The first error of any kind raises an
+ * AI_CParseException from inside yyparse: there is no error recovery.
+ */
+
+/* Generated names begin with AI_yy, so they meet no other generated parser
+ * of the program. */
+%define api.prefix {AI_yy}
+
+/* Syntax errors are reported in the messages' own format (see
+ * yyreport_syntax_error), with the token names of kTokenNames. */
+%define parse.error custom
+
+%code requires {
+#include <string>
+
+class AI_CAction;
+class AI_CActionList;
+class AI_CCE;
+class AI_CCEList;
+class AI_CCommand;
+class AI_CCommandList;
+class AI_CExprList;
+class AI_CExpression;
+class AI_CLoadOption;
+class AI_CLoadOptionList;
+}
+
+%code top {
+#include "korvax/parser/context.h"
+#include "korvax/parser/parser.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// The text of a full stack: the generated parser says "memory exhausted"
+// through YY_, the script's messages say this.
+char const *ParserText(char const *pszText)
+{
+    return std::strcmp(pszText, "memory exhausted") == 0 ? "parser stack overflow"
+                                                         : pszText;
+}
+
+} // namespace
+
+#define YY_(Msgid) ParserText(Msgid)
+
+/* The state and value stacks start with 200 entries on the C stack and grow
+ * by doubling up to 10000. The grown stacks live in static storage, so an
+ * exception that leaves yyparse leaves nothing allocated behind. */
+#define YYINITDEPTH 200
+#define YYMAXDEPTH 10000
+#define yyoverflow(Msg, Ss, SsBytes, Vs, VsBytes, Size) \
+    do {                                                \
+        if (!GrowStacks((Ss), (Vs), (SsBytes) / static_cast<std::ptrdiff_t>(sizeof **(Ss)), (Size))) \
+            YYNOMEM;                                    \
+    } while (0)
+
+namespace {
+
+template <class State, class Value, class Size>
+bool GrowStacks(State **ppStates, Value **ppValues, std::ptrdiff_t nUsed, Size *pnSize)
+{
+    static State s_aStates[YYMAXDEPTH];
+    static Value s_aValues[YYMAXDEPTH];
+    if (*pnSize >= YYMAXDEPTH)
+        return false;
+    if (*ppStates != s_aStates) {
+        std::memcpy(s_aStates, *ppStates, static_cast<std::size_t>(nUsed) * sizeof(State));
+        std::memcpy(s_aValues, *ppValues, static_cast<std::size_t>(nUsed) * sizeof(Value));
+        *ppStates = s_aStates;
+        *ppValues = s_aValues;
+    }
+    *pnSize = *pnSize * 2 < YYMAXDEPTH ? *pnSize * 2 : YYMAXDEPTH;
+    return true;
+}
+
+} // namespace
+}
+
+%code {
+void AI_yyerror(char const *pszMessage);
+}
+
+%union {
+    char const *text;
+    int number;
+    unsigned int id;
+    std::string *string;
+    AI_CCommandList *commands;
+    AI_CCommand *command;
+    AI_CLoadOptionList *options;
+    AI_CLoadOption *option;
+    AI_CCEList *ces;
+    AI_CActionList *actions;
+    AI_CCE *ce;
+    AI_CAction *action;
+    AI_CExprList *exprs;
+    AI_CExpression *expr;
+}
+
+/* ORDER TOKENS: the codes 258-282 in this order, then the three character
+ * tokens, which are declared last so that they are numbered after the named
+ * ones (the order of the names in the messages). The scanner's keyword rules
+ * and kTokenNames follow this table. */
+%token TOK_RW_DEFRULE 258
+%token TOK_RW_DEFCONST 259
+%token TOK_RW_LOAD 260
+%token TOK_RW_LOAD_RANDOM 261
+%token TOK_RW_NOT 262
+%token TOK_RW_AND 263
+%token TOK_RW_XOR 264
+%token TOK_RW_OR 265
+%token TOK_RW_NOR 266
+%token TOK_RW_XNOR 267
+%token TOK_RW_NAND 268
+%token TOK_RW_LESS_THAN 269
+%token TOK_RW_LESS_OR_EQUAL 270
+%token TOK_RW_GREATER_THAN 271
+%token TOK_RW_GREATER_OR_EQUAL 272
+%token TOK_RW_EQUAL 273
+%token TOK_RW_NOT_EQUAL 274
+%token TOK_D_LOAD_IF_DEFINED 275
+%token TOK_D_LOAD_IF_NOT_DEFINED 276
+%token TOK_D_ELSE 277
+%token TOK_D_END_IF 278
+%token TOK_ARROW 279
+%token <text> TOK_SYMBOL 280
+%token <text> TOK_STRING 281
+%token <number> TOK_INTEGER 282
+%token '(' ')' '#'
+
+%type <commands> command_list opt_else
+%type <command> command load_command load_random_command defrule_command
+%type <command> defconst_command block
+%type <options> load_option_list
+%type <option> load_option
+%type <string> opt_file_name file_name string
+%type <ces> ce_list
+%type <actions> action_list
+%type <number> const_value if_dir
+%type <ce> conditional_element test_CE not_CE and_CE xor_CE or_CE nor_CE
+%type <ce> xnor_CE nand_CE
+%type <action> action
+%type <exprs> expr_list
+%type <id> fact_function_name action_function_name symbol rel_op
+%type <expr> expression
+
+%start command_list
+
+%%
+
+/* ---- command_list: one or more commands ---- */
+command_list
+    : command                   { $$ = AI_pParser->command_list($1); }
+    | command_list command      { $$ = AI_pParser->command_list($1, $2); }
+    ;
+
+/* ---- command ---- */
+command
+    : load_command              { $$ = AI_pParser->command($1); }
+    | load_random_command       { $$ = AI_pParser->command($1); }
+    | defrule_command           { $$ = AI_pParser->command($1); }
+    | defconst_command          { $$ = AI_pParser->command($1); }
+    | block                     { $$ = AI_pParser->command($1); }
+    ;
+
+/* ---- load_command: (load "file") ---- */
+load_command
+    : '(' TOK_RW_LOAD file_name ')'
+                                { $$ = AI_pParser->load_command($3); }
+    ;
+
+/* ---- load_random_command: (load-random {probability "file"} ["file"]) ---- */
+load_random_command
+    : '(' TOK_RW_LOAD_RANDOM load_option_list opt_file_name ')'
+                                { $$ = AI_pParser->load_random_command($3, $4); }
+    ;
+
+/* ---- load_option_list: zero or more options ---- */
+load_option_list
+    : %empty                    { $$ = AI_pParser->load_option_list(); }
+    | load_option_list load_option
+                                { $$ = AI_pParser->load_option_list($1, $2); }
+    ;
+
+/* ---- load_option: probability "file" ---- */
+load_option
+    : TOK_INTEGER file_name     { $$ = AI_pParser->load_option($1, $2); }
+    ;
+
+/* ---- opt_file_name: the default file of a load-random, if any ---- */
+opt_file_name
+    : %empty                    { $$ = AI_pParser->opt_file_name(); }
+    | file_name                 { $$ = AI_pParser->opt_file_name($1); }
+    ;
+
+/* ---- defrule_command: (defrule conditions => actions) ---- */
+defrule_command
+    : '(' TOK_RW_DEFRULE ce_list TOK_ARROW action_list ')'
+                                { $$ = AI_pParser->defrule_command($3, $5); }
+    ;
+
+/* ---- ce_list: one or more conditions ---- */
+ce_list
+    : conditional_element       { $$ = AI_pParser->ce_list($1); }
+    | ce_list conditional_element
+                                { $$ = AI_pParser->ce_list($1, $2); }
+    ;
+
+/* ---- action_list: one or more actions ---- */
+action_list
+    : action                    { $$ = AI_pParser->action_list($1); }
+    | action_list action        { $$ = AI_pParser->action_list($1, $2); }
+    ;
+
+/* ---- defconst_command: (defconst name value) ---- */
+defconst_command
+    : '(' TOK_RW_DEFCONST TOK_SYMBOL const_value ')'
+                                { $$ = AI_pParser->defconst_command($3, $4); }
+    ;
+
+/* ---- const_value: an integer or a constant's name ---- */
+const_value
+    : TOK_INTEGER               { $$ = AI_pParser->const_value($1); }
+    | symbol                    { $$ = AI_pParser->const_value($1); }
+    ;
+
+/* ---- block: #directive define commands # [else commands #] end-if ---- */
+block
+    : '#' if_dir symbol command_list '#' opt_else TOK_D_END_IF
+                                { $$ = AI_pParser->block($2, $3, $4, $6); }
+    ;
+
+/* ---- if_dir ---- */
+if_dir
+    : TOK_D_LOAD_IF_DEFINED     { $$ = AI_pParser->if_dir(TOK_D_LOAD_IF_DEFINED); }
+    | TOK_D_LOAD_IF_NOT_DEFINED { $$ = AI_pParser->if_dir(TOK_D_LOAD_IF_NOT_DEFINED); }
+    ;
+
+/* ---- opt_else: the #else part of a block, if any ---- */
+opt_else
+    : %empty                    { $$ = AI_pParser->opt_else(); }
+    | TOK_D_ELSE command_list '#'
+                                { $$ = AI_pParser->opt_else($2); }
+    ;
+
+/* ---- conditional_element ---- */
+conditional_element
+    : test_CE                   { $$ = AI_pParser->conditional_element($1); }
+    | not_CE                    { $$ = AI_pParser->conditional_element($1); }
+    | and_CE                    { $$ = AI_pParser->conditional_element($1); }
+    | xor_CE                    { $$ = AI_pParser->conditional_element($1); }
+    | or_CE                     { $$ = AI_pParser->conditional_element($1); }
+    | nor_CE                    { $$ = AI_pParser->conditional_element($1); }
+    | xnor_CE                   { $$ = AI_pParser->conditional_element($1); }
+    | nand_CE                   { $$ = AI_pParser->conditional_element($1); }
+    ;
+
+/* ---- test_CE: (fact arguments) ---- */
+test_CE
+    : '(' fact_function_name expr_list ')'
+                                { $$ = AI_pParser->test_CE($2, $3); }
+    ;
+
+/* ---- not_CE ---- */
+not_CE
+    : '(' TOK_RW_NOT conditional_element ')'
+                                { $$ = AI_pParser->not_CE($3); }
+    ;
+
+/* ---- and_CE ---- */
+and_CE
+    : '(' TOK_RW_AND conditional_element conditional_element ')'
+                                { $$ = AI_pParser->and_CE($3, $4); }
+    ;
+
+/* ---- xor_CE ---- */
+xor_CE
+    : '(' TOK_RW_XOR conditional_element conditional_element ')'
+                                { $$ = AI_pParser->xor_CE($3, $4); }
+    ;
+
+/* ---- or_CE ---- */
+or_CE
+    : '(' TOK_RW_OR conditional_element conditional_element ')'
+                                { $$ = AI_pParser->or_CE($3, $4); }
+    ;
+
+/* ---- nor_CE ---- */
+nor_CE
+    : '(' TOK_RW_NOR conditional_element conditional_element ')'
+                                { $$ = AI_pParser->nor_CE($3, $4); }
+    ;
+
+/* ---- xnor_CE ---- */
+xnor_CE
+    : '(' TOK_RW_XNOR conditional_element conditional_element ')'
+                                { $$ = AI_pParser->xnor_CE($3, $4); }
+    ;
+
+/* ---- nand_CE ---- */
+nand_CE
+    : '(' TOK_RW_NAND conditional_element conditional_element ')'
+                                { $$ = AI_pParser->nand_CE($3, $4); }
+    ;
+
+/* ---- action: (action arguments) ---- */
+action
+    : '(' action_function_name expr_list ')'
+                                { $$ = AI_pParser->action($2, $3); }
+    ;
+
+/* ---- expr_list: zero or more arguments ---- */
+expr_list
+    : %empty                    { $$ = AI_pParser->expr_list(); }
+    | expr_list expression      { $$ = AI_pParser->expr_list($1, $2); }
+    ;
+
+/* ---- fact_function_name ---- */
+fact_function_name
+    : symbol                    { $$ = AI_pParser->fact_function_name($1); }
+    ;
+
+/* ---- action_function_name ---- */
+action_function_name
+    : symbol                    { $$ = AI_pParser->action_function_name($1); }
+    ;
+
+/* ---- expression: one argument ---- */
+expression
+    : symbol                    { $$ = AI_pParser->expression($1); }
+    | string                    { $$ = AI_pParser->expression($1); }
+    | rel_op                    { $$ = AI_pParser->expression($1); }
+    | TOK_INTEGER               { $$ = AI_pParser->expression($1); }
+    ;
+
+/* ---- file_name ---- */
+file_name
+    : string                    { $$ = AI_pParser->file_name($1); }
+    ;
+
+/* ---- symbol ---- */
+symbol
+    : TOK_SYMBOL                { $$ = AI_pParser->symbol($1); }
+    ;
+
+/* ---- string ---- */
+string
+    : TOK_STRING                { $$ = AI_pParser->string($1); }
+    ;
+
+/* ---- rel_op: a relational operator, by word or by sign ---- */
+rel_op
+    : TOK_RW_LESS_THAN          { $$ = AI_pParser->rel_op(TOK_RW_LESS_THAN); }
+    | TOK_RW_LESS_OR_EQUAL      { $$ = AI_pParser->rel_op(TOK_RW_LESS_OR_EQUAL); }
+    | TOK_RW_GREATER_THAN       { $$ = AI_pParser->rel_op(TOK_RW_GREATER_THAN); }
+    | TOK_RW_GREATER_OR_EQUAL   { $$ = AI_pParser->rel_op(TOK_RW_GREATER_OR_EQUAL); }
+    | TOK_RW_EQUAL              { $$ = AI_pParser->rel_op(TOK_RW_EQUAL); }
+    | TOK_RW_NOT_EQUAL          { $$ = AI_pParser->rel_op(TOK_RW_NOT_EQUAL); }
+    ;
+
+%%
+
+namespace {
+
+/* ORDER TOKENS: the names of the messages, indexed by symbol number; the
+ * generator's own names differ ("end of file" for "$"). */
+constexpr char const *kTokenNames[] = {
+    "$",
+    "error",
+    "$undefined.",
+    "TOK_RW_DEFRULE",
+    "TOK_RW_DEFCONST",
+    "TOK_RW_LOAD",
+    "TOK_RW_LOAD_RANDOM",
+    "TOK_RW_NOT",
+    "TOK_RW_AND",
+    "TOK_RW_XOR",
+    "TOK_RW_OR",
+    "TOK_RW_NOR",
+    "TOK_RW_XNOR",
+    "TOK_RW_NAND",
+    "TOK_RW_LESS_THAN",
+    "TOK_RW_LESS_OR_EQUAL",
+    "TOK_RW_GREATER_THAN",
+    "TOK_RW_GREATER_OR_EQUAL",
+    "TOK_RW_EQUAL",
+    "TOK_RW_NOT_EQUAL",
+    "TOK_D_LOAD_IF_DEFINED",
+    "TOK_D_LOAD_IF_NOT_DEFINED",
+    "TOK_D_ELSE",
+    "TOK_D_END_IF",
+    "TOK_ARROW",
+    "TOK_SYMBOL",
+    "TOK_STRING",
+    "TOK_INTEGER",
+    "'('",
+    "')'",
+    "'#'",
+};
+static_assert(sizeof kTokenNames / sizeof *kTokenNames == YYNTOKENS);
+static_assert(YYSYMBOL_TOK_RW_DEFRULE == 3 && YYSYMBOL_TOK_INTEGER == 27);
+static_assert(YYSYMBOL_YYACCEPT == YYNTOKENS);
+
+// A message lists the expected tokens only when there are fewer than this.
+constexpr int kMaxListed = 5;
+
+} // namespace
+
+/* "parse error", then ", expecting `A' or `B'..." when fewer than five
+ * tokens have an action in the state where the error was found. */
+static int yyreport_syntax_error(yypcontext_t const *pContext)
+{
+    yysymbol_kind_t aExpected[kMaxListed];
+    int nExpected = yypcontext_expected_tokens(pContext, aExpected, kMaxListed);
+    char szMessage[256] = "parse error";
+    if (nExpected > 0 && nExpected < kMaxListed) {
+        for (int i = 0; i < nExpected; ++i) {
+            std::strcat(szMessage, i == 0 ? ", expecting `" : " or `");
+            std::strcat(szMessage, kTokenNames[aExpected[i]]);
+            std::strcat(szMessage, "'");
+        }
+    }
+    AI_yyerror(szMessage);
+    return 0;
+}
+
+void AI_yyerror(char const *pszMessage)
+{
+    char szBuffer[4096];
+    std::strncpy(szBuffer, pszMessage, sizeof szBuffer - 1);
+    szBuffer[sizeof szBuffer - 1] = '\0';
+    AI_pParser->ParseError(szBuffer);
+}

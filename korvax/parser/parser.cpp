@@ -1,0 +1,175 @@
+#include "korvax/parser/parser.h"
+
+#include "korvax/base/path.h"
+#include "korvax/base/textinput.h"
+#include "korvax/model/model.h"
+#include "korvax/parser/context.h"
+#include "korvax/strategy/strategy.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#if defined(_WIN32)
+#  include <io.h>
+#else
+#  include <unistd.h>
+#endif
+
+int AI_CParser::s_bExpandBlocks = 1;
+
+namespace {
+
+// An open script file, read only; closed when the parse is over, whatever
+// way it ends.
+class ScriptFile {
+public:
+    // Throws CFileException when the file cannot be opened for reading.
+    explicit ScriptFile(char const *pszFilename)
+    {
+        const std::string native = NativePath(pszFilename);
+#if defined(_WIN32)
+        m_fd = _open(native.c_str(), _O_RDONLY | _O_BINARY);
+#else
+        m_fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+        int nError = m_fd < 0 ? errno : 0;
+        struct stat info;
+        if (m_fd >= 0 && fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+            Close();
+            nError = EISDIR;
+        }
+        if (nError != 0)
+            AfxThrowFileException(CFileException::ErrnoToException(nError), -1,
+                                  pszFilename, nError);
+    }
+    ScriptFile(const ScriptFile &) = delete;
+    ScriptFile &operator=(const ScriptFile &) = delete;
+    ~ScriptFile() { Close(); }
+
+    int Descriptor() const { return m_fd; }
+
+    void Close()
+    {
+        if (m_fd < 0)
+            return;
+#if defined(_WIN32)
+        _close(m_fd);
+#else
+        ::close(m_fd);
+#endif
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace
+
+AI_CParser::AI_CParser(AI_CStrategy *pStrategy) : m_pStrategy(pStrategy) {}
+
+AI_CParser::~AI_CParser()
+{
+    m_lstObjects.clear();
+    m_lstStrings.clear();
+}
+
+int AI_CParser::IsExpandBlocks()
+{
+    return s_bExpandBlocks;
+}
+
+void AI_CParser::EnableExpandBlocks(int bExpand)
+{
+    s_bExpandBlocks = bExpand;
+}
+
+AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
+{
+    if (AI_CCommandList *pList = m_pStrategy->CommandList(pszFilename))
+        return pList;
+
+    const PathParts parts = SplitPath(pszFilename);
+    m_strDirectory = parts.drive + parts.dir;
+    m_strExtension = parts.ext;
+
+    AI_nParseLine = 1;
+    AI_pszParseFilename = pszFilename;
+    AI_pParser = this;
+    AI_ScanBegin();
+
+    ScriptFile file(pszFilename);
+    CTextInput input(file.Descriptor());
+    AI_ScanRestart(&input);
+    int nResult;
+    try {
+        nResult = AI_yyparse();
+    } catch (...) {
+        AI_ScanRestart(nullptr);
+        file.Close();
+        DeleteObjects();
+        DeleteStrings();
+        throw;
+    }
+    AI_ScanRestart(nullptr);
+    file.Close();
+
+    if (nResult != 0 || m_lstObjects.size() != 1) {
+        DeleteObjects();
+        DeleteStrings();
+        return nullptr;
+    }
+    auto *pList = static_cast<AI_CCommandList *>(m_lstObjects.front());
+    m_lstObjects.clear();
+    m_pStrategy->AddCommandList(pszFilename, pList);
+    return pList;
+}
+
+int AI_CParser::ParseError(char const *pszMessage)
+{
+    AI_RaiseParseException(AI_CParseException::parseError, pszMessage);
+}
+
+CObject *AI_CParser::Remember(CObject *pObject)
+{
+    m_lstObjects.push_back(pObject);
+    return pObject;
+}
+
+std::string *AI_CParser::Remember(std::string *pString)
+{
+    m_lstStrings.push_back(pString);
+    return pString;
+}
+
+CObject *AI_CParser::Forget(CObject *pObject)
+{
+    auto it = std::find(m_lstObjects.begin(), m_lstObjects.end(), pObject);
+    if (it != m_lstObjects.end())
+        m_lstObjects.erase(it);
+    return pObject;
+}
+
+std::string *AI_CParser::Forget(std::string *pString)
+{
+    auto it = std::find(m_lstStrings.begin(), m_lstStrings.end(), pString);
+    if (it != m_lstStrings.end())
+        m_lstStrings.erase(it);
+    return pString;
+}
+
+void AI_CParser::DeleteObjects()
+{
+    for (CObject *pObject : m_lstObjects)
+        delete pObject;
+    m_lstObjects.clear();
+}
+
+void AI_CParser::DeleteStrings()
+{
+    for (std::string *pString : m_lstStrings)
+        delete pString;
+    m_lstStrings.clear();
+}

@@ -1,0 +1,222 @@
+#ifndef KORVAX_PARSER_PARSER_H
+#define KORVAX_PARSER_PARSER_H
+
+// Subsystem 3, the script parser: the analyzer's exceptions and the parser
+// object that reads one script file into its command list.
+//
+// A script error ends the analysis with one AI_CParseException (file name,
+// line, cause, quoted text); a script file that cannot be opened with a
+// CFileException. Both are thrown by value and caught as CException &.
+
+#include "korvax/base/exception.h"
+#include "korvax/base/export.h"
+
+#include <string>
+#include <vector>
+
+class AI_CAction;
+class AI_CActionList;
+class AI_CCE;
+class AI_CCEList;
+class AI_CCommand;
+class AI_CCommandList;
+class AI_CExprList;
+class AI_CExpression;
+class AI_CFunction;
+class AI_CLoadOption;
+class AI_CLoadOptionList;
+class AI_CStrategy;
+
+// ---------------------------------------------------------------------------
+// Exceptions
+// ---------------------------------------------------------------------------
+
+// The root of the analyzer's own exceptions. Holds nothing.
+class KORVAX_API AI_CException : public CException {
+    DECLARE_DYNAMIC(AI_CException)
+public:
+    AI_CException();
+    ~AI_CException() override;
+};
+
+// An error in a script: where it was found, what kind of error (the cause)
+// and the text the message quotes. The message is made from the cause's
+// fixed format when GetErrorMessage is first asked. Owns copies of its texts.
+class KORVAX_API AI_CParseException : public AI_CException {
+    DECLARE_DYNAMIC(AI_CParseException)
+public:
+    // ORDER CAUSES: the values index the message formats.
+    enum Cause {
+        invalidCharacter,
+        parseError,
+        notAnInteger,
+        factExpected,
+        actionExpected,
+        expressionExpected,
+        defineExpected,
+        unknownSymbol,
+        wrongParamCount,
+        wrongParam,
+        invalidProbability,
+        invalidProbabilitySum,
+        duplicateSymbol,
+        nonConstSymbol,
+        unknownError
+    };
+
+    // Empty file name and parameters, line 0, cause unknownError.
+    AI_CParseException();
+    // Copies the texts; a null pointer gives an empty text.
+    AI_CParseException(char const *pszFilename, int nLine, int nCause,
+                       char const *pszParam1, char const *pszParam2);
+    ~AI_CParseException() override;
+
+    // "<file>(<line>): <the cause's text with the first parameter>" (for
+    // unknownError the bare text), cut to nMaxError - 1 characters and
+    // terminated. Stores 0 through pnHelpContext when it is not null.
+    // Returns 1.
+    int GetErrorMessage(char *pszError, unsigned int nMaxError,
+                        unsigned int *pnHelpContext = nullptr) override;
+
+    int GetCause() const { return m_nCause; }
+    int GetLine() const { return m_nLine; }
+    const std::string &GetFilename() const { return m_strFilename; }
+    const std::string &GetParam1() const { return m_strParam1; }
+    const std::string &GetParam2() const { return m_strParam2; }
+
+private:
+    std::string m_strFilename;
+    int m_nLine;
+    int m_nCause;
+    std::string m_strParam1;
+    std::string m_strParam2;
+    int m_bInitialized;
+    int m_bLoaded;
+    char m_szFormat[128];
+};
+
+// What the scanner raises when it cannot go on for a reason outside the
+// script: the file could not be read, or its input buffer could not be had.
+// The text says which. Owns its text.
+class KORVAX_API AI_CScanFailure : public CException {
+    DECLARE_DYNAMIC(AI_CScanFailure)
+public:
+    explicit AI_CScanFailure(char const *pszMessage);
+    ~AI_CScanFailure() override;
+
+    int GetErrorMessage(char *pszError, unsigned int nMaxError,
+                        unsigned int *pnHelpContext = nullptr) override;
+
+private:
+    std::string m_strMessage;
+};
+
+// ---------------------------------------------------------------------------
+// The parser object
+// ---------------------------------------------------------------------------
+
+// Parses script files for one strategy: each production of the grammar
+// calls one of the operations below, which check the script against the
+// vocabulary and build the object model bottom-up. Refers to the strategy,
+// does not own it; during a parse it holds every object and string that is
+// not yet part of another object (the remembered lists) and destroys them if
+// the parse fails. Between parses both lists are empty.
+class KORVAX_API AI_CParser {
+public:
+    explicit AI_CParser(AI_CStrategy *pStrategy);
+    AI_CParser(const AI_CParser &) = delete;
+    AI_CParser &operator=(const AI_CParser &) = delete;
+    virtual ~AI_CParser();
+
+    // The command list of the file, which the strategy owns: the list
+    // registered under exactly this name, or the file read, parsed and
+    // registered now. Throws AI_CParseException for an error in the script
+    // and CFileException when the file cannot be opened; nothing of a failed
+    // parse survives it.
+    AI_CCommandList *Parse(char const *pszFilename);
+
+    // Raises the syntax error with the parser's message; never returns.
+    [[noreturn]] int ParseError(char const *pszMessage);
+
+    // Whether conditional blocks are replaced by their chosen branch while
+    // parsing (library-wide, on by default).
+    static int IsExpandBlocks();
+    static void EnableExpandBlocks(int bExpand);
+
+protected:
+    // The generated parser calls the productions' operations, which are
+    // named after the grammar's nonterminals; the generated scanner calls
+    // tok_integer and ScanError.
+    friend int AI_yyparse();
+    friend int AI_yylex();
+
+    CObject *Remember(CObject *pObject);
+    std::string *Remember(std::string *pString);
+    CObject *Forget(CObject *pObject);
+    std::string *Forget(std::string *pString);
+    void DeleteObjects();
+    void DeleteStrings();
+
+    [[noreturn]] int ScanError(char const *pszText);
+    int tok_integer(char const *pszText, int &nValue);
+
+    AI_CCommandList *command_list(AI_CCommand *pCommand);
+    AI_CCommandList *command_list(AI_CCommandList *pList, AI_CCommand *pCommand);
+    AI_CCommand *command(AI_CCommand *pCommand);
+    AI_CCommand *load_command(std::string *pFilename);
+    AI_CCommand *load_random_command(AI_CLoadOptionList *pOptions,
+                                     std::string *pFilename);
+    AI_CLoadOptionList *load_option_list();
+    AI_CLoadOptionList *load_option_list(AI_CLoadOptionList *pList,
+                                         AI_CLoadOption *pOption);
+    AI_CLoadOption *load_option(int nProbability, std::string *pFilename);
+    std::string *opt_file_name();
+    std::string *opt_file_name(std::string *pFilename);
+    AI_CCommand *defrule_command(AI_CCEList *pCEs, AI_CActionList *pActions);
+    AI_CCEList *ce_list(AI_CCE *pCE);
+    AI_CCEList *ce_list(AI_CCEList *pList, AI_CCE *pCE);
+    AI_CActionList *action_list(AI_CAction *pAction);
+    AI_CActionList *action_list(AI_CActionList *pList, AI_CAction *pAction);
+    AI_CCommand *defconst_command(char const *pszName, int nValue);
+    int const_value(int nValue);
+    int const_value(unsigned int nSID);
+    AI_CCommand *block(int bIf, unsigned int nSID, AI_CCommandList *pIfCommands,
+                       AI_CCommandList *pElseCommands);
+    int if_dir(int nToken);
+    AI_CCommandList *opt_else();
+    AI_CCommandList *opt_else(AI_CCommandList *pCommands);
+    AI_CCE *conditional_element(AI_CCE *pCE);
+    AI_CCE *test_CE(unsigned int nSID, AI_CExprList *pExpressions);
+    AI_CCE *not_CE(AI_CCE *pCE);
+    AI_CCE *and_CE(AI_CCE *pCE1, AI_CCE *pCE2);
+    AI_CCE *xor_CE(AI_CCE *pCE1, AI_CCE *pCE2);
+    AI_CCE *or_CE(AI_CCE *pCE1, AI_CCE *pCE2);
+    AI_CCE *nor_CE(AI_CCE *pCE1, AI_CCE *pCE2);
+    AI_CCE *xnor_CE(AI_CCE *pCE1, AI_CCE *pCE2);
+    AI_CCE *nand_CE(AI_CCE *pCE1, AI_CCE *pCE2);
+    AI_CAction *action(unsigned int nSID, AI_CExprList *pExpressions);
+    AI_CExprList *expr_list();
+    AI_CExprList *expr_list(AI_CExprList *pList, AI_CExpression *pExpression);
+    unsigned int fact_function_name(unsigned int nSID);
+    unsigned int action_function_name(unsigned int nSID);
+    AI_CExpression *expression(unsigned int nSID);
+    AI_CExpression *expression(std::string *pString);
+    AI_CExpression *expression(int nValue);
+    std::string *file_name(std::string *pFilename);
+    unsigned int symbol(char const *pszText);
+    std::string *string(char const *pszText);
+    unsigned int rel_op(int nToken);
+
+private:
+    void CheckParams(AI_CFunction const *pFunction, AI_CExprList *pExpressions);
+
+    std::vector<CObject *> m_lstObjects;
+    std::vector<std::string *> m_lstStrings;
+    std::string m_strDirectory;
+    std::string m_strExtension;
+    AI_CStrategy *m_pStrategy;
+
+    static int s_bExpandBlocks;
+};
+
+#endif
