@@ -1,8 +1,6 @@
 #include "korvax/strategy/strategy.h"
 
-#ifdef KORVAX_STRATEGY_HAVE_PARSER
 #include "korvax/parser/parser.h"
-#endif
 #include "korvax/symbols/symbols.h"
 
 #include <climits>
@@ -169,7 +167,6 @@ void AI_CStrategy::DestroyCommandLists()
 
 void AI_CStrategy::Analyze()
 {
-#ifdef KORVAX_STRATEGY_HAVE_PARSER
     AI_CParser parser(this);
     // By index: the names are the strategy's own strings, which stay put
     // while the files are parsed and loaded.
@@ -179,7 +176,6 @@ void AI_CStrategy::Analyze()
     }
     if (AI_CCommandList *list = parser.Parse(m_strFilename.c_str()))
         list->Load();
-#endif
 }
 
 // ---------------------------------------------------------------------------

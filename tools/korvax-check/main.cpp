@@ -161,7 +161,7 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
     app.footer(kFooter);
     app.set_version_flag("--version", std::string(kProgram) + " " + KORVAX_CHECK_VERSION,
                          "Print the version and exit");
-    app.add_option("FILE", o.file, "The strategy's top-level file")->required();
+    app.add_option("FILE", o.file, "The strategy's top-level file")->required()->type_name("");
     app.add_option("-f,--extra-file", o.extraFiles,
                    "An extra file, analysed before FILE (repeatable, order kept)")
         ->type_name("PATH")
