@@ -5,22 +5,23 @@
 
 #include "korvax/symbols/symbols.h"
 
+#include <string>
 #include <string_view>
 
 namespace {
 
-// The number of asterisks that fill a line out to 80 characters after its
-// fixed part: 73 minus the length of the text, never below 0.
-int Fill(std::string_view text)
+// A section header: ";", the indentation, the title, a space and the
+// asterisks that bring the line to 80 characters after ";" and the tabs
+// (73 minus the title's length, never below 0).
+void SectionHeader(const AI_CObject &self, std::ostream &os, int nLevel, std::string_view title)
 {
+    os << ';';
+    self.Offset(os, nLevel);
+    os << title << ' ';
     const std::size_t width = 73;
-    return text.size() < width ? static_cast<int>(width - text.size()) : 0;
-}
-
-void Stars(std::ostream &os, int count)
-{
-    for (int i = 0; i < count; ++i)
-        os << '*';
+    if (title.size() < width)
+        os << std::string(width - title.size(), '*');
+    os << std::endl;
 }
 
 } // namespace
@@ -40,18 +41,6 @@ void AI_CStrategy::PrettyPrint(std::ostream &os, int nLevel) const
     PrettyPrintConstants(os, nLevel);
     os << std::endl;
     PrettyPrintCommands(os, nLevel);
-    os << std::endl;
-}
-
-// A section header: ";", the indentation, the title, a space and the
-// asterisks that fill the line.
-static void SectionHeader(const AI_CObject &self, std::ostream &os, int nLevel,
-                          std::string_view title)
-{
-    os << ';';
-    self.Offset(os, nLevel);
-    os << title << ' ';
-    Stars(os, Fill(title));
     os << std::endl;
 }
 
@@ -114,18 +103,10 @@ void AI_CStrategy::PrettyPrintConstants(std::ostream &os, int nLevel) const
 
 void AI_CStrategy::PrettyPrintCommands(std::ostream &os, int nLevel) const
 {
-    const std::string &f = m_strFilename;
-    os << ';';
-    Offset(os, nLevel);
-    os << "START " << f << ' ';
-    Stars(os, Fill(f));
-    os << std::endl << std::endl;
-    if (const AI_CCommandList *list = CommandList(f.c_str()))
+    AI_PrintFileStart(*this, os, nLevel, m_strFilename);
+    os << std::endl;
+    if (const AI_CCommandList *list = CommandList(m_strFilename.c_str()))
         list->PrettyPrint(os, nLevel);
     os << std::endl;
-    os << ';';
-    Offset(os, nLevel);
-    os << "END " << f << ' ';
-    Stars(os, Fill(f) + 2);
-    os << std::endl;
+    AI_PrintFileEnd(*this, os, nLevel, m_strFilename);
 }
