@@ -3,10 +3,12 @@
 # a display is available, open it in the editor.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${1:-$here/build}
+build=$(cd "${1:-$here/build}" && pwd)
 example="$here/examples/strategy.per"
 
-"$build/tools/korvax-check/korvax-check" --seed 1 "$example"
+# From the project folder, so that the summary names the files as
+# examples/...; the seed makes the example's random choice repeatable.
+(cd "$here" && "$build/tools/korvax-check/korvax-check" --seed 1 examples/strategy.per)
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$build/scrivet/scrivet" ]; then
   exec "$build/scrivet/scrivet" "$example"
