@@ -9,6 +9,9 @@ class CFindReplaceDialog;
 class CScrivetDoc;
 class CScrivetView;
 class QAction;
+class QIcon;
+class QKeySequence;
+class QToolBar;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -38,6 +41,8 @@ public:
     CScrivetDoc *activeDocument() const;
     // Open documents, oldest first.
     QList<CScrivetDoc *> documents() const;
+    // The script windows, oldest first.
+    QList<CChildFrame *> childFrames() const;
 
     // A new empty script ("Untitled") in a window of its own.
     CScrivetDoc *newDocument();
@@ -59,31 +64,36 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QAction *makeAction(int id, const QList<QKeySequence> &keys, const QIcon &icon = QIcon());
     void createActions();
     void createMenus();
     void createToolBar();
     void createStatusBar();
     void updateMenus();
     void updateRecentFileActions();
+    void updateWindowMenu();
     void updateLockPanes();
     void updateCaption();
+    void documentClosed(CScrivetDoc *document);
+    void closeDocument(CScrivetDoc *document);
 
     void fileOpen();
     void openRecentFile();
-    void closeDocument(CScrivetDoc *document);
     void newWindow();
+    void arrangeIcons();
     void showFindDialog();
     void showReplaceDialog();
     void findNext();
+    void print();
+    void printPreview();
     void printSetup();
     void about();
-    void buildingStrategies();
-    void helpTopics();
-    void keywordHelp();
 
     QMdiArea *m_mdiArea = nullptr;
     QList<CScrivetDoc *> m_documents;
     CFindReplaceDialog *m_findDialog = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    int m_untitledCount = 0;
 
     QLabel *m_messagePane = nullptr;
     QLabel *m_caretPane = nullptr;
@@ -92,6 +102,7 @@ private:
     QLabel *m_numPane = nullptr;
 
     QMenu *m_editMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
     QMenu *m_toolsMenu = nullptr;
     QMenu *m_windowMenu = nullptr;
     QAction *m_editMenuAction = nullptr;
@@ -106,6 +117,7 @@ private:
     QAction *m_printAction = nullptr;
     QAction *m_printPreviewAction = nullptr;
     QAction *m_printSetupAction = nullptr;
+    QAction *m_printSeparator = nullptr;
     QList<QAction *> m_recentFileActions;
     QAction *m_recentFileSeparator = nullptr;
     QAction *m_exitAction = nullptr;
@@ -120,7 +132,6 @@ private:
     QAction *m_findNextAction = nullptr;
     QAction *m_replaceAction = nullptr;
 
-    QAction *m_toolBarAction = nullptr;
     QAction *m_statusBarAction = nullptr;
 
     QAction *m_analyzeAction = nullptr;
@@ -135,6 +146,7 @@ private:
     QAction *m_helpTopicsAction = nullptr;
     QAction *m_buildingStrategiesAction = nullptr;
     QAction *m_aboutAction = nullptr;
+    QAction *m_aboutSeparator = nullptr;
     QAction *m_contextHelpAction = nullptr;
     QAction *m_keywordHelpAction = nullptr;
 };

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CMainFrame;
+class CProfileStore;
 class CScrivetDoc;
 class CScrivetView;
 class QPrinter;
@@ -47,7 +48,7 @@ public:
     // Settings persistence, through QSettings("Vantrell", "scrivet").
     void SetDefaults();
     void LoadSettings();
-    void SaveSettings() const;
+    void SaveSettings();
     // Deletes the stored extra files and every stored constant section, so
     // that SaveSettings leaves the lists exactly as long as in memory.
     void RemoveListKeys() const;
@@ -56,6 +57,8 @@ public:
     // the argument as plain text (never used as a format).
     void ShowError(int nID, const QString &argument = QString()) const;
     void SetStatus(int nID, const QString &argument = QString()) const;
+    // ShowError with a text already filled in.
+    void ShowErrorText(const QString &text) const;
     // The open document whose path equals path exactly (case-sensitive);
     // otherwise the file opened as a new visible document; null when it
     // cannot be opened (the user has then been told why).
@@ -101,6 +104,9 @@ signals:
     void recentFilesChanged();
 
 private:
+    // Every section but the first-run mark, loaded or saved.
+    void transferSettings(CProfileStore &store, bool saving);
+
     EditorOptions m_editorOptions;
     TokenFormats m_tokenFormats;
     AI_GameSettings m_gameSettings{};
@@ -110,7 +116,7 @@ private:
     bool m_expandBlocks = true;
     QStringList m_recentFiles;
 
-    std::unique_ptr<QPrinter> m_printer;
+    mutable std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };
 

@@ -1,0 +1,34 @@
+#ifndef SCRIVET_APP_CHILDFRAME_H
+#define SCRIVET_APP_CHILDFRAME_H
+
+#include <QMdiSubWindow>
+
+class CScrivetDoc;
+class CScrivetView;
+
+// A script window of the main frame: one view of a document, shown
+// maximised whenever it is activated. Closing the document's last window
+// offers to save it first. Owns its view; the document is the main frame's.
+class CChildFrame : public QMdiSubWindow
+{
+    Q_OBJECT
+
+public:
+    explicit CChildFrame(CScrivetDoc *document, QWidget *parent = nullptr);
+
+    CScrivetView *view() const { return m_view; }
+    CScrivetDoc *scriptDocument() const { return m_document; }
+
+    // The caption: the document's title, numbered when it has more than one
+    // window, with the modified mark.
+    void updateTitle();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    CScrivetDoc *m_document;
+    CScrivetView *m_view;
+};
+
+#endif

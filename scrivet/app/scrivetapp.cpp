@@ -1,0 +1,154 @@
+#include "scrivet/app/scrivetapp.h"
+
+#include "korvax/symbols/symbols.h"
+#include "scrivet/app/mainframe.h"
+#include "scrivet/editor/scrivetdoc.h"
+#include "scrivet/editor/scrivetview.h"
+#include "scrivet/res/strings.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPageLayout>
+#include <QPrinter>
+
+namespace {
+
+CScrivetApp *TheApp = nullptr;
+
+constexpr double PrintMarginInches = 0.5;
+
+} // namespace
+
+CScrivetApp::CScrivetApp(QObject *parent)
+    : QObject(parent)
+{
+    Q_ASSERT(!TheApp);
+    TheApp = this;
+    SetDefaults();
+}
+
+CScrivetApp::~CScrivetApp()
+{
+    m_mainFrame.reset();
+    TheApp = nullptr;
+}
+
+CScrivetApp *CScrivetApp::instance()
+{
+    return TheApp;
+}
+
+bool CScrivetApp::InitInstance(const QStringList &files)
+{
+    AI_AddFacts();
+    AI_AddActions();
+    AI_AddDefines();
+    AI_AddParams();
+
+    LoadRecentFiles();
+    SetDefaults();
+    LoadSettings();
+
+    m_mainFrame = std::make_unique<CMainFrame>();
+    if (files.isEmpty()) {
+        m_mainFrame->newDocument();
+    } else {
+        for (const QString &file : files) {
+            if (CScrivetDoc *document = FindOrOpenDocument(file))
+                ShowDocument(document);
+        }
+    }
+    m_mainFrame->show();
+    return true;
+}
+
+void CScrivetApp::ExitInstance()
+{
+    AI_DeleteAll();
+    RemoveListKeys();
+    SaveSettings();
+    SaveRecentFiles();
+}
+
+void CScrivetApp::ShowError(int nID, const QString &argument) const
+{
+    ShowErrorText(FormatString(nID, argument));
+}
+
+void CScrivetApp::ShowErrorText(const QString &text) const
+{
+    QWidget *parent = QApplication::activeModalWidget();
+    if (!parent)
+        parent = m_mainFrame.get();
+    QMessageBox box(QMessageBox::Critical, ResourceString(IDR_MAINFRAME), text, QMessageBox::Ok,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void CScrivetApp::SetStatus(int nID, const QString &argument) const
+{
+    if (m_mainFrame)
+        m_mainFrame->setMessageText(FormatString(nID, argument));
+}
+
+CScrivetDoc *CScrivetApp::FindOrOpenDocument(const QString &path)
+{
+    if (!m_mainFrame)
+        return nullptr;
+    const QString wanted = QFileInfo(path).absoluteFilePath();
+    const QList<CScrivetDoc *> open = m_mainFrame->documents();
+    for (CScrivetDoc *document : open) {
+        if (document->filePath() == wanted)
+            return document;
+    }
+    return m_mainFrame->openDocument(wanted);
+}
+
+CScrivetView *CScrivetApp::ShowDocument(CScrivetDoc *document)
+{
+    if (!document || !m_mainFrame)
+        return nullptr;
+    CScrivetView *view = document->firstView();
+    if (!view)
+        return nullptr;
+    m_mainFrame->activateView(view);
+    return view;
+}
+
+CMainFrame *CScrivetApp::mainFrame() const
+{
+    return m_mainFrame.get();
+}
+
+QList<CScrivetDoc *> CScrivetApp::documents() const
+{
+    return m_mainFrame ? m_mainFrame->documents() : QList<CScrivetDoc *>();
+}
+
+QPrinter *CScrivetApp::printer() const
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setPageMargins(QMarginsF(PrintMarginInches, PrintMarginInches,
+                                            PrintMarginInches, PrintMarginInches),
+                                  QPageLayout::Inch);
+    }
+    return m_printer.get();
+}
+
+void CScrivetApp::addRecentFile(const QString &path)
+{
+    m_recentFiles.removeAll(path);
+    m_recentFiles.prepend(path);
+    while (m_recentFiles.size() > RecentFileCount)
+        m_recentFiles.removeLast();
+    emit recentFilesChanged();
+}
+
+void CScrivetApp::removeRecentFile(const QString &path)
+{
+    if (m_recentFiles.removeAll(path) > 0)
+        emit recentFilesChanged();
+}

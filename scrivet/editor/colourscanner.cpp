@@ -1,0 +1,175 @@
+#include "scrivet/editor/colourscanner.h"
+
+#include "scrivet/editor/carriagereturn.h"
+
+#include <array>
+
+namespace {
+
+using View = std::u16string_view;
+
+// Words that are whole Keyword or Directive tokens; a longer run of symbol
+// characters is a Symbol. Case matters.
+constexpr std::array<View, 17> KeywordWords = {
+    u"defrule", u"defconst", u"load", u"load-random", u"not", u"and",
+    u"xor", u"or", u"nor", u"xnor", u"nand", u"less-than", u"less-or-equal",
+    u"greater-than", u"greater-or-equal", u"equal", u"not-equal",
+};
+
+constexpr std::array<View, 4> DirectiveWords = {
+    u"load-if-defined", u"load-if-not-defined", u"else", u"end-if",
+};
+
+template <std::size_t N>
+bool IsOneOf(View word, const std::array<View, N> &words)
+{
+    for (View candidate : words) {
+        if (candidate == word)
+            return true;
+    }
+    return false;
+}
+
+bool IsDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsSymbolCharacter(char16_t c)
+{
+    return IsDigit(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'-'
+        || c == u'_';
+}
+
+bool IsBlank(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == CarriageReturnStandIn;
+}
+
+std::size_t DigitsFrom(View text, std::size_t i)
+{
+    std::size_t j = i;
+    while (j < text.size() && IsDigit(text[j]))
+        ++j;
+    return j - i;
+}
+
+// Length of the string that opens with the quote at i.
+std::size_t StringLength(View text, std::size_t i)
+{
+    std::size_t j = i + 1;
+    while (j < text.size()) {
+        const char16_t c = text[j];
+        if (c == u'"' || c == u'\n')
+            return j + 1 - i;
+        if (c == u'\\' && j + 1 < text.size() && text[j + 1] != u'\n')
+            j += 2;
+        else
+            ++j;
+    }
+    return text.size() - i;
+}
+
+std::size_t CommentLength(View text, std::size_t i)
+{
+    const std::size_t end = text.find(u'\n', i);
+    return (end == View::npos ? text.size() : end) - i;
+}
+
+// One character, a surrogate pair counting as one.
+std::size_t CharacterLength(View text, std::size_t i)
+{
+    const char16_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
+        && text[i + 1] <= 0xDFFF)
+        return 2;
+    return 1;
+}
+
+} // namespace
+
+void ScanColourTokens(View text, std::vector<ColourToken> &tokens)
+{
+    tokens.clear();
+    const std::size_t n = text.size();
+    auto next = [&](std::size_t i) { return i + 1 < n ? text[i + 1] : u'\0'; };
+
+    std::size_t i = 0;
+    while (i < n) {
+        const char16_t c = text[i];
+        std::size_t length = 1;
+        TokenClass tokenClass = TokenClass::InvalidCharacter;
+
+        if (IsBlank(c)) {
+            ++i;
+            continue;
+        }
+        switch (c) {
+        case u'=':
+            if (next(i) == u'>') {
+                length = 2;
+                tokenClass = TokenClass::Arrow;
+            } else if (next(i) == u'=') {
+                length = 2;
+                tokenClass = TokenClass::Keyword;
+            }
+            break;
+        case u'!':
+            if (next(i) == u'=') {
+                length = 2;
+                tokenClass = TokenClass::Keyword;
+            }
+            break;
+        case u'<':
+        case u'>':
+            length = next(i) == u'=' ? 2 : 1;
+            tokenClass = TokenClass::Keyword;
+            break;
+        case u'#':
+        case u'(':
+        case u')':
+            tokenClass = TokenClass::Punctuation;
+            break;
+        case u'"':
+            length = StringLength(text, i);
+            tokenClass = TokenClass::String;
+            break;
+        case u';':
+            length = CommentLength(text, i);
+            tokenClass = TokenClass::Comment;
+            break;
+        case u'+':
+            if (const std::size_t digits = DigitsFrom(text, i + 1); digits > 0) {
+                length = 1 + digits;
+                tokenClass = TokenClass::Integer;
+            }
+            break;
+        default:
+            if (IsSymbolCharacter(c)) {
+                std::size_t end = i;
+                while (end < n && IsSymbolCharacter(text[end]))
+                    ++end;
+                length = end - i;
+                std::size_t integer = DigitsFrom(text, i);
+                if (c == u'-') {
+                    const std::size_t digits = DigitsFrom(text, i + 1);
+                    integer = digits > 0 ? 1 + digits : 0;
+                }
+                const View word = text.substr(i, length);
+                if (IsOneOf(word, KeywordWords))
+                    tokenClass = TokenClass::Keyword;
+                else if (IsOneOf(word, DirectiveWords))
+                    tokenClass = TokenClass::Directive;
+                else if (integer == length)
+                    tokenClass = TokenClass::Integer;
+                else
+                    tokenClass = TokenClass::Symbol;
+            } else {
+                length = CharacterLength(text, i);
+            }
+            break;
+        }
+        tokens.push_back({i, length, tokenClass});
+        i += length;
+    }
+}

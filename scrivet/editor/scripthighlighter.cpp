@@ -1,0 +1,50 @@
+#include "scrivet/editor/scripthighlighter.h"
+
+#include "korvax/symbols/symbols.h"
+#include "scrivet/editor/charformat.h"
+
+static_assert(FormatElementOf(TokenClass::Keyword) == feKeyword);
+static_assert(FormatElementOf(TokenClass::Directive) == feDirective);
+static_assert(FormatElementOf(TokenClass::Integer) == feInteger);
+static_assert(FormatElementOf(TokenClass::String) == feString);
+static_assert(FormatElementOf(TokenClass::Comment) == feComment);
+static_assert(FormatElementOf(TokenClass::InvalidCharacter) == feInvalidCharacter);
+static_assert(NonSystemSymbolElement == feNonSystemSymbol);
+
+CScriptHighlighter::CScriptHighlighter(QTextDocument *document, const TokenFormats &formats)
+    : QSyntaxHighlighter(document)
+{
+    setFormats(formats);
+}
+
+void CScriptHighlighter::setFormats(const TokenFormats &formats)
+{
+    for (int i = 0; i < FormatElementCount; ++i)
+        m_formats[i] = CharFormatOf(formats[i]);
+}
+
+void CScriptHighlighter::highlightBlock(const QString &text)
+{
+    const QStringView view(text);
+    ScanColourTokens(std::u16string_view(view.utf16(), std::size_t(view.size())), m_tokens);
+    for (const ColourToken &token : m_tokens) {
+        const int start = int(token.offset);
+        const int length = int(token.length);
+        int element = FormatElementOf(token.tokenClass);
+        if (element < 0 && token.tokenClass == TokenClass::Symbol
+            && isNonSystemSymbol(view.mid(start, length)))
+            element = NonSystemSymbolElement;
+        if (element >= 0)
+            setFormat(start, length, m_formats[element]);
+    }
+}
+
+// Symbol characters are ASCII, so the name's bytes are its characters.
+bool CScriptHighlighter::isNonSystemSymbol(QStringView text)
+{
+    m_name.assign(std::size_t(text.size()), '\0');
+    for (qsizetype i = 0; i < text.size(); ++i)
+        m_name[std::size_t(i)] = char(text.at(i).unicode());
+    const unsigned int id = AI_Symbol(m_name.c_str());
+    return id == 0 || AI_IsConstant(id) != 0;
+}

@@ -1,0 +1,214 @@
+#include "scrivet/editor/scrivetdoc.h"
+
+#include "scrivet/app/scrivetapp.h"
+#include "scrivet/editor/scripthighlighter.h"
+#include "scrivet/res/strings.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPlainTextDocumentLayout>
+#include <QSaveFile>
+#include <QTextDocument>
+
+namespace {
+
+TokenFormats CurrentFormats()
+{
+    CScrivetApp *app = CScrivetApp::instance();
+    return app ? app->tokenFormats() : DefaultTokenFormats();
+}
+
+void Status(int id, const QString &argument)
+{
+    if (CScrivetApp *app = CScrivetApp::instance())
+        app->SetStatus(id, argument);
+}
+
+void Error(int id, const QString &path, const QString &reason)
+{
+    if (CScrivetApp *app = CScrivetApp::instance())
+        app->ShowErrorText(Substitute(ResourceString(id), {path, reason}));
+}
+
+QWidget *DialogParent()
+{
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+CScrivetDoc::CScrivetDoc(QObject *parent)
+    : QObject(parent)
+    , m_textDocument(new QTextDocument(this))
+    , m_title(DocumentString(DocString::DocName))
+{
+    m_textDocument->setDocumentLayout(new QPlainTextDocumentLayout(m_textDocument));
+    m_highlighter = new CScriptHighlighter(m_textDocument, CurrentFormats());
+    connect(m_textDocument, &QTextDocument::modificationChanged, this,
+            &CScrivetDoc::modificationChanged);
+}
+
+CScrivetDoc::~CScrivetDoc() = default;
+
+void CScrivetDoc::setTitle(const QString &title)
+{
+    if (title == m_title)
+        return;
+    m_title = title;
+    emit titleChanged();
+}
+
+bool CScrivetDoc::isModified() const
+{
+    return m_textDocument->isModified();
+}
+
+void CScrivetDoc::setModified(bool modified)
+{
+    m_textDocument->setModified(modified);
+}
+
+QString CScrivetDoc::text() const
+{
+    QString text = m_textDocument->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+bool CScrivetDoc::OnOpenDocument(const QString &path)
+{
+    Status(IDS_OPENING, path);
+    QString error;
+    if (readFile(path, &error))
+        return true;
+    Error(IDS_OPEN_FAILED, path, error);
+    return false;
+}
+
+bool CScrivetDoc::OnSaveDocument(const QString &path)
+{
+    Status(IDS_SAVING, path);
+    QString error;
+    if (writeFile(path, &error))
+        return true;
+    if (error.isEmpty()) {
+        if (CScrivetApp *app = CScrivetApp::instance())
+            app->ShowError(IDS_SAVE_ENCODING, path);
+    } else {
+        Error(IDS_SAVE_FAILED, path, error);
+    }
+    return false;
+}
+
+bool CScrivetDoc::readFile(const QString &path, QString *error)
+{
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        *error = ResourceString(IDS_IS_FOLDER);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = file.errorString();
+        return false;
+    }
+    ScriptText script = DecodeScript(bytes);
+    m_encoding = script.encoding;
+    m_lineBreak = script.lineBreak;
+    m_textDocument->setPlainText(script.text);
+    m_textDocument->setModified(false);
+    m_filePath = info.absoluteFilePath();
+    setTitle(info.fileName());
+    return true;
+}
+
+// An empty error means the text holds characters its encoding cannot store.
+bool CScrivetDoc::writeFile(const QString &path, QString *error)
+{
+    const std::optional<QByteArray> bytes = EncodeScript(text(), m_encoding, m_lineBreak);
+    if (!bytes) {
+        error->clear();
+        return false;
+    }
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
+        *error = file.errorString();
+        if (error->isEmpty())
+            *error = ResourceString(IDS_WRITE_FAILED);
+        return false;
+    }
+    const QFileInfo info(path);
+    m_filePath = info.absoluteFilePath();
+    setTitle(info.fileName());
+    m_textDocument->setModified(false);
+    return true;
+}
+
+bool CScrivetDoc::save()
+{
+    if (m_filePath.isEmpty())
+        return saveAs();
+    return OnSaveDocument(m_filePath);
+}
+
+bool CScrivetDoc::saveAs()
+{
+    QFileDialog dialog(DialogParent());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({DocumentString(DocString::FilterName),
+                           ResourceString(IDS_ALL_FILES_FILTER)});
+    dialog.setDefaultSuffix(DocumentString(DocString::FilterExt).mid(1));
+    if (m_filePath.isEmpty())
+        dialog.selectFile(m_title);
+    else
+        dialog.selectFile(m_filePath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    const QString path = dialog.selectedFiles().constFirst();
+    if (!OnSaveDocument(path))
+        return false;
+    if (CScrivetApp *app = CScrivetApp::instance())
+        app->addRecentFile(m_filePath);
+    return true;
+}
+
+bool CScrivetDoc::SaveModified()
+{
+    if (!isModified())
+        return true;
+    const QMessageBox::StandardButton answer = QMessageBox::question(
+        DialogParent(), ResourceString(IDR_MAINFRAME), FormatString(IDS_SAVE_CHANGES, m_title),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    if (answer == QMessageBox::No)
+        return true;
+    return save();
+}
+
+void CScrivetDoc::addView(CScrivetView *view)
+{
+    if (!m_views.contains(view))
+        m_views.append(view);
+}
+
+void CScrivetDoc::removeView(CScrivetView *view)
+{
+    if (m_views.removeAll(view) > 0 && m_views.isEmpty())
+        emit lastViewRemoved();
+}
+
+void CScrivetDoc::setTokenFormats(const TokenFormats &formats)
+{
+    m_highlighter->setFormats(formats);
+}

@@ -1,0 +1,87 @@
+#ifndef SCRIVET_EDITOR_SCRIVETDOC_H
+#define SCRIVET_EDITOR_SCRIVETDOC_H
+
+#include "scrivet/app/tokenformat.h"
+#include "scrivet/editor/scripttext.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class CScriptHighlighter;
+class CScrivetView;
+class QTextDocument;
+
+// One script: its file's path, its text and the byte form (encoding, line
+// breaks) that saving keeps. Owns its text document, which owns the
+// highlighter; the views belong to their windows and only register here.
+class CScrivetDoc : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit CScrivetDoc(QObject *parent = nullptr);
+    ~CScrivetDoc() override;
+
+    QTextDocument *textDocument() const { return m_textDocument; }
+    CScriptHighlighter *highlighter() const { return m_highlighter; }
+
+    // The file's path; empty for a script that was never saved.
+    QString filePath() const { return m_filePath; }
+    // The file's name, or "Untitled" (numbered) for a new script.
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+
+    bool isModified() const;
+    void setModified(bool modified);
+
+    TextEncoding encoding() const { return m_encoding; }
+    LineBreak lineBreak() const { return m_lineBreak; }
+
+    // The text exactly as it is saved, before encoding (lines separated by
+    // '\n', stand-ins in place).
+    QString text() const;
+
+    // Shows "Opening '%s' ...", then reads the file; on failure the user is
+    // told why and the document is left as it was.
+    bool OnOpenDocument(const QString &path);
+    // Shows "Saving '%s' ...", then writes the file; on failure the user is
+    // told why and nothing is marked saved.
+    bool OnSaveDocument(const QString &path);
+
+    // Reading and writing without messages; on failure *error says why.
+    bool readFile(const QString &path, QString *error);
+    bool writeFile(const QString &path, QString *error);
+
+    // Save to the file, through Save As for a script without one.
+    bool save();
+    bool saveAs();
+    // For a modified script, asks whether to save it: true unless the user
+    // cancels or the save fails.
+    bool SaveModified();
+
+    // The views showing this document, in the order they were made.
+    QList<CScrivetView *> views() const { return m_views; }
+    CScrivetView *firstView() const { return m_views.value(0); }
+    void addView(CScrivetView *view);
+    void removeView(CScrivetView *view);
+
+    void setTokenFormats(const TokenFormats &formats);
+
+signals:
+    void titleChanged();
+    // The last view went away: the document is no longer shown anywhere.
+    void lastViewRemoved();
+    void modificationChanged(bool modified);
+
+private:
+    QTextDocument *m_textDocument = nullptr;
+    CScriptHighlighter *m_highlighter = nullptr;
+    QString m_filePath;
+    QString m_title;
+    TextEncoding m_encoding = TextEncoding::Utf8;
+    LineBreak m_lineBreak = PlatformLineBreak();
+    QList<CScrivetView *> m_views;
+};
+
+#endif
