@@ -3,12 +3,9 @@
 #include "korvax/base/random.h"
 #include "korvax/model/destroy.h"
 #include "korvax/model/model.h"
+#include "korvax/parser/parser.h"
 #include "korvax/strategy/strategy.h"
 #include "korvax/symbols/symbols.h"
-
-#ifdef KORVAX_MODEL_HAVE_PARSER
-#include "korvax/parser/parser.h"
-#endif
 
 #include <string>
 
@@ -26,12 +23,8 @@ const std::string &NameOrQuestionMark(const std::string *pName)
 // when the file was parsed before, null when the parse gave none.
 AI_CCommandList *ParseFile(AI_CStrategy *pStrategy, const std::string &filename)
 {
-#ifdef KORVAX_MODEL_HAVE_PARSER
     AI_CParser parser(pStrategy);
     return parser.Parse(filename.c_str());
-#else
-    return pStrategy->CommandList(filename.c_str());
-#endif
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "support.h"
 
+#include "korvax/base/exception.h"
 #include "korvax/base/random.h"
 #include "korvax/model/model.h"
 #include "korvax/strategy/strategy.h"
@@ -353,6 +354,23 @@ TEST(Block, ValidityCheckDescriptionChildren)
     delete ifs;
     delete elses;
     (void)log;
+}
+
+// The parse raises; the command keeps what it had (nothing) and the
+// exception passes out of every Load.
+TEST_F(WithStrategy, LoadOfAMissingFileRaisesAndStaysUnloaded)
+{
+    const std::string missing = std::string(KORVAX_TEST_DATA) + "/model/no-such-file.per";
+    AI_CCommandList *main = File("main.per");
+    auto *load = new AI_CLoadCommand(new std::string(missing), &strategy);
+    main->Add(load);
+    EXPECT_THROW(main->Load(), CFileException);
+    EXPECT_EQ(load->IsLoaded(), 0);
+    EXPECT_EQ(load->GetCommands(), nullptr);
+
+    AI_CLoadRandomCommand random(nullptr, new std::string(missing), &strategy);
+    EXPECT_THROW(random.Load(), CFileException);
+    EXPECT_EQ(random.IsLoaded(), 0);
 }
 
 // A command never destroys what it loaded: the strategy does, once.
