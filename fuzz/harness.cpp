@@ -1,0 +1,297 @@
+#include "harness.h"
+
+#include "nullstream.h"
+
+#include "korvax/korvax.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace korvaxfuzz {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// FNV-1a: the case's own bytes choose its game settings, its extras and its
+// random draws, so that a case replays exactly.
+std::uint32_t Hash(std::string_view bytes)
+{
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+std::uint32_t g_nDrawState = 0;
+
+int NextDraw()
+{
+    g_nDrawState = g_nDrawState * 1103515245u + 12345u;
+    return static_cast<int>((g_nDrawState >> 16) & 0x7fff);
+}
+
+AI_GameSettings SettingsFrom(std::uint32_t h)
+{
+    AI_GameSettings s = AI_gsSettings;
+    s.bDeathmatch = h & 1;
+    s.bRegicide = (h >> 1) & 1;
+    s.bGameSpeedLocked = (h >> 2) & 1;
+    s.bTeamsLocked = (h >> 3) & 1;
+    s.nStartAge = (h >> 4) % 5;
+    s.nMapSize = (h >> 7) % 6;
+    s.nMapType = (h >> 10) % 10;
+    s.nVictory = (h >> 14) % 5;
+    s.nCiv = (h >> 17) % 13;
+    s.nDifficulty = (h >> 21) % 5;
+    return s;
+}
+
+void WriteFile(const std::string &path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write the case file " + path);
+}
+
+// What an error message must say: its text is stable, it names the file and
+// the line it holds, it quotes the parameter literally, and the line lies
+// within the file.
+class CErrorCheck {
+public:
+    CErrorCheck(const std::string &dir, const std::string &pathA, std::string_view textA,
+                const std::string &pathB, std::string_view textB)
+        : m_dir(dir), m_canonA(fs::weakly_canonical(pathA)),
+          m_canonB(fs::weakly_canonical(pathB)), m_textA(textA), m_textB(textB)
+    {
+    }
+
+    std::string Check(CException &e) const
+    {
+        char first[1024];
+        char second[1024];
+        const int loaded = e.GetErrorMessage(first, sizeof first);
+        e.GetErrorMessage(second, sizeof second);
+        if (std::strcmp(first, second) != 0)
+            return "GetErrorMessage gives two different texts";
+
+        if (auto *parse = dynamic_cast<AI_CParseException *>(&e))
+            return CheckParse(*parse, loaded);
+        if (auto *file = dynamic_cast<CFileException *>(&e)) {
+            if (!StartsWith(first, file->m_strFileName.substr(0, 1000)))
+                return "a file error does not begin with its file name: " + std::string(first);
+            if (!IsCaseFile(file->m_strFileName))
+                return "a file error names a file outside the case: " + file->m_strFileName;
+            return {};
+        }
+        if (dynamic_cast<AI_CScanFailure *>(&e))
+            return "the scanner failed on a readable file: " + std::string(first);
+        return "an exception of an unexpected kind: " + std::string(first);
+    }
+
+private:
+    std::string CheckParse(AI_CParseException &e, int loaded) const
+    {
+        if (!loaded)
+            return "a parse exception without a message";
+        if (e.GetCause() < AI_CParseException::invalidCharacter
+            || e.GetCause() >= AI_CParseException::unknownError)
+            return "a parse exception of cause " + std::to_string(e.GetCause());
+        if (!IsCaseFile(e.GetFilename()))
+            return "a parse error in a file outside the case: " + e.GetFilename();
+
+        const std::string prefix = e.GetFilename() + "(" + std::to_string(e.GetLine()) + "): ";
+        std::vector<char> whole(prefix.size() + e.GetParam1().size() + 256);
+        e.GetErrorMessage(whole.data(), static_cast<unsigned int>(whole.size()));
+        const std::string text(whole.data());
+        if (!StartsWith(text, prefix))
+            return "the message does not begin with file(line): " + text;
+        if (text.find(e.GetParam1(), prefix.size()) == std::string::npos)
+            return "the message does not quote its parameter literally: " + text;
+
+        if (e.GetLine() < 1)
+            return "a parse error on line " + std::to_string(e.GetLine());
+        const fs::path canon = fs::weakly_canonical(NativeName(e.GetFilename()));
+        std::string_view content;
+        if (canon == m_canonA)
+            content = m_textA;
+        else if (canon == m_canonB)
+            content = m_textB;
+        else
+            return {};
+        const auto lines = std::count(content.begin(), content.end(), '\n') + 1;
+        if (e.GetLine() > lines)
+            return "a parse error on line " + std::to_string(e.GetLine()) + " of a file of "
+                   + std::to_string(lines) + " lines";
+        return {};
+    }
+
+    static bool StartsWith(std::string_view text, std::string_view prefix)
+    {
+        return text.substr(0, prefix.size()) == prefix;
+    }
+
+    // The analysis builds every name from the top-level file's directory.
+    bool IsCaseFile(const std::string &name) const { return StartsWith(name, m_dir + "/"); }
+
+    static std::string NativeName(std::string name)
+    {
+        std::replace(name.begin(), name.end(), '\\', '/');
+        return name;
+    }
+
+    std::string m_dir;
+    fs::path m_canonA;
+    fs::path m_canonB;
+    std::string_view m_textA;
+    std::string_view m_textB;
+};
+
+// Walks the result as the results sheet shows it: every node described,
+// children through GetObjects, and a command list that is already on the
+// path from the root not entered again.
+std::string WalkResults(AI_CStrategy &strategy, std::ostream &os)
+{
+    struct Frame {
+        AI_CObjectList children;
+        std::size_t next = 0;
+        const AI_CCommandList *list = nullptr;
+    };
+    std::vector<Frame> stack;
+    std::unordered_set<const AI_CCommandList *> onPath;
+
+    auto enter = [&](AI_CObject *object) {
+        os << object->GetDescription() << '\n';
+        auto *list = dynamic_cast<AI_CCommandList *>(object);
+        if (list && onPath.count(list))
+            return;
+        Frame frame;
+        frame.list = list;
+        object->GetObjects(frame.children);
+        if (list)
+            onPath.insert(list);
+        stack.push_back(std::move(frame));
+    };
+
+    enter(&strategy);
+    while (!stack.empty()) {
+        Frame &top = stack.back();
+        if (top.next == top.children.size()) {
+            if (top.list)
+                onPath.erase(top.list);
+            stack.pop_back();
+            continue;
+        }
+        AI_CObject *child = top.children[top.next++];
+        if (!child)
+            return "GetObjects handed out a null child";
+        enter(child);
+    }
+    return {};
+}
+
+std::string ShowResults(AI_CStrategy &strategy)
+{
+    CNullStream os;
+    strategy.PrettyPrint(os, 0);
+    if (os.GetCount() == 0)
+        return "a successful analysis pretty-prints nothing";
+    for (const auto &entry : strategy.GetCommandLists())
+        entry.GetList()->PrettyPrint(os, 0);
+    return WalkResults(strategy, os);
+}
+
+std::string Analyse(const std::string &pathA, const std::string &pathB, std::uint32_t h,
+                    const CErrorCheck &check)
+{
+    AI_CStrategy strategy("Strategy", pathA.c_str(), SettingsFrom(h));
+    if (h & (1u << 25))
+        strategy.AddFilename(pathB.c_str());
+    if (h & (1u << 26)) {
+        unsigned int id = AI_Symbol("c");
+        if (id == 0)
+            id = AI_AddConstant("c", 5);
+        if (AI_IsConstant(id))
+            strategy.AddConstantValue(id, 5);
+    }
+    g_nDrawState = h;
+    try {
+        strategy.Analyze();
+    } catch (CException &e) {
+        return check.Check(e);
+    }
+    return ShowResults(strategy);
+}
+
+} // namespace
+
+CScratchDir::CScratchDir()
+{
+    std::string pattern = (fs::temp_directory_path() / "korvax-fuzz-XXXXXX").string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data()))
+        throw std::runtime_error("cannot create a scratch directory");
+    m_strPath = buffer.data();
+}
+
+CScratchDir::~CScratchDir()
+{
+    std::error_code ignored;
+    fs::remove_all(m_strPath, ignored);
+}
+
+void RegisterVocabulary()
+{
+    static const bool done = [] {
+        AI_AddFacts();
+        AI_AddActions();
+        AI_AddDefines();
+        AI_AddParams();
+        return true;
+    }();
+    (void)done;
+}
+
+std::string RunAnalysisCase(const CScratchDir &dir, std::string_view input)
+{
+    RegisterVocabulary();
+    const std::size_t cut = input.find(kFileMarker);
+    const std::string_view textA = input.substr(0, cut);
+    const std::string_view textB =
+        cut == std::string_view::npos ? std::string_view() : input.substr(cut + kFileMarker.size());
+    const std::string pathA = dir.GetPath() + "/a.per";
+    const std::string pathB = dir.GetPath() + "/b.per";
+    WriteFile(pathA, textA);
+    WriteFile(pathB, textB);
+
+    const CErrorCheck check(dir.GetPath(), pathA, textA, pathB, textB);
+    const std::uint32_t h = Hash(input);
+    SetRandomSource(NextDraw);
+    std::string problem;
+    for (int expand : {1, 0}) {
+        AI_CParser::EnableExpandBlocks(expand);
+        problem = Analyse(pathA, pathB, h, check);
+        AI_DeleteConstants();
+        if (!problem.empty()) {
+            problem = (expand ? "expansion on: " : "expansion off: ") + problem;
+            break;
+        }
+    }
+    AI_CParser::EnableExpandBlocks(1);
+    SetRandomSource(nullptr);
+    return problem;
+}
+
+} // namespace korvaxfuzz

@@ -1,0 +1,50 @@
+#ifndef KORVAX_FUZZ_HARNESS_H
+#define KORVAX_FUZZ_HARNESS_H
+
+// One case of the whole-analysis fuzzer, shared with the regression tests
+// that replay the inputs it found.
+//
+// A case is raw bytes: everything before the first kFileMarker is the
+// top-level file a.per, everything after it the file b.per beside it
+// (reachable from a.per with (load "b")). Both are written into a scratch
+// directory and analysed twice, with block expansion on and off; each
+// successful result is pretty-printed and walked; every error message is
+// checked against the exception's own fields.
+
+#include <string>
+#include <string_view>
+
+namespace korvaxfuzz {
+
+// '%' cannot occur in a valid script outside strings and comments, so the
+// marker takes nothing from the inputs worth generating.
+inline constexpr std::string_view kFileMarker = "\n%%\n";
+
+// A directory of its own under the system's temporary directory, removed
+// with everything in it when the object goes.
+class CScratchDir {
+public:
+    CScratchDir();
+    CScratchDir(const CScratchDir &) = delete;
+    CScratchDir &operator=(const CScratchDir &) = delete;
+    ~CScratchDir();
+
+    const std::string &GetPath() const { return m_strPath; }
+
+private:
+    std::string m_strPath;
+};
+
+// Registers the built-in vocabulary the first time it is called.
+void RegisterVocabulary();
+
+// Runs one case in dir. Returns a description of the first expectation the
+// analysis broke (a message that does not say what the exception holds, a
+// successful analysis that prints nothing, ...), or an empty string. A
+// crash, a hang, a leak or an exception outside the analyzer's own kinds is
+// left to surface as itself.
+std::string RunAnalysisCase(const CScratchDir &dir, std::string_view input);
+
+} // namespace korvaxfuzz
+
+#endif
