@@ -14,6 +14,7 @@ CChildFrame::CChildFrame(CScrivetDoc *document, QWidget *parent)
     setWidget(m_view);
     connect(document, &CScrivetDoc::titleChanged, this, &CChildFrame::updateTitle);
     connect(document, &CScrivetDoc::modificationChanged, this, &QWidget::setWindowModified);
+    updateTitle();
     setWindowModified(document->isModified());
 }
 

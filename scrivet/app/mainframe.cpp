@@ -64,7 +64,6 @@ CMainFrame::CMainFrame(QWidget *parent)
     : QMainWindow(parent)
     , m_mdiArea(new QMdiArea(this))
 {
-    setWindowTitle(ResourceString(IDR_MAINFRAME));
     setWindowIcon(ScrivetIcon());
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -100,6 +99,7 @@ CMainFrame::CMainFrame(QWidget *parent)
 
     updateRecentFileActions();
     updateMenus();
+    updateCaption();
     resize(900, 700);
 }
 
@@ -587,10 +587,22 @@ void CMainFrame::updateLockPanes()
 
 void CMainFrame::updateCaption()
 {
-    QString caption = ResourceString(IDR_MAINFRAME);
-    if (CScrivetDoc *document = activeDocument())
-        caption += QStringLiteral(" - ") + document->title();
-    setWindowTitle(caption);
+    m_caption = ResourceString(IDR_MAINFRAME);
+    CScrivetDoc *document = activeDocument();
+    if (document)
+        m_caption += QStringLiteral(" - ") + document->title() + QStringLiteral("[*]");
+    setWindowTitle(m_caption);
+    setWindowModified(document && document->isModified());
+}
+
+// A maximised script window would put its own caption together with this
+// window's; the caption stays the one this frame chose.
+void CMainFrame::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange && !m_caption.isEmpty()
+        && windowTitle() != m_caption)
+        setWindowTitle(m_caption);
 }
 
 void CMainFrame::fileOpen()

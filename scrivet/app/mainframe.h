@@ -54,6 +54,10 @@ public:
     // Brings the window of the view to the front, maximised.
     void activateView(CScrivetView *view);
 
+    // "Scrivet", with " - " and the active script's title when there is one
+    // ("[*]" marks where a modified script shows its mark).
+    QString caption() const { return m_caption; }
+
     // The first status-bar pane (messages) and the second (caret position).
     void setMessageText(const QString &text);
     QString messageText() const;
@@ -62,6 +66,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QAction *makeAction(int id, const QList<QKeySequence> &keys, const QIcon &icon = QIcon());
@@ -94,6 +99,7 @@ private:
     CFindReplaceDialog *m_findDialog = nullptr;
     QToolBar *m_toolBar = nullptr;
     int m_untitledCount = 0;
+    QString m_caption;
 
     QLabel *m_messagePane = nullptr;
     QLabel *m_caretPane = nullptr;

@@ -1,0 +1,200 @@
+// The application shell: start-up and exit, the services, menus, toolbar
+// and status bar of the main frame.
+
+#include "testsupport.h"
+
+#include "korvax/symbols/symbols.h"
+#include "scrivet/app/childframe.h"
+#include "scrivet/app/mainframe.h"
+#include "scrivet/editor/scrivetdoc.h"
+#include "scrivet/editor/scrivetview.h"
+#include "scrivet/res/resource.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+class ShellTest : public EditorTest
+{
+protected:
+    CMainFrame *start(const QStringList &files = {})
+    {
+        EXPECT_TRUE(m_app->InitInstance(files));
+        return m_app->mainFrame();
+    }
+
+    QStringList visibleMenus(CMainFrame *frame) const
+    {
+        QStringList titles;
+        for (QAction *action : frame->menuBar()->actions()) {
+            if (action->isVisible())
+                titles.append(action->text());
+        }
+        return titles;
+    }
+};
+
+TEST_F(ShellTest, StartsWithAnUntitledScriptAndTheVocabulary)
+{
+    CMainFrame *frame = start();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(m_app->documents().size(), 1);
+    EXPECT_EQ(m_app->documents()[0]->title(), QStringLiteral("Untitled"));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Scrivet - Untitled[*]"));
+    QTest::keyClicks(frame->activeView(), "x");
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Scrivet - Untitled[*]"));
+    EXPECT_TRUE(frame->isWindowModified());
+    EXPECT_NE(AI_Symbol("true"), 0u);
+    EXPECT_EQ(frame->messageText(), QStringLiteral("Ready"));
+    EXPECT_EQ(visibleMenus(frame), QStringList({"&File", "&Edit", "&View", "&Tools", "&Window", "&Help"}));
+    EXPECT_TRUE(frame->activeView()->parentWidget()->isMaximized()
+                || frame->mdiArea()->activeSubWindow()->isMaximized());
+
+    struct Command
+    {
+        QAction *action;
+        const char *text;
+        QKeySequence key;
+    };
+    const Command commands[] = {
+        {frame->analyzeAction(), "&Analyze...\tF4", QKeySequence(Qt::Key_F4)},
+        {frame->analyzerOptionsAction(), "Ana&lyzer Options...\tCtrl+L", QKeySequence(Qt::CTRL | Qt::Key_L)},
+        {frame->settingsAction(), "Se&ttings..\tCtrl+T", QKeySequence(Qt::CTRL | Qt::Key_T)},
+    };
+    for (const Command &command : commands) {
+        ASSERT_NE(command.action, nullptr);
+        EXPECT_EQ(command.action->text(), QString::fromUtf8(command.text));
+        EXPECT_EQ(command.action->shortcut(), command.key);
+        EXPECT_TRUE(command.action->isEnabled());
+    }
+    EXPECT_EQ(frame->analyzeAction()->statusTip(), QStringLiteral("Analyze the current AI script"));
+    EXPECT_EQ(frame->analyzeAction()->toolTip(), QStringLiteral("Analyze"));
+}
+
+TEST_F(ShellTest, MenusFollowWhetherAScriptIsOpen)
+{
+    CMainFrame *frame = start();
+    m_app->documents()[0]->setModified(false);
+    frame->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_app->documents().isEmpty());
+    EXPECT_EQ(visibleMenus(frame), QStringList({"&File", "&View", "&Help"}));
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Scrivet"));
+    // The application's commands keep their keys with no script open.
+    EXPECT_TRUE(frame->analyzeAction()->isEnabled());
+    EXPECT_TRUE(frame->settingsAction()->isEnabled());
+}
+
+TEST_F(ShellTest, ToolbarAndStatusBarHoldTheirItemsInOrder)
+{
+    CMainFrame *frame = start();
+    const QList<QToolBar *> bars = frame->findChildren<QToolBar *>();
+    ASSERT_EQ(bars.size(), 1);
+    QStringList items;
+    for (QAction *action : bars[0]->actions())
+        items.append(action->isSeparator() ? QStringLiteral("|") : action->toolTip());
+    EXPECT_EQ(items, QStringList({"New", "Open", "Save", "|", "Find", "|", "Cut", "Copy", "Paste",
+                                  "Undo", "|", "Analyze", "|", "About", "Help"}));
+
+    const QList<QLabel *> panes = frame->statusBar()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panes.size(), 5);
+    EXPECT_EQ(panes[1]->width(), 100);
+
+    CScrivetView *view = frame->activeView();
+    QTest::keyClicks(view, "ab");
+    EXPECT_EQ(frame->caretText(), QStringLiteral("Ln 1, Col 3"));
+}
+
+TEST_F(ShellTest, OpensTheNamedFilesAndFindsThemByExactPath)
+{
+    const QString lower = writeScript("a.per", "(defrule (true) => (do-nothing))\n");
+    const QString upper = writeScript("A.per", "; other\n");
+    CMainFrame *frame = start({lower});
+    ASSERT_EQ(m_app->documents().size(), 1);
+    CScrivetDoc *document = m_app->documents()[0];
+    EXPECT_EQ(document->filePath(), lower);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Scrivet - a.per[*]"));
+    EXPECT_FALSE(frame->isWindowModified());
+    EXPECT_EQ(frame->messageText(), QStringLiteral("Opening '") + lower + QStringLiteral("' ..."));
+    EXPECT_EQ(m_app->recentFiles(), QStringList({lower}));
+
+    EXPECT_EQ(m_app->FindOrOpenDocument(lower), document);
+    CScrivetDoc *other = m_app->FindOrOpenDocument(upper);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, document);
+    EXPECT_EQ(m_app->documents().size(), 2);
+
+    CScrivetView *view = m_app->ShowDocument(document);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(frame->activeView(), view);
+    EXPECT_TRUE(frame->mdiArea()->activeSubWindow()->isMaximized());
+}
+
+TEST_F(ShellTest, AFileThatCannotBeOpenedIsReportedAndNothingElse)
+{
+    CMainFrame *frame = start();
+    const int before = int(m_app->documents().size());
+    const QString missing = pathOf("gone.per");
+    CScrivetDoc *document = nullptr;
+    const QStringList messages =
+        AnswerMessageBoxes([&] { document = m_app->FindOrOpenDocument(missing); });
+    EXPECT_EQ(document, nullptr);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(missing));
+    EXPECT_EQ(m_app->documents().size(), before);
+    EXPECT_EQ(frame->mdiArea()->subWindowList().size(), before);
+    EXPECT_FALSE(m_app->recentFiles().contains(missing));
+}
+
+TEST_F(ShellTest, StatusAndErrorTextsTakeTheirArgumentAsPlainText)
+{
+    CMainFrame *frame = start();
+    m_app->SetStatus(IDS_ANALYZING, QStringLiteral("100%s %d %n.per"));
+    EXPECT_EQ(frame->messageText(), QStringLiteral("Analyzing '100%s %d %n.per' ..."));
+    m_app->SetStatus(IDS_READY);
+    EXPECT_EQ(frame->messageText(), QStringLiteral("Ready"));
+
+    const QStringList messages =
+        AnswerMessageBoxes([&] { m_app->ShowError(IDS_BUILTIN_CONSTANT, QStringLiteral("%s")); });
+    EXPECT_EQ(messages, QStringList({QStringLiteral("Can't use the built-in symbol '%s' as a constant.")}));
+}
+
+TEST_F(ShellTest, BuildingStrategiesSaysWhenTheGuideIsMissing)
+{
+    CMainFrame *frame = start();
+    QAction *guide = nullptr;
+    for (QAction *action : frame->findChildren<QAction *>()) {
+        if (action->text() == QStringLiteral("&Building Strategies"))
+            guide = action;
+    }
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->statusTip(),
+              QStringLiteral("Open \"Computer Player Strategy Builder Guide\""));
+    const QStringList messages = AnswerMessageBoxes([guide] { guide->trigger(); });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("CPSB.HLP")));
+}
+
+TEST_F(ShellTest, ExitEmptiesTheVocabularyAndStoresTheSettings)
+{
+    start();
+    m_app->setExtraFiles({"x.per", "y.per"});
+    m_app->SaveSettings();
+    m_app->setExtraFiles({"x.per"});
+    m_app->ExitInstance();
+    EXPECT_EQ(AI_Symbol("true"), 0u);
+    QSettings store(QStringLiteral("Vantrell"), QStringLiteral("scrivet"));
+    EXPECT_EQ(store.value("FT/FT").toInt(), 0);
+    EXPECT_EQ(store.value("Files/File_0").toString(), QStringLiteral("x.per"));
+    EXPECT_FALSE(store.contains("Files/File_1"));
+}
+
+} // namespace

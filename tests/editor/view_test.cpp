@@ -1,0 +1,198 @@
+// Script views: the caret pane, keyword help's word, plain-text paste, the
+// editor options, and settings out of range.
+
+#include "testsupport.h"
+
+#include "scrivet/editor/scrivetdoc.h"
+#include "scrivet/editor/scrivetview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <climits>
+
+namespace {
+
+class ViewTest : public EditorTest
+{
+protected:
+    void SetUp() override
+    {
+        EditorTest::SetUp();
+        m_document = std::make_unique<CScrivetDoc>();
+        m_view = std::make_unique<CScrivetView>(m_document.get());
+        m_view->OnInitialUpdate();
+    }
+    void TearDown() override
+    {
+        m_view.reset();
+        m_document.reset();
+        EditorTest::TearDown();
+    }
+
+    void setText(const QString &text)
+    {
+        m_document->textDocument()->setPlainText(text);
+        m_document->setModified(false);
+    }
+
+    // Caret at (line, column), both 0-based; with anchor, a selection from
+    // the anchor's place.
+    void select(int line, int column, int anchorLine = -1, int anchorColumn = 0)
+    {
+        QTextCursor cursor(m_document->textDocument());
+        auto at = [&](int l, int c) {
+            return m_document->textDocument()->findBlockByNumber(l).position() + c;
+        };
+        if (anchorLine >= 0) {
+            cursor.setPosition(at(anchorLine, anchorColumn));
+            cursor.setPosition(at(line, column), QTextCursor::KeepAnchor);
+        } else {
+            cursor.setPosition(at(line, column));
+        }
+        m_view->setTextCursor(cursor);
+    }
+
+    std::unique_ptr<CScrivetDoc> m_document;
+    std::unique_ptr<CScrivetView> m_view;
+};
+
+TEST_F(ViewTest, CaretPaneCountsATabAsTheFullTabSize)
+{
+    setText(QStringLiteral("\tx\na\tb\n\t\t"));
+    select(0, 1);
+    EXPECT_EQ(m_view->caretText(), QStringLiteral("Ln 1, Col 5"));
+    select(1, 3);
+    EXPECT_EQ(m_view->caretText(), QStringLiteral("Ln 2, Col 7"));
+    select(2, 2);
+    EXPECT_EQ(m_view->caretText(), QStringLiteral("Ln 3, Col 9"));
+
+    EditorOptions options;
+    options.tabSize = 8;
+    m_app->setEditorOptions(options);
+    select(0, 1);
+    EXPECT_EQ(m_view->caretText(), QStringLiteral("Ln 1, Col 9"));
+}
+
+TEST_F(ViewTest, CaretPaneFollowsTheMovingEndOfASelection)
+{
+    QStringList lines;
+    for (int i = 0; i < 15; ++i)
+        lines.append(QStringLiteral("line"));
+    setText(lines.join(QLatin1Char('\n')));
+
+    QString shown;
+    QObject::connect(m_view.get(), &CScrivetView::caretTextChanged, [&](const QString &text) { shown = text; });
+    select(11, 2, 9, 0);
+    EXPECT_EQ(shown, QStringLiteral("Ln 12, Col 3"));
+    select(7, 1, 9, 0);
+    EXPECT_EQ(shown, QStringLiteral("Ln 8, Col 2"));
+}
+
+TEST_F(ViewTest, KeywordHelpTakesTheWordUnderTheCaretOrTheSelection)
+{
+    setText(QStringLiteral("(defrule (true))(x)"));
+    for (int column : {1, 4, 8}) {
+        select(0, column);
+        EXPECT_EQ(m_view->selectKeyword(), QStringLiteral("defrule")) << column;
+        EXPECT_EQ(m_view->textCursor().selectedText(), QStringLiteral("defrule"));
+    }
+    select(0, 16);
+    EXPECT_EQ(m_view->selectKeyword(), QString());
+    EXPECT_FALSE(m_view->textCursor().hasSelection());
+
+    setText(QStringLiteral("(load-random 20 \"a.per\")"));
+    select(0, 12, 0, 1);
+    EXPECT_EQ(m_view->selectKeyword(), QStringLiteral("load-random"));
+}
+
+TEST_F(ViewTest, PasteTakesPlainTextOnly)
+{
+    auto *picture = new QMimeData;
+    picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
+    QApplication::clipboard()->setMimeData(picture);
+    EXPECT_FALSE(m_view->canPaste());
+
+    auto *rich = new QMimeData;
+    rich->setHtml(QStringLiteral("<b>bold</b>"));
+    rich->setText(QStringLiteral("(true)"));
+    QApplication::clipboard()->setMimeData(rich);
+    EXPECT_TRUE(m_view->canPaste());
+    m_view->paste();
+    EXPECT_EQ(m_document->textDocument()->toPlainText(), QStringLiteral("(true)"));
+
+    auto *lines = new QMimeData;
+    lines->setText(QStringLiteral("a\r\nb"));
+    QApplication::clipboard()->setMimeData(lines);
+    m_view->paste();
+    EXPECT_EQ(m_document->textDocument()->blockCount(), 2);
+}
+
+TEST_F(ViewTest, EditorOptionsApplyWithoutMarkingTheScriptModified)
+{
+    setText(QStringLiteral("a\tb"));
+    EditorOptions options;
+    options.readOnly = true;
+    options.wordWrap = true;
+    options.tabSize = 3;
+    m_app->setEditorOptions(options);
+    m_view->ApplyEditorOptions();
+    EXPECT_TRUE(m_view->isReadOnly());
+    EXPECT_EQ(m_view->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    const QList<QTextOption::Tab> tabs = m_document->textDocument()->defaultTextOption().tabs();
+    ASSERT_EQ(tabs.size(), 32);
+    EXPECT_DOUBLE_EQ(tabs[1].position, 2 * tabs[0].position);
+    EXPECT_DOUBLE_EQ(tabs[31].position, 32 * tabs[0].position);
+    EXPECT_GT(tabs[0].position, 0.0);
+    EXPECT_FALSE(m_document->isModified());
+
+    QTest::keyClicks(m_view.get(), "x");
+    EXPECT_EQ(m_document->textDocument()->toPlainText(), QStringLiteral("a\tb"));
+}
+
+TEST_F(ViewTest, InsertTogglesOverwrite)
+{
+    setText(QStringLiteral("abc"));
+    select(0, 0);
+    bool overwrite = false;
+    QObject::connect(m_view.get(), &CScrivetView::overwriteModeChanged, [&](bool on) { overwrite = on; });
+    QTest::keyClick(m_view.get(), Qt::Key_Insert);
+    EXPECT_TRUE(overwrite);
+    QTest::keyClicks(m_view.get(), "x");
+    EXPECT_EQ(m_document->textDocument()->toPlainText(), QStringLiteral("xbc"));
+    QTest::keyClick(m_view.get(), Qt::Key_Insert);
+    EXPECT_FALSE(m_view->overwriteMode());
+}
+
+TEST_F(ViewTest, SettingsOutOfRangeNeverCrash)
+{
+    setText(QStringLiteral("\t(defrule\t(true)\t=> (x \"s\"))\t; c\n\t\t\t"));
+    m_view->resize(400, 300);
+    m_view->show();
+    for (int tabSize : {0, -5, 1, 33, INT_MAX, INT_MIN}) {
+        for (int height : {-60, 0, 1, INT_MAX, INT_MIN}) {
+            EditorOptions options;
+            options.tabSize = tabSize;
+            m_app->setEditorOptions(options);
+            TokenFormats formats = DefaultTokenFormats();
+            for (TokenFormat &format : formats) {
+                format.height = height;
+                format.faceName = QString();
+            }
+            m_app->setTokenFormats(formats);
+            m_document->setTokenFormats(formats);
+            m_view->ApplyEditorOptions();
+            m_view->ColourRange(0, -1, true);
+            select(1, 3);
+            EXPECT_FALSE(m_view->caretText().isEmpty());
+            EXPECT_FALSE(m_view->grab().isNull());
+        }
+    }
+}
+
+} // namespace
