@@ -26,29 +26,21 @@ AI_CCommandList *AI_CCommandListTable::Find(std::string_view name) const
 
 void AI_CCommandListTable::Set(std::string_view name, AI_CCommandList *list)
 {
+    // Owned from here on, so that a failed allocation below destroys the
+    // list instead of losing it.
     std::unique_ptr<AI_CCommandList> owned(list);
-    auto it = m_index.find(name);
-    if (it != m_index.end()) {
+    if (auto it = m_index.find(name); it != m_index.end()) {
         Entry &entry = m_entries[it->second];
         (void)entry.m_list.release(); // the earlier list stays with its holder
         entry.m_list = std::move(owned);
         return;
     }
-    // Make room first, so that a failed allocation leaves the table as it
-    // was and the list is destroyed with `owned`.
+    Entry entry;
+    entry.m_name = name;
     m_entries.reserve(m_entries.size() + 1);
-    auto [pos, inserted] = m_index.emplace(std::string(name), m_entries.size());
-    (void)inserted;
-    try {
-        Entry &entry = m_entries.emplace_back();
-        entry.m_name = pos->first;
-        entry.m_list = std::move(owned);
-    } catch (...) {
-        if (!m_entries.empty() && m_entries.back().m_name.empty() && !m_entries.back().m_list)
-            m_entries.pop_back();
-        m_index.erase(pos);
-        throw;
-    }
+    m_index.emplace(entry.m_name, m_entries.size());
+    entry.m_list = std::move(owned);
+    m_entries.push_back(std::move(entry)); // cannot fail: room was made
 }
 
 void AI_CCommandListTable::DestroyLists()

@@ -51,9 +51,10 @@ public:
     // The list registered under exactly that name, or null.
     AI_CCommandList *Find(std::string_view name) const;
 
-    // Registers list under name, taking ownership. When the name is already
-    // registered its entry keeps its place and takes the new list; the
-    // earlier list is released to the caller, not destroyed.
+    // Registers list under name, taking ownership (also when an allocation
+    // fails, which destroys it). When the name is already registered its
+    // entry keeps its place and takes the new list; the earlier list is
+    // released to the caller, not destroyed.
     void Set(std::string_view name, AI_CCommandList *list);
 
     // Destroys every list, in walk order, leaving the entries in place.

@@ -350,6 +350,12 @@ int Check(const Options &o)
         AI_DeleteConstants();
         PrintMessage("out of memory");
         return kExitAnalysisFailed;
+    } catch (const std::exception &e) {
+        std::string text = e.what();
+        strategy.reset();
+        AI_DeleteConstants();
+        PrintMessage(text.c_str());
+        return kExitAnalysisFailed;
     }
     strategy.reset();
     AI_DeleteConstants();
