@@ -2,6 +2,7 @@
 
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
+#include "scrivet/res/appicon.h"
 
 #include <QCloseEvent>
 
@@ -11,6 +12,7 @@ CChildFrame::CChildFrame(CScrivetDoc *document, QWidget *parent)
     , m_view(new CScrivetView(document, this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(ScrivetIcon());
     setWidget(m_view);
     connect(document, &CScrivetDoc::titleChanged, this, &CChildFrame::updateTitle);
     connect(document, &CScrivetDoc::modificationChanged, this, &QWidget::setWindowModified);

@@ -50,6 +50,15 @@ QIcon ThemeIcon(const char *name)
     return QIcon::fromTheme(QLatin1String(name));
 }
 
+// The command acts on the active script's view, if there is one.
+void ForwardToView(CMainFrame *frame, QAction *action, void (QPlainTextEdit::*command)())
+{
+    QObject::connect(action, &QAction::triggered, frame, [frame, command] {
+        if (CScrivetView *view = frame->activeView())
+            (view->*command)();
+    });
+}
+
 QLabel *MakePane(QWidget *parent, const QString &widest)
 {
     auto *pane = new QLabel(parent);
@@ -173,22 +182,13 @@ void CMainFrame::createActions()
 
     m_undoAction = makeAction(ID_EDIT_UNDO, {K(Qt::CTRL | Qt::Key_Z), K(Qt::ALT | Qt::Key_Backspace)},
                               ThemeIcon("edit-undo"));
-    connect(m_undoAction, &QAction::triggered, this, [this] {
-        if (CScrivetView *view = activeView())
-            view->undo();
-    });
+    ForwardToView(this, m_undoAction, &QPlainTextEdit::undo);
     m_cutAction = makeAction(ID_EDIT_CUT, {K(Qt::CTRL | Qt::Key_X), K(Qt::SHIFT | Qt::Key_Delete)},
                              ThemeIcon("edit-cut"));
-    connect(m_cutAction, &QAction::triggered, this, [this] {
-        if (CScrivetView *view = activeView())
-            view->cut();
-    });
+    ForwardToView(this, m_cutAction, &QPlainTextEdit::cut);
     m_copyAction = makeAction(ID_EDIT_COPY, {K(Qt::CTRL | Qt::Key_C), K(Qt::CTRL | Qt::Key_Insert)},
                               ThemeIcon("edit-copy"));
-    connect(m_copyAction, &QAction::triggered, this, [this] {
-        if (CScrivetView *view = activeView())
-            view->copy();
-    });
+    ForwardToView(this, m_copyAction, &QPlainTextEdit::copy);
     m_pasteAction = makeAction(ID_EDIT_PASTE, {K(Qt::CTRL | Qt::Key_V), K(Qt::SHIFT | Qt::Key_Insert)},
                                ThemeIcon("edit-paste"));
     connect(m_pasteAction, &QAction::triggered, this, [this] {
@@ -201,10 +201,7 @@ void CMainFrame::createActions()
             view->textCursor().removeSelectedText();
     });
     m_selectAllAction = makeAction(ID_EDIT_SELECT_ALL, {K(Qt::CTRL | Qt::Key_A)});
-    connect(m_selectAllAction, &QAction::triggered, this, [this] {
-        if (CScrivetView *view = activeView())
-            view->selectAll();
-    });
+    ForwardToView(this, m_selectAllAction, &QPlainTextEdit::selectAll);
     m_findAction = makeAction(ID_EDIT_FIND, {K(Qt::CTRL | Qt::Key_F)},
                               ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView, look));
     connect(m_findAction, &QAction::triggered, this, &CMainFrame::showFindDialog);
