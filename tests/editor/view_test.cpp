@@ -3,6 +3,7 @@
 
 #include "testsupport.h"
 
+#include "scrivet/app/findreplacedialog.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 
@@ -10,6 +11,8 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -167,6 +170,42 @@ TEST_F(ViewTest, InsertTogglesOverwrite)
     EXPECT_EQ(m_document->textDocument()->toPlainText(), QStringLiteral("xbc"));
     QTest::keyClick(m_view.get(), Qt::Key_Insert);
     EXPECT_FALSE(m_view->overwriteMode());
+}
+
+TEST_F(ViewTest, FindWrapsAroundAndReplaceAllIsOneUndo)
+{
+    setText(QStringLiteral("(goal 1)\n(Goal 2)\n(goal 3)"));
+    select(1, 0);
+    const FindRequest caseSensitive{QStringLiteral("goal"), QTextDocument::FindCaseSensitively};
+    ASSERT_TRUE(CFindReplaceDialog::findNext(m_view.get(), caseSensitive));
+    EXPECT_EQ(m_view->textCursor().blockNumber(), 2);
+    ASSERT_TRUE(CFindReplaceDialog::findNext(m_view.get(), caseSensitive));
+    EXPECT_EQ(m_view->textCursor().blockNumber(), 0);
+    EXPECT_FALSE(CFindReplaceDialog::findNext(m_view.get(), {QStringLiteral("absent"), {}}));
+
+    EXPECT_EQ(CFindReplaceDialog::replaceAll(m_view.get(), {QStringLiteral("goal"), {}},
+                                             QStringLiteral("set-goal")),
+              3);
+    EXPECT_EQ(m_document->textDocument()->toPlainText(),
+              QStringLiteral("(set-goal 1)\n(set-goal 2)\n(set-goal 3)"));
+    m_view->undo();
+    EXPECT_EQ(m_document->textDocument()->toPlainText(), QStringLiteral("(goal 1)\n(Goal 2)\n(goal 3)"));
+}
+
+TEST_F(ViewTest, PrintsWithHalfInchMargins)
+{
+    setText(QStringLiteral("(defrule (true) => (do-nothing))"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString path = pathOf("printed.pdf");
+    printer.setOutputFileName(path);
+    m_view->printDocument(&printer);
+    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Inch);
+    EXPECT_DOUBLE_EQ(margins.left(), 0.5);
+    EXPECT_DOUBLE_EQ(margins.top(), 0.5);
+    EXPECT_DOUBLE_EQ(margins.right(), 0.5);
+    EXPECT_DOUBLE_EQ(margins.bottom(), 0.5);
+    EXPECT_TRUE(ReadBytes(path).startsWith("%PDF"));
 }
 
 TEST_F(ViewTest, SettingsOutOfRangeNeverCrash)
