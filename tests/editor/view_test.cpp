@@ -158,6 +158,35 @@ TEST_F(ViewTest, EditorOptionsApplyWithoutMarkingTheScriptModified)
     EXPECT_EQ(m_document->textDocument()->toPlainText(), QStringLiteral("a\tb"));
 }
 
+TEST_F(ViewTest, DraggingPastAWordSelectsWholeWordsWhenAutomatic)
+{
+    setText(QStringLiteral("alpha beta gamma"));
+    m_view->resize(600, 200);
+    m_view->show();
+    auto pointAt = [&](int column) {
+        QTextCursor cursor(m_document->textDocument());
+        cursor.setPosition(column);
+        return m_view->cursorRect(cursor).center();
+    };
+    auto drag = [&](int from, int to) {
+        QWidget *area = m_view->viewport();
+        QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, pointAt(from));
+        QTest::mouseMove(area, pointAt(to));
+        QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, pointAt(to));
+        return m_view->textCursor().selectedText();
+    };
+    // Presses far apart, so that none reads as a double click.
+    EXPECT_EQ(drag(1, 3), QStringLiteral("lp"));
+    EXPECT_EQ(drag(13, 8), QStringLiteral("beta gamma"));
+    EXPECT_EQ(drag(2, 8), QStringLiteral("alpha beta"));
+
+    EditorOptions options;
+    options.autoWordSelection = false;
+    m_app->setEditorOptions(options);
+    m_view->ApplyEditorOptions();
+    EXPECT_EQ(drag(14, 8), QStringLiteral("ta gam"));
+}
+
 TEST_F(ViewTest, InsertTogglesOverwrite)
 {
     setText(QStringLiteral("abc"));
