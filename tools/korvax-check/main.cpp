@@ -319,6 +319,22 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
     return kExitCorrect;
 }
 
+// The exception's whole message: the buffer grows until the text fits (a
+// message quotes the script's text, which may be long).
+std::string MessageOf(CException &e)
+{
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        buffer[0] = '\0';
+        if (!e.GetErrorMessage(buffer.data(), static_cast<unsigned int>(buffer.size())))
+            return "unknown error";
+        const std::size_t length = std::strlen(buffer.data());
+        if (length + 1 < buffer.size() || buffer.size() >= (std::size_t(1) << 28))
+            return std::string(buffer.data(), length);
+        buffer.assign(buffer.size() * 2, '\0');
+    }
+}
+
 // One analysis as the editor runs it, then its results.
 int Check(const Options &o)
 {
@@ -338,12 +354,10 @@ int Check(const Options &o)
             status = WriteResults(*strategy, o);
         }
     } catch (CException &e) {
-        std::vector<char> message(64 * 1024);
-        if (!e.GetErrorMessage(message.data(), static_cast<unsigned int>(message.size())))
-            std::strcpy(message.data(), "unknown error");
+        std::string message = MessageOf(e);
         strategy.reset();
         AI_DeleteConstants();
-        PrintMessage(message.data());
+        PrintMessage(message.c_str());
         return kExitAnalysisFailed;
     } catch (const std::bad_alloc &) {
         strategy.reset();
