@@ -116,11 +116,13 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     AI_ScanRestart(nullptr);
     file.Close();
 
-    if (nResult != 0 || m_lstObjects.size() != 1) {
+    if (nResult != 0) {
         DeleteObjects();
         DeleteStrings();
         return nullptr;
     }
+    // The start symbol's list has taken over everything else the parse
+    // built.
     auto *pList = static_cast<AI_CCommandList *>(m_lstObjects.front());
     m_lstObjects.clear();
     m_pStrategy->AddCommandList(pszFilename, pList);

@@ -123,6 +123,8 @@ private:
 // the parse fails. Between parses both lists are empty.
 class KORVAX_API AI_CParser {
 public:
+    // pStrategy, which must not be null, answers for files already parsed,
+    // for defines and for constants' values, and receives each new list.
     explicit AI_CParser(AI_CStrategy *pStrategy);
     AI_CParser(const AI_CParser &) = delete;
     AI_CParser &operator=(const AI_CParser &) = delete;
@@ -130,9 +132,9 @@ public:
 
     // The command list of the file, which the strategy owns: the list
     // registered under exactly this name, or the file read, parsed and
-    // registered now. Throws AI_CParseException for an error in the script
-    // and CFileException when the file cannot be opened; nothing of a failed
-    // parse survives it.
+    // registered now. Throws AI_CParseException for an error in the script,
+    // CFileException when the file cannot be opened and AI_CScanFailure when
+    // it cannot be read; nothing of a failed parse survives it.
     AI_CCommandList *Parse(char const *pszFilename);
 
     // Raises the syntax error with the parser's message; never returns.
@@ -209,6 +211,29 @@ protected:
 
 private:
     void CheckParams(AI_CFunction const *pFunction, AI_CExprList *pExpressions);
+
+    // Makes room for one more remembered entry, so that remembering an
+    // object that has taken over its parts cannot fail.
+    void ReserveObject();
+    void ReserveString();
+    // Remembers a new command, condition, action or load option in place of
+    // the parts it took over; one that is not valid is destroyed with them
+    // and null is returned.
+    template <class T, class... Parts>
+    T *Keep(T *pObject, Parts *...pParts);
+    // Remembers a new expression in place of the string it took over.
+    AI_CExpression *KeepExpression(AI_CExpression *pExpression,
+                                   std::string *pString = nullptr);
+    void ForgetPart(CObject *pPart);
+    void ForgetPart(std::string *pPart);
+    // The logical operator over one condition (not) or two.
+    AI_CCE *OperatorCE(int nOp, AI_CCE *pCE1, AI_CCE *pCE2);
+    // Appends the command, or with block expansion on, a block's chosen
+    // branch in its place.
+    void AddCommand(AI_CCommandList *pList, AI_CCommand *pCommand);
+    // The value a constant stands for: its first value in the strategy, else
+    // its registered value.
+    int ConstantValue(unsigned int nSID) const;
 
     std::vector<CObject *> m_lstObjects;
     std::vector<std::string *> m_lstStrings;

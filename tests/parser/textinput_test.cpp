@@ -19,7 +19,10 @@ class TextInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_path = (std::filesystem::temp_directory_path() / "korvax-textinput.txt").string();
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_path = (std::filesystem::temp_directory_path()
+                  / (std::string("korvax-textinput-") + info->name() + ".txt"))
+                     .string();
     }
     void TearDown() override { std::filesystem::remove(m_path); }
 
