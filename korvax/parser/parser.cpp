@@ -9,11 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #if defined(_WIN32)
 #  include <io.h>
 #else
+#  include <sys/stat.h>
 #  include <unistd.h>
 #endif
 
@@ -31,15 +31,18 @@ public:
         const std::string native = NativePath(pszFilename);
 #if defined(_WIN32)
         m_fd = _open(native.c_str(), _O_RDONLY | _O_BINARY);
+        int nError = m_fd < 0 ? errno : 0;
 #else
         m_fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
-#endif
         int nError = m_fd < 0 ? errno : 0;
+        // A directory opens for reading here (not on Windows) but cannot be
+        // read as a script.
         struct stat info;
         if (m_fd >= 0 && fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode)) {
             Close();
             nError = EISDIR;
         }
+#endif
         if (nError != 0)
             AfxThrowFileException(CFileException::ErrnoToException(nError), -1,
                                   pszFilename, nError);
