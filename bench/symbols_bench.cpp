@@ -1,4 +1,4 @@
-// Symbol lookups over the built-in vocabulary (Parts 1.1, 1.2): names to
+// Symbol lookups over the built-in vocabulary: names to
 // ids, ids to names, and the parameter type test. Items per second is one
 // lookup per item.
 

@@ -1,7 +1,7 @@
 #ifndef KORVAX_MODEL_MODEL_H
 #define KORVAX_MODEL_MODEL_H
 
-// Subsystem 2, the script object model: the tree a parsed script becomes.
+// The script object model: the tree a parsed script becomes.
 //
 // Every object of a parsed strategy belongs to the family rooted at
 // AI_CObject. Each can describe itself in one line (GetDescription), hand

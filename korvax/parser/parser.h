@@ -1,7 +1,7 @@
 #ifndef KORVAX_PARSER_PARSER_H
 #define KORVAX_PARSER_PARSER_H
 
-// Subsystem 3, the script parser: the analyzer's exceptions and the parser
+// The script parser: the analyzer's exceptions and the parser
 // object that reads one script file into its command list.
 //
 // A script error ends the analysis with one AI_CParseException (file name,

@@ -1,7 +1,7 @@
 #ifndef KORVAX_STRATEGY_STRATEGY_H
 #define KORVAX_STRATEGY_STRATEGY_H
 
-// Subsystem 4, strategy analysis: one analysis of one strategy.
+// Strategy analysis: one analysis of one strategy.
 //
 // AI_CStrategy holds what is to be analysed (a name, the top-level file, the
 // game settings, extra files read first, extra constant values) and what the

@@ -1,6 +1,6 @@
-// Part 1.3: the 54 built-in actions, by id, and AI_AddActions.
+// The 54 built-in actions, by id, and AI_AddActions.
 //
-// One row per row of the spec's action table: id, name (case-sensitive)
+// One row per action: id, name (case-sensitive)
 // and the parameter type codes in argument order; "{}" is an action
 // without arguments.
 
@@ -70,7 +70,7 @@ constexpr BuiltinFunction kActions[] = {
     {630, "cc-add-resource",            {AI_ptResource, AI_ptValue}},
 };
 
-static_assert(std::size(kActions) == 54, "Part 1.3 lists 54 actions");
+static_assert(std::size(kActions) == 54, "the vocabulary has 54 actions");
 
 } // namespace
 

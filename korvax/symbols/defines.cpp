@@ -1,4 +1,4 @@
-// Part 1.4: the 66 built-in defines, AI_AddDefines, and the evaluation of
+// The 66 built-in defines, AI_AddDefines, and the evaluation of
 // a define id against game settings (AI_Define, AI_EvaluateDefine).
 
 #include "korvax/symbols/symbols.h"
@@ -95,7 +95,7 @@ constexpr BuiltinDefine kDefines[] = {
     {223, "VIKING-CIV"},
 };
 
-static_assert(std::size(kDefines) == 66, "Part 1.4 lists 66 defines");
+static_assert(std::size(kDefines) == 66, "the vocabulary has 66 defines");
 
 // The ranges decided by a numbered setting: [first, last] and the field.
 struct SettingRange {

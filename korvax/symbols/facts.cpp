@@ -1,6 +1,6 @@
-// Part 1.3: the 110 built-in facts, by id, and AI_AddFacts.
+// The 110 built-in facts, by id, and AI_AddFacts.
 //
-// One row per row of the spec's fact table: id, name (case-sensitive,
+// One row per fact: id, name (case-sensitive,
 // exactly as the game spells it) and the parameter type codes in argument
 // order; "{}" is a fact without arguments.
 
@@ -126,7 +126,7 @@ constexpr BuiltinFunction kFacts[] = {
     {473, "cc-players-unit-type-count",    {AI_ptPlayer, AI_ptUnit, AI_ptRelOp, AI_ptValue}},
 };
 
-static_assert(std::size(kFacts) == 110, "Part 1.3 lists 110 facts");
+static_assert(std::size(kFacts) == 110, "the vocabulary has 110 facts");
 
 } // namespace
 

@@ -1,4 +1,4 @@
-// Part 1.2: AI_CFunction, the signature record of one fact or action.
+// AI_CFunction, the signature record of one fact or action.
 
 #include "korvax/symbols/symbols.h"
 

@@ -1,4 +1,4 @@
-// Part 1.4: the 547 built-in parameter symbols and AI_AddParams.
+// The 547 built-in parameter symbols and AI_AddParams.
 //
 // By block of ids, each block one kind of parameter (the type codes that
 // accept it are named in the block's comment, see types.cpp). Each run is
@@ -727,7 +727,7 @@ constexpr std::size_t ParamCount()
 }
 
 static_assert(RunsAreConsistent(), "each run's names fill first..last");
-static_assert(ParamCount() == 547, "Part 1.4 lists 547 parameter symbols");
+static_assert(ParamCount() == 547, "the vocabulary has 547 parameter symbols");
 
 } // namespace
 

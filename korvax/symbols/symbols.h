@@ -1,7 +1,7 @@
 #ifndef KORVAX_SYMBOLS_SYMBOLS_H
 #define KORVAX_SYMBOLS_SYMBOLS_H
 
-// Subsystem 1, symbol table and vocabulary (Parts 1.1 to 1.4).
+// The symbol table and the built-in vocabulary.
 //
 // Every name of the script language is interned to a symbol id whose range
 // is its class:
@@ -26,7 +26,7 @@
 #include <vector>
 
 // ---------------------------------------------------------------------------
-// Part 1.2: parameter type codes
+// Parameter type codes
 // ---------------------------------------------------------------------------
 
 // A parameter type code says which arguments one position of a fact or
@@ -77,7 +77,7 @@ inline constexpr AI_ParamType AI_ptTauntId = 37;
 inline constexpr int AI_NoValue = INT_MIN;
 
 // ---------------------------------------------------------------------------
-// Part 1.2: AI_CFunction, the signature of one fact or action
+// AI_CFunction, the signature of one fact or action
 // ---------------------------------------------------------------------------
 
 // Symbol id, name and the parameter type codes in argument order; the
@@ -127,7 +127,7 @@ KORVAX_API int AI_IsOfType(int nType, int nValue);
 KORVAX_API int AI_IsOfType(int nType, std::string const &strText);
 
 // ---------------------------------------------------------------------------
-// Part 1.1: symbol table
+// The symbol table
 // ---------------------------------------------------------------------------
 
 // Lookups. They never fail: an unknown name gives 0, an unknown id an empty
@@ -146,7 +146,7 @@ KORVAX_API AI_CFunction const *AI_Action(unsigned int nSID);
 // value given to AI_AddConstant); AI_NoValue if the id has no value list or
 // the index lies outside it.
 KORVAX_API int AI_Constant(unsigned int nSID, int nIndex);
-// Non-zero when the define holds under AI_gsSettings (Part 1.4).
+// Non-zero when the define holds under AI_gsSettings.
 KORVAX_API int AI_Define(unsigned int nSID);
 
 // Classification: the id lies in the class's range and is registered (has
@@ -179,7 +179,7 @@ KORVAX_API unsigned int AI_AddConstant(char const *pszName, int nValue);
 // table unchanged.
 KORVAX_API void AI_AddConstantValue(unsigned int nSID, int nValue);
 
-// The built-in vocabulary (Parts 1.3, 1.4): 110 facts, 54 actions, 66
+// The built-in vocabulary: 110 facts, 54 actions, 66
 // defines, 547 parameter symbols. Calling one again re-registers the same
 // entries.
 KORVAX_API void AI_AddFacts();
@@ -206,7 +206,7 @@ KORVAX_API void AI_DeleteConstants();
 KORVAX_API void AI_DeleteAll();
 
 // ---------------------------------------------------------------------------
-// Part 1.4: define evaluation (shared with AI_CStrategy::Define, Part 4.1)
+// Define evaluation (shared with AI_CStrategy::Define)
 // ---------------------------------------------------------------------------
 
 // Evaluates a define id against a settings record: ids 100, 101, 190, 200

@@ -1,4 +1,4 @@
-// Part 1.1: the five process-wide tables, the next-constant counter, and
+// The five process-wide tables, the next-constant counter, and
 // every lookup, classification, registration and removal over them.
 
 #include "korvax/symbols/symbols.h"
@@ -49,7 +49,7 @@ SymbolTable &Table()
 }
 
 // Sets name -> id and id -> name, overwriting whatever either held; nothing
-// else is tested (Part 1.1, interning).
+// else is tested (interning).
 void Intern(unsigned int nSID, char const *pszName)
 {
     SymbolTable &t = Table();

@@ -1,4 +1,4 @@
-// Part 1.2: the parameter type codes and the three AI_IsOfType tests.
+// The parameter type codes and the three AI_IsOfType tests.
 
 #include "korvax/symbols/symbols.h"
 #include "korvax/symbols/symboltable_p.h"
@@ -31,7 +31,7 @@ constexpr IntRange kNoInts = {false, 0, 0};
 constexpr IntRange kInt16 = {true, -32768, 32767};
 constexpr IntRange kByte = {true, 0, 255};
 
-// One row per code of the table of Part 1.2, in code order.
+// One row per code, in code order.
 constexpr TypeRule kRules[] = {
     {AI_ptRelOp,               {{2300, 2399}, kNoIds},       kNoInts,          false},
     {AI_ptValue,               {kNoIds, kNoIds},             kInt16,           false},

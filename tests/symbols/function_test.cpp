@@ -1,4 +1,4 @@
-// Part 1.2: AI_CFunction, the signature record.
+// AI_CFunction, the signature record.
 
 #include "fixture.h"
 

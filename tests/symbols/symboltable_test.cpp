@@ -1,5 +1,5 @@
-// Part 1.1: the symbol table's lookups, classification, registration and
-// removal, with the Part's quirks.
+// The symbol table's lookups, classification, registration and
+// removal, with its quirks.
 
 #include "fixture.h"
 

@@ -1,4 +1,4 @@
-// Part 1.2: AI_IsOfType over the 37 parameter type codes.
+// AI_IsOfType over the 37 parameter type codes.
 
 #include "fixture.h"
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-// The table of Part 1.2, restated independently of the library's.
+// The type table, restated independently of the library's.
 struct Range {
     long long low, high;
 };
@@ -181,9 +181,9 @@ TEST(ParamTypes, CodesThatAcceptTheSameArguments)
     EXPECT_EQ(score.symbols[0].high, levels.symbols[0].high);
 }
 
-// --- the spec's edge cases, with the built-in vocabulary ---------------
+// --- edge cases, with the built-in vocabulary ---------------
 
-TEST_F(Vocabulary, SpecEdgeCases)
+TEST_F(Vocabulary, EdgeCases)
 {
     auto sym = [](const char *name) {
         unsigned int id = AI_Symbol(name);

@@ -1,4 +1,4 @@
-// Parts 1.3 and 1.4: the built-in facts, actions, defines and parameter
+// The built-in facts, actions, defines and parameter
 // symbols, and AI_Define.
 
 #include "fixture.h"
@@ -144,7 +144,7 @@ TEST_F(Vocabulary, SampleFactOfEveryGroup)
 
 TEST_F(Vocabulary, FactIdsAreExactlyTheListedOnes)
 {
-    // The groups of Part 1.3 as runs of consecutive ids.
+    // The fact and action groups as runs of consecutive ids.
     const std::vector<std::pair<unsigned, unsigned>> runs = {
         {300, 301}, {310, 312}, {320, 337}, {340, 343}, {350, 351},
         {360, 366}, {370, 396}, {400, 400}, {410, 424}, {430, 443},
@@ -340,7 +340,7 @@ TEST_F(DefineEvaluation, DefaultSettings)
         EXPECT_EQ(AI_Define(id) != 0, holding.count(id) == 1) << id;
 }
 
-TEST_F(DefineEvaluation, SpecCases)
+TEST_F(DefineEvaluation, DocumentedCases)
 {
     AI_gsSettings.bDeathmatch = 5;
     EXPECT_EQ(AI_Define(100), 5);
@@ -497,7 +497,7 @@ TEST_F(Vocabulary, SampleParameterSymbols)
         EXPECT_EQ(AI_String(row.id), row.name) << row.id;
         EXPECT_EQ(AI_IsParam(row.id), 1) << row.id;
     }
-    // The gaps inside runs of the spec's lists.
+    // The gaps inside the runs.
     for (unsigned id : {1105u, 1139u, 1325u, 1329u, 2807u, 2955u, 2987u, 3008u, 3149u, 3153u})
         EXPECT_EQ(AI_IsParam(id), 0) << id;
 }
