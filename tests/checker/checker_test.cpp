@@ -1,0 +1,521 @@
+// korvax-check end to end: options, exit statuses, what goes to standard
+// output, standard error and the -o file, and damaged input.
+#include "run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using checkertest::Result;
+
+const std::string kChecker = KORVAX_CHECK_PATH;
+
+const char *const kDefaultSettings =
+    "Game settings:\n"
+    "  Deathmatch: No\n"
+    "  Regicide: No\n"
+    "  Starting age: Dark Age\n"
+    "  Starting resources: Medium\n"
+    "  Map size: Small\n"
+    "  Map type: Coastal\n"
+    "  Victory type: Standard\n"
+    "  Difficulty: Moderate\n"
+    "  Population cap: 75\n"
+    "  Civilization: Byzantine\n"
+    "  Game speed locked: Yes\n"
+    "  Teams locked: No\n";
+
+std::string ReadAll(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class Checker : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "korvax-checker-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
+        m_dir = buffer.data();
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+
+    void Write(const std::string &name, const std::string &text) const
+    {
+        std::ofstream out(m_dir / name, std::ios::binary);
+        out << text;
+    }
+
+    // Runs the checker inside the scratch directory.
+    Result Check(const std::vector<std::string> &args) const
+    {
+        return checkertest::Run(kChecker, args, m_dir.string());
+    }
+
+    // The files of the scratch directory, sorted.
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::directory_iterator(m_dir))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::filesystem::path m_dir;
+};
+
+// ---------------------------------------------------------------------------
+// Help, version and usage errors
+// ---------------------------------------------------------------------------
+
+TEST_F(Checker, HelpAndVersion)
+{
+    Result help = Check({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char *word : {"FILE", "--extra-file", "--constant", "--setting", "--no-expand",
+                             "--seed", "--pretty-print", "--pretty-print-file", "--tree",
+                             "--output", "--version", "start-resources", "game-speed-locked"})
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    EXPECT_EQ(Check({"-h"}).out, help.out);
+
+    Result version = Check({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "korvax-check 1.0.2\n");
+    EXPECT_EQ(version.err, "");
+}
+
+TEST_F(Checker, UsageErrorsExitWithTwoAndWriteNothingToStdout)
+{
+    Write("main.per", "(defrule (true) => (do-nothing))\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"main.per", "other.per"},
+        {"--no-such-option", "main.per"},
+        {"-f"},
+        {"-c", "novalue", "main.per"},
+        {"-c", "=5", "main.per"},
+        {"-c", "x=", "main.per"},
+        {"-c", "x=12a", "main.per"},
+        {"-c", "x=2147483648", "main.per"},
+        {"-s", "map-size", "main.per"},
+        {"-s", "mapsize=1", "main.per"},
+        {"-s", "Map-Size=1", "main.per"},
+        {"-s", "map-size=one", "main.per"},
+        {"-s", "civ=99999999999", "main.per"},
+        {"--seed", "x", "main.per"},
+        {"--seed", "-1", "main.per"},
+        {"--seed", "4294967296", "main.per"},
+        {"--seed", "1", "--seed", "2", "main.per"},
+        {"-o", "out.txt", "main.per"}, // nothing to write there
+        {"--tree", "-o", "", "main.per"},
+    };
+    for (const auto &args : cases) {
+        Result r = Check(args);
+        std::string line;
+        for (const auto &a : args)
+            line += a + " ";
+        EXPECT_EQ(r.status, 2) << line;
+        EXPECT_EQ(r.out, "") << line;
+        EXPECT_NE(r.err, "") << line;
+    }
+    EXPECT_EQ(Files(), (std::vector<std::string>{"main.per"}));
+}
+
+TEST_F(Checker, ABuiltInNameIsRefusedAsAConstant)
+{
+    Write("main.per", "(defrule (true) => (do-nothing))\n");
+    const char *names[] = {"true", "SMALL-MAP", "villager", "do-nothing", "less-than"};
+    for (const char *name : names) {
+        Result r = Check({"-c", "mine=1", "-c", std::string(name) + "=5", "main.per"});
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_EQ(r.out, "") << name;
+        EXPECT_EQ(r.err, std::string("Can't use the built-in symbol '") + name + "' as a constant.\n");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The summary
+// ---------------------------------------------------------------------------
+
+TEST_F(Checker, SummaryOfACorrectStrategy)
+{
+    Write("main.per", "(defconst Zeta 1)\n(defconst alpha 2)\n(load \"b\")\n(defconst beta 9)\n");
+    Write("b.per", "(defrule (true) => (do-nothing))\n");
+    Result r = Check({"-c", "beta=7", "-c", "beta=8", "main.per"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, std::string("Top-level file: main.per\n") + kDefaultSettings +
+                         "Expand conditional loading blocks: Yes\n"
+                         "Overall statistics:\n"
+                         "  Files: 2\n"
+                         "  Constants: 3\n"
+                         "Files:\n"
+                         "  b.per\n"
+                         "  main.per\n"
+                         "Constants:\n"
+                         "  Zeta = 1\n"
+                         "  alpha = 2\n"
+                         "  beta = 7, 8, 9\n");
+}
+
+TEST_F(Checker, SettingsAndTheExpandSwitchInTheSummary)
+{
+    Write("main.per", "(defrule (true) => (do-nothing))\n");
+    Result r = Check({"-s", "deathmatch=1", "-s", "regicide=2", "-s", "start-age=4", "-s",
+                      "start-resources=-1", "-s", "map-size=5", "-s", "map-type=15", "-s",
+                      "victory=4", "-s", "difficulty=0", "-s", "population-cap=7", "-s",
+                      "game-speed-locked=0", "-s", "teams-locked=1", "-s", "civ=13",
+                      "-s", "civ=14", "--no-expand", "main.per"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "Top-level file: main.per\n"
+                     "Game settings:\n"
+                     "  Deathmatch: Yes\n"
+                     "  Regicide:\n"
+                     "  Starting age: Post-imperial Age\n"
+                     "  Starting resources:\n"
+                     "  Map size: Giant\n"
+                     "  Map type: Scenario\n"
+                     "  Victory type: Custom\n"
+                     "  Difficulty: Easiest\n"
+                     "  Population cap: 200\n"
+                     "  Civilization:\n"
+                     "  Game speed locked: No\n"
+                     "  Teams locked: Yes\n"
+                     "Expand conditional loading blocks: No\n"
+                     "Overall statistics:\n"
+                     "  Files: 1\n"
+                     "  Constants: 0\n"
+                     "Files:\n"
+                     "  main.per\n"
+                     "Constants:\n");
+}
+
+TEST_F(Checker, SettingsDecideTheBlocks)
+{
+    Write("main.per", "#load-if-defined GIANT-MAP\n(defconst big 1)\n#else\n(defconst big 0)\n#end-if\n");
+    EXPECT_NE(Check({"main.per"}).out.find("  big = 0\n"), std::string::npos);
+    EXPECT_NE(Check({"-s", "map-size=5", "main.per"}).out.find("  big = 1\n"), std::string::npos);
+    EXPECT_NE(Check({"--no-expand", "main.per"}).out.find("  big = 1, 0\n"), std::string::npos);
+}
+
+TEST_F(Checker, ExtraFilesComeFirstInTheirOrder)
+{
+    Write("x.per", "(defconst order 1)\n");
+    Write("y.per", "(defconst order 2)\n");
+    Write("main.per", "(defconst order 3)\n");
+    Result r = Check({"-f", "y.per", "--extra-file", "x.per", "-f", "y.per", "main.per"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("  order = 2, 1, 2, 3\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  Files: 3\n"), std::string::npos);
+}
+
+TEST_F(Checker, TheTopLevelFileIsTakenExactlyAsGiven)
+{
+    std::filesystem::create_directory(m_dir / "sub");
+    Write("sub/main.per", "(load \"b\")\n");
+    Write("sub/b.per", "(defrule (true) => (do-nothing))\n");
+    Result r = Check({"./sub//main.per"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Top-level file: ./sub//main.per\n"), std::string::npos);
+    EXPECT_NE(r.out.find("  ./sub//b.per\n  ./sub//main.per\n"), std::string::npos) << r.out;
+}
+
+TEST_F(Checker, TheSeedMakesLoadRandomRepeatable)
+{
+    std::string options;
+    for (int i = 0; i < 9; ++i) {
+        Write("f" + std::to_string(i) + ".per", "(defconst pick " + std::to_string(i) + ")\n");
+        options += " 11 \"f" + std::to_string(i) + "\"";
+    }
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "(load-random" + options + ")\n";
+    Write("main.per", text);
+    Result first = Check({"--seed", "7", "main.per"});
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(Check({"--seed", "7", "main.per"}).out, first.out);
+    bool differs = false;
+    for (int seed = 8; seed < 12 && !differs; ++seed)
+        differs = Check({"--seed", std::to_string(seed), "main.per"}).out != first.out;
+    EXPECT_TRUE(differs);
+}
+
+// ---------------------------------------------------------------------------
+// Failures
+// ---------------------------------------------------------------------------
+
+TEST_F(Checker, AScriptErrorIsOneMessageOnStandardError)
+{
+    struct Case {
+        const char *text;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"(defrule (true) => (do-nothing)", "main.per(1): Parse error, Bison says: parse error, expecting `'('' or `')''."},
+        {"\n\n(defrule (no-such-fact) => (do-nothing))\n", "main.per(3): Unknown symbol: 'no-such-fact'."},
+        {"(defconst true 5)\n", "main.per(1): Duplicate symbol: 'true'."},
+        {"", "main.per(1): Parse error, Bison says: parse error, expecting `'('' or `'#''."},
+        {"(load \"b\")\n", "b.per(2): Wrong number of parameters for 'do-nothing'."},
+    };
+    Write("b.per", "(defrule (true)\n=> (do-nothing 5))\n");
+    for (const auto &c : cases) {
+        Write("main.per", c.text);
+        Result r = Check({"--pretty-print", "-o", "out.per", "main.per"});
+        EXPECT_EQ(r.status, 1) << c.text;
+        EXPECT_EQ(r.out, "") << c.text;
+        EXPECT_EQ(r.err, std::string(c.message) + "\n");
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "out.per")) << c.text;
+    }
+}
+
+TEST_F(Checker, AFileThatCannotBeOpenedIsOneMessage)
+{
+    Write("main.per", "(load \"missing\")\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {"absent.per"}, {"main.per"}, {"-f", "nothere.per", "main.per"}, {"."}};
+    for (const auto &args : cases) {
+        Result r = Check(args);
+        EXPECT_EQ(r.status, 1) << args.back();
+        EXPECT_EQ(r.out, "");
+        ASSERT_FALSE(r.err.empty());
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+}
+
+// Damaged input of every kind ends in success or one message, never a crash
+// or a hang.
+TEST_F(Checker, DamagedInputEndsInOneMessage)
+{
+    struct Case {
+        std::string text;
+        bool correct;
+    };
+    std::vector<Case> cases = {
+        {std::string("\0\0\0(defrule", 10), false},
+        {"\x1a(defrule (true) => (do-nothing))", false},
+        {"(defrule (true) => (do-nothing))\x1a garbage", true}, // 0x1A ends the input
+        {"(defrule (true) => (do-nothing))\r\n\r\n", true},
+        {"(defrule (true) => (chat-to-all \"unterminated\n", false},
+        {"(defconst x 99999999999999999999999)", false},
+        {"(defconst x -2147483648)", false},
+        {"#load-if-defined\n", false},
+        {"#end-if", false},
+        {"(load-random 60 \"a\" 40 \"b\")", false},
+        {"(load-random 0 \"a\")", false},
+        {"\xff\xfe\x00\x01", false},
+        {std::string(100000, '('), false},
+        {std::string(100000, ')'), false},
+        {"(defrule " + std::string(200000, 'x') + ")", false},
+        {"(defrule (true) => (chat-to-all \"" + std::string(300000, 'y') + "\"))", true},
+    };
+    std::string deep = "(defrule ";
+    for (int i = 0; i < 20000; ++i)
+        deep += "(not ";
+    cases.push_back({deep, false});
+    std::string blocks;
+    for (int i = 0; i < 20000; ++i)
+        blocks += "#load-if-defined SMALL-MAP\n";
+    cases.push_back({blocks, false});
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        Write("main.per", cases[i].text);
+        Result r = Check({"main.per"});
+        EXPECT_FALSE(r.timedOut) << i;
+        EXPECT_EQ(r.signal, 0) << i;
+        if (cases[i].correct) {
+            EXPECT_EQ(r.status, 0) << i << ": " << r.err.substr(0, 200);
+            EXPECT_EQ(r.err, "") << i;
+            continue;
+        }
+        EXPECT_EQ(r.status, 1) << i << ": " << r.err.substr(0, 200);
+        EXPECT_EQ(r.out, "") << i;
+        ASSERT_FALSE(r.err.empty()) << i;
+        EXPECT_EQ(r.err.back(), '\n') << i;
+        EXPECT_EQ(r.err.rfind("main.per(", 0), 0u) << i << ": " << r.err.substr(0, 200);
+    }
+    EXPECT_EQ(Files(), (std::vector<std::string>{"main.per"}));
+}
+
+TEST_F(Checker, MutatedScriptsEndInSuccessOrOneMessage)
+{
+    const std::string base = ReadAll(std::filesystem::path(KORVAX_SOURCE_DIR) / "examples" / "economy.per");
+    ASSERT_FALSE(base.empty());
+    std::mt19937 rng(2024);
+    const char alphabet[] = "()#\"=>;- \n\t0123456789abcdefxyz\x1a\r\x00\xff";
+    for (int round = 0; round < 60; ++round) {
+        std::string text = base;
+        int edits = 1 + static_cast<int>(rng() % 8);
+        for (int e = 0; e < edits && !text.empty(); ++e) {
+            std::size_t at = rng() % text.size();
+            switch (rng() % 3) {
+            case 0: text[at] = alphabet[rng() % (sizeof alphabet - 1)]; break;
+            case 1: text.erase(at, 1 + rng() % 10); break;
+            default: text.insert(at, 1, alphabet[rng() % (sizeof alphabet - 1)]); break;
+            }
+        }
+        Write("main.per", text);
+        Result r = Check({"--seed", "1", "-c", "villager-target=30", "-c", "attack-group=5", "main.per"});
+        EXPECT_EQ(r.signal, 0) << text;
+        ASSERT_TRUE(r.status == 0 || r.status == 1) << r.status << "\n" << text;
+        if (r.status == 1) {
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.rfind("main.per(", 0), 0u) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Pretty-print, tree and the -o file
+// ---------------------------------------------------------------------------
+
+TEST_F(Checker, PrettyPrintOfTheWholeStrategyMatchesTheGoldenFile)
+{
+    const std::filesystem::path golden =
+        std::filesystem::path(KORVAX_SOURCE_DIR) / "tests" / "strategy" / "golden" / "worked-example";
+    Result r = checkertest::Run(kChecker, {"--pretty-print", "main.per"}, golden.string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, ReadAll(golden / "expected.pp.per"));
+}
+
+TEST_F(Checker, PrettyPrintOfOneFile)
+{
+    Write("main.per", "(load \"b\")\n");
+    Write("b.per", "(defconst k 3)\n(defrule (true) => (chat-to-all \"hi\"))\n");
+    Result r = Check({"--pretty-print-file", "b.per", "main.per"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "(defconst k 3)\n\n(defrule\n\t(true)\n=>\n\t(chat-to-all \"hi\")\n)\n\n");
+
+    // The name must be the registered one exactly.
+    Result other = Check({"--pretty-print-file", "./b.per", "main.per"});
+    EXPECT_EQ(other.status, 2);
+    EXPECT_EQ(other.out, "");
+    EXPECT_NE(other.err, "");
+}
+
+TEST_F(Checker, TreeOfASelfLoadingStrategyEnds)
+{
+    Write("main.per", "(defconst k 1)\n(load \"main\")\n(load \"b\")\n");
+    Write("b.per", "(load \"main\")\n(load-random 50 \"b\")\n(defrule (true) => (do-nothing))\n");
+    Result r = Check({"--seed", "3", "--tree", "main.per"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    // load-random chooses b (x from 0 to 50) or nothing; both trees end.
+    const std::string common =
+        "strategy: Strategy (main.per)\n"
+        "  command list: 3 commands\n"
+        "    defconst command: k = 1\n"
+        "    load command: main.per\n"
+        "      command list: 3 commands\n"
+        "    load command: b.per\n"
+        "      command list: 3 commands\n"
+        "        load command: main.per\n"
+        "          command list: 3 commands\n";
+    const std::string rule =
+        "        defrule command\n"
+        "          fact list: 1 CEs\n"
+        "            fact: true\n"
+        "          action list: 1 actions\n"
+        "            action: do-nothing\n";
+    const std::string chose = common +
+                              "        load random command: default ?, loaded b.per\n"
+                              "          load options list: 1 load options\n"
+                              "            load option: 50, b.per\n"
+                              "          command list: 3 commands\n" + rule;
+    const std::string none = common +
+                             "        load random command: default ?, loaded ?\n"
+                             "          load options list: 1 load options\n"
+                             "            load option: 50, b.per\n" + rule;
+    EXPECT_TRUE(r.out == chose || r.out == none) << r.out;
+}
+
+TEST_F(Checker, OutputFile)
+{
+    Write("main.per", "(defrule (true) => (do-nothing))\n");
+    Result r = Check({"--tree", "-o", "tree.txt", "main.per"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(ReadAll(m_dir / "tree.txt"),
+              "strategy: Strategy (main.per)\n"
+              "  command list: 1 commands\n"
+              "    defrule command\n"
+              "      fact list: 1 CEs\n"
+              "        fact: true\n"
+              "      action list: 1 actions\n"
+              "        action: do-nothing\n");
+
+    // An existing file is replaced.
+    Write("pp.per", std::string(10000, 'x'));
+    r = Check({"--output", "pp.per", "--pretty-print-file", "main.per", "main.per"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(m_dir / "pp.per"), "(defrule\n\t(true)\n=>\n\t(do-nothing)\n)\n\n");
+
+    // The options write in a fixed order: pretty-print, one file, tree.
+    r = Check({"--tree", "--pretty-print-file", "main.per", "--pretty-print", "main.per"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find(";Strategy\n"), 0u);
+    EXPECT_LT(r.out.find(";END main.per"), r.out.rfind("(defrule\n"));
+    EXPECT_LT(r.out.rfind("(defrule\n"), r.out.find("strategy: Strategy (main.per)\n"));
+}
+
+TEST_F(Checker, AnOutputFileThatCannotBeWritten)
+{
+    Write("main.per", "(defrule (true) => (do-nothing))\n");
+    std::filesystem::create_directory(m_dir / "adir");
+    for (const char *path : {"no/such/dir/out.txt", "adir"}) {
+        Result r = Check({"--tree", "-o", path, "main.per"});
+        EXPECT_EQ(r.status, 2) << path;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(std::string("'") + path + "'"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+    if (std::filesystem::exists("/dev/full")) {
+        Result r = Check({"--pretty-print", "-o", "/dev/full", "main.per"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err, "");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The bundled example
+// ---------------------------------------------------------------------------
+
+TEST_F(Checker, TheBundledExampleIsCorrect)
+{
+    const std::filesystem::path examples = std::filesystem::path(KORVAX_SOURCE_DIR) / "examples";
+    Result r = checkertest::Run(kChecker, {"--seed", "1", "strategy.per"}, examples.string());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("  Files: 3\n"), std::string::npos) << r.out;
+    for (const char *file : {"  economy.per\n", "  military.per\n", "  strategy.per\n"})
+        EXPECT_NE(r.out.find(file), std::string::npos) << file;
+    for (const auto &args : std::vector<std::vector<std::string>>{
+             {"--no-expand", "strategy.per"}, {"-s", "deathmatch=1", "strategy.per"},
+             {"--seed", "2", "--tree", "strategy.per"}, {"--pretty-print", "strategy.per"}}) {
+        Result other = checkertest::Run(kChecker, args, examples.string());
+        EXPECT_EQ(other.status, 0) << other.err;
+    }
+}
+
+} // namespace
