@@ -1,6 +1,7 @@
 #include "scrivet/analyzer/librarytext.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 QString FromLibrary(const std::string &text)
 {
@@ -10,6 +11,14 @@ QString FromLibrary(const std::string &text)
 std::string ToLibrary(const QString &text)
 {
     return QFile::encodeName(text).toStdString();
+}
+
+QString DisplayText(const char *text)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QByteArrayView bytes(text);
+    QString decoded = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : decoded;
 }
 
 std::filesystem::path FileSystemPath(const QString &path)

@@ -2,6 +2,7 @@
 
 #include "scrivet/res/strings.h"
 
+#include <QHeaderView>
 #include <QTreeWidget>
 
 QTreeWidget *CreateNameValueList(int valueWidth, QWidget *parent)
@@ -15,6 +16,7 @@ QTreeWidget *CreateNameValueList(int valueWidth, QWidget *parent)
     list->setColumnCount(2);
     list->setHeaderLabels({ResourceString(IDS_NAME), ResourceString(IDS_VALUE)});
     list->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    list->header()->setStretchLastSection(false);
     list->setColumnWidth(0, 200);
     list->setColumnWidth(1, valueWidth);
     return list;

@@ -1,0 +1,295 @@
+#include "scrivet/editor/settingssheet.h"
+
+#include "scrivet/analyzer/numberfield.h"
+#include "scrivet/app/scrivetapp.h"
+#include "scrivet/editor/charformat.h"
+#include "scrivet/editor/scrivetdoc.h"
+#include "scrivet/editor/scrivetview.h"
+#include "scrivet/res/strings.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+// The chosen size in twips: tenths of a point times two.
+int TwipsOf(const QFont &font)
+{
+    qreal points = font.pointSizeF();
+    if (points <= 0)
+        points = QFontInfo(font).pointSizeF();
+    return int(std::lround(points * 10)) * 2;
+}
+
+std::optional<CFontChoice> RunFontChooser(QWidget *parent, const CFontChoice &initial)
+{
+    CFontChooserDlg dialog(initial, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.choice();
+}
+
+} // namespace
+
+// --- CFontChooserDlg ---------------------------------------------------------
+
+CFontChooserDlg::CFontChooserDlg(const CFontChoice &initial, QWidget *parent)
+    : QDialog(parent)
+    , m_fontDialog(new QFontDialog(this))
+    , m_colourButton(new QPushButton(QStringLiteral("Colour..."), this))
+{
+    setWindowTitle(QStringLiteral("Font"));
+    setObjectName(QStringLiteral("fontChooser"));
+
+    // Embedded as a plain widget; the fixed-pitch filter only takes effect
+    // once a current font is set after the options.
+    m_fontDialog->setWindowFlags(Qt::Widget);
+    m_fontDialog->setOptions(QFontDialog::NoButtons | QFontDialog::MonospacedFonts);
+    m_fontDialog->setCurrentFont(initial.font);
+    // The writing system is not for the user to choose here.
+    for (QComboBox *combo : m_fontDialog->findChildren<QComboBox *>()) {
+        combo->hide();
+        for (QLabel *label : m_fontDialog->findChildren<QLabel *>())
+            if (label->buddy() == combo)
+                label->hide();
+    }
+
+    m_colourButton->setObjectName(QStringLiteral("colour"));
+    m_colourButton->setAutoDefault(false);
+    connect(m_colourButton, &QPushButton::clicked, this, &CFontChooserDlg::chooseColour);
+    setColour(initial.colour);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CFontChooserDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CFontChooserDlg::reject);
+
+    auto *colourRow = new QHBoxLayout;
+    colourRow->addWidget(new QLabel(QStringLiteral("Colour:"), this));
+    colourRow->addWidget(m_colourButton);
+    colourRow->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_fontDialog);
+    layout->addLayout(colourRow);
+    layout->addWidget(buttons);
+}
+
+CFontChoice CFontChooserDlg::choice() const
+{
+    return {m_fontDialog->currentFont(), m_colour};
+}
+
+void CFontChooserDlg::setColour(const QColor &colour)
+{
+    m_colour = colour;
+    QPixmap swatch(24, 14);
+    swatch.fill(colour);
+    m_colourButton->setIcon(QIcon(swatch));
+}
+
+void CFontChooserDlg::chooseColour()
+{
+    const QColor colour = QColorDialog::getColor(m_colour, this);
+    if (colour.isValid())
+        setColour(colour);
+}
+
+// --- CEditorPage -------------------------------------------------------------
+
+CEditorPage::CEditorPage(QWidget *parent)
+    : CPropertyPage(QStringLiteral("Editor"), parent)
+    , m_readOnly(new QCheckBox(QStringLiteral("Read-only"), this))
+    , m_autoWordSelection(new QCheckBox(QStringLiteral("Auto word selection"), this))
+    , m_wordWrap(new QCheckBox(QStringLiteral("Word wrap"), this))
+    , m_tabSize(new QLineEdit(this))
+{
+    m_readOnly->setObjectName(QStringLiteral("readOnly"));
+    m_autoWordSelection->setObjectName(QStringLiteral("autoWordSelection"));
+    m_wordWrap->setObjectName(QStringLiteral("wordWrap"));
+    m_tabSize->setObjectName(QStringLiteral("tabSize"));
+    m_tabSize->setMaximumWidth(60);
+
+    auto *layout = new QFormLayout(this);
+    layout->addRow(m_readOnly);
+    layout->addRow(m_autoWordSelection);
+    layout->addRow(m_wordWrap);
+    layout->addRow(QStringLiteral("Tab size"), m_tabSize);
+}
+
+void CEditorPage::fillControls()
+{
+    m_readOnly->setChecked(m_options.readOnly);
+    m_autoWordSelection->setChecked(m_options.autoWordSelection);
+    m_wordWrap->setChecked(m_options.wordWrap);
+    m_tabSize->setText(QString::number(m_options.tabSize));
+}
+
+bool CEditorPage::storeControls()
+{
+    const std::optional<int> tabSize = ReadWholeNumber(m_tabSize, 1, 32);
+    if (!tabSize)
+        return false;
+    m_options.readOnly = m_readOnly->isChecked();
+    m_options.autoWordSelection = m_autoWordSelection->isChecked();
+    m_options.wordWrap = m_wordWrap->isChecked();
+    m_options.tabSize = *tabSize;
+    return true;
+}
+
+// --- CFormatPage -------------------------------------------------------------
+
+CFormatPage::CFormatPage(QWidget *parent)
+    : CPropertyPage(QStringLiteral("Format"), parent)
+    , m_formats(DefaultTokenFormats())
+    , m_chooseFont(RunFontChooser)
+    , m_elements(new QListWidget(this))
+    , m_description(new QLabel(Describe(DefaultTokenFormats()[feKeyword]), this))
+    , m_sample(new QTextEdit(this))
+{
+    m_elements->setObjectName(QStringLiteral("elements"));
+    m_description->setObjectName(QStringLiteral("description"));
+    m_sample->setObjectName(QStringLiteral("sample"));
+    m_sample->setReadOnly(true);
+    m_sample->setEnabled(false);
+    m_sample->setFixedHeight(48);
+
+    auto *change = new QPushButton(QStringLiteral("Change..."), this);
+    change->setObjectName(QStringLiteral("change"));
+    connect(change, &QPushButton::clicked, this, &CFormatPage::change);
+    connect(m_elements, &QListWidget::currentRowChanged, this, &CFormatPage::showPreview);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Element"), this), 0, 0);
+    layout->addWidget(m_elements, 1, 0, 3, 1);
+    layout->addWidget(m_description, 1, 1);
+    layout->addWidget(new QLabel(QStringLiteral("Sample"), this), 2, 1);
+    layout->addWidget(m_sample, 3, 1);
+    layout->addWidget(change, 4, 1, Qt::AlignRight);
+    layout->setColumnStretch(1, 1);
+}
+
+QString CFormatPage::Describe(const TokenFormat &format)
+{
+    QStringList pieces = {format.faceName, QStringLiteral("%1 pt").arg(format.height / 20)};
+    const std::pair<TokenFormat::Effect, int> effects[] = {
+        {TokenFormat::Bold, IDS_EFFECT_BOLD},
+        {TokenFormat::Italic, IDS_EFFECT_ITALIC},
+        {TokenFormat::Underline, IDS_EFFECT_UNDERLINE},
+        {TokenFormat::StrikeOut, IDS_EFFECT_STRIKEOUT},
+    };
+    for (const auto &[effect, name] : effects)
+        if (format.has(effect))
+            pieces.append(ResourceString(name));
+    return pieces.join(QStringLiteral(", "));
+}
+
+void CFormatPage::fillControls()
+{
+    for (int element = 0; element < FormatElementCount; ++element)
+        m_elements->addItem(ResourceString(FormatElementNameId(element)));
+    m_elements->setCurrentRow(0);
+}
+
+void CFormatPage::showPreview()
+{
+    const int element = m_elements->currentRow();
+    if (element < 0 || element >= FormatElementCount)
+        return;
+    const TokenFormat &format = m_formats[std::size_t(element)];
+    m_description->setText(Describe(format));
+
+    const QTextCharFormat charFormat = CharFormatOf(format);
+    m_sample->clear();
+    m_sample->document()->setDefaultFont(FontOf(format));
+    m_sample->setCurrentCharFormat(charFormat);
+    m_sample->setPlainText(QString());
+    QTextCursor cursor(m_sample->document());
+    cursor.insertText(m_elements->currentItem()->text(), charFormat);
+}
+
+void CFormatPage::change()
+{
+    const int element = m_elements->currentRow();
+    if (element < 0 || element >= FormatElementCount)
+        return;
+    TokenFormat &format = m_formats[std::size_t(element)];
+    // The chooser starts from the face actually drawn (a missing face has
+    // fallen back to another) at the size in whole points.
+    QFont initial = FontOf(format);
+    initial.setFamily(QFontInfo(initial).family());
+    initial.setPointSize(std::max(1, format.height / 20));
+    const std::optional<CFontChoice> choice = m_chooseFont(this, {initial, ColourOf(format)});
+    if (!choice)
+        return;
+
+    const QFont &font = choice->font;
+    format.faceName = TokenFormat::cutFaceName(font.family());
+    format.height = TwipsOf(font);
+    format.effects = (font.weight() == QFont::Bold ? TokenFormat::Bold : 0u)
+                     | (font.italic() ? TokenFormat::Italic : 0u)
+                     | (font.underline() ? TokenFormat::Underline : 0u)
+                     | (font.strikeOut() ? TokenFormat::StrikeOut : 0u);
+    format.colour = TokenFormat::rgb(choice->colour.red(), choice->colour.green(),
+                                     choice->colour.blue());
+    for (TokenFormat &other : m_formats) {
+        other.faceName = format.faceName;
+        other.height = format.height;
+    }
+    showPreview();
+}
+
+// --- CSettingsSheet ----------------------------------------------------------
+
+CSettingsSheet::CSettingsSheet(QWidget *parent)
+    : CPropertySheet(ResourceString(IDS_SETTINGS), parent)
+    , m_editor(new CEditorPage)
+    , m_format(new CFormatPage)
+{
+    setObjectName(QStringLiteral("settingsSheet"));
+    addPage(m_editor);
+    addPage(m_format);
+}
+
+void CSettingsSheet::run(CScrivetApp &app, QWidget *parent)
+{
+    CSettingsSheet sheet(parent);
+    sheet.m_editor->setOptions(app.editorOptions());
+    sheet.m_format->setFormats(app.tokenFormats());
+    if (sheet.exec() == QDialog::Accepted)
+        sheet.apply(app);
+}
+
+void CSettingsSheet::apply(CScrivetApp &app) const
+{
+    const bool editorChanged = !(m_editor->options() == app.editorOptions());
+    const bool formatsChanged = !(m_format->formats() == app.tokenFormats());
+    app.setEditorOptions(m_editor->options());
+    app.setTokenFormats(m_format->formats());
+
+    for (CScrivetDoc *document : app.documents()) {
+        CScrivetView *view = document->firstView();
+        if (!view)
+            continue;
+        if (editorChanged)
+            view->ApplyEditorOptions();
+        if (formatsChanged) {
+            document->setTokenFormats(app.tokenFormats());
+            view->ColourRange(0, -1, true);
+        }
+    }
+}

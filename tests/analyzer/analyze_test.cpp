@@ -1,0 +1,313 @@
+// The Analyze command: the refusals, the error message and the way to the
+// line of the error, save-on-analyze, and damaged or huge scripts.
+
+#include "modaldriver.h"
+#include "testsupport.h"
+
+#include "scrivet/analyzer/analyzecommand.h"
+#include "scrivet/app/mainframe.h"
+#include "scrivet/app/scrivetapp.h"
+#include "scrivet/editor/scrivetdoc.h"
+#include "scrivet/editor/scrivetview.h"
+
+#include "korvax/symbols/symbols.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kRule = "(defrule (true) => (do-nothing))\n";
+
+// count comment lines, numbered from first.
+QByteArray Comments(int first, int count)
+{
+    QByteArray text;
+    for (int i = 0; i < count; ++i)
+        text += "; line " + QByteArray::number(first + i) + "\n";
+    return text;
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class AnalyzeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetSettings();
+        CloseAllDocuments();
+        App().mainFrame()->resize(1000, 800);
+        App().mainFrame()->show();
+    }
+    void TearDown() override
+    {
+        CloseAllDocuments();
+        ResetSettings();
+    }
+
+    // Runs Analyze while the driver answers; the driver must have run out.
+    static void RunAnalyze(const ModalDriver &driver)
+    {
+        Analyze(App());
+        QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+        EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("Ready"));
+    }
+
+    static QString ErrorMessage(const QString &file, int line, const QString &text)
+    {
+        return QStringLiteral("Analyze error: ") + file + QLatin1Char('(') + QString::number(line)
+               + QStringLiteral("): ") + text;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+// The box comes first; then the file of the error comes up (opened, or its
+// window activated), maximised, with the caret at the start of the line
+// and that line the sixteenth visible one, or as near as scrolling allows.
+TEST_F(AnalyzeTest, ErrorTakesTheUserToItsLine)
+{
+    const QString second = WriteFile(m_dir, "second.per", Comments(1, 39) + "@\n" + Comments(41, 80));
+    const QString top = WriteFile(m_dir, "top.per", "(load \"second\")\n" + kRule);
+    const QString near = WriteFile(m_dir, "near.per", Comments(1, 2) + "@\n" + Comments(4, 80));
+    struct Case
+    {
+        QString script;
+        bool errorFileOpen;
+        QString errorFile;
+        int line;
+        int firstVisible;
+    };
+    const Case cases[] = {
+        {top, false, second, 40, 24},
+        {top, true, second, 40, 24},
+        {near, false, near, 3, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.script.toStdString() + (c.errorFileOpen ? " open" : ""));
+        CloseAllDocuments();
+        CScrivetDoc *errorDocument = c.errorFileOpen ? OpenScript(c.errorFile) : nullptr;
+        OpenScript(c.script);
+        const int documents = int(App().documents().size());
+
+        QString message;
+        ModalDriver driver;
+        driver.expect("QMessageBox", [&](QWidget *box) {
+            message = MessageText(box);
+            EXPECT_EQ(static_cast<QMessageBox *>(box)->icon(), QMessageBox::Critical);
+            // The file of the error comes up only after the box.
+            EXPECT_EQ(App().mainFrame()->activeDocument()->filePath(), c.script);
+            static_cast<QMessageBox *>(box)->accept();
+        });
+        RunAnalyze(driver);
+
+        EXPECT_EQ(message, ErrorMessage(c.errorFile, c.line,
+                                        QStringLiteral("Invalid character(s) encountered: '@'.")));
+        CScrivetDoc *active = App().mainFrame()->activeDocument();
+        ASSERT_NE(active, nullptr);
+        EXPECT_EQ(active->filePath(), c.errorFile);
+        if (errorDocument) {
+            EXPECT_EQ(active, errorDocument);
+        }
+        const bool opened = !c.errorFileOpen && c.errorFile != c.script;
+        EXPECT_EQ(App().documents().size(), documents + (opened ? 1 : 0));
+        EXPECT_TRUE(App().mainFrame()->mdiArea()->activeSubWindow()->isMaximized());
+
+        CScrivetView *view = App().mainFrame()->activeView();
+        const QTextCursor caret = view->textCursor();
+        EXPECT_FALSE(caret.hasSelection());
+        EXPECT_EQ(caret.blockNumber(), c.line - 1);
+        EXPECT_EQ(caret.positionInBlock(), 0);
+        EXPECT_EQ(FirstVisibleLine(view), c.firstVisible);
+        EXPECT_EQ(AI_Symbol("my-const"), 0u);
+    }
+}
+
+TEST_F(AnalyzeTest, ScriptWithoutAFileIsRefused)
+{
+    App().mainFrame()->newDocument();
+    App().mainFrame()->setMessageText(QStringLiteral("before"));
+    QString message;
+    ModalDriver driver;
+    driver.expectMessage(&message);
+    Analyze(App());
+    QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+    EXPECT_EQ(message,
+              QStringLiteral("Can't analyze the current document because it has not been saved yet."));
+    EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("before"));
+}
+
+TEST_F(AnalyzeTest, NoActiveScriptDoesNothing)
+{
+    ModalDriver driver;
+    Analyze(App());
+    QTest::qWait(50);
+    EXPECT_TRUE(driver.done());
+}
+
+// A built-in name refuses the analysis (the script's own error never
+// shows) and the constants registered before it are gone.
+TEST_F(AnalyzeTest, BuiltInConstantNameRefusesTheAnalysis)
+{
+    OpenScript(WriteFile(m_dir, "bad.per", "@\n"));
+    App().setExtraConstants({{"fresh-name", 1}, {"true", 2}, {"later-name", 3}});
+    QString message;
+    ModalDriver driver;
+    driver.expectMessage(&message);
+    RunAnalyze(driver);
+    EXPECT_EQ(message, QStringLiteral("Can't use the built-in symbol 'true' as a constant."));
+    EXPECT_EQ(AI_Symbol("fresh-name"), 0u);
+    EXPECT_EQ(AI_Symbol("later-name"), 0u);
+    EXPECT_NE(AI_Symbol("true"), 0u);
+}
+
+// File names reach the messages as text, never as a format.
+TEST_F(AnalyzeTest, PercentSignsInNamesAreShownLiterally)
+{
+    const QString path = WriteFile(m_dir, "50%s%d%n.per", "@\n");
+    OpenScript(path);
+    QString message;
+    ModalDriver driver;
+    driver.expectMessage(&message);
+    RunAnalyze(driver);
+    EXPECT_EQ(message, ErrorMessage(path, 1, QStringLiteral("Invalid character(s) encountered: '@'.")));
+}
+
+// Each modified script is offered for saving, oldest first; Cancel stops
+// asking; no answer stops the analysis, which reads the files on disk.
+TEST_F(AnalyzeTest, SaveOnAnalyzeOffersEachModifiedScript)
+{
+    struct Case
+    {
+        bool saveOnAnalyze;
+        std::vector<int> answers;
+        bool olderSaved;
+        bool newerSaved;
+    };
+    const Case cases[] = {
+        {true, {QMessageBox::Cancel}, false, false},
+        {true, {QMessageBox::No, QMessageBox::Yes}, false, true},
+        {true, {QMessageBox::Yes, QMessageBox::No}, true, false},
+        {false, {}, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answers.size());
+        CloseAllDocuments();
+        const QString olderPath = WriteFile(m_dir, "older.per", kRule);
+        const QString newerPath = WriteFile(m_dir, "newer.per", kRule);
+        App().setSaveOnAnalyze(c.saveOnAnalyze);
+        CScrivetDoc *older = OpenScript(olderPath);
+        CScrivetDoc *newer = OpenScript(newerPath);
+        // Unsaved, the edit of the active script would be an error: the
+        // analysis must not see it unless it was saved.
+        QTextCursor(older->textDocument()).insertText("; edited\n");
+        QTextCursor(newer->textDocument()).insertText(c.newerSaved ? "; edited\n" : "@\n");
+
+        QStringList prompts;
+        ModalDriver driver;
+        for (const int answer : c.answers) {
+            driver.expect("QMessageBox", [&prompts, answer](QWidget *dialog) {
+                auto *box = static_cast<QMessageBox *>(dialog);
+                prompts.append(box->text());
+                box->button(QMessageBox::StandardButton(answer))->click();
+            });
+        }
+        driver.expect("CAResultsSheet", [](QWidget *sheet) { static_cast<QDialog *>(sheet)->reject(); });
+        RunAnalyze(driver);
+
+        const QStringList expected = {"Save changes to 'older.per'?", "Save changes to 'newer.per'?"};
+        EXPECT_EQ(prompts, expected.mid(0, qsizetype(c.answers.size())));
+        EXPECT_EQ(older->isModified(), !c.olderSaved);
+        EXPECT_EQ(newer->isModified(), !c.newerSaved);
+        EXPECT_EQ(ReadAll(olderPath).startsWith("; edited"), c.olderSaved);
+        EXPECT_EQ(ReadAll(newerPath).startsWith("; edited"), c.newerSaved);
+    }
+}
+
+// Whatever the script holds, the analysis ends with one message or the
+// results, the open scripts keep their text, and the editor goes on.
+TEST_F(AnalyzeTest, DamagedOrHugeScriptsEndInOneMessageOrTheResults)
+{
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage += char((i * 7919) % 256);
+    QByteArray rules;
+    for (int i = 0; i < 20000; ++i)
+        rules += "(defrule (true) => (chat-to-all \"rule " + QByteArray::number(i) + "\"))\n";
+
+    struct Case
+    {
+        const char *name;
+        QByteArray text;
+        QStringList extraFiles;
+        const char *outcome; // the class of the one dialog that shows
+    };
+    const Case cases[] = {
+        {"garbage.per", garbage, {}, "QMessageBox"},
+        {"nested.per", QByteArray(20000, '('), {}, "QMessageBox"},
+        {"string.per", "(defrule (true) => (chat-to-all \"open", {}, "QMessageBox"},
+        {"missing.per", "(load \"nowhere\")\n", {}, "QMessageBox"},
+        {"extra.per", kRule, {m_dir.filePath("no-such-extra.per")}, "QMessageBox"},
+        {"long-symbol.per", "(defrule (" + QByteArray(100000, 'x') + ") => (do-nothing))\n", {},
+         "QMessageBox"},
+        {"self.per", "(load \"self\")\n(defconst c 1)\n" + kRule, {}, "CAResultsSheet"},
+        {"empty.per", "", {}, "QMessageBox"},
+        {"long-line.per", ";" + QByteArray(1 << 20, 'x') + "\n" + kRule, {}, "CAResultsSheet"},
+        {"huge.per", rules, {}, "CAResultsSheet"},
+        {"long-line-error.per", ";" + QByteArray(1 << 20, 'x') + "\n@\n", {}, "QMessageBox"},
+    };
+
+    const QString keepPath = WriteFile(m_dir, "keep.per", kRule);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseAllDocuments();
+        App().setSaveOnAnalyze(false);
+        App().setExtraFiles(c.extraFiles);
+        CScrivetDoc *keep = OpenScript(keepPath);
+        QTextCursor(keep->textDocument()).insertText("; unsaved\n");
+        const QString keepText = keep->textDocument()->toPlainText();
+        OpenScript(WriteFile(m_dir, QLatin1String(c.name), c.text));
+
+        QString shown;
+        QString message;
+        ModalDriver driver;
+        driver.expect("QDialog", [&](QWidget *dialog) {
+            shown = QLatin1String(dialog->metaObject()->className());
+            message = MessageText(dialog);
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        RunAnalyze(driver);
+        QTest::qWait(20);
+        EXPECT_EQ(shown, QLatin1String(c.outcome)) << message.left(200).toStdString();
+        if (shown == QLatin1String("QMessageBox")) {
+            EXPECT_TRUE(message.startsWith(QStringLiteral("Analyze error: ")))
+                << message.left(200).toStdString();
+        }
+        EXPECT_TRUE(keep->isModified());
+        EXPECT_EQ(keep->textDocument()->toPlainText(), keepText);
+        EXPECT_EQ(AI_Symbol("c"), 0u);
+    }
+
+    // The editor still analyses.
+    CloseAllDocuments();
+    App().setExtraFiles({});
+    OpenScript(WriteFile(m_dir, "fine.per", kRule));
+    ModalDriver driver;
+    driver.expect("CAResultsSheet", [](QWidget *sheet) { static_cast<QDialog *>(sheet)->reject(); });
+    RunAnalyze(driver);
+}
+
+} // namespace

@@ -1,0 +1,318 @@
+// The Analysis Results sheet after a successful analysis: its four pages,
+// the tree of a strategy that loads itself, opening files, and the
+// pretty-printed copies compared with the checker's.
+
+#include "modaldriver.h"
+#include "testsupport.h"
+
+#include "scrivet/analyzer/aconstantspage.h"
+#include "scrivet/analyzer/afilespage.h"
+#include "scrivet/analyzer/ageneralpage.h"
+#include "scrivet/analyzer/analyzecommand.h"
+#include "scrivet/analyzer/aresultssheet.h"
+#include "scrivet/analyzer/atreepage.h"
+#include "scrivet/analyzer/prettyprintwriter.h"
+#include "scrivet/app/mainframe.h"
+#include "scrivet/app/scrivetapp.h"
+#include "scrivet/editor/scrivetdoc.h"
+
+#include "korvax/strategy/strategy.h"
+#include "korvax/symbols/symbols.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kRule = "(defrule (true) => (do-nothing))\n";
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Click(QWidget *page, const char *button)
+{
+    auto *b = page->findChild<QPushButton *>(QLatin1String(button));
+    ASSERT_NE(b, nullptr) << button;
+    b->click();
+}
+
+QStringList ChildTexts(const QTreeWidgetItem *item)
+{
+    QStringList texts;
+    for (int i = 0; i < item->childCount(); ++i)
+        texts.append(item->child(i)->text(0));
+    return texts;
+}
+
+class ResultsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetSettings();
+        CloseAllDocuments();
+        App().mainFrame()->show();
+    }
+    void TearDown() override
+    {
+        CloseAllDocuments();
+        ResetSettings();
+    }
+
+    // Analyses script and hands the results sheet to inspect.
+    void WithResults(const QString &script, const std::function<void(CAResultsSheet *)> &inspect)
+    {
+        OpenScript(script);
+        ModalDriver driver;
+        driver.expect("CAResultsSheet", [&](QWidget *dialog) {
+            inspect(static_cast<CAResultsSheet *>(dialog));
+            static_cast<QDialog *>(dialog)->reject();
+        });
+        Analyze(App());
+        QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 20000);
+        EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("Ready"));
+    }
+
+    // A top-level script that loads two files.
+    QString WriteThreeFiles()
+    {
+        WriteFile(m_dir, "a.per", "(defconst Zeta 1)\n(defconst alpha 2)\n" + kRule);
+        WriteFile(m_dir, "b.per", kRule + kRule);
+        return WriteFile(m_dir, "top.per", "(load \"a\")\n(load \"b\")\n" + kRule);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ResultsTest, PagesShowWhatTheAnalysisFound)
+{
+    const QString top = WriteThreeFiles();
+    AI_GameSettings settings = AI_gsSettings;
+    settings.bDeathmatch = 1;
+    settings.nMapType = 99;
+    settings.nCiv = -1;
+    App().setGameSettings(settings);
+    App().setExpandBlocks(false);
+    App().setExtraConstants({{"dup", 1}, {"dup", 2}});
+
+    WithResults(top, [&](CAResultsSheet *sheet) {
+        EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Analysis Results"));
+        QTabWidget *tabs = sheet->tabWidget();
+        ASSERT_EQ(tabs->count(), 4);
+        EXPECT_EQ(tabs->tabText(0), QStringLiteral("General"));
+        EXPECT_EQ(tabs->tabText(1), QStringLiteral("Rules"));
+        EXPECT_EQ(tabs->tabText(2), QStringLiteral("Files"));
+        EXPECT_EQ(tabs->tabText(3), QStringLiteral("Constants"));
+        // Pages not yet shown have read nothing.
+        EXPECT_EQ(sheet->filesPage()->list()->count(), 0);
+        EXPECT_EQ(sheet->constantsPage()->list()->topLevelItemCount(), 0);
+
+        const CAGeneralPage *general = sheet->generalPage();
+        const std::pair<const char *, QString> values[] = {
+            {"Top-level file:", top},
+            {"Deathmatch:", "Yes"},
+            {"Regicide:", "No"},
+            {"Starting age:", "Dark Age"},
+            {"Starting resources:", "Medium"},
+            {"Map size:", "Small"},
+            {"Map type:", ""},
+            {"Victory type:", "Standard"},
+            {"Difficulty:", "Moderate"},
+            {"Population cap:", "75"},
+            {"Civilization:", ""},
+            {"Game speed locked:", "Yes"},
+            {"Teams locked:", "No"},
+            {"Expand conditional loading blocks:", "No"},
+            {"Files:", "3"},
+            {"Constants:", "3"},
+        };
+        for (const auto &[label, value] : values)
+            EXPECT_EQ(general->valueText(QLatin1String(label)), value) << label;
+
+        tabs->setCurrentIndex(2);
+        QListWidget *files = sheet->filesPage()->list();
+        QStringList names;
+        for (int i = 0; i < files->count(); ++i)
+            names.append(files->item(i)->text());
+        EXPECT_EQ(names, QStringList({m_dir.filePath("a.per"), m_dir.filePath("b.per"), top}));
+
+        tabs->setCurrentIndex(3);
+        QTreeWidget *constants = sheet->constantsPage()->list();
+        ASSERT_EQ(constants->topLevelItemCount(), 3);
+        const QStringList rows[] = {{"Zeta", "1"}, {"alpha", "2"}, {"dup", "1, 2"}};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(constants->topLevelItem(i)->text(0), rows[i][0]);
+            EXPECT_EQ(constants->topLevelItem(i)->text(1), rows[i][1]);
+        }
+        EXPECT_EQ(constants->columnWidth(1), 200);
+
+        tabs->setCurrentIndex(1);
+        QTreeWidget *tree = sheet->treePage()->tree();
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem *root = tree->topLevelItem(0);
+        EXPECT_EQ(root->text(0), QStringLiteral("strategy: Strategy (") + top + QLatin1Char(')'));
+        EXPECT_FALSE(root->isExpanded());
+        tree->expandItem(root);
+        EXPECT_EQ(ChildTexts(root), QStringList({"command list: 3 commands"}));
+        QTreeWidgetItem *list = root->child(0);
+        EXPECT_FALSE(list->isExpanded());
+        tree->expandItem(list);
+        EXPECT_EQ(ChildTexts(list),
+                  QStringList({"load command: " + m_dir.filePath("a.per"),
+                               "load command: " + m_dir.filePath("b.per"), "defrule command"}));
+        tree->expandItem(list->child(0));
+        EXPECT_EQ(ChildTexts(list->child(0)), QStringList({"command list: 3 commands"}));
+        // A leaf has no expand button.
+        QTreeWidgetItem *rule = list->child(2);
+        tree->expandItem(rule);
+        EXPECT_EQ(ChildTexts(rule), QStringList({"fact list: 1 CEs", "action list: 1 actions"}));
+        tree->expandItem(rule->child(0));
+        QTreeWidgetItem *fact = rule->child(0)->child(0);
+        EXPECT_EQ(fact->text(0), QStringLiteral("fact: true"));
+        EXPECT_NE(fact->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    });
+    // The sheet closed: the strategy and every constant are gone.
+    EXPECT_EQ(AI_Symbol("Zeta"), 0u);
+    EXPECT_EQ(AI_Symbol("dup"), 0u);
+}
+
+// A file that loads itself: the list already on the path is shown without
+// children, so the tree ends.
+TEST_F(ResultsTest, SelfLoadingStrategyGivesAFiniteTree)
+{
+    const QString self = WriteFile(m_dir, "self.per", "(load \"self\")\n" + kRule);
+    WithResults(self, [&](CAResultsSheet *sheet) {
+        sheet->tabWidget()->setCurrentIndex(1);
+        QTreeWidget *tree = sheet->treePage()->tree();
+        tree->expandAll();
+        QTreeWidgetItem *list = tree->topLevelItem(0)->child(0);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(ChildTexts(list), QStringList({"load command: " + self, "defrule command"}));
+        QTreeWidgetItem *again = list->child(0)->child(0);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->text(0), QStringLiteral("command list: 2 commands"));
+        EXPECT_EQ(again->childCount(), 0);
+        EXPECT_NE(again->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    });
+}
+
+TEST_F(ResultsTest, OpenBringsFilesUpBehindTheSheet)
+{
+    const QString top = WriteThreeFiles();
+    WithResults(top, [&](CAResultsSheet *sheet) {
+        sheet->tabWidget()->setCurrentIndex(2);
+        CAFilesPage *page = sheet->filesPage();
+        Click(page, "open"); // nothing selected
+        EXPECT_EQ(App().documents().size(), 1);
+        page->list()->setCurrentRow(0);
+        Click(page, "open");
+        EXPECT_EQ(App().mainFrame()->activeDocument()->filePath(), m_dir.filePath("a.per"));
+        Click(page, "openAll");
+        EXPECT_EQ(App().documents().size(), 3);
+        EXPECT_EQ(App().mainFrame()->activeDocument()->filePath(), top);
+        EXPECT_EQ(QApplication::activeModalWidget(), sheet);
+        EXPECT_TRUE(sheet->isVisible());
+    });
+}
+
+// Answers the Pretty Print dialog with target after checking what it
+// offers.
+ModalDriver::Handler SaveAs(const QString &offered, const QString &target)
+{
+    return [offered, target](QWidget *dialog) {
+        auto *files = static_cast<QFileDialog *>(dialog);
+        EXPECT_EQ(files->windowTitle(), QStringLiteral("Pretty Print"));
+        EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
+        EXPECT_EQ(files->defaultSuffix(), QStringLiteral("per"));
+        EXPECT_FALSE(files->testOption(QFileDialog::DontConfirmOverwrite));
+        EXPECT_EQ(files->nameFilters().value(0), QStringLiteral("Qor AI Script Files (*.per)"));
+        EXPECT_EQ(files->selectedFiles().value(0), offered);
+        // Typed into the name box, as a user would.
+        auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(target);
+        EXPECT_EQ(files->selectedFiles().value(0), target);
+        static_cast<QDialog *>(files)->accept();
+    };
+}
+
+QByteArray CheckerOutput(const QStringList &arguments)
+{
+#ifdef KORVAX_CHECK
+    QProcess checker;
+    checker.start(QStringLiteral(KORVAX_CHECK), arguments);
+    EXPECT_TRUE(checker.waitForFinished(30000));
+    EXPECT_EQ(checker.exitCode(), 0) << checker.readAllStandardError().toStdString();
+    return checker.readAllStandardOutput();
+#else
+    Q_UNUSED(arguments);
+    return QByteArray();
+#endif
+}
+
+TEST_F(ResultsTest, PrettyPrintedCopiesMatchTheChecker)
+{
+#ifndef KORVAX_CHECK
+    GTEST_SKIP() << "korvax-check is not built";
+#endif
+    const QString top = WriteThreeFiles();
+    const QString whole = m_dir.filePath("whole.out.per");
+    const QString single = m_dir.filePath("single.out.per");
+    WithResults(top, [&](CAResultsSheet *sheet) {
+        {
+            ModalDriver driver;
+            driver.expect("QFileDialog", SaveAs(top + QStringLiteral(".pp.per"), whole));
+            Click(sheet->generalPage(), "prettyPrint");
+            QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+        }
+        sheet->tabWidget()->setCurrentIndex(2);
+        CAFilesPage *page = sheet->filesPage();
+        Click(page, "prettyPrint"); // nothing selected: no dialog
+        {
+            ModalDriver driver;
+            driver.expect("QFileDialog",
+                          SaveAs(m_dir.filePath("a.per") + QStringLiteral(".ppf.per"), single));
+            page->list()->setCurrentRow(0);
+            Click(page, "prettyPrint");
+            QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+        }
+        EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("Ready"));
+    });
+    const QByteArray expectedWhole = CheckerOutput({top, "--seed", "1", "--pretty-print"});
+    ASSERT_FALSE(expectedWhole.isEmpty());
+    EXPECT_EQ(ReadAll(whole), expectedWhole);
+    EXPECT_EQ(ReadAll(single),
+              CheckerOutput({top, "--seed", "1", "--pretty-print-file", m_dir.filePath("a.per")}));
+}
+
+// A target that cannot be written: the one message, no file.
+TEST_F(ResultsTest, UnwritablePrettyPrintTargetGivesOneMessage)
+{
+    const QString top = WriteThreeFiles();
+    const QString target = m_dir.filePath("no-such-dir/out%s.per");
+    QString message;
+    WithResults(top, [&](CAResultsSheet *sheet) {
+        ModalDriver driver;
+        driver.expect("QFileDialog", SaveAs(top + QStringLiteral(".pp.per"), target));
+        driver.expectMessage(&message);
+        Click(sheet->generalPage(), "prettyPrint");
+        QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+    });
+    EXPECT_EQ(message, QStringLiteral("Can't open pretty print output file '") + target
+                           + QLatin1Char('\''));
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+} // namespace

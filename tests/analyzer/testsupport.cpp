@@ -1,0 +1,58 @@
+#include "testsupport.h"
+
+#include "scrivet/app/childframe.h"
+#include "scrivet/app/mainframe.h"
+#include "scrivet/app/scrivetapp.h"
+#include "scrivet/editor/scrivetdoc.h"
+#include "scrivet/editor/scrivetview.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPoint>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+CScrivetApp &App()
+{
+    return *CScrivetApp::instance();
+}
+
+void CloseAllDocuments()
+{
+    qDeleteAll(App().mainFrame()->childFrames());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(App().documents().isEmpty());
+}
+
+void ResetSettings()
+{
+    App().setEditorOptions(EditorOptions());
+    App().setTokenFormats(DefaultTokenFormats());
+    App().setGameSettings(AI_gsSettings);
+    App().setExtraFiles({});
+    App().setExtraConstants({});
+    App().setSaveOnAnalyze(true);
+    App().setExpandBlocks(true);
+}
+
+QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes);
+    return path;
+}
+
+CScrivetDoc *OpenScript(const QString &path)
+{
+    CScrivetDoc *document = App().FindOrOpenDocument(path);
+    App().ShowDocument(document);
+    return document;
+}
+
+int FirstVisibleLine(const CScrivetView *view)
+{
+    return view->cursorForPosition(QPoint(2, 2)).blockNumber();
+}
