@@ -4,6 +4,7 @@
 #include "korvax/symbols/symbols.h"
 
 #include <climits>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(AI_CStrategy, AI_CObject)
 
@@ -37,7 +38,8 @@ void AI_CCommandListTable::Set(std::string_view name, AI_CCommandList *list)
     }
     Entry entry;
     entry.m_name = name;
-    m_entries.reserve(m_entries.size() + 1);
+    if (m_entries.size() == m_entries.capacity())
+        m_entries.reserve(m_entries.empty() ? 16 : 2 * m_entries.size());
     m_index.emplace(entry.m_name, m_entries.size());
     entry.m_list = std::move(owned);
     m_entries.push_back(std::move(entry)); // cannot fail: room was made
