@@ -1,6 +1,7 @@
 #include "scrivet/app/scrivetapp.h"
 
 #include "korvax/symbols/symbols.h"
+#include "scrivet/analyzer/analyzercommands.h"
 #include "scrivet/app/mainframe.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
@@ -51,6 +52,7 @@ bool CScrivetApp::InitInstance(const QStringList &files)
     LoadSettings();
 
     m_mainFrame = std::make_unique<CMainFrame>();
+    InstallAnalyzerCommands(*this, *m_mainFrame);
     if (files.isEmpty()) {
         m_mainFrame->newDocument();
     } else {
