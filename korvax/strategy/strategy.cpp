@@ -3,7 +3,6 @@
 #include "korvax/parser/parser.h"
 #include "korvax/symbols/symbols.h"
 
-#include <climits>
 #include <utility>
 
 IMPLEMENT_DYNCREATE(AI_CStrategy, AI_CObject)
@@ -116,7 +115,7 @@ int AI_CStrategy::Constant(unsigned int nSID, int nIndex) const
 {
     const std::vector<int> *values = m_mapConstants.Find(nSID);
     if (!values || nIndex < 0 || static_cast<std::size_t>(nIndex) >= values->size())
-        return INT_MIN;
+        return AI_NoValue;
     return (*values)[static_cast<std::size_t>(nIndex)];
 }
 
