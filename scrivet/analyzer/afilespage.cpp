@@ -7,7 +7,7 @@
 #include "korvax/base/path.h"
 #include "korvax/strategy/strategy.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -41,13 +41,10 @@ CAFilesPage::CAFilesPage(CScrivetApp &app, QWidget *parent)
     addButton(QStringLiteral("Open All"), "openAll", &CAFilesPage::openAll);
     buttons->addStretch();
 
-    auto *list = new QVBoxLayout;
-    list->addWidget(new QLabel(QStringLiteral("Files"), this));
-    list->addWidget(m_list);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(list, 1);
-    layout->addLayout(buttons);
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Files"), this), 0, 0);
+    layout->addWidget(m_list, 1, 0);
+    layout->addLayout(buttons, 1, 1);
 }
 
 void CAFilesPage::fillControls()

@@ -21,5 +21,5 @@ CAResultsSheet::CAResultsSheet(CScrivetApp &app, AI_CStrategy *strategy, QWidget
         page->setStrategy(strategy);
         addPage(page);
     }
-    resize(560, 520);
+    resize(640, 540);
 }

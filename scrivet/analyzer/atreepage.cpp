@@ -5,6 +5,7 @@
 #include "korvax/model/model.h"
 #include "korvax/strategy/strategy.h"
 
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -58,6 +59,9 @@ CATreePage::CATreePage(CScrivetApp &app, QWidget *parent)
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(true);
     m_tree->setUniformRowHeights(true);
+    // Long descriptions scroll sideways rather than being cut.
+    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tree->header()->setStretchLastSection(false);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tree);
     connect(m_tree, &QTreeWidget::itemExpanded, this, &CATreePage::addChildren);

@@ -4,7 +4,7 @@
 #include "scrivet/analyzer/propertypage.h"
 
 #include <QAbstractItemView>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QList>
@@ -86,13 +86,10 @@ protected:
         addButton(QStringLiteral("Delete All"), "deleteAll", &CEntryListPage::removeAll);
         buttons->addStretch();
 
-        auto *list = new QVBoxLayout;
-        list->addWidget(new QLabel(m_heading, this));
-        list->addWidget(view);
-
-        auto *layout = new QHBoxLayout(this);
-        layout->addLayout(list, 1);
-        layout->addLayout(buttons);
+        auto *layout = new QGridLayout(this);
+        layout->addWidget(new QLabel(m_heading, this), 0, 0);
+        layout->addWidget(view, 1, 0);
+        layout->addLayout(buttons, 1, 1);
     }
 
     // Opens the entry dialog on entry; the edited entry when the user leaves

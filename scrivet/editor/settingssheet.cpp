@@ -59,6 +59,7 @@ CFontChooserDlg::CFontChooserDlg(const CFontChoice &initial, QWidget *parent)
     // Embedded as a plain widget; the fixed-pitch filter only takes effect
     // once a current font is set after the options.
     m_fontDialog->setWindowFlags(Qt::Widget);
+    m_fontDialog->setSizeGripEnabled(false);
     m_fontDialog->setOptions(QFontDialog::NoButtons | QFontDialog::MonospacedFonts);
     m_fontDialog->setCurrentFont(initial.font);
     // The writing system is not for the user to choose here.
@@ -166,20 +167,25 @@ CFormatPage::CFormatPage(QWidget *parent)
     m_sample->setObjectName(QStringLiteral("sample"));
     m_sample->setReadOnly(true);
     m_sample->setEnabled(false);
-    m_sample->setFixedHeight(48);
+    m_sample->setFixedHeight(56);
 
     auto *change = new QPushButton(QStringLiteral("Change..."), this);
     change->setObjectName(QStringLiteral("change"));
     connect(change, &QPushButton::clicked, this, &CFormatPage::change);
     connect(m_elements, &QListWidget::currentRowChanged, this, &CFormatPage::showPreview);
 
+    auto *preview = new QVBoxLayout;
+    preview->addWidget(m_description);
+    preview->addSpacing(12);
+    preview->addWidget(new QLabel(QStringLiteral("Sample"), this));
+    preview->addWidget(m_sample);
+    preview->addStretch();
+    preview->addWidget(change, 0, Qt::AlignRight);
+
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Element"), this), 0, 0);
-    layout->addWidget(m_elements, 1, 0, 3, 1);
-    layout->addWidget(m_description, 1, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Sample"), this), 2, 1);
-    layout->addWidget(m_sample, 3, 1);
-    layout->addWidget(change, 4, 1, Qt::AlignRight);
+    layout->addWidget(m_elements, 1, 0);
+    layout->addLayout(preview, 1, 1);
     layout->setColumnStretch(1, 1);
 }
 

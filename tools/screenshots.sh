@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Takes the editor's screenshots in docs/screenshots/: the bundled example
+# open in the main window, the results of analysing it and the two option
+# sheets, as a new user sees them (first-run settings, a fresh settings
+# store that is thrown away afterwards), on a virtual X display.
+#
+# Usage: tools/screenshots.sh [build folder]   (default: build/)
+# Needs: xvfb-run (package xvfb), a build with the editor and the tests.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-$here/build}
+
+cmake --build "$build" --target scrivet_screenshots
+program="$build/tests/analyzer/scrivet_screenshots"
+
+store=$(mktemp -d)
+trap 'rm -rf "$store"' EXIT
+mkdir -m 700 "$store/runtime"
+
+cd "$here"
+XDG_CONFIG_HOME="$store/config" XDG_RUNTIME_DIR="$store/runtime" QT_QPA_PLATFORM=xcb \
+  xvfb-run -a -s "-screen 0 1280x900x24" \
+  "$program" examples/strategy.per "$here/docs/screenshots"
