@@ -140,6 +140,9 @@ BENCHMARK(BM_Analyze)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // Keeps each benchmark's MB/s for the ratio printed at the end.
 class Reporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal.
+    Reporter() : ConsoleReporter(isatty(1) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
