@@ -36,12 +36,6 @@ QByteArray Comments(int first, int count)
     return text;
 }
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class AnalyzeTest : public ::testing::Test
 {
 protected:

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -26,13 +27,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void Click(QWidget *page, const char *button)
-{
-    auto *b = page->findChild<QPushButton *>(QLatin1String(button));
-    ASSERT_NE(b, nullptr) << button;
-    b->click();
-}
 
 // Answers the File dialog with a path and OK.
 ModalDriver::Handler EnterFile(const QString &path)
@@ -181,6 +175,37 @@ TEST_F(OptionsTest, FilesPageAddEditDelete)
     Click(&page, "deleteAll");
     EXPECT_TRUE(page.entries().isEmpty());
     EXPECT_EQ(list->count(), 0);
+}
+
+// Browse... starts from the path the dialog was opened with (not what was
+// typed since) and takes any chosen name, existing or not.
+TEST_F(OptionsTest, FileDialogBrowseOffersTheOpeningPath)
+{
+    QTemporaryDir dir;
+    const QString start = WriteFile(dir, "start.per", "");
+    const QString chosen = dir.filePath("not-yet.per");
+    CFileDlg dialog(start);
+    dialog.show();
+    auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    edit->setText(QStringLiteral("typed.per"));
+
+    ModalDriver driver;
+    driver.expect("QFileDialog", [&](QWidget *widget) {
+        auto *files = static_cast<QFileDialog *>(widget);
+        EXPECT_EQ(files->windowTitle(), QStringLiteral("File"));
+        EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(files->defaultSuffix(), QStringLiteral("per"));
+        EXPECT_EQ(files->nameFilters(),
+                  QStringList({"Qor AI Script Files (*.per)", "All Files (*)"}));
+        EXPECT_EQ(files->selectedFiles().value(0), start);
+        files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(chosen);
+        static_cast<QDialog *>(files)->accept();
+    });
+    Click(&dialog, "browse");
+    Wait(driver);
+    EXPECT_EQ(edit->text(), chosen);
+    dialog.accept();
+    EXPECT_EQ(dialog.path(), chosen);
 }
 
 TEST_F(OptionsTest, ConstantDialogAcceptsOnlyZeroTo32767)

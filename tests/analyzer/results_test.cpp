@@ -35,19 +35,6 @@ namespace {
 
 const QByteArray kRule = "(defrule (true) => (do-nothing))\n";
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Click(QWidget *page, const char *button)
-{
-    auto *b = page->findChild<QPushButton *>(QLatin1String(button));
-    ASSERT_NE(b, nullptr) << button;
-    b->click();
-}
-
 QStringList ChildTexts(const QTreeWidgetItem *item)
 {
     QStringList texts;

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPoint>
+#include <QPushButton>
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
@@ -55,4 +56,17 @@ CScrivetDoc *OpenScript(const QString &path)
 int FirstVisibleLine(const CScrivetView *view)
 {
     return view->cursorForPosition(QPoint(2, 2)).blockNumber();
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Click(QWidget *widget, const char *button)
+{
+    auto *b = widget->findChild<QPushButton *>(QLatin1String(button));
+    ASSERT_NE(b, nullptr) << button;
+    b->click();
 }

@@ -21,6 +21,7 @@ inline void PrintTo(const QStringList &list, std::ostream *os)
 class CScrivetApp;
 class CScrivetDoc;
 class CScrivetView;
+class QWidget;
 
 // The one application object of the test program, started in main.
 CScrivetApp &App();
@@ -36,6 +37,12 @@ QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArra
 
 // Opens a script in the editor and returns its document.
 CScrivetDoc *OpenScript(const QString &path);
+
+// The file's bytes; empty when it cannot be read.
+QByteArray ReadAll(const QString &path);
+
+// Clicks the push button of that object name inside widget.
+void Click(QWidget *widget, const char *button);
 
 // The first line the view shows at its top (0-based).
 int FirstVisibleLine(const CScrivetView *view);
