@@ -303,3 +303,23 @@ TEST_F(ResultsTest, UnwritablePrettyPrintTargetGivesOneMessage)
 }
 
 } // namespace
+
+namespace {
+
+// A copy that cannot be written in full is reported like one that cannot
+// be opened, and the status goes back to Ready.
+TEST(PrettyPrintWriter, WriteFailureIsReported)
+{
+    if (!QFile::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    AI_CStrategy strategy("Strategy", "x.per", AI_gsSettings);
+    QString message;
+    ModalDriver driver;
+    driver.expectMessage(&message);
+    EXPECT_FALSE(PrettyPrintToFile(App(), QStringLiteral("/dev/full"), strategy));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+    EXPECT_EQ(message, QStringLiteral("Can't open pretty print output file '/dev/full'"));
+    EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("Ready"));
+}
+
+} // namespace
