@@ -36,7 +36,7 @@ QByteArray Comments(int first, int count)
     return text;
 }
 
-class AnalyzeTest : public ::testing::Test
+class AnalyzeCommandTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -72,7 +72,7 @@ protected:
 // The box comes first; then the file of the error comes up (opened, or its
 // window activated), maximised, with the caret at the start of the line
 // and that line the sixteenth visible one, or as near as scrolling allows.
-TEST_F(AnalyzeTest, ErrorTakesTheUserToItsLine)
+TEST_F(AnalyzeCommandTest, ErrorTakesTheUserToItsLine)
 {
     const QString second = WriteFile(m_dir, "second.per", Comments(1, 39) + "@\n" + Comments(41, 80));
     const QString top = WriteFile(m_dir, "top.per", "(load \"second\")\n" + kRule);
@@ -130,7 +130,7 @@ TEST_F(AnalyzeTest, ErrorTakesTheUserToItsLine)
     }
 }
 
-TEST_F(AnalyzeTest, ScriptWithoutAFileIsRefused)
+TEST_F(AnalyzeCommandTest, ScriptWithoutAFileIsRefused)
 {
     App().mainFrame()->newDocument();
     App().mainFrame()->setMessageText(QStringLiteral("before"));
@@ -144,7 +144,7 @@ TEST_F(AnalyzeTest, ScriptWithoutAFileIsRefused)
     EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("before"));
 }
 
-TEST_F(AnalyzeTest, NoActiveScriptDoesNothing)
+TEST_F(AnalyzeCommandTest, NoActiveScriptDoesNothing)
 {
     ModalDriver driver;
     Analyze(App());
@@ -154,7 +154,7 @@ TEST_F(AnalyzeTest, NoActiveScriptDoesNothing)
 
 // A built-in name refuses the analysis (the script's own error never
 // shows) and the constants registered before it are gone.
-TEST_F(AnalyzeTest, BuiltInConstantNameRefusesTheAnalysis)
+TEST_F(AnalyzeCommandTest, BuiltInConstantNameRefusesTheAnalysis)
 {
     OpenScript(WriteFile(m_dir, "bad.per", "@\n"));
     App().setExtraConstants({{"fresh-name", 1}, {"true", 2}, {"later-name", 3}});
@@ -169,7 +169,7 @@ TEST_F(AnalyzeTest, BuiltInConstantNameRefusesTheAnalysis)
 }
 
 // File names reach the messages as text, never as a format.
-TEST_F(AnalyzeTest, PercentSignsInNamesAreShownLiterally)
+TEST_F(AnalyzeCommandTest, PercentSignsInNamesAreShownLiterally)
 {
     const QString path = WriteFile(m_dir, "50%s%d%n.per", "@\n");
     OpenScript(path);
@@ -182,7 +182,7 @@ TEST_F(AnalyzeTest, PercentSignsInNamesAreShownLiterally)
 
 // Each modified script is offered for saving, oldest first; Cancel stops
 // asking; no answer stops the analysis, which reads the files on disk.
-TEST_F(AnalyzeTest, SaveOnAnalyzeOffersEachModifiedScript)
+TEST_F(AnalyzeCommandTest, SaveOnAnalyzeOffersEachModifiedScript)
 {
     struct Case
     {
@@ -233,7 +233,7 @@ TEST_F(AnalyzeTest, SaveOnAnalyzeOffersEachModifiedScript)
 
 // Whatever the script holds, the analysis ends with one message or the
 // results, the open scripts keep their text, and the editor goes on.
-TEST_F(AnalyzeTest, DamagedOrHugeScriptsEndInOneMessageOrTheResults)
+TEST_F(AnalyzeCommandTest, DamagedOrHugeScriptsEndInOneMessageOrTheResults)
 {
     QByteArray garbage;
     for (int i = 0; i < 4096; ++i)

@@ -51,14 +51,14 @@ void Wait(const ModalDriver &driver)
     QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
 }
 
-class OptionsTest : public ::testing::Test
+class AnalyzerOptionsTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ResetSettings(); }
     void TearDown() override { ResetSettings(); }
 };
 
-TEST_F(OptionsTest, GameSettingsPageShowsTwelveControlsInOrderWithTheirChoices)
+TEST_F(AnalyzerOptionsTest, GameSettingsPageShowsTwelveControlsInOrderWithTheirChoices)
 {
     CGameSettingsPage page;
     AI_GameSettings settings = AI_gsSettings;
@@ -95,7 +95,7 @@ TEST_F(OptionsTest, GameSettingsPageShowsTwelveControlsInOrderWithTheirChoices)
     EXPECT_FALSE(page.findChild<QCheckBox *>(QStringLiteral("Deathmatch"))->isChecked());
 }
 
-TEST_F(OptionsTest, ValueOutsideItsListShowsNoSelectionAndOkStoresMinusOne)
+TEST_F(AnalyzerOptionsTest, ValueOutsideItsListShowsNoSelectionAndOkStoresMinusOne)
 {
     AI_GameSettings settings = AI_gsSettings;
     settings.nMapType = 16;
@@ -121,7 +121,7 @@ TEST_F(OptionsTest, ValueOutsideItsListShowsNoSelectionAndOkStoresMinusOne)
 
 // Add goes right after the selection, or last without one; an empty path
 // adds nothing; Edit without a selection opens nothing.
-TEST_F(OptionsTest, FilesPageAddEditDelete)
+TEST_F(AnalyzerOptionsTest, FilesPageAddEditDelete)
 {
     CFilesPage page;
     page.setEntries({"a.per", "b.per", "c.per"});
@@ -179,7 +179,7 @@ TEST_F(OptionsTest, FilesPageAddEditDelete)
 
 // Browse... starts from the path the dialog was opened with (not what was
 // typed since) and takes any chosen name, existing or not.
-TEST_F(OptionsTest, FileDialogBrowseOffersTheOpeningPath)
+TEST_F(AnalyzerOptionsTest, FileDialogBrowseOffersTheOpeningPath)
 {
     QTemporaryDir dir;
     const QString start = WriteFile(dir, "start.per", "");
@@ -198,7 +198,7 @@ TEST_F(OptionsTest, FileDialogBrowseOffersTheOpeningPath)
         EXPECT_EQ(files->nameFilters(),
                   QStringList({"Qor AI Script Files (*.per)", "All Files (*)"}));
         EXPECT_EQ(files->selectedFiles().value(0), start);
-        files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(chosen);
+        TypeFileName(files, chosen);
         static_cast<QDialog *>(files)->accept();
     });
     Click(&dialog, "browse");
@@ -208,7 +208,7 @@ TEST_F(OptionsTest, FileDialogBrowseOffersTheOpeningPath)
     EXPECT_EQ(dialog.path(), chosen);
 }
 
-TEST_F(OptionsTest, ConstantDialogAcceptsOnlyZeroTo32767)
+TEST_F(AnalyzerOptionsTest, ConstantDialogAcceptsOnlyZeroTo32767)
 {
     struct Case
     {
@@ -242,7 +242,7 @@ TEST_F(OptionsTest, ConstantDialogAcceptsOnlyZeroTo32767)
 
 // The same name twice and a built-in name are both accepted here: Analyze
 // decides about them.
-TEST_F(OptionsTest, ConstantsPageKeepsDuplicatesAndBuiltInNames)
+TEST_F(AnalyzerOptionsTest, ConstantsPageKeepsDuplicatesAndBuiltInNames)
 {
     CConstantsPage page;
     page.show();
@@ -268,7 +268,7 @@ TEST_F(OptionsTest, ConstantsPageKeepsDuplicatesAndBuiltInNames)
     EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("2"));
 }
 
-TEST_F(OptionsTest, OkWritesTheCopiesBackAndCancelLeavesEverything)
+TEST_F(AnalyzerOptionsTest, OkWritesTheCopiesBackAndCancelLeavesEverything)
 {
     App().setExtraFiles({"x.per", "y.per"});
     App().setExtraConstants({{"k", 7}});

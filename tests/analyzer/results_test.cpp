@@ -43,7 +43,7 @@ QStringList ChildTexts(const QTreeWidgetItem *item)
     return texts;
 }
 
-class ResultsTest : public ::testing::Test
+class ResultsSheetTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -83,7 +83,7 @@ protected:
     QTemporaryDir m_dir;
 };
 
-TEST_F(ResultsTest, PagesShowWhatTheAnalysisFound)
+TEST_F(ResultsSheetTest, PagesShowWhatTheAnalysisFound)
 {
     const QString top = WriteThreeFiles();
     AI_GameSettings settings = AI_gsSettings;
@@ -177,7 +177,7 @@ TEST_F(ResultsTest, PagesShowWhatTheAnalysisFound)
 
 // A file that loads itself: the list already on the path is shown without
 // children, so the tree ends.
-TEST_F(ResultsTest, SelfLoadingStrategyGivesAFiniteTree)
+TEST_F(ResultsSheetTest, SelfLoadingStrategyGivesAFiniteTree)
 {
     const QString self = WriteFile(m_dir, "self.per", "(load \"self\")\n" + kRule);
     WithResults(self, [&](CAResultsSheet *sheet) {
@@ -195,7 +195,7 @@ TEST_F(ResultsTest, SelfLoadingStrategyGivesAFiniteTree)
     });
 }
 
-TEST_F(ResultsTest, OpenBringsFilesUpBehindTheSheet)
+TEST_F(ResultsSheetTest, OpenBringsFilesUpBehindTheSheet)
 {
     const QString top = WriteThreeFiles();
     WithResults(top, [&](CAResultsSheet *sheet) {
@@ -226,11 +226,7 @@ ModalDriver::Handler SaveAs(const QString &offered, const QString &target)
         EXPECT_FALSE(files->testOption(QFileDialog::DontConfirmOverwrite));
         EXPECT_EQ(files->nameFilters().value(0), QStringLiteral("Qor AI Script Files (*.per)"));
         EXPECT_EQ(files->selectedFiles().value(0), offered);
-        // Typed into the name box, as a user would.
-        auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        name->setText(target);
-        EXPECT_EQ(files->selectedFiles().value(0), target);
+        TypeFileName(files, target);
         static_cast<QDialog *>(files)->accept();
     };
 }
@@ -249,7 +245,7 @@ QByteArray CheckerOutput(const QStringList &arguments)
 #endif
 }
 
-TEST_F(ResultsTest, PrettyPrintedCopiesMatchTheChecker)
+TEST_F(ResultsSheetTest, PrettyPrintedCopiesMatchTheChecker)
 {
 #ifndef KORVAX_CHECK
     GTEST_SKIP() << "korvax-check is not built";
@@ -285,7 +281,7 @@ TEST_F(ResultsTest, PrettyPrintedCopiesMatchTheChecker)
 }
 
 // A target that cannot be written: the one message, no file.
-TEST_F(ResultsTest, UnwritablePrettyPrintTargetGivesOneMessage)
+TEST_F(ResultsSheetTest, UnwritablePrettyPrintTargetGivesOneMessage)
 {
     const QString top = WriteThreeFiles();
     const QString target = m_dir.filePath("no-such-dir/out%s.per");

@@ -46,7 +46,7 @@ CFontChoice Choice(const QString &face, qreal points, int weight, bool italic, Q
     return {font, colour};
 }
 
-class SettingsTest : public ::testing::Test
+class SettingsSheetTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -61,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(SettingsTest, DescriptionsNameFaceWholePointsAndEffects)
+TEST_F(SettingsSheetTest, DescriptionsNameFaceWholePointsAndEffects)
 {
     const TokenFormats defaults = DefaultTokenFormats();
     EXPECT_EQ(CFormatPage::Describe(defaults[feKeyword]), QStringLiteral("Courier New, 9 pt, Bold"));
@@ -96,7 +96,7 @@ TEST_F(SettingsTest, DescriptionsNameFaceWholePointsAndEffects)
 
 // Face and size go to all eight elements; effects and colour only to the
 // chosen one. Weight 600 is not bold; 10.5 points is 210 twips.
-TEST_F(SettingsTest, ChangeSharesFaceAndSizeKeepsEffectsAndColours)
+TEST_F(SettingsSheetTest, ChangeSharesFaceAndSizeKeepsEffectsAndColours)
 {
     struct Case
     {
@@ -142,7 +142,7 @@ TEST_F(SettingsTest, ChangeSharesFaceAndSizeKeepsEffectsAndColours)
     }
 }
 
-TEST_F(SettingsTest, CancelledChooserChangesNothing)
+TEST_F(SettingsSheetTest, CancelledChooserChangesNothing)
 {
     CFormatPage page;
     page.setFormats(DefaultTokenFormats());
@@ -154,7 +154,7 @@ TEST_F(SettingsTest, CancelledChooserChangesNothing)
 
 // The real chooser lists fixed-pitch faces only and gives back what the
 // user set.
-TEST_F(SettingsTest, FontChooserOffersFixedPitchFacesOnly)
+TEST_F(SettingsSheetTest, FontChooserOffersFixedPitchFacesOnly)
 {
     CFontChooserDlg dialog(Choice(OtherFixedFace(), 9, 400, false, Qt::black));
     QStringList families;
@@ -180,7 +180,7 @@ TEST_F(SettingsTest, FontChooserOffersFixedPitchFacesOnly)
     EXPECT_EQ(choice.colour, QColor(Qt::blue));
 }
 
-TEST_F(SettingsTest, TabSizeOutsideOneToThirtyTwoKeepsTheSheetOpen)
+TEST_F(SettingsSheetTest, TabSizeOutsideOneToThirtyTwoKeepsTheSheetOpen)
 {
     const char *refused[] = {"0", "33", "four", ""};
     for (const char *text : refused) {
@@ -221,7 +221,7 @@ QColor PaintedColour(CScrivetView *view)
 // Re-applying and re-colouring happen only when something they use
 // changed. The view is first put out of step with the settings so that
 // either step shows.
-TEST_F(SettingsTest, OkUpdatesOpenScriptsOnlyForWhatChanged)
+TEST_F(SettingsSheetTest, OkUpdatesOpenScriptsOnlyForWhatChanged)
 {
     QTemporaryDir dir;
     CScrivetDoc *document = OpenScript(WriteFile(dir, "a.per", "; a comment\n"));

@@ -8,6 +8,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QAbstractItemView>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QPoint>
 #include <QPushButton>
 #include <QTextBlock>
@@ -69,4 +73,22 @@ void Click(QWidget *widget, const char *button)
     auto *b = widget->findChild<QPushButton *>(QLatin1String(button));
     ASSERT_NE(b, nullptr) << button;
     b->click();
+}
+
+void TypeFileName(QFileDialog *dialog, const QString &path)
+{
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(list, nullptr);
+    for (int steady = 0, tries = 0; steady < 10 && tries < 400; ++tries) {
+        if (dialog->selectedFiles().value(0) != path) {
+            // A file selected in the list outweighs the typed name.
+            list->clearSelection();
+            name->setText(path);
+        }
+        QTest::qWait(5);
+        steady = dialog->selectedFiles().value(0) == path ? steady + 1 : 0;
+    }
+    EXPECT_EQ(dialog->selectedFiles().value(0), path);
 }

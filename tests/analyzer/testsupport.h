@@ -21,6 +21,7 @@ inline void PrintTo(const QStringList &list, std::ostream *os)
 class CScrivetApp;
 class CScrivetDoc;
 class CScrivetView;
+class QFileDialog;
 class QWidget;
 
 // The one application object of the test program, started in main.
@@ -43,6 +44,11 @@ QByteArray ReadAll(const QString &path);
 
 // Clicks the push button of that object name inside widget.
 void Click(QWidget *widget, const char *button);
+
+// Types path into a file dialog's name box, as a user would. The dialog
+// lists its folder in the background and may select its own choice again
+// meanwhile, so the name is typed again until it holds.
+void TypeFileName(QFileDialog *dialog, const QString &path);
 
 // The first line the view shows at its top (0-based).
 int FirstVisibleLine(const CScrivetView *view);
