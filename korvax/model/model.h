@@ -622,7 +622,8 @@ private:
 // has cycles through load and load-random commands. Everywhere a strategy
 // is printed or walked, a command list that is already being printed or
 // walked on the current path is not entered again: its load or load-random
-// prints (and walks) as one that loaded nothing.
+// prints as one that loaded nothing, and in a walked tree the list's node
+// is shown without children.
 
 // Whether the list is being printed or checked on the current path (one
 // path per thread). AI_CCommandList::PrettyPrint and Check consult and
@@ -660,7 +661,9 @@ using AI_WalkVisitor = std::function<int(AI_CObject *pObject, int nDepth)>;
 
 // Walks the tree below pRoot (root included) through GetObjects, children
 // in order. A command list that is already on the path from the root is
-// left out, with its subtree. Uses no C++ recursion.
+// visited at its depth, but its children are not walked, whatever the
+// visitor answers: a self-loading strategy's walk ends there. Uses no C++
+// recursion.
 KORVAX_API void AI_WalkTree(AI_CObject *pRoot, const AI_WalkVisitor &visit);
 
 #endif

@@ -47,13 +47,16 @@ void AI_WalkTree(AI_CObject *pRoot, const AI_WalkVisitor &visit)
     std::unordered_set<const AI_CCommandList *> path;
 
     // Visits the object; when the visitor wants its children, opens a frame
-    // for them.
+    // for them. A command list already on the path is visited but never
+    // entered, so a file that loads itself ends the walk there.
     auto enter = [&](AI_CObject *pObject, int nDepth) {
-        if (!visit(pObject, nDepth))
+        auto *pList = dynamic_cast<const AI_CCommandList *>(pObject);
+        const bool bOnPath = pList && path.count(pList);
+        if (!visit(pObject, nDepth) || bOnPath)
             return;
         Frame frame;
         pObject->GetObjects(frame.children);
-        if (auto *pList = dynamic_cast<const AI_CCommandList *>(pObject)) {
+        if (pList) {
             path.insert(pList);
             frame.pEntered = pList;
         }
@@ -70,10 +73,6 @@ void AI_WalkTree(AI_CObject *pRoot, const AI_WalkVisitor &visit)
             continue;
         }
         AI_CObject *pChild = top.children[top.nNext++];
-        const int nDepth = static_cast<int>(stack.size());
-        if (auto *pList = dynamic_cast<const AI_CCommandList *>(pChild))
-            if (path.count(pList))
-                continue;
-        enter(pChild, nDepth);
+        enter(pChild, static_cast<int>(stack.size()));
     }
 }

@@ -243,8 +243,9 @@ TEST_F(Checker, TheSeedMakesLoadRandomRepeatable)
 {
     std::string options;
     for (int i = 0; i < 9; ++i) {
-        Write("f" + std::to_string(i) + ".per", "(defconst pick " + std::to_string(i) + ")\n");
-        options += " 11 \"f" + std::to_string(i) + "\"";
+        const std::string n = std::to_string(i);
+        Write("f" + n + ".per", "(defconst pick " + n + ")\n");
+        options += " 11 \"f" + n + "\"";
     }
     std::string text;
     for (int i = 0; i < 20; ++i)

@@ -67,7 +67,7 @@ TEST_F(WalkStrategy, PreOrderWithDepths)
                                   }));
 }
 
-TEST_F(WalkStrategy, ListsOnThePathAreNotEnteredAgain)
+TEST_F(WalkStrategy, ListsOnThePathAreShownButNotEnteredAgain)
 {
     AI_CCommandList *main = File("main.per");
     AI_CCommandList *lib = File("lib.per");
@@ -82,10 +82,13 @@ TEST_F(WalkStrategy, ListsOnThePathAreNotEnteredAgain)
                                    "  load command: lib.per",
                                    "   command list: 1 commands",
                                    "    load command: main.per",
+                                   "     command list: 3 commands",
                                    "  load command: main.per",
+                                   "   command list: 3 commands",
                                    "  load command: lib.per",
                                    "   command list: 1 commands",
                                    "    load command: main.per",
+                                   "     command list: 3 commands",
                                }));
     // Walking from a list itself puts it on the path.
     EXPECT_EQ(Walk(lib), (std::vector<std::string>{
@@ -93,8 +96,11 @@ TEST_F(WalkStrategy, ListsOnThePathAreNotEnteredAgain)
                              " load command: main.per",
                              "  command list: 3 commands",
                              "   load command: lib.per",
+                             "    command list: 1 commands",
                              "   load command: main.per",
+                             "    command list: 3 commands",
                              "   load command: lib.per",
+                             "    command list: 1 commands",
                          }));
 }
 

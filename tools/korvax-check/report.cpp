@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -127,39 +126,12 @@ void WriteSummary(std::ostream &os, const AI_CStrategy &strategy, int expandBloc
 
 void WriteTree(std::ostream &os, AI_CStrategy &strategy)
 {
-    struct Frame {
-        AI_CObject *object;
-        AI_CObjectList children;
-        std::size_t next = 0;
-    };
-    std::vector<Frame> path;
-    std::unordered_set<const AI_CObject *> onPath;
-
-    os << strategy.GetDescription() << '\n';
-    path.push_back(Frame{&strategy, {}});
-    strategy.GetObjects(path.back().children);
-    onPath.insert(&strategy);
-
     std::string indent;
-    while (!path.empty()) {
-        Frame &top = path.back();
-        if (top.next == top.children.size()) {
-            onPath.erase(top.object);
-            path.pop_back();
-            continue;
-        }
-        AI_CObject *child = top.children[top.next++];
-        indent.assign(2 * path.size(), ' ');
-        os << indent << child->GetDescription() << '\n';
-        // A list already on the path (a file that loads itself, directly or
-        // through others) is shown, but not entered again.
-        if (onPath.count(child))
-            continue;
-        Frame frame{child, {}};
-        child->GetObjects(frame.children);
-        onPath.insert(child);
-        path.push_back(std::move(frame));
-    }
+    AI_WalkTree(&strategy, [&](AI_CObject *object, int depth) {
+        indent.assign(2 * static_cast<std::size_t>(depth), ' ');
+        os << indent << object->GetDescription() << '\n';
+        return 1;
+    });
 }
 
 FileStreamBuf::FileStreamBuf(std::FILE *file) : m_file(file)

@@ -20,7 +20,7 @@ void WriteSummary(std::ostream &os, const AI_CStrategy &strategy, int expandBloc
 // The results tree, one line per object, depth first, children in
 // GetObjects order, each line indented two spaces more than its parent's. A
 // command list already on the path from the root is shown without its
-// children. Iterative: no depth limit of its own.
+// children. Walked without recursion: no depth limit of its own.
 void WriteTree(std::ostream &os, AI_CStrategy &strategy);
 
 // The display text of one game setting (index 0-11 in record order) for a
