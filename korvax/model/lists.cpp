@@ -24,6 +24,21 @@ void AppendElements(const AI_CTypedPtrList<T> &list, AI_CObjectList &objects)
     objects.insert(objects.end(), list.begin(), list.end());
 }
 
+// Conditions, actions and arguments come one to three to a list nearly
+// always. Room for three at the first entry makes one allocation where
+// growing by doubling makes up to three (for 1, 2 and 4 entries), and on
+// 64-bit systems three pointers fit the allocator's smallest block, the one
+// a single entry takes anyway.
+constexpr std::size_t kSmallList = 3;
+
+template <class T>
+void AppendSmall(AI_CTypedPtrList<T> &list, T *pElement)
+{
+    if (list.capacity() == 0)
+        list.reserve(kSmallList);
+    list.push_back(pElement);
+}
+
 std::string CountText(const char *pszWhat, std::size_t nCount, const char *pszUnit)
 {
     return std::string(pszWhat) + ": " + std::to_string(nCount) + " " + pszUnit;
@@ -63,7 +78,7 @@ AI_CActionList::~AI_CActionList()
 
 AI_CAction *AI_CActionList::Add(AI_CAction *pAction)
 {
-    m_list.push_back(pAction);
+    AppendSmall(m_list, pAction);
     return pAction;
 }
 
@@ -96,7 +111,7 @@ AI_CCEList::~AI_CCEList()
 
 AI_CCE *AI_CCEList::Add(AI_CCE *pCE)
 {
-    m_list.push_back(pCE);
+    AppendSmall(m_list, pCE);
     return pCE;
 }
 
@@ -187,7 +202,7 @@ AI_CExprList::~AI_CExprList()
 
 AI_CExpression *AI_CExprList::Add(AI_CExpression *pExpression)
 {
-    m_list.push_back(pExpression);
+    AppendSmall(m_list, pExpression);
     return pExpression;
 }
 

@@ -374,10 +374,10 @@ void AI_CParser::CheckParams(AI_CFunction const *pFunction, AI_CExprList *pExpre
 {
     static const std::vector<int> kNoParams;
     const std::vector<int> &params = pFunction ? pFunction->GetParams() : kNoParams;
-    const std::string name = pFunction ? pFunction->GetName() : std::string();
     const std::size_t nArgs = pExpressions ? pExpressions->GetExpressions().size() : 0;
     if (nArgs != params.size())
-        Raise(AI_CParseException::wrongParamCount, name);
+        AI_RaiseParseException(AI_CParseException::wrongParamCount,
+                               pFunction ? pFunction->GetName() : "");
     for (std::size_t i = 0; i < nArgs; ++i) {
         const AI_CExpression *pExpression = pExpressions->GetExpressions()[i];
         const AI_CExpression::Contents &contents = pExpression->GetContents();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <fcntl.h>
 
 #if defined(_WIN32)
@@ -149,19 +150,31 @@ std::string *AI_CParser::Remember(std::string *pString)
     return pString;
 }
 
+namespace {
+
+// Removes the entry, keeping the others in order. Searched from the end: what
+// a production hands over was nearly always remembered last, so forgetting
+// costs a step or two, not a walk past the file's command list and every
+// unfinished object before it.
+template <class T>
+void Unlist(std::vector<T *> &list, T *pEntry)
+{
+    auto it = std::find(list.rbegin(), list.rend(), pEntry);
+    if (it != list.rend())
+        list.erase(std::next(it).base());
+}
+
+} // namespace
+
 CObject *AI_CParser::Forget(CObject *pObject)
 {
-    auto it = std::find(m_lstObjects.begin(), m_lstObjects.end(), pObject);
-    if (it != m_lstObjects.end())
-        m_lstObjects.erase(it);
+    Unlist(m_lstObjects, pObject);
     return pObject;
 }
 
 std::string *AI_CParser::Forget(std::string *pString)
 {
-    auto it = std::find(m_lstStrings.begin(), m_lstStrings.end(), pString);
-    if (it != m_lstStrings.end())
-        m_lstStrings.erase(it);
+    Unlist(m_lstStrings, pString);
     return pString;
 }
 
