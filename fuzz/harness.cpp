@@ -12,6 +12,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -201,8 +202,44 @@ std::string WalkResults(AI_CStrategy &strategy, std::ostream &os)
     return {};
 }
 
+// Printing and walking inline a loaded file once per load on the path to
+// it, so files that load one file from two places, nested, cost time
+// exponential in the nesting. The estimate counts the objects a walk would
+// visit (each list counted once per load that reaches it, a list already
+// being counted not entered), saturating at the limit.
+constexpr std::size_t kMaxShownObjects = 200000;
+
+std::size_t EstimateShown(AI_CObject *object,
+                          std::unordered_map<const AI_CObject *, std::size_t> &done,
+                          std::unordered_set<const AI_CObject *> &open)
+{
+    const bool isList = dynamic_cast<AI_CCommandList *>(object) != nullptr;
+    if (isList) {
+        if (open.count(object))
+            return 1;
+        if (auto it = done.find(object); it != done.end())
+            return it->second;
+        open.insert(object);
+    }
+    std::size_t n = 1;
+    AI_CObjectList children;
+    object->GetObjects(children);
+    for (AI_CObject *child : children)
+        if (child && n <= kMaxShownObjects)
+            n = std::min(n + EstimateShown(child, done, open), kMaxShownObjects + 1);
+    if (isList) {
+        open.erase(object);
+        done[object] = n;
+    }
+    return n;
+}
+
 std::string ShowResults(AI_CStrategy &strategy)
 {
+    std::unordered_map<const AI_CObject *, std::size_t> done;
+    std::unordered_set<const AI_CObject *> open;
+    if (EstimateShown(&strategy, done, open) > kMaxShownObjects)
+        return {};
     CNullStream os;
     strategy.PrettyPrint(os, 0);
     if (os.GetCount() == 0)
@@ -212,11 +249,11 @@ std::string ShowResults(AI_CStrategy &strategy)
     return WalkResults(strategy, os);
 }
 
-std::string Analyse(const std::string &pathA, const std::string &pathB, std::uint32_t h,
-                    const CErrorCheck &check)
+std::string Analyse(const std::string &pathA, const std::string &pathB, bool haveB,
+                    std::uint32_t h, const CErrorCheck &check)
 {
     AI_CStrategy strategy("Strategy", pathA.c_str(), SettingsFrom(h));
-    if (h & (1u << 25))
+    if (haveB && (h & (1u << 25)))
         strategy.AddFilename(pathB.c_str());
     if (h & (1u << 26)) {
         unsigned int id = AI_Symbol("c");
@@ -282,7 +319,7 @@ std::string RunAnalysisCase(const CScratchDir &dir, std::string_view input)
     std::string problem;
     for (int expand : {1, 0}) {
         AI_CParser::EnableExpandBlocks(expand);
-        problem = Analyse(pathA, pathB, h, check);
+        problem = Analyse(pathA, pathB, !textB.empty(), h, check);
         AI_DeleteConstants();
         if (!problem.empty()) {
             problem = (expand ? "expansion on: " : "expansion off: ") + problem;
