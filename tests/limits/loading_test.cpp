@@ -62,8 +62,9 @@ TEST_F(LimitsTest, AFileThatLoadsItselfIsParsedOnceAndPrintedOnce)
     // The top-level file's own markers and the inner load's, which prints as
     // one that loaded nothing.
     EXPECT_EQ(Count(printed, "START "), 2u);
-    // Strategy, list, defconst, load; the list is not entered again.
-    EXPECT_EQ(Walked(*m_strategy), 4);
+    // Strategy, list, defconst, load, and the list once more below the load,
+    // shown without its children.
+    EXPECT_EQ(Walked(*m_strategy), 5);
 }
 
 TEST_F(LimitsTest, ARingOfTenFilesIsParsedOncePerFile)
@@ -88,9 +89,9 @@ TEST_F(LimitsTest, ARingOfTenFilesIsParsedOncePerFile)
     const std::string printed = Printed(*m_strategy);
     for (int i = 0; i < kFiles; ++i)
         EXPECT_EQ(Count(printed, "(defconst r" + std::to_string(i) + " "), 1u) << i;
-    // Strategy, then per file its list, defconst and load; r9's load does
-    // not enter r0 again.
-    EXPECT_EQ(Walked(*m_strategy), 1 + 3 * kFiles);
+    // Strategy, then per file its list, defconst and load, and r0's list
+    // once more below r9's load, shown without its children.
+    EXPECT_EQ(Walked(*m_strategy), 1 + 3 * kFiles + 1);
 }
 
 } // namespace
