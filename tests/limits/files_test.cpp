@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace limitstest {
@@ -146,6 +147,8 @@ const PercentError kPercentErrors[] = {
     {"string", "(defrule (true) => (train \"%s%n%d\\\\\"))\n", "(1): Wrong parameter: '%s%n%d\\'."},
     {"probability", "(load-random 50 \"%s\" 60 \"%n\")\n", "(1): Invalid probability sum: 110."},
 };
+
+void PrintTo(const PercentError &error, std::ostream *os) { *os << error.name; }
 
 class PercentErrorTest : public PercentTest, public ::testing::WithParamInterface<PercentError> {};
 

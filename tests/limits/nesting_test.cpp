@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace limitstest {
@@ -53,6 +54,8 @@ const Nesting kNestings[] = {
     {"and", NestedAnd, 3330, "(and\n", false},
     {"blocks", NestedBlocks, 3331, "#load-if-not-defined DEATH-MATCH\n", true},
 };
+
+void PrintTo(const Nesting &nesting, std::ostream *os) { *os << nesting.name; }
 
 class NestingTest : public LimitsTest, public ::testing::WithParamInterface<Nesting> {};
 
