@@ -152,13 +152,16 @@ std::string *AI_CParser::Remember(std::string *pString)
 
 namespace {
 
-// Removes the entry, keeping the others in order. Searched from the end: what
-// a production hands over was nearly always remembered last, so forgetting
-// costs a step or two, not a walk past the file's command list and every
-// unfinished object before it.
+// Removes the entry, keeping the others in order. What a production hands
+// over was nearly always remembered last, so that case is a pop; otherwise
+// the search runs from the end, past the fewest entries.
 template <class T>
 void Unlist(std::vector<T *> &list, T *pEntry)
 {
+    if (!list.empty() && list.back() == pEntry) {
+        list.pop_back();
+        return;
+    }
     auto it = std::find(list.rbegin(), list.rend(), pEntry);
     if (it != list.rend())
         list.erase(std::next(it).base());

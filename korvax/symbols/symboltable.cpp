@@ -14,20 +14,39 @@
 
 namespace {
 
+// A key of the name table: the name and its hash, computed once when the
+// name is registered. The standard table keeps no hash of its own for a
+// custom hasher and hashes the stored names again while it walks a bucket,
+// to see where the bucket ends; that was about half the time of a lookup,
+// and the parser looks up every symbol of a script.
+struct Name {
+    std::string text;
+    std::size_t hash;
+};
+
+std::size_t HashOf(std::string_view text) noexcept
+{
+    return std::hash<std::string_view>{}(text);
+}
+
 // Hash and equality that let the name table be searched with a
 // std::string_view, so a lookup by char const * allocates nothing.
 struct NameHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept
-    {
-        return std::hash<std::string_view>{}(s);
-    }
+    std::size_t operator()(std::string_view s) const noexcept { return HashOf(s); }
+    std::size_t operator()(Name const &name) const noexcept { return name.hash; }
+};
+
+struct NameEqual {
+    using is_transparent = void;
+    bool operator()(Name const &a, Name const &b) const noexcept { return a.text == b.text; }
+    bool operator()(std::string_view a, Name const &b) const noexcept { return a == b.text; }
+    bool operator()(Name const &a, std::string_view b) const noexcept { return a.text == b; }
 };
 
 struct SymbolTable {
     // name -> id, every class; keys compared byte for byte.
-    std::unordered_map<std::string, unsigned int, NameHash, std::equal_to<>>
-        names;
+    std::unordered_map<Name, unsigned int, NameHash, NameEqual> names;
     // id -> name, every class; an id is registered when it has an entry.
     std::unordered_map<unsigned int, std::string> ids;
     // fact id -> signature record, owned.
@@ -58,7 +77,7 @@ void Intern(unsigned int nSID, char const *pszName)
     if (it != t.names.end())
         it->second = nSID;
     else
-        t.names.emplace(std::string(name), nSID);
+        t.names.emplace(Name{std::string(name), HashOf(name)}, nSID);
     t.ids.insert_or_assign(nSID, std::string(name));
 }
 
@@ -70,7 +89,9 @@ bool Unregister(unsigned int nSID)
     auto it = t.ids.find(nSID);
     if (it == t.ids.end())
         return false;
-    t.names.erase(it->second);
+    auto name = t.names.find(std::string_view(it->second));
+    if (name != t.names.end())
+        t.names.erase(name);
     t.ids.erase(it);
     return true;
 }
