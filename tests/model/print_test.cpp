@@ -347,7 +347,7 @@ TEST(PrettyPrint, DeepNotChain)
         expected += Tabs(i) + "(not\n";
     expected += Tabs(depth) + "(true)";
     for (int i = depth - 1; i >= 0; --i)
-        expected += "\n" + Tabs(i) + ")";
+        expected.append("\n").append(Tabs(i)).append(")");
     EXPECT_EQ(Print(*root, 0), expected);
     EXPECT_EQ(root->IsTrue(), 0); // an even number of nots over a false fact
 }
