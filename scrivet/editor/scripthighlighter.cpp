@@ -3,6 +3,9 @@
 #include "korvax/symbols/symbols.h"
 #include "scrivet/editor/charformat.h"
 
+#include <QTextBlock>
+#include <QTextLayout>
+
 static_assert(FormatElementOf(TokenClass::Keyword) == feKeyword);
 static_assert(FormatElementOf(TokenClass::Directive) == feDirective);
 static_assert(FormatElementOf(TokenClass::Integer) == feInteger);
@@ -10,6 +13,13 @@ static_assert(FormatElementOf(TokenClass::String) == feString);
 static_assert(FormatElementOf(TokenClass::Comment) == feComment);
 static_assert(FormatElementOf(TokenClass::InvalidCharacter) == feInvalidCharacter);
 static_assert(NonSystemSymbolElement == feNonSystemSymbol);
+
+namespace {
+
+// Lines longer than this keep their shaped glyphs between layouts.
+constexpr qsizetype LongLineLength = 4096;
+
+} // namespace
 
 CScriptHighlighter::CScriptHighlighter(QTextDocument *document, const TokenFormats &formats)
     : QSyntaxHighlighter(document)
@@ -25,6 +35,13 @@ void CScriptHighlighter::setFormats(const TokenFormats &formats)
 
 void CScriptHighlighter::highlightBlock(const QString &text)
 {
+    // Qt drops a line's glyphs once it has laid the line out, and shapes the
+    // whole line again for each caret placement and each paint: several
+    // times a keystroke. For a short line that costs nothing; for a line of
+    // a megabyte it is the larger part of the keystroke. A long line keeps
+    // its glyphs until its text or formats change.
+    currentBlock().layout()->setCacheEnabled(text.size() > LongLineLength);
+
     const QStringView view(text);
     ScanColourTokens(std::u16string_view(view.utf16(), std::size_t(view.size())), m_tokens);
     for (const ColourToken &token : m_tokens) {

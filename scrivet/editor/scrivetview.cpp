@@ -49,12 +49,25 @@ std::u16string_view View(QStringView text)
     return {text.utf16(), std::size_t(text.size())};
 }
 
+QPlainTextEdit::LineWrapMode LineWrapModeOf(const EditorOptions &options)
+{
+    return options.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+}
+
 } // namespace
 
 CScrivetView::CScrivetView(CScrivetDoc *document, QWidget *parent)
     : QPlainTextEdit(parent)
     , m_document(document)
 {
+    // The text control wraps at its width until told otherwise, and it lays
+    // lines out as soon as it shows the document: before the options are
+    // applied, at the width of a window not sized yet. For every row Qt
+    // looks for a break up to the end of the unbroken run it is in, so
+    // wrapping a long run into narrow rows takes time quadratic in its
+    // length. Starting with the options' wrapping, a script shown without
+    // word wrap has each line laid out as one row.
+    setLineWrapMode(LineWrapModeOf(CurrentOptions()));
     setDocument(document->textDocument());
     document->addView(this);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CScrivetView::updateCaretPane);
@@ -81,7 +94,7 @@ void CScrivetView::ApplyEditorOptions()
     const EditorOptions options = CurrentOptions();
     setReadOnly(options.readOnly);
     m_autoWordSelection = options.autoWordSelection;
-    setLineWrapMode(options.wordWrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    setLineWrapMode(LineWrapModeOf(options));
 
     const double width = QFontMetricsF(FontOf(CurrentSymbolFormat())).averageCharWidth();
     const int tabSize = std::clamp(options.tabSize, SmallestDrawnTab, LargestDrawnTab);

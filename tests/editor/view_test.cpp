@@ -1,5 +1,5 @@
 // Script views: the caret pane, keyword help's word, plain-text paste, the
-// editor options, and settings out of range.
+// editor options, lines far wider than the window, and settings out of range.
 
 #include "testsupport.h"
 
@@ -7,8 +7,10 @@
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMimeData>
 #include <QPageLayout>
@@ -16,8 +18,10 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <climits>
+#include <memory>
 
 namespace {
 
@@ -235,6 +239,103 @@ TEST_F(ViewTest, PrintsWithHalfInchMargins)
     EXPECT_DOUBLE_EQ(margins.right(), 0.5);
     EXPECT_DOUBLE_EQ(margins.bottom(), 0.5);
     EXPECT_TRUE(ReadBytes(path).startsWith("%PDF"));
+}
+
+// The rows a line takes in its document's layout, laying it out first if
+// it is not. Qt's search for a place to break a row costs the rest of an
+// unbroken run, so rows x length is what laying out a long line costs.
+int RowsOf(const QTextBlock &block)
+{
+    block.document()->documentLayout()->blockBoundingRect(block);
+    return block.layout()->lineCount();
+}
+
+TEST_F(ViewTest, ALongLineIsOneRowFromTheStartUnlessWordWrapIsOn)
+{
+    struct Case
+    {
+        const char *opening;
+        char filler; // repeated to make the line long
+    };
+    const Case cases[] = {
+        {"", 'a'},       // a symbol
+        {"\"", 'a'},     // a string that is never closed
+        {"; ", 'a'},     // a comment
+        {"", '\xE9'},    // bytes that are not UTF-8, shown as Latin-1
+    };
+    constexpr qsizetype LineLength = 20000;
+    for (const Case &c : cases) {
+        for (const bool finalLineFeed : {false, true}) {
+            for (const bool viewFirst : {false, true}) {
+                QByteArray bytes = QByteArray("(defrule (true) => (do-nothing))\n") + c.opening
+                    + QByteArray(LineLength, c.filler);
+                if (finalLineFeed)
+                    bytes += '\n';
+                const QString path = writeScript(QStringLiteral("long.per"), bytes);
+                SCOPED_TRACE(testing::Message() << "opening [" << c.opening << "], final line feed "
+                                                << finalLineFeed << ", view first " << viewFirst);
+
+                // A view made before the text is read (as the benchmarks do)
+                // or after it (as the main frame does) has no size yet, and
+                // only its initial update applies the options.
+                CScrivetDoc document;
+                std::unique_ptr<CScrivetView> view;
+                if (viewFirst)
+                    view = std::make_unique<CScrivetView>(&document);
+                QString error;
+                ASSERT_TRUE(document.readFile(path, &error)) << error.toStdString();
+                if (!viewFirst)
+                    view = std::make_unique<CScrivetView>(&document);
+                const QTextBlock line = document.textDocument()->findBlockByNumber(1);
+                ASSERT_GE(line.length(), LineLength);
+                EXPECT_EQ(RowsOf(line), 1);
+                view->OnInitialUpdate();
+                EXPECT_EQ(RowsOf(line), 1);
+            }
+        }
+    }
+
+    // The same line does wrap into rows when word wrap is on.
+    EditorOptions options;
+    options.wordWrap = true;
+    m_app->setEditorOptions(options);
+    CScrivetDoc document;
+    CScrivetView view(&document);
+    document.textDocument()->setPlainText(QString(LineLength, QLatin1Char('a')));
+    EXPECT_GT(RowsOf(document.textDocument()->firstBlock()), 100);
+}
+
+TEST_F(ViewTest, ALongLineTakesANewFontAndEditsAtOnce)
+{
+    // Parentheses have no format of their own: they take the view's font.
+    const QString line = QStringLiteral("()").repeated(3000);
+    setText(QStringLiteral("x\n") + line);
+    m_view->resize(400, 300);
+    m_view->show();
+    const QTextBlock block = m_document->textDocument()->findBlockByNumber(1);
+    auto width = [&] {
+        EXPECT_FALSE(m_view->grab().isNull());
+        RowsOf(block);
+        return block.layout()->lineAt(0).naturalTextWidth();
+    };
+    auto expected = [&](const QString &text) {
+        return QFontMetricsF(m_view->font()).horizontalAdvance(text);
+    };
+    const qreal before = width();
+    EXPECT_NEAR(before, expected(line), 1.0);
+
+    TokenFormats formats = DefaultTokenFormats();
+    formats[feSymbol].height *= 2;
+    m_app->setTokenFormats(formats);
+    m_document->setTokenFormats(formats);
+    m_view->ColourRange(0, -1, true);
+    const qreal larger = width();
+    EXPECT_NEAR(larger, expected(line), 1.0);
+    EXPECT_GT(larger, 1.5 * before);
+
+    select(1, int(line.size()));
+    QTest::keyClicks(m_view.get(), "((");
+    EXPECT_NEAR(width(), expected(line + QStringLiteral("((")), 1.0);
 }
 
 TEST_F(ViewTest, SettingsOutOfRangeNeverCrash)
