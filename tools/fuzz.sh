@@ -31,6 +31,13 @@ cmake -S "$here" -B "$build" -G Ninja \
   -DBUILD_TESTING=OFF -DKORVAX_BUILD_BENCH=OFF -DSCRIVET_BUILD_EDITOR=OFF >/dev/null
 cmake --build "$build" --parallel "$jobs" --target "${targets[@]}"
 
+# Each fuzzing process writes its cases into a scratch directory of its
+# own; a process ended by a crash or a timeout cannot remove it, so they all
+# live under fuzz-out/tmp, emptied when the run is over.
+export TMPDIR="$out/tmp"
+mkdir -p "$TMPDIR"
+trap 'rm -rf "$out/tmp"' EXIT
+
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
