@@ -7,6 +7,7 @@
 #include "korvax/base/export.h"
 #include "korvax/base/object.h"
 #include "korvax/base/exception.h"
+#include "korvax/base/limitedstream.h"
 #include "korvax/base/path.h"
 #include "korvax/base/number.h"
 #include "korvax/base/random.h"

@@ -24,6 +24,7 @@
 #include "korvax/base/export.h"
 #include "korvax/base/object.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -645,6 +646,12 @@ public:
 private:
     const AI_CCommandList *m_pList;
 };
+
+// The most bytes that the programs let one pretty-print write. Every load
+// inlines the file it loaded, so a strategy that loads the same files from
+// many places prints exponentially much; printing stops once its stream
+// fails, and the callers cap the stream at this size (CLimitedStreamBuf).
+inline constexpr std::uint64_t AI_kPrettyPrintLimit = std::uint64_t(1) << 30;
 
 // The marker lines around a loaded file's commands: ";", the tabs, "START "
 // or "END ", the name, a space and the asterisks that bring the line to 80

@@ -32,11 +32,15 @@ const std::string &NameOrEmpty(const std::string *pName)
     return pName ? *pName : empty;
 }
 
-// Prints each element at the level, each followed by a line end.
+// Prints each element at the level, each followed by a line end. Stops
+// once the stream has failed: a copy that inlines files loaded from many
+// places can grow exponentially, and a capped or full stream must end it.
 template <class T>
 void PrintLines(const AI_CTypedPtrList<T> &list, std::ostream &os, int nLevel)
 {
     for (const T *pElement : list) {
+        if (!os)
+            return;
         pElement->PrettyPrint(os, nLevel);
         os << std::endl;
     }
@@ -79,7 +83,7 @@ void AI_CCEList::PrettyPrint(std::ostream &os, int nLevel) const
 void AI_CCommandList::PrettyPrint(std::ostream &os, int nLevel) const
 {
     AI_CPathGuard guard(this);
-    if (!guard.IsEntered())
+    if (!guard.IsEntered() || !os)
         return;
     PrintLines(m_list, os, nLevel);
 }

@@ -5,9 +5,12 @@
 #include "scrivet/app/scrivetapp.h"
 #include "scrivet/res/strings.h"
 
+#include "korvax/base/limitedstream.h"
 #include "korvax/model/model.h"
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 void PrettyPrintToChosenFile(CScrivetApp &app, QWidget *parent, const QString &defaultName,
                              const AI_CObject &object)
@@ -27,14 +30,23 @@ bool PrettyPrintToFile(CScrivetApp &app, const QString &path, const AI_CObject &
     }
     app.SetStatus(IDS_PRETTY_PRINTING, path);
     bool written = true;
+    CLimitedStreamBuf limited(out.rdbuf(), AI_kPrettyPrintLimit);
     try {
-        object.PrettyPrint(out, 0);
+        std::ostream capped(&limited);
+        object.PrettyPrint(capped, 0);
+        written = capped.good();
         out.close();
-        written = !out.fail();
+        written = written && !out.fail();
     } catch (const std::exception &) {
         written = false;
     }
     app.SetStatus(IDS_READY);
+    if (limited.IsExceeded()) {
+        std::error_code ignored;
+        std::filesystem::remove(FileSystemPath(path), ignored);
+        app.ShowError(IDS_PRETTY_PRINT_TOO_LARGE, path);
+        return false;
+    }
     // A copy that could not be written in full is as good as none.
     if (!written)
         app.ShowError(IDS_PRETTY_PRINT_OPEN_FAILED, path);

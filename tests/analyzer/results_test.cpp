@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -316,6 +317,38 @@ TEST(PrettyPrintWriter, WriteFailureIsReported)
     QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
     EXPECT_EQ(message, QStringLiteral("Can't open pretty print output file '/dev/full'"));
     EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("Ready"));
+}
+
+// Files that each load the next twice print 2^n copies of the last: the copy
+// is cut at its cap, refused with its own message, and no partial file stays.
+TEST(PrettyPrintWriter, OutputThatWouldGrowWithoutBoundIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const int kFiles = 40;
+    for (int i = 0; i < kFiles; ++i) {
+        QFile file(dir.filePath(QStringLiteral("d%1.per").arg(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray next = "d" + QByteArray::number(i + 1);
+        file.write(i + 1 < kFiles ? "(load \"" + next + "\")\n(load \"" + next + "\")\n"
+                                  : QByteArray("(defconst leaf 1)\n"));
+    }
+    const std::string top = dir.filePath(QStringLiteral("d0.per")).toStdString();
+    AI_CStrategy strategy("Strategy", top.c_str(), AI_gsSettings);
+    strategy.Analyze();
+    AI_DeleteConstants();
+
+    const QString target = dir.filePath(QStringLiteral("out%s.per"));
+    QString message;
+    ModalDriver driver;
+    driver.expectMessage(&message);
+    EXPECT_FALSE(PrettyPrintToFile(App(), target, strategy));
+    QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+    EXPECT_EQ(message, QStringLiteral("The pretty print of '") + target
+                           + QStringLiteral("' would be larger than 1024 MB: files loaded from "
+                                            "many places are written out at every load. Nothing "
+                                            "was written."));
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 } // namespace

@@ -498,6 +498,25 @@ TEST_F(Checker, AnOutputFileThatCannotBeWritten)
     }
 }
 
+TEST_F(Checker, OutputThatWouldGrowWithoutBoundIsCutWithOneMessage)
+{
+    // Each file loads the next twice: printed in full, 2^39 copies of d39.
+    const int kFiles = 40;
+    for (int i = 0; i + 1 < kFiles; ++i) {
+        const std::string next = "d" + std::to_string(i + 1);
+        Write("d" + std::to_string(i) + ".per",
+              "(load \"" + next + "\")\n(load \"" + next + "\")\n");
+    }
+    Write("d" + std::to_string(kFiles - 1) + ".per", "(defconst leaf 1)\n");
+    for (const char *option : {"--pretty-print", "--tree"}) {
+        Result r = Check({option, "-o", "/dev/null", "d0.per"});
+        EXPECT_EQ(r.status, 2) << option;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("would exceed 1024 MB"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The bundled example
 // ---------------------------------------------------------------------------

@@ -298,7 +298,8 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
     }
 
     korvaxcheck::FileStreamBuf buffer(stream);
-    std::ostream os(&buffer);
+    CLimitedStreamBuf limited(&buffer, AI_kPrettyPrintLimit);
+    std::ostream os(&limited);
     if (!outputOption)
         korvaxcheck::WriteSummary(os, strategy, AI_CParser::IsExpandBlocks());
     if (o.prettyPrint)
@@ -311,6 +312,15 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
     bool written = buffer.Finish() && os.good();
     if (o.output && std::fclose(stream) != 0)
         written = false;
+    if (limited.IsExceeded()) {
+        std::string text = std::string(kProgram) + ": the output to " + target +
+                           " would exceed " +
+                           std::to_string(AI_kPrettyPrintLimit >> 20) +
+                           " MB (files loaded from many places are written out at "
+                           "every load); it was cut there";
+        PrintMessage(text.c_str());
+        return kExitUsage;
+    }
     if (!written) {
         std::string text = std::string(kProgram) + ": error writing " + target;
         PrintMessage(text.c_str());

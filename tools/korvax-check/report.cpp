@@ -130,7 +130,9 @@ void WriteTree(std::ostream &os, AI_CStrategy &strategy)
     AI_WalkTree(&strategy, [&](AI_CObject *object, int depth) {
         indent.assign(2 * static_cast<std::size_t>(depth), ' ');
         os << indent << object->GetDescription() << '\n';
-        return 1;
+        // A failed or capped stream ends the walk: the tree of a strategy
+        // that loads the same files from many places grows exponentially.
+        return os.good() ? 1 : 0;
     });
 }
 

@@ -1,0 +1,62 @@
+// Output that would grow without bound: every load inlines the file it
+// loaded, so files that each load the next one twice print 2^n copies of the
+// last. A capped stream stops the pretty-print and the walk at the cap.
+#include "fixture.h"
+
+#include <sstream>
+#include <string>
+
+namespace limitstest {
+namespace {
+
+TEST(LimitedStreamBuf, PassesBytesUpToTheLimitAndFailsAfter)
+{
+    std::stringbuf target;
+    CLimitedStreamBuf limited(&target, 5);
+    std::ostream os(&limited);
+    os << "abc" << 'd' << 'e';
+    EXPECT_TRUE(os.good());
+    EXPECT_FALSE(limited.IsExceeded());
+    os << 'f';
+    EXPECT_FALSE(os.good());
+    EXPECT_TRUE(limited.IsExceeded());
+    os.clear();
+    os << "g";
+    EXPECT_FALSE(os.good());
+    EXPECT_EQ(target.str(), "abcde");
+}
+
+TEST_F(LimitsTest, DoublingLoadsStopAtTheCapOfTheirStream)
+{
+    const int kFiles = 48; // 2^47 copies of the last file uncapped
+    for (int i = 0; i + 1 < kFiles; ++i) {
+        const std::string next = "d" + std::to_string(i + 1);
+        Write("d" + std::to_string(i) + ".per",
+              "(load \"" + next + "\")\n(load \"" + next + "\")\n");
+    }
+    Write("d" + std::to_string(kFiles - 1) + ".per", "(defconst leaf 1)\n");
+    const Outcome outcome = Analyse(Path("d0.per"));
+    ASSERT_TRUE(outcome.ok) << outcome.message;
+
+    const std::uint64_t kCap = 1 << 20;
+    std::stringbuf printed;
+    CLimitedStreamBuf limited(&printed, kCap);
+    std::ostream os(&limited);
+    m_strategy->PrettyPrint(os, 0);
+    EXPECT_TRUE(limited.IsExceeded());
+    EXPECT_LE(printed.str().size(), kCap);
+    EXPECT_GT(printed.str().size(), kCap - 4096);
+
+    std::stringbuf walked;
+    CLimitedStreamBuf limitedWalk(&walked, kCap);
+    std::ostream walk(&limitedWalk);
+    AI_WalkTree(m_strategy.get(), [&](AI_CObject *object, int) {
+        walk << object->GetDescription() << '\n';
+        return walk.good() ? 1 : 0;
+    });
+    EXPECT_TRUE(limitedWalk.IsExceeded());
+    EXPECT_LE(walked.str().size(), kCap);
+}
+
+} // namespace
+} // namespace limitstest
