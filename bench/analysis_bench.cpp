@@ -7,11 +7,10 @@
 //       second) and ratio, then korvax-check's peak memory per script byte
 //   analysis_bench --write-strategy DIR
 //       only writes the strategy into DIR (used by measure-memory.sh)
+#include "support/barescan.h"
 #include "support/strategygen.h"
 
 #include "korvax/korvax.h"
-#include "korvax/base/textinput.h"
-#include "korvax/parser/context.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,21 +92,8 @@ void BM_ScanOnly(benchmark::State &state)
     AI_CParser parser(&owner);
     long tokens = 0;
     for (auto _ : state) {
-        for (const std::string &path : strategy.files.files) {
-            int fd = ::open(path.c_str(), O_RDONLY);
-            if (fd < 0)
-                throw std::runtime_error("cannot open " + path);
-            CTextInput input(fd);
-            AI_pszParseFilename = path.c_str();
-            AI_nParseLine = 1;
-            AI_pParser = &parser;
-            AI_ScanBegin();
-            AI_ScanRestart(&input);
-            while (AI_yylex() != 0)
-                ++tokens;
-            AI_ScanRestart(nullptr);
-            ::close(fd);
-        }
+        for (const std::string &path : strategy.files.files)
+            tokens += barescan::ScanTokens(parser, path);
     }
     benchmark::DoNotOptimize(tokens);
     SetThroughput(state, strategy.files.bytes);

@@ -1,21 +1,18 @@
 // Scanner and parser throughput over a generated 24 MB strategy. MB/s is
 // megabytes (10^6 bytes) of script text per second.
 
+#include "support/barescan.h"
 #include "support/scriptgen.h"
 
 #include "korvax/korvax.h"
-#include "korvax/parser/context.h"
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -63,18 +60,7 @@ void BM_Scan(benchmark::State &state)
     AI_CParser parser(&strategy);
     long tokens = 0;
     for (auto _ : state) {
-        int fd = ::open(script.path.c_str(), O_RDONLY);
-        if (fd < 0)
-            throw std::runtime_error("cannot open " + script.path);
-        CTextInput input(fd);
-        AI_nParseLine = 1;
-        AI_pParser = &parser;
-        AI_ScanBegin();
-        AI_ScanRestart(&input);
-        while (AI_yylex() != 0)
-            ++tokens;
-        AI_ScanRestart(nullptr);
-        ::close(fd);
+        tokens += barescan::ScanTokens(parser, script.path);
     }
     benchmark::DoNotOptimize(tokens);
     SetThroughput(state, script.bytes);

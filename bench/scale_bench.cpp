@@ -8,13 +8,11 @@
 //
 // Times are the best of three runs; the peak is the growth of the resident
 // set over the first analysis (the kernel's high-water mark, reset first).
+#include "support/barescan.h"
 #include "support/strategygen.h"
 
 #include "korvax/korvax.h"
-#include "korvax/base/textinput.h"
-#include "korvax/parser/context.h"
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,21 +88,8 @@ double BareScan(const scriptgen::GeneratedStrategy &files)
     AI_CParser parser(&owner);
     long tokens = 0;
     const Clock::time_point start = Clock::now();
-    for (const std::string &path : files.files) {
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        if (fd < 0)
-            throw std::runtime_error("cannot open " + path);
-        auto input = std::make_unique<CTextInput>(fd);
-        AI_pszParseFilename = path.c_str();
-        AI_nParseLine = 1;
-        AI_pParser = &parser;
-        AI_ScanBegin();
-        AI_ScanRestart(input.get());
-        while (AI_yylex() != 0)
-            ++tokens;
-        AI_ScanRestart(nullptr);
-        ::close(fd);
-    }
+    for (const std::string &path : files.files)
+        tokens += barescan::ScanTokens(parser, path);
     const double seconds = Seconds(start);
     if (tokens == 0)
         throw std::runtime_error("the scan found no token");
