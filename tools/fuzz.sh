@@ -33,10 +33,12 @@ cmake --build "$build" --parallel "$jobs" --target "${targets[@]}"
 
 # Each fuzzing process writes its cases into a scratch directory of its
 # own; a process ended by a crash or a timeout cannot remove it, so they all
-# live under fuzz-out/tmp, emptied when the run is over.
-export TMPDIR="$out/tmp"
-mkdir -p "$TMPDIR"
-trap 'rm -rf "$out/tmp"' EXIT
+# live under one directory of this run's inside fuzz-out/, removed when the
+# run is over. Runs side by side (one per target) keep apart.
+mkdir -p "$out"
+TMPDIR=$(mktemp -d "$out/tmp.XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
