@@ -9,6 +9,7 @@
 //       only writes the strategy into DIR (used by measure-memory.sh)
 #include "support/barescan.h"
 #include "support/strategygen.h"
+#include "support/vocabulary.h"
 
 #include "korvax/korvax.h"
 
@@ -34,18 +35,6 @@ namespace {
 constexpr std::size_t kStrategyBytes = 52u << 20; // at least 50 MB either way
 constexpr int kFiles = 300;
 
-void RegisterVocabulary()
-{
-    static const bool done = [] {
-        AI_AddFacts();
-        AI_AddActions();
-        AI_AddDefines();
-        AI_AddParams();
-        return true;
-    }();
-    (void)done;
-}
-
 // The strategy, written once per process into a scratch directory.
 struct Strategy {
     std::filesystem::path dir;
@@ -53,7 +42,7 @@ struct Strategy {
 
     Strategy()
     {
-        RegisterVocabulary();
+        benchvocabulary::Register();
         std::string pattern =
             (std::filesystem::temp_directory_path() / "korvax-analysis-bench-XXXXXX").string();
         std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -184,7 +173,7 @@ long long PeakMemoryOfChecker(const std::string &topLevel)
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--write-strategy") == 0) {
-        RegisterVocabulary();
+        benchvocabulary::Register();
         auto files = scriptgen::WriteStrategy(argv[2], kStrategyBytes, kFiles);
         std::printf("%s %zu %zu\n", files.topLevel.c_str(), files.files.size(), files.bytes);
         return EXIT_SUCCESS;

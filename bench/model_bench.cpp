@@ -7,6 +7,7 @@
 //          the depth the destruction and the printer must survive)
 #include "korvax/model/model.h"
 #include "korvax/symbols/symbols.h"
+#include "support/vocabulary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -158,10 +159,7 @@ BENCHMARK(BM_WalkRules)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    AI_AddFacts();
-    AI_AddActions();
-    AI_AddDefines();
-    AI_AddParams();
+    benchvocabulary::Register();
     g_fact = AI_Symbol("food-amount");
     g_action = AI_Symbol("chat-to-all");
     g_param = AI_Symbol("greater-than");

@@ -3,6 +3,7 @@
 
 #include "support/barescan.h"
 #include "support/scriptgen.h"
+#include "support/vocabulary.h"
 
 #include "korvax/korvax.h"
 
@@ -26,10 +27,7 @@ struct Script {
 
     Script()
     {
-        AI_AddFacts();
-        AI_AddActions();
-        AI_AddDefines();
-        AI_AddParams();
+        benchvocabulary::Register();
         const std::string text = scriptgen::GenerateScript(kScriptBytes);
         bytes = text.size();
         path = (std::filesystem::temp_directory_path() / "korvax-parser-bench.per").string();

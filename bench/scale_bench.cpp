@@ -10,6 +10,7 @@
 // set over the first analysis (the kernel's high-water mark, reset first).
 #include "support/barescan.h"
 #include "support/strategygen.h"
+#include "support/vocabulary.h"
 
 #include "korvax/korvax.h"
 
@@ -140,10 +141,7 @@ Figures Measure(const scriptgen::GeneratedStrategy &files)
 // One size, in this process: writes the strategy, measures, prints a row.
 void RunSize(std::size_t megabytes)
 {
-    AI_AddFacts();
-    AI_AddActions();
-    AI_AddDefines();
-    AI_AddParams();
+    benchvocabulary::Register();
     const ScratchDir dir;
     const std::size_t bytes = megabytes * kMB;
     const int nFiles = static_cast<int>(std::max<std::size_t>(1, bytes / kBytesPerFile));
