@@ -52,6 +52,45 @@ int s_nNextSymbol = 0;
 // allocates.
 std::string s_strString;
 
+// The bytes of a symbol: [-0-9A-Za-z_].
+struct SymbolBytes {
+    bool a[256] = {};
+    constexpr SymbolBytes()
+    {
+        a['-'] = a['_'] = true;
+        for (int c = '0'; c <= '9'; ++c)
+            a[c] = true;
+        for (int c = 'A'; c <= 'Z'; ++c)
+            a[c] = a[c + 'a' - 'A'] = true;
+    }
+};
+constexpr SymbolBytes kSymbolBytes;
+
+// The bytes of a run inside a string literal, NUL aside: all but the quote,
+// the backslash and the line feed.
+struct StringBytes {
+    bool a[256] = {};
+    constexpr StringBytes()
+    {
+        for (int c = 1; c < 256; ++c)
+            a[c] = c != '"' && c != '\\' && c != '\n';
+    }
+};
+constexpr StringBytes kStringBytes;
+
+// The end of the run of string content that begins at p; a NUL is content
+// unless it is the one that ends the text.
+Byte *StringRunEnd(Byte *p)
+{
+    for (;;) {
+        while (kStringBytes.a[*p])
+            ++p;
+        if (*p != '\0' || p == s_pLimit)
+            return p;
+        ++p;
+    }
+}
+
 // Copies nLength bytes in fixed-size moves, two of them overlapping where
 // the length is not a multiple: a copy of a variable length would become a
 // string instruction whose start-up costs more than a short symbol's copy.
@@ -179,6 +218,7 @@ struct CharText {
 /*!re2c
     re2c:define:YYCTYPE = Byte;
     re2c:define:YYCURSOR = pCursor;
+    re2c:define:YYMARKER = pMarker;
     re2c:define:YYLIMIT = s_pLimit;
     re2c:yyfill:enable = 0;
     re2c:eof = 0;
@@ -191,6 +231,7 @@ int AI_yylex()
     if (!s_bLoaded)
         Load();
     Byte *pCursor = s_pCursor;
+    Byte *pMarker = pCursor;
     Byte *pToken;
     int nCode;
     if (s_bInString)
@@ -202,54 +243,47 @@ int AI_yylex()
         // ORDER TOKENS: the keyword and operator rules deliver the token
         // codes of AI_Token. Longest match first, then the rule listed
         // first: so keywords are reserved (load-random is one token, loader
-        // a symbol) and 42 is an integer, not a symbol.
+        // a symbol) and 42 is an integer, not a symbol. A word (a keyword,
+        // or an integer without a plus sign) that more symbol bytes follow
+        // is part of the longer symbol: "word" and "symbol" below finish
+        // the symbol rule's longest match with a table, which is faster
+        // than the automaton's comparisons.
         "=>"                    { nCode = TOK_ARROW; break; }
         "#"                     { nCode = '#'; break; }
         "("                     { nCode = '('; break; }
         ")"                     { nCode = ')'; break; }
-        "defrule"               { nCode = TOK_RW_DEFRULE; break; }
-        "defconst"              { nCode = TOK_RW_DEFCONST; break; }
-        "load"                  { nCode = TOK_RW_LOAD; break; }
-        "load-random"           { nCode = TOK_RW_LOAD_RANDOM; break; }
-        "not"                   { nCode = TOK_RW_NOT; break; }
-        "and"                   { nCode = TOK_RW_AND; break; }
-        "xor"                   { nCode = TOK_RW_XOR; break; }
-        "or"                    { nCode = TOK_RW_OR; break; }
-        "nor"                   { nCode = TOK_RW_NOR; break; }
-        "xnor"                  { nCode = TOK_RW_XNOR; break; }
-        "nand"                  { nCode = TOK_RW_NAND; break; }
-        "less-than"             { nCode = TOK_RW_LESS_THAN; break; }
-        "less-or-equal"         { nCode = TOK_RW_LESS_OR_EQUAL; break; }
-        "greater-than"          { nCode = TOK_RW_GREATER_THAN; break; }
-        "greater-or-equal"      { nCode = TOK_RW_GREATER_OR_EQUAL; break; }
-        "equal"                 { nCode = TOK_RW_EQUAL; break; }
-        "not-equal"             { nCode = TOK_RW_NOT_EQUAL; break; }
+        "defrule"               { nCode = TOK_RW_DEFRULE; goto word; }
+        "defconst"              { nCode = TOK_RW_DEFCONST; goto word; }
+        "load"                  { nCode = TOK_RW_LOAD; goto word; }
+        "load-random"           { nCode = TOK_RW_LOAD_RANDOM; goto word; }
+        "not"                   { nCode = TOK_RW_NOT; goto word; }
+        "and"                   { nCode = TOK_RW_AND; goto word; }
+        "xor"                   { nCode = TOK_RW_XOR; goto word; }
+        "or"                    { nCode = TOK_RW_OR; goto word; }
+        "nor"                   { nCode = TOK_RW_NOR; goto word; }
+        "xnor"                  { nCode = TOK_RW_XNOR; goto word; }
+        "nand"                  { nCode = TOK_RW_NAND; goto word; }
+        "less-than"             { nCode = TOK_RW_LESS_THAN; goto word; }
+        "less-or-equal"         { nCode = TOK_RW_LESS_OR_EQUAL; goto word; }
+        "greater-than"          { nCode = TOK_RW_GREATER_THAN; goto word; }
+        "greater-or-equal"      { nCode = TOK_RW_GREATER_OR_EQUAL; goto word; }
+        "equal"                 { nCode = TOK_RW_EQUAL; goto word; }
+        "not-equal"             { nCode = TOK_RW_NOT_EQUAL; goto word; }
         "<"                     { nCode = TOK_RW_LESS_THAN; break; }
         "<="                    { nCode = TOK_RW_LESS_OR_EQUAL; break; }
         ">"                     { nCode = TOK_RW_GREATER_THAN; break; }
         ">="                    { nCode = TOK_RW_GREATER_OR_EQUAL; break; }
         "=="                    { nCode = TOK_RW_EQUAL; break; }
         "!="                    { nCode = TOK_RW_NOT_EQUAL; break; }
-        "load-if-defined"       { nCode = TOK_D_LOAD_IF_DEFINED; break; }
-        "load-if-not-defined"   { nCode = TOK_D_LOAD_IF_NOT_DEFINED; break; }
-        "else"                  { nCode = TOK_D_ELSE; break; }
-        "end-if"                { nCode = TOK_D_END_IF; break; }
+        "load-if-defined"       { nCode = TOK_D_LOAD_IF_DEFINED; goto word; }
+        "load-if-not-defined"   { nCode = TOK_D_LOAD_IF_NOT_DEFINED; goto word; }
+        "else"                  { nCode = TOK_D_ELSE; goto word; }
+        "end-if"                { nCode = TOK_D_END_IF; goto word; }
 
         // The parser converts the text and answers the token code.
-        [+-]? [0-9]+            {
-                                    s_pCursor = pCursor;
-                                    SetPlace(AI_nParseLine, Column(pToken), pCursor);
-                                    TextEnd end(pCursor);
-                                    return AI_pParser->tok_integer(
-                                        reinterpret_cast<char const *>(pToken),
-                                        AI_yylval.number);
-                                }
-        [-0-9A-Za-z_]+          {
-                                    AI_yylval.text = CopySymbol(
-                                        pToken, static_cast<std::size_t>(pCursor - pToken));
-                                    nCode = TOK_SYMBOL;
-                                    break;
-                                }
+        "+" [0-9]+              { goto integer; }
+        "-"? [0-9]+             { if (kSymbolBytes.a[*pCursor]) goto symbol; goto integer; }
+        [-0-9A-Za-z_]           { goto symbol; }
         ["]                     {
                                     s_nStringLine = AI_nParseLine;
                                     s_nStringColumn = Column(pToken);
@@ -258,7 +292,12 @@ int AI_yylex()
                                     goto string;
                                 }
         // The line feed that ends a comment is left for the line count.
-        ";" [^\n]*              { continue; }
+        ";"                     {
+                                    Byte *pEnd = static_cast<Byte *>(std::memchr(
+                                        pCursor, '\n', static_cast<std::size_t>(s_pLimit - pCursor)));
+                                    pCursor = pEnd ? pEnd : s_pLimit;
+                                    continue;
+                                }
         [ \t]+                  { continue; }
         "\n"                    { NewLine(pCursor); continue; }
         // Everything else, bytes 0x80-0xFF and NUL included, is not script
@@ -278,12 +317,37 @@ int AI_yylex()
     SetPlace(AI_nParseLine, Column(pToken), pCursor);
     return nCode;
 
+word:
+    if (!kSymbolBytes.a[*pCursor]) {
+        s_pCursor = pCursor;
+        SetPlace(AI_nParseLine, Column(pToken), pCursor);
+        return nCode;
+    }
+symbol:
+    while (kSymbolBytes.a[*pCursor])
+        ++pCursor;
+    AI_yylval.text = CopySymbol(pToken, static_cast<std::size_t>(pCursor - pToken));
+    s_pCursor = pCursor;
+    SetPlace(AI_nParseLine, Column(pToken), pCursor);
+    return TOK_SYMBOL;
+
+integer:
+    {
+        s_pCursor = pCursor;
+        SetPlace(AI_nParseLine, Column(pToken), pCursor);
+        TextEnd end(pCursor);
+        return AI_pParser->tok_integer(reinterpret_cast<char const *>(pToken),
+                                       AI_yylval.number);
+    }
+
 string:
     for (;;) {
         pToken = pCursor;
     /*!local:re2c
         // Inside a string, bytes 0x80-0xFF are content like any other.
-        [^"\\\n]+               {
+        // The run goes on in StringRunEnd, as the symbol rule's does.
+        [^"\\\n]                {
+                                    pCursor = StringRunEnd(pCursor);
                                     AppendString(pToken, static_cast<std::size_t>(pCursor - pToken));
                                     continue;
                                 }
