@@ -12,7 +12,7 @@
 #include "korvax/base/export.h"
 #include "korvax/model/model.h"
 #include "korvax/strategy/constanttable.h"
-#include "korvax/strategy/gamesettings.h"
+#include "korvax/symbols/gamesettings.h"
 
 #include <cstddef>
 #include <memory>

@@ -19,7 +19,7 @@
 
 #include "korvax/base/export.h"
 #include "korvax/base/object.h"
-#include "korvax/strategy/gamesettings.h"
+#include "korvax/symbols/gamesettings.h"
 
 #include <climits>
 #include <string>

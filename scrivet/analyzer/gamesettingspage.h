@@ -3,7 +3,7 @@
 
 #include "scrivet/analyzer/propertypage.h"
 
-#include "korvax/strategy/gamesettings.h"
+#include "korvax/symbols/gamesettings.h"
 
 #include <array>
 

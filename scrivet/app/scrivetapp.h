@@ -1,7 +1,7 @@
 #ifndef SCRIVET_APP_SCRIVETAPP_H
 #define SCRIVET_APP_SCRIVETAPP_H
 
-#include "korvax/strategy/gamesettings.h"
+#include "korvax/symbols/gamesettings.h"
 #include "scrivet/app/constantentry.h"
 #include "scrivet/app/editoroptions.h"
 #include "scrivet/app/tokenformat.h"

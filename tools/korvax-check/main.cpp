@@ -104,34 +104,16 @@ std::pair<std::string, std::string> SplitAssignment(const std::string &text,
 
 void ApplySetting(AI_GameSettings &gs, const std::string &assignment)
 {
-    struct Key {
-        const char *name;
-        int AI_GameSettings::*field;
-    };
-    static const Key keys[] = {
-        {"deathmatch", &AI_GameSettings::bDeathmatch},
-        {"regicide", &AI_GameSettings::bRegicide},
-        {"start-age", &AI_GameSettings::nStartAge},
-        {"start-resources", &AI_GameSettings::nStartResources},
-        {"map-size", &AI_GameSettings::nMapSize},
-        {"map-type", &AI_GameSettings::nMapType},
-        {"victory", &AI_GameSettings::nVictory},
-        {"difficulty", &AI_GameSettings::nDifficulty},
-        {"population-cap", &AI_GameSettings::nPopulationCap},
-        {"game-speed-locked", &AI_GameSettings::bGameSpeedLocked},
-        {"teams-locked", &AI_GameSettings::bTeamsLocked},
-        {"civ", &AI_GameSettings::nCiv},
-    };
     auto [key, value] = SplitAssignment(assignment, "--setting");
-    for (const Key &k : keys) {
-        if (key == k.name) {
-            gs.*(k.field) = ParseInt32(value, "--setting " + key);
+    for (const AI_GameSettingInfo &info : AI_GameSettingTable()) {
+        if (key == info.pszKey) {
+            gs.*(info.pMember) = ParseInt32(value, "--setting " + key);
             return;
         }
     }
     std::string known;
-    for (const Key &k : keys)
-        known += std::string(known.empty() ? "" : ", ") + k.name;
+    for (const AI_GameSettingInfo &info : AI_GameSettingTable())
+        known += std::string(known.empty() ? "" : ", ") + info.pszKey;
     throw UsageError("--setting: unknown key '" + key + "' (one of " + known + ")");
 }
 
