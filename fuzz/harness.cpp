@@ -292,10 +292,7 @@ CScratchDir::~CScratchDir()
 void RegisterVocabulary()
 {
     static const bool done = [] {
-        AI_AddFacts();
-        AI_AddActions();
-        AI_AddDefines();
-        AI_AddParams();
+        AI_AddBuiltins();
         return true;
     }();
     (void)done;

@@ -10,12 +10,22 @@
 
 namespace {
 
-// Parses the file with a parser bound to the strategy; the registered list
-// when the file was parsed before, null when the parse gave none.
-AI_CCommandList *ParseFile(AI_CStrategy *pStrategy, const std::string &filename)
+// Parses the file with a parser bound to the strategy, stores its list (the
+// registered one when the file was parsed before; null when the parse gave
+// none) and loads it. Stored before it is loaded: a file that loads itself
+// finds its command loaded and does not come back here. An exception leaves
+// the stored list as it was.
+void ParseAndLoad(AI_CStrategy *pStrategy, const std::string &filename,
+                  AI_CCommandList *&pStored)
 {
-    AI_CParser parser(pStrategy);
-    return parser.Parse(filename.c_str());
+    AI_CCommandList *pList;
+    {
+        AI_CParser parser(pStrategy);
+        pList = parser.Parse(filename.c_str());
+    }
+    pStored = pList;
+    if (pList)
+        pList->Load();
 }
 
 } // namespace
@@ -30,12 +40,7 @@ void AI_CLoadCommand::Load()
 {
     if (!m_pStrategy || !m_pFilename)
         return;
-    AI_CCommandList *pList = ParseFile(m_pStrategy, *m_pFilename);
-    // Stored before the list is loaded: a file that loads itself finds this
-    // command loaded and does not come back here.
-    m_pCommands = pList;
-    if (pList)
-        pList->Load();
+    ParseAndLoad(m_pStrategy, *m_pFilename, m_pCommands);
 }
 
 void AI_CLoadRandomCommand::Load()
@@ -60,8 +65,5 @@ void AI_CLoadRandomCommand::Load()
     if (!m_pChosen || !m_pStrategy)
         return;
 
-    AI_CCommandList *pList = ParseFile(m_pStrategy, *m_pChosen);
-    m_pCommands = pList;
-    if (pList)
-        pList->Load();
+    ParseAndLoad(m_pStrategy, *m_pChosen, m_pCommands);
 }

@@ -11,6 +11,7 @@
 
 #include "korvax/base/export.h"
 #include "korvax/model/model.h"
+#include "korvax/strategy/analysisrun.h"
 #include "korvax/strategy/constanttable.h"
 #include "korvax/symbols/gamesettings.h"
 

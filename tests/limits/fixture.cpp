@@ -12,10 +12,7 @@ namespace fs = std::filesystem;
 void LimitsTest::SetUp()
 {
     static const bool registered = [] {
-        AI_AddFacts();
-        AI_AddActions();
-        AI_AddDefines();
-        AI_AddParams();
+        AI_AddBuiltins();
         return true;
     }();
     (void)registered;

@@ -21,10 +21,7 @@ namespace strategytest {
 inline void RegisterVocabulary()
 {
     static const bool done = [] {
-        AI_AddFacts();
-        AI_AddActions();
-        AI_AddDefines();
-        AI_AddParams();
+        AI_AddBuiltins();
         return true;
     }();
     (void)done;

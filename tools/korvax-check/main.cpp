@@ -232,24 +232,6 @@ void PrintUsageError(const std::string &text)
     std::fflush(stderr);
 }
 
-// Registers the extra constants as the editor does; a built-in name stops
-// with its message. Returns whether all were accepted.
-bool AddConstants(AI_CStrategy &strategy, const Options &o)
-{
-    for (const auto &[name, value] : o.constants) {
-        unsigned int id = AI_Symbol(name.c_str());
-        if (id == 0) {
-            id = AI_AddConstant(name.c_str(), value);
-        } else if (!AI_IsConstant(id)) {
-            std::string text = "Can't use the built-in symbol '" + name + "' as a constant.";
-            PrintMessage(text.c_str());
-            return false;
-        }
-        strategy.AddConstantValue(id, value);
-    }
-    return true;
-}
-
 // Writes what the output options ask for, or the summary.
 int WriteResults(AI_CStrategy &strategy, const Options &o)
 {
@@ -311,61 +293,54 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
     return kExitCorrect;
 }
 
-// The exception's whole message: the buffer grows until the text fits (a
-// message quotes the script's text, which may be long).
-std::string MessageOf(CException &e)
+// The message of a failed run and its exit status.
+int ReportFailure(const AI_AnalysisResult &result)
 {
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        buffer[0] = '\0';
-        if (!e.GetErrorMessage(buffer.data(), static_cast<unsigned int>(buffer.size())))
-            return "unknown error";
-        const std::size_t length = std::strlen(buffer.data());
-        if (length + 1 < buffer.size() || buffer.size() >= (std::size_t(1) << 28))
-            return std::string(buffer.data(), length);
-        buffer.assign(buffer.size() * 2, '\0');
+    using Failure = AI_AnalysisResult::Failure;
+    switch (result.failure) {
+    case Failure::RefusedConstant: {
+        std::string text = "Can't use the built-in symbol '" + result.constant + "' as a constant.";
+        PrintMessage(text.c_str());
+        return kExitUsage;
+    }
+    case Failure::OutOfMemory:
+        PrintMessage("out of memory");
+        return kExitAnalysisFailed;
+    case Failure::ParseError:
+    case Failure::FileError:
+        PrintMessage(result.message.empty() ? "unknown error" : result.message.c_str());
+        return kExitAnalysisFailed;
+    default:
+        PrintMessage(result.message.c_str());
+        return kExitAnalysisFailed;
     }
 }
 
 // One analysis as the editor runs it, then its results.
 int Check(const Options &o)
 {
-    RandomSeed(o.seed ? *o.seed : static_cast<unsigned int>(std::time(nullptr)));
-
-    std::unique_ptr<AI_CStrategy> strategy;
-    int status = kExitCorrect;
+    AI_AnalysisRequest request;
+    request.file = o.file;
+    request.settings = o.settings;
+    request.extraFiles = o.extraFiles;
+    request.constants = o.constants;
+    request.expandBlocks = o.expand;
+    request.seed = o.seed;
+    AI_CAnalysisRun run(std::move(request));
+    const AI_AnalysisResult &result = run.Run();
+    if (!result.success)
+        return ReportFailure(result);
     try {
-        strategy = std::make_unique<AI_CStrategy>("Strategy", o.file.c_str(), o.settings);
-        for (const std::string &extra : o.extraFiles)
-            strategy->AddFilename(extra.c_str());
-        if (!AddConstants(*strategy, o)) {
-            status = kExitUsage;
-        } else {
-            AI_CParser::EnableExpandBlocks(o.expand ? 1 : 0);
-            strategy->Analyze();
-            status = WriteResults(*strategy, o);
-        }
-    } catch (CException &e) {
-        std::string message = MessageOf(e);
-        strategy.reset();
-        AI_DeleteConstants();
-        PrintMessage(message.c_str());
-        return kExitAnalysisFailed;
+        return WriteResults(*run.GetStrategy(), o);
     } catch (const std::bad_alloc &) {
-        strategy.reset();
-        AI_DeleteConstants();
+        run.End();
         PrintMessage("out of memory");
-        return kExitAnalysisFailed;
     } catch (const std::exception &e) {
         std::string text = e.what();
-        strategy.reset();
-        AI_DeleteConstants();
+        run.End();
         PrintMessage(text.c_str());
-        return kExitAnalysisFailed;
     }
-    strategy.reset();
-    AI_DeleteConstants();
-    return status;
+    return kExitAnalysisFailed;
 }
 
 struct Job {
@@ -423,10 +398,7 @@ int main(int argc, char **argv)
         return kExitUsage;
     }
 
-    AI_AddFacts();
-    AI_AddActions();
-    AI_AddDefines();
-    AI_AddParams();
+    AI_AddBuiltins();
     int status = RunWithLargeStack(options);
     AI_DeleteAll();
     return status;
