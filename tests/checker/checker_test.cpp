@@ -508,11 +508,15 @@ TEST_F(Checker, OutputThatWouldGrowWithoutBoundIsCutWithOneMessage)
               "(load \"" + next + "\")\n(load \"" + next + "\")\n");
     }
     Write("d" + std::to_string(kFiles - 1) + ".per", "(defconst leaf 1)\n");
+    // The cap lowered to 1 MB, so that reaching it is quick.
     for (const char *option : {"--pretty-print", "--tree"}) {
-        Result r = Check({option, "-o", "/dev/null", "d0.per"});
+        Result r = Check({option, "--output-limit-mb", "1", "-o", "out.txt", "d0.per"});
         EXPECT_EQ(r.status, 2) << option;
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("would exceed 1024 MB"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err, "korvax-check: the output to 'out.txt' would exceed 1 MB (files loaded "
+                         "from many places are written out at every load); it was cut there\n");
+        EXPECT_LE(std::filesystem::file_size(m_dir / "out.txt"), 1u << 20) << option;
+        EXPECT_GT(std::filesystem::file_size(m_dir / "out.txt"), (1u << 20) - 4096) << option;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
 }

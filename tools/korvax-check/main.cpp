@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,7 @@ struct Options {
     std::optional<std::string> prettyPrintFile;
     bool tree = false;
     std::optional<std::string> output;
+    std::uint64_t outputLimit = AI_kPrettyPrintLimit;
 };
 
 class UsageError : public std::exception {
@@ -138,6 +140,7 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
     std::string seed;
     std::string prettyPrintFile;
     std::string output;
+    std::string outputLimit;
 
     CLI::App app(kDescription, kProgram);
     app.footer(kFooter);
@@ -178,6 +181,10 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
                                "Write what the three options above write to PATH, not stdout")
                     ->type_name("PATH");
 
+    // Not in the help: lowers the output cap, in whole mebibytes, so that
+    // the cap can be tried on small strategies.
+    app.add_option("--output-limit-mb", outputLimit)->group("");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &) {
@@ -204,6 +211,13 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
         if (!value)
             throw UsageError("--seed: '" + seed + "' is not an integer from 0 to 4294967295");
         o.seed = static_cast<unsigned int>(*value);
+    }
+    if (!outputLimit.empty()) {
+        auto value = ParseInteger(outputLimit, 1, 1024 * 1024);
+        if (!value)
+            throw UsageError("--output-limit-mb: '" + outputLimit +
+                             "' is not an integer from 1 to 1048576");
+        o.outputLimit = static_cast<std::uint64_t>(*value) << 20;
     }
     if (ppf->count())
         o.prettyPrintFile = prettyPrintFile;
@@ -262,7 +276,7 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
     }
 
     korvaxcheck::FileStreamBuf buffer(stream);
-    CLimitedStreamBuf limited(&buffer, AI_kPrettyPrintLimit);
+    CLimitedStreamBuf limited(&buffer, o.outputLimit);
     std::ostream os(&limited);
     if (!outputOption)
         korvaxcheck::WriteSummary(os, strategy, AI_CParser::IsExpandBlocks());
@@ -273,13 +287,14 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
     if (o.tree)
         korvaxcheck::WriteTree(os, strategy);
 
-    bool written = buffer.Finish() && os.good();
+    const bool handedOn = limited.Finish();
+    bool written = buffer.Finish() && handedOn && os.good();
     if (o.output && std::fclose(stream) != 0)
         written = false;
     if (limited.IsExceeded()) {
         std::string text = std::string(kProgram) + ": the output to " + target +
                            " would exceed " +
-                           std::to_string(AI_kPrettyPrintLimit >> 20) +
+                           std::to_string(o.outputLimit >> 20) +
                            " MB (files loaded from many places are written out at "
                            "every load); it was cut there";
         PrintMessage(text.c_str());
