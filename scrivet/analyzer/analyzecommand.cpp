@@ -1,9 +1,8 @@
 #include "scrivet/analyzer/analyzecommand.h"
 
+#include "scrivet/analyzer/analyzerhost.h"
 #include "scrivet/analyzer/aresultssheet.h"
 #include "scrivet/analyzer/librarytext.h"
-#include "scrivet/app/mainframe.h"
-#include "scrivet/app/scrivetapp.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/strings.h"
@@ -13,7 +12,6 @@
 
 #include <QGuiApplication>
 #include <QScrollBar>
-#include <QStatusBar>
 #include <QTextBlock>
 
 #include <algorithm>
@@ -46,7 +44,7 @@ public:
 
 // Offers to save each modified script; Cancel stops asking, and no answer
 // stops the analysis.
-void SaveModifiedDocuments(CScrivetApp &app)
+void SaveModifiedDocuments(CAnalyzerHost &app)
 {
     for (CScrivetDoc *document : app.documents())
         if (document->isModified() && !document->SaveModified())
@@ -76,7 +74,7 @@ CFailure FailureOf(const AI_AnalysisResult &result)
 
 // The refused constant's name as the user wrote it: the first entry of that
 // library name is the one the run refused.
-QString RefusedName(const CScrivetApp &app, const std::string &name)
+QString RefusedName(const CAnalyzerHost &app, const std::string &name)
 {
     for (const CConstantEntry &entry : app.extraConstants())
         if (ToLibrary(entry.name) == name)
@@ -99,7 +97,7 @@ void ShowLine(CScrivetView *view, int line)
     bar->setValue(top + (block.firstLineNumber() - top - LinesAboveError));
 }
 
-void ShowFailure(CScrivetApp &app, CScrivetDoc *active, const CFailure &failure)
+void ShowFailure(CAnalyzerHost &app, CScrivetDoc *active, const CFailure &failure)
 {
     app.ShowError(IDS_ANALYZE_ERROR, failure.message);
     if (!failure.where)
@@ -116,13 +114,12 @@ void ShowFailure(CScrivetApp &app, CScrivetDoc *active, const CFailure &failure)
 
 } // namespace
 
-void Analyze(CScrivetApp &app)
+void Analyze(CAnalyzerHost &app)
 {
     if (app.saveOnAnalyze())
         SaveModifiedDocuments(app);
 
-    CMainFrame *frame = app.mainFrame();
-    CScrivetDoc *active = frame ? frame->activeDocument() : nullptr;
+    CScrivetDoc *active = app.activeDocument();
     if (!active)
         return;
     if (active->filePath().isEmpty()) {
@@ -150,7 +147,6 @@ void Analyze(CScrivetApp &app)
     }
 
     app.SetStatus(IDS_ANALYZING, active->filePath());
-    frame->statusBar()->repaint();
 
     {
         CWaitCursor wait;
@@ -163,7 +159,7 @@ void Analyze(CScrivetApp &app)
     }
 
     {
-        CAResultsSheet sheet(app, run.GetStrategy(), frame);
+        CAResultsSheet sheet(app, run.GetStrategy(), app.dialogParent());
         sheet.exec();
     }
     run.End();
