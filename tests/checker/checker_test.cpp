@@ -2,6 +2,8 @@
 // output, standard error and the -o file, and damaged input.
 #include "run.h"
 
+#include "korvax/base/platform.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,12 +46,7 @@ class Checker : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "korvax-checker-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        m_dir = buffer.data();
+        m_dir = korvax::MakeTempDirectory("korvax-checker-");
     }
     void TearDown() override
     {

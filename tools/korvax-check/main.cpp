@@ -9,8 +9,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <pthread.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -363,33 +361,20 @@ struct Job {
     int status;
 };
 
-void *RunJob(void *arg)
+void RunJob(void *arg)
 {
     Job *job = static_cast<Job *>(arg);
     job->status = Check(*job->options);
-    return nullptr;
 }
 
 // Loading, printing and destroying follow the strategy's depth: a long chain
 // of files that load one another goes as deep. The analysis runs on a thread
-// of its own with a large stack (reserved, not committed) so that such a
-// chain ends like any other strategy; where no such thread can be made it
-// runs on this one.
+// of its own with a large stack so that such a chain ends like any other
+// strategy.
 int RunWithLargeStack(const Options &o)
 {
     Job job{&o, kExitCorrect};
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) == 0) {
-        pthread_t thread;
-        bool started = pthread_attr_setstacksize(&attr, std::size_t(1) << 30) == 0 &&
-                       pthread_create(&thread, &attr, RunJob, &job) == 0;
-        pthread_attr_destroy(&attr);
-        if (started) {
-            pthread_join(thread, nullptr);
-            return job.status;
-        }
-    }
-    RunJob(&job);
+    korvax::RunWithStack(std::size_t(1) << 30, RunJob, &job);
     return job.status;
 }
 
