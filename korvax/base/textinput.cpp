@@ -28,13 +28,29 @@ long ReadDescriptor(int fd, char *buffer, std::size_t size)
 CTextInput::CTextInput() : CTextInput(-1) {}
 
 CTextInput::CTextInput(int fd)
-    : m_fd(fd), m_bEnd(fd < 0), m_bCR(false), m_nPos(0), m_nLen(0)
+    : m_fd(fd), m_pData(nullptr), m_nDataLeft(0), m_bEnd(fd < 0), m_bCR(false),
+      m_nPos(0), m_nLen(0)
+{
+}
+
+CTextInput::CTextInput(const char *data, std::size_t size)
+    : m_fd(-1), m_pData(data), m_nDataLeft(size), m_bEnd(false), m_bCR(false),
+      m_nPos(0), m_nLen(0)
 {
 }
 
 bool CTextInput::Fill()
 {
     m_nPos = m_nLen = 0;
+    if (m_pData) {
+        const std::size_t got = std::min(m_nDataLeft, kBlockSize);
+        std::memcpy(m_raw, m_pData, got);
+        m_pData += got;
+        m_nDataLeft -= got;
+        m_nLen = got;
+        m_bEnd = got == 0;
+        return true;
+    }
     for (;;) {
         long got = ReadDescriptor(m_fd, m_raw, kBlockSize);
         if (got < 0 && errno == EINTR)

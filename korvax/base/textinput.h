@@ -10,7 +10,11 @@
 // ends the input, a lone CR stays a CR, and every other byte is unchanged.
 // The descriptor is read in blocks of at most kBlockSize bytes.
 //
-// Ownership: the descriptor stays the caller's; the object only reads it.
+// The same reading applies to text held in memory (an editor's unsaved
+// buffer), so that it scans exactly as the file would once saved.
+//
+// Ownership: the descriptor or the memory stays the caller's; the object only
+// reads it.
 class KORVAX_API CTextInput {
 public:
     static constexpr std::size_t kBlockSize = 8192;
@@ -18,6 +22,8 @@ public:
     // No descriptor: the input is at its end.
     CTextInput();
     explicit CTextInput(int fd);
+    // Reads size bytes from data, which must outlive the object.
+    CTextInput(const char *data, std::size_t size);
     CTextInput(const CTextInput &) = delete;
     CTextInput &operator=(const CTextInput &) = delete;
 
@@ -30,6 +36,8 @@ private:
     bool Fill();
 
     int m_fd;
+    const char *m_pData; // memory input, or null for the descriptor
+    std::size_t m_nDataLeft;
     bool m_bEnd;      // the descriptor gave end of file, or a 0x1A was met
     bool m_bCR;       // a CR ended the last block; its fate hangs on the next byte
     std::size_t m_nPos;

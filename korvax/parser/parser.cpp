@@ -26,9 +26,12 @@ namespace {
 // way it ends.
 class ScriptFile {
 public:
-    // Throws CFileException when the file cannot be opened for reading.
+    // Throws CFileException when the file cannot be opened for reading; a
+    // null name opens nothing.
     explicit ScriptFile(char const *pszFilename)
     {
+        if (!pszFilename)
+            return;
         const std::string native = NativePath(pszFilename);
 #if defined(_WIN32)
         m_fd = _open(native.c_str(), _O_RDONLY | _O_BINARY);
@@ -104,8 +107,12 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     AI_pParser = this;
     AI_ScanBegin();
 
-    ScriptFile file(pszFilename);
-    CTextInput input(file.Descriptor());
+    // An unsaved buffer that stands in for the file is read in its place.
+    const AI_CSourceOverlay *pOverlay = m_pStrategy->GetSourceOverlay();
+    const std::string *pText = pOverlay ? pOverlay->Find(NativePath(pszFilename)) : nullptr;
+    ScriptFile file(pText ? nullptr : pszFilename);
+    CTextInput input = pText ? CTextInput(pText->data(), pText->size())
+                             : CTextInput(file.Descriptor());
     AI_ScanRestart(&input);
     int nResult;
     try {
