@@ -555,7 +555,7 @@ TEST_F(Checker, AProjectFileNamesTheStrategyAndItsOptions)
 
     // The command line comes after the project: its settings win, and a
     // FILE given names the top-level file.
-    r = Check({"--project", "ai/korvax.json", "ai/part.per", "-s", "map-size=1"});
+    r = Check({"--project", "ai/korvax.json", "-s", "map-size=1", "ai/part.per"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Top-level file: ai/part.per\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("  Map size: Small\n"), std::string::npos) << r.out;

@@ -185,11 +185,13 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
                    "An extra file, analysed before FILE (repeatable, order kept)")
         ->type_name("PATH")
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("-c,--constant", constants,
                    "An extra constant (repeatable, order kept); a built-in name is refused")
         ->type_name("NAME=VALUE")
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("-s,--setting", settings,
                    "One game setting; KEY is one of deathmatch, regicide, start-age,\n"
@@ -198,6 +200,7 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
                    "integer (no range test); settings not given keep the defaults")
         ->type_name("KEY=VALUE")
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_flag("--no-expand", noExpand, "Turn block expansion off (default on)");
     app.add_option("--seed", seed,
