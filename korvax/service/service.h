@@ -18,7 +18,7 @@
 // the worker. The service owns its documents, its worker and every result.
 
 #include "korvax/base/export.h"
-#include "korvax/strategy/gamesettings.h"
+#include "korvax/symbols/gamesettings.h"
 
 #include <functional>
 #include <memory>

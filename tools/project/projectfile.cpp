@@ -1,5 +1,7 @@
 #include "projectfile.h"
 
+#include "korvax/symbols/gamesettings.h"
+
 #include <nlohmann/json.hpp>
 
 #include <climits>
@@ -9,21 +11,6 @@
 namespace korvaxproject {
 
 namespace {
-
-constexpr SettingKey kKeys[] = {
-    {"deathmatch", &AI_GameSettings::bDeathmatch},
-    {"regicide", &AI_GameSettings::bRegicide},
-    {"start-age", &AI_GameSettings::nStartAge},
-    {"start-resources", &AI_GameSettings::nStartResources},
-    {"map-size", &AI_GameSettings::nMapSize},
-    {"map-type", &AI_GameSettings::nMapType},
-    {"victory", &AI_GameSettings::nVictory},
-    {"difficulty", &AI_GameSettings::nDifficulty},
-    {"population-cap", &AI_GameSettings::nPopulationCap},
-    {"game-speed-locked", &AI_GameSettings::bGameSpeedLocked},
-    {"teams-locked", &AI_GameSettings::bTeamsLocked},
-    {"civ", &AI_GameSettings::nCiv},
-};
 
 int Int32(const nlohmann::ordered_json &v, const std::string &what)
 {
@@ -39,23 +26,24 @@ std::string Text(const nlohmann::ordered_json &v, const std::string &what)
     return v.get<std::string>();
 }
 
-} // namespace
-
-const SettingKey *FindSettingKey(const std::string &name)
+// The game setting the key names (the checker's --setting keys).
+const AI_GameSettingInfo *FindSetting(const std::string &key)
 {
-    for (const SettingKey &k : kKeys)
-        if (name == k.name)
-            return &k;
+    for (const AI_GameSettingInfo &info : AI_GameSettingTable())
+        if (key == info.pszKey)
+            return &info;
     return nullptr;
 }
 
-std::string SettingKeyNames()
+std::string SettingKeys()
 {
     std::string out;
-    for (const SettingKey &k : kKeys)
-        out += std::string(out.empty() ? "" : ", ") + k.name;
+    for (const AI_GameSettingInfo &info : AI_GameSettingTable())
+        out += std::string(out.empty() ? "" : ", ") + info.pszKey;
     return out;
 }
+
+} // namespace
 
 korvax::service::Project ProjectFromJson(const nlohmann::ordered_json &value,
                                          korvax::service::Project p, const std::string &where)
@@ -85,11 +73,11 @@ korvax::service::Project ProjectFromJson(const nlohmann::ordered_json &value,
             if (!v.is_object())
                 throw ProjectFileError(at + " must be an object of KEY: value");
             for (const auto &[name, s] : v.items()) {
-                const SettingKey *k = FindSettingKey(name);
+                const AI_GameSettingInfo *k = FindSetting(name);
                 if (!k)
                     throw ProjectFileError(at + ": unknown setting \"" + name + "\" (one of " +
-                                           SettingKeyNames() + ")");
-                p.settings.*(k->field) = Int32(s, at + " \"" + name + "\"");
+                                           SettingKeys() + ")");
+                p.settings.*(k->pMember) = Int32(s, at + " \"" + name + "\"");
             }
         } else if (key == "expandBlocks") {
             if (!v.is_boolean())

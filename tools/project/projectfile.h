@@ -30,15 +30,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One game setting as the checker's --setting and the project file name it.
-struct SettingKey {
-    const char *name;
-    int AI_GameSettings::*field;
-};
-const SettingKey *FindSettingKey(const std::string &name);
-// "deathmatch, regicide, ..." for messages.
-std::string SettingKeyNames();
-
 // Reads the file; throws ProjectFileError naming the file and the fault.
 korvax::service::Project LoadProjectFile(const std::string &path);
 
