@@ -53,7 +53,11 @@ std::optional<DocumentSymbol> CommandSymbol(const Outline &o, int form)
         s.detail = std::string(word);
         for (int item : f.items)
             if (o.Tokens()[item].kind == Tok::string)
-                s.name += (s.name.empty() ? "" : ", ") + StringValue(o.TextOf(item));
+            {
+                if (!s.name.empty())
+                    s.name += ", ";
+                s.name += StringValue(o.TextOf(item));
+            }
     } else {
         return std::nullopt;
     }
@@ -97,9 +101,13 @@ std::vector<DocumentSymbol> SymbolsOf(const Outline &o)
             DocumentSymbol s;
             s.kind = SymbolKind::block;
             const int directive = block.hash + 1;
-            s.name = "#" + std::string(o.TextOf(directive));
-            if (block.define >= 0)
-                s.name += " " + std::string(o.TextOf(block.define));
+            // Built by appending: g++ 12 warns falsely (-Wrestrict) on "#" + string.
+            s.name = "#";
+            s.name += o.TextOf(directive);
+            if (block.define >= 0) {
+                s.name += ' ';
+                s.name += o.TextOf(block.define);
+            }
             s.detail = "block";
             const std::size_t end = block.endHash >= 0 && block.endHash + 1 < static_cast<int>(o.Tokens().size())
                                         ? o.Tokens()[block.endHash + 1].End()
