@@ -8,6 +8,10 @@
 // by the script bytes.
 //
 //   process_bench [--mb N] [--files N] [--runs N] [--checker-arg ARG]...
+//                 [--keep DIR]
+//
+// --keep writes the strategy into DIR (which must exist) and leaves it
+// there, for profiling the checker on the same files.
 #include "support/strategygen.h"
 #include "support/vocabulary.h"
 
@@ -95,6 +99,7 @@ int main(int argc, char **argv)
     long files = 300;
     long runs = 7;
     std::vector<std::string> checkerArgs;
+    std::string keep;
     try {
         for (int i = 1; i < argc; ++i) {
             const std::string option = argv[i];
@@ -106,6 +111,8 @@ int main(int argc, char **argv)
                 files = Number(argv[++i], "--files");
             else if (option == "--runs")
                 runs = Number(argv[++i], "--runs");
+            else if (option == "--keep")
+                keep = argv[++i];
             else if (option == "--checker-arg")
                 checkerArgs.emplace_back(argv[++i]);
             else
@@ -117,11 +124,11 @@ int main(int argc, char **argv)
     }
 
     std::string pattern = (std::filesystem::temp_directory_path() / "korvax-process-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    if (keep.empty() && !mkdtemp(pattern.data())) {
         std::perror("process_bench: mkdtemp");
         return 2;
     }
-    const std::string dir = pattern;
+    const std::string dir = keep.empty() ? pattern : keep;
     int status = 0;
     try {
         benchvocabulary::Register();
@@ -169,7 +176,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "process_bench: %s\n", e.what());
         status = 1;
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
+    if (keep.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
     return status;
 }
