@@ -10,6 +10,9 @@
 #include <CLI/CLI.hpp>
 
 #include <pthread.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -24,6 +27,19 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+// Under AddressSanitizer the checker deletes everything before it exits, so
+// that leak checking covers the whole library.
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVAX_CHECK_FULL_TEARDOWN_DEFAULT true
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVAX_CHECK_FULL_TEARDOWN_DEFAULT true
+#endif
+#endif
+#ifndef KORVAX_CHECK_FULL_TEARDOWN_DEFAULT
+#define KORVAX_CHECK_FULL_TEARDOWN_DEFAULT false
+#endif
 
 #ifndef KORVAX_CHECK_VERSION
 #define KORVAX_CHECK_VERSION "1.0.2"
@@ -48,6 +64,7 @@ struct Options {
     std::optional<std::string> prettyPrintFile;
     bool tree = false;
     std::optional<std::string> output;
+    bool fullTeardown = KORVAX_CHECK_FULL_TEARDOWN_DEFAULT;
 };
 
 class UsageError : public std::exception {
@@ -195,6 +212,10 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
     auto *out = app.add_option("-o,--output", output,
                                "Write what the three options above write to PATH, not stdout")
                     ->type_name("PATH");
+    bool fullTeardown = false;
+    app.add_flag("--full-teardown", fullTeardown,
+                 "Delete the strategy and the symbol table before exiting (by default\n"
+                 "the process ends without, which is faster)");
 
     try {
         app.parse(argc, argv);
@@ -217,6 +238,8 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
     for (const std::string &s : settings)
         ApplySetting(o.settings, s);
     o.expand = !noExpand;
+    if (fullTeardown)
+        o.fullTeardown = true;
     if (!seed.empty()) {
         auto value = ParseInteger(seed, 0, UINT_MAX);
         if (!value)
@@ -345,6 +368,19 @@ std::string MessageOf(CException &e)
     }
 }
 
+// Ends the analysis: the strategy and the constants are deleted only when
+// asked for; otherwise the process ends with them, which spares the time of
+// freeing every object one by one.
+void EndAnalysis(std::unique_ptr<AI_CStrategy> &strategy, const Options &o)
+{
+    if (!o.fullTeardown) {
+        (void)strategy.release();
+        return;
+    }
+    strategy.reset();
+    AI_DeleteConstants();
+}
+
 // One analysis as the editor runs it, then its results.
 int Check(const Options &o)
 {
@@ -364,25 +400,16 @@ int Check(const Options &o)
             status = WriteResults(*strategy, o);
         }
     } catch (CException &e) {
-        std::string message = MessageOf(e);
-        strategy.reset();
-        AI_DeleteConstants();
-        PrintMessage(message.c_str());
-        return kExitAnalysisFailed;
+        PrintMessage(MessageOf(e).c_str());
+        status = kExitAnalysisFailed;
     } catch (const std::bad_alloc &) {
-        strategy.reset();
-        AI_DeleteConstants();
         PrintMessage("out of memory");
-        return kExitAnalysisFailed;
+        status = kExitAnalysisFailed;
     } catch (const std::exception &e) {
-        std::string text = e.what();
-        strategy.reset();
-        AI_DeleteConstants();
-        PrintMessage(text.c_str());
-        return kExitAnalysisFailed;
+        PrintMessage(e.what());
+        status = kExitAnalysisFailed;
     }
-    strategy.reset();
-    AI_DeleteConstants();
+    EndAnalysis(strategy, o);
     return status;
 }
 
@@ -406,6 +433,11 @@ void *RunJob(void *arg)
 int RunWithLargeStack(const Options &o)
 {
     Job job{&o, kExitCorrect};
+#if defined(__GLIBC__)
+    // One malloc arena for the process: the analysis thread would otherwise
+    // get an arena of its own, which glibc grows a page at a time.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) == 0) {
         pthread_t thread;
@@ -446,6 +478,7 @@ int main(int argc, char **argv)
     AI_AddDefines();
     AI_AddParams();
     int status = RunWithLargeStack(options);
-    AI_DeleteAll();
+    if (options.fullTeardown)
+        AI_DeleteAll();
     return status;
 }
