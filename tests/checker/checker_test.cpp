@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -515,6 +520,130 @@ TEST_F(Checker, OutputThatWouldGrowWithoutBoundIsCutWithOneMessage)
         EXPECT_NE(r.err.find("would exceed 1024 MB"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
+}
+
+// ---------------------------------------------------------------------------
+// The -o file is replaced only by a complete output
+// ---------------------------------------------------------------------------
+
+// In the child: writes past bytes fail with EFBIG instead of raising
+// SIGXFSZ, which makes a write that fails part way through.
+std::function<void()> FileSizeLimit(rlim_t bytes)
+{
+    return [bytes] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+}
+
+// A script of 1,500 constants (31 KB) whose pretty-print is 52 KB.
+std::string ManyConstants()
+{
+    std::string text;
+    for (int i = 1; i <= 1500; ++i)
+        text += "(defconst c" + std::to_string(i) + " " + std::to_string(i) + ")\n";
+    return text + "(defrule (true) => (do-nothing))\n";
+}
+
+TEST_F(Checker, TheOutputFileIsReplacedOnlyByACompleteOutput)
+{
+    const std::string script = ManyConstants();
+    Write("s.per", script);
+    std::filesystem::permissions(m_dir / "s.per", std::filesystem::perms(0640));
+
+    // Printing a script over itself, with the disk "full" part way through:
+    // the script stays whole, and no temporary file is left behind.
+    Result r = checkertest::Run(kChecker, {"--pretty-print", "-o", "s.per", "s.per"},
+                                m_dir.string(), 120, FileSizeLimit(40000));
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err, "korvax-check: error writing 's.per': File too large; the file was left "
+                     "as it was\n");
+    EXPECT_EQ(ReadAll(m_dir / "s.per"), script);
+    EXPECT_EQ(Files(), std::vector<std::string>{"s.per"});
+
+    // A new file is not made at all.
+    r = checkertest::Run(kChecker, {"--pretty-print", "-o", "new.per", "s.per"}, m_dir.string(),
+                         120, FileSizeLimit(40000));
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(Files(), std::vector<std::string>{"s.per"});
+
+    // Written whole, the copy replaces the script, keeps its mode, and is
+    // itself a correct strategy with every constant.
+    r = Check({"--pretty-print", "-o", "s.per", "s.per"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string printed = ReadAll(m_dir / "s.per");
+    EXPECT_EQ(printed.find(";Strategy\n"), 0u);
+    EXPECT_EQ(std::filesystem::status(m_dir / "s.per").permissions(),
+              std::filesystem::perms(0640));
+    EXPECT_EQ(Files(), std::vector<std::string>{"s.per"});
+    r = Check({"s.per"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("  Constants: 1500\n"), std::string::npos) << r.out;
+
+    // Through a link, the file it names is replaced and the link stays.
+    std::filesystem::create_symlink("s.per", m_dir / "link.per");
+    r = Check({"--tree", "-o", "link.per", "s.per"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "link.per"));
+    EXPECT_EQ(ReadAll(m_dir / "s.per").find("strategy: Strategy (s.per)\n"), 0u);
+}
+
+TEST_F(Checker, InAFolderThatIsNotWritableTheFileIsWrittenInPlaceAndPutBackOnFailure)
+{
+    // The checker runs as a user who may write the file but not its folder
+    // (as root, the user nobody, since root may write anywhere).
+    const std::filesystem::path folder = m_dir / "locked";
+    const std::filesystem::path cache = m_dir / "cache";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(cache);
+    const std::string script = ManyConstants();
+    Write("locked/s.per", script);
+    using std::filesystem::perms;
+    std::filesystem::permissions(m_dir, perms(0755));
+    std::filesystem::permissions(cache, perms(0777));
+    std::filesystem::permissions(folder / "s.per", perms(0666));
+    std::filesystem::permissions(folder, perms(0555));
+    const std::string cacheHome = cache.string();
+    auto asUser = [cacheHome](std::function<void()> more) {
+        return [cacheHome, more] {
+            setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+            if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 ||
+                                  setuid(65534) != 0))
+                _exit(126);
+            if (more)
+                more();
+        };
+    };
+    auto cacheEntries = [&cache] {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(cache))
+            if (!entry.is_directory())
+                names.push_back(entry.path().string());
+        return names;
+    };
+
+    Result r = checkertest::Run(kChecker, {"--pretty-print", "-o", "s.per", "s.per"},
+                                folder.string(), 120, asUser(FileSizeLimit(40000)));
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err, "korvax-check: error writing 's.per': File too large; the file was put "
+                     "back as it was\n");
+    EXPECT_EQ(ReadAll(folder / "s.per"), script);
+    EXPECT_EQ(cacheEntries(), std::vector<std::string>{});
+
+    r = checkertest::Run(kChecker, {"--pretty-print", "-o", "s.per", "s.per"}, folder.string(),
+                         120, asUser(nullptr));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(folder / "s.per").find(";Strategy\n"), 0u);
+    EXPECT_EQ(cacheEntries(), std::vector<std::string>{});
+
+    // A new file cannot be made there.
+    r = checkertest::Run(kChecker, {"--tree", "-o", "new.txt", "s.per"}, folder.string(), 120,
+                         asUser(nullptr));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "korvax-check: Can't open output file 'new.txt': Permission denied\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "new.txt"));
+    std::filesystem::permissions(folder, perms(0755));
 }
 
 // ---------------------------------------------------------------------------

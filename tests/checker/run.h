@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <string>
 #include <sys/types.h>
@@ -27,9 +28,12 @@ struct Result {
 };
 
 // Runs program with args in the working directory cwd (the current one when
-// empty). A child still running after timeoutSeconds is killed.
+// empty). A child still running after timeoutSeconds is killed. inChild, when
+// given, runs in the child just before the program starts (to set limits,
+// the environment or the user).
 inline Result Run(const std::string &program, const std::vector<std::string> &args,
-                  const std::string &cwd = std::string(), int timeoutSeconds = 120)
+                  const std::string &cwd = std::string(), int timeoutSeconds = 120,
+                  const std::function<void()> &inChild = {})
 {
     Result result;
     int outPipe[2], errPipe[2];
@@ -56,6 +60,8 @@ inline Result Run(const std::string &program, const std::vector<std::string> &ar
             dup2(devnull, 0);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0)
             _exit(127);
+        if (inChild)
+            inChild();
         execv(program.c_str(), argv.data());
         _exit(127);
     }

@@ -3,6 +3,7 @@
 // Exit status: 0 the strategy is correct; 1 the analysis failed (its message
 // alone on standard error); 2 a usage error, a refused extra constant or an
 // output that could not be written.
+#include "outputfile.h"
 #include "report.h"
 
 #include "korvax/korvax.h"
@@ -308,16 +309,17 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
 
     std::FILE *stream = stdout;
     std::string target = "standard output";
+    korvaxcheck::OutputFile outputFile;
     if (o.output) {
         // Opened only now: a failed analysis leaves the file alone.
-        stream = std::fopen(o.output->c_str(), "w");
         target = "'" + *o.output + "'";
-        if (!stream) {
-            std::string text = std::string(kProgram) + ": Can't open output file " + target +
-                               ": " + std::strerror(errno);
-            PrintMessage(text.c_str());
+        std::string error;
+        if (!outputFile.Open(*o.output, error)) {
+            PrintMessage((std::string(kProgram) + ": Can't open output file " + target + ": " +
+                          error).c_str());
             return kExitUsage;
         }
+        stream = outputFile.Stream();
     }
 
     korvaxcheck::FileStreamBuf buffer(stream);
@@ -333,20 +335,27 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
         korvaxcheck::WriteTree(os, strategy);
 
     bool written = buffer.Finish() && os.good();
-    if (o.output && std::fclose(stream) != 0)
-        written = false;
     if (limited.IsExceeded()) {
+        const std::string fate = o.output ? outputFile.Abandon() : "it was cut there";
         std::string text = std::string(kProgram) + ": the output to " + target +
                            " would exceed " +
                            std::to_string(AI_kPrettyPrintLimit >> 20) +
                            " MB (files loaded from many places are written out at "
-                           "every load); it was cut there";
+                           "every load); " + fate;
         PrintMessage(text.c_str());
         return kExitUsage;
     }
+    std::string error;
     if (!written) {
-        std::string text = std::string(kProgram) + ": error writing " + target;
-        PrintMessage(text.c_str());
+        error = buffer.Error() ? std::strerror(buffer.Error()) : "";
+        if (o.output)
+            error += (error.empty() ? "" : "; ") + outputFile.Abandon();
+    } else if (o.output && !outputFile.Commit(error)) {
+        written = false;
+    }
+    if (!written) {
+        PrintMessage((std::string(kProgram) + ": error writing " + target +
+                      (error.empty() ? "" : ": " + error)).c_str());
         return kExitUsage;
     }
     return kExitCorrect;
