@@ -647,6 +647,38 @@ TEST_F(Checker, InAFolderThatIsNotWritableTheFileIsWrittenInPlaceAndPutBackOnFai
 }
 
 // ---------------------------------------------------------------------------
+// Control bytes from a script on a terminal
+// ---------------------------------------------------------------------------
+
+TEST_F(Checker, ControlBytesInAMessageAreEscapedOnATerminalOnly)
+{
+    // A load name that would clear the screen, ring the bell, go back to
+    // the start of the line and use the one-byte CSI in its UTF-8 form; the
+    // tab and the other UTF-8 letters are shown as they are.
+    const std::string name = "a\x1b[2Jb\ac\rd\x7f\xc2\x9b" "e\t\xc3\xa9";
+    Write("main.per", "(load \"" + name + "\")\n");
+
+    Result onTerminal = checkertest::RunOnTerminal(kChecker, {"main.per"}, m_dir.string());
+    EXPECT_EQ(onTerminal.status, 1);
+    EXPECT_NE(onTerminal.err.find("a\\x1b[2Jb\\x07c\\x0dd\\x7f\\xc2\\x9be\t\xc3\xa9.per"),
+              std::string::npos)
+        << onTerminal.err;
+    EXPECT_EQ(onTerminal.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(onTerminal.err.find('\r'), std::string::npos);
+
+    Result onPipe = Check({"main.per"});
+    EXPECT_EQ(onPipe.status, 1);
+    EXPECT_NE(onPipe.err.find(name + ".per"), std::string::npos) << onPipe.err;
+    EXPECT_EQ(onPipe.err.find("\\x"), std::string::npos);
+
+    // A usage error quotes the command line the same way.
+    onTerminal = checkertest::RunOnTerminal(kChecker, {"--seed", "\x1b]0;x\a", "main.per"},
+                                            m_dir.string());
+    EXPECT_EQ(onTerminal.status, 2);
+    EXPECT_NE(onTerminal.err.find("'\\x1b]0;x\\x07'"), std::string::npos) << onTerminal.err;
+}
+
+// ---------------------------------------------------------------------------
 // The bundled example
 // ---------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 // output that could not be written.
 #include "outputfile.h"
 #include "report.h"
+#include "terminal.h"
 
 #include "korvax/korvax.h"
 
@@ -262,16 +263,13 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
 
 void PrintMessage(const char *text)
 {
-    std::fputs(text, stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
+    korvaxcheck::WriteErrorLine(text);
 }
 
 void PrintUsageError(const std::string &text)
 {
-    std::fprintf(stderr, "%s: %s\nRun '%s --help' for the options.\n", kProgram, text.c_str(),
-                 kProgram);
-    std::fflush(stderr);
+    korvaxcheck::WriteErrorLine(std::string(kProgram) + ": " + text);
+    korvaxcheck::WriteErrorLine(std::string("Run '") + kProgram + " --help' for the options.");
 }
 
 // Registers the extra constants as the editor does; a built-in name stops
