@@ -8,10 +8,12 @@
 // by the script bytes.
 //
 //   process_bench [--mb N] [--files N] [--runs N] [--checker-arg ARG]...
-//                 [--keep DIR]
+//                 [--keep DIR] [--checker PATH]
 //
 // --keep writes the strategy into DIR (which must exist) and leaves it
-// there, for profiling the checker on the same files.
+// there, for profiling the checker on the same files; --checker measures
+// another build of korvax-check (the one built beside this program by
+// default).
 #include "support/strategygen.h"
 #include "support/vocabulary.h"
 
@@ -100,6 +102,7 @@ int main(int argc, char **argv)
     long runs = 7;
     std::vector<std::string> checkerArgs;
     std::string keep;
+    std::string checkerPath = KORVAX_CHECK_PATH;
     try {
         for (int i = 1; i < argc; ++i) {
             const std::string option = argv[i];
@@ -111,6 +114,8 @@ int main(int argc, char **argv)
                 files = Number(argv[++i], "--files");
             else if (option == "--runs")
                 runs = Number(argv[++i], "--runs");
+            else if (option == "--checker")
+                checkerPath = std::filesystem::absolute(argv[++i]).string();
             else if (option == "--keep")
                 keep = argv[++i];
             else if (option == "--checker-arg")
@@ -142,18 +147,18 @@ int main(int argc, char **argv)
             scanned.push_back(std::filesystem::path(file).filename().string());
 
         // Once each unmeasured, so both read from the page cache.
-        Run(KORVAX_CHECK_PATH, checker, dir);
+        Run(checkerPath, checker, dir);
         Run(REFSCAN_PATH, scanned, dir);
 
         std::vector<double> ratios, checkerCpu, scanCpu, peaks;
         for (long i = 0; i < runs; ++i) {
             Measure c, s;
             if (i % 2 == 0) {
-                c = Run(KORVAX_CHECK_PATH, checker, dir);
+                c = Run(checkerPath, checker, dir);
                 s = Run(REFSCAN_PATH, scanned, dir);
             } else {
                 s = Run(REFSCAN_PATH, scanned, dir);
-                c = Run(KORVAX_CHECK_PATH, checker, dir);
+                c = Run(checkerPath, checker, dir);
             }
             checkerCpu.push_back(c.cpuSeconds);
             scanCpu.push_back(s.cpuSeconds);
