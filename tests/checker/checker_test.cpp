@@ -180,6 +180,18 @@ TEST_F(Checker, SummaryOfACorrectStrategy)
                          "  Zeta = 1\n"
                          "  alpha = 2\n"
                          "  beta = 7, 8, 9\n");
+
+    // Deleting everything before the exit changes nothing that is written,
+    // after a success or an error.
+    Result full = Check({"--full-teardown", "-c", "beta=7", "-c", "beta=8", "main.per"});
+    EXPECT_EQ(full.status, 0) << full.err;
+    EXPECT_EQ(full.out, r.out);
+    Write("b.per", "(defrule (true) => (no-such-action))\n");
+    r = Check({"main.per"});
+    full = Check({"--full-teardown", "main.per"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, r.err);
 }
 
 TEST_F(Checker, SettingsAndTheExpandSwitchInTheSummary)
