@@ -131,7 +131,7 @@ void Intern(unsigned int nSID, PreparedName &&name) noexcept
         t.registered.set(nSID);
 }
 
-// Steps 1 and 2 of removing one symbol: unregister the id and drop its
+// The first half of removing one symbol: unregister the id and drop its
 // name's entry from the name table. Returns whether the id was registered.
 bool Unregister(unsigned int nSID) noexcept
 {

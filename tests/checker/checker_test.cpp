@@ -2,6 +2,8 @@
 // output, standard error and the -o file, and damaged input.
 #include "run.h"
 
+#include "korvax/base/platform.h"
+
 #include <gtest/gtest.h>
 
 #include <grp.h>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,12 +52,7 @@ class Checker : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "korvax-checker-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        m_dir = buffer.data();
+        m_dir = korvax::MakeTempDirectory("korvax-checker-");
     }
     void TearDown() override
     {
@@ -525,12 +523,33 @@ TEST_F(Checker, OutputThatWouldGrowWithoutBoundIsCutWithOneMessage)
               "(load \"" + next + "\")\n(load \"" + next + "\")\n");
     }
     Write("d" + std::to_string(kFiles - 1) + ".per", "(defconst leaf 1)\n");
+    // The cap lowered to 1 MB, so that reaching it is quick. Standard
+    // output gets the output up to the cap; a file is not replaced by a cut
+    // copy, and a new one is not made.
+    const char *const kMessage = "korvax-check: the output to %s would exceed 1 MB (files "
+                                 "loaded from many places are written out at every load); %s\n";
+    auto message = [kMessage](const char *target, const char *fate) {
+        char text[512];
+        std::snprintf(text, sizeof text, kMessage, target, fate);
+        return std::string(text);
+    };
+    Write("old.txt", "kept");
     for (const char *option : {"--pretty-print", "--tree"}) {
-        Result r = Check({option, "-o", "/dev/null", "d0.per"});
+        Result r = Check({option, "--output-limit-mb", "1", "d0.per"});
+        EXPECT_EQ(r.status, 2) << option;
+        EXPECT_EQ(r.err, message("standard output", "it was cut there"));
+        EXPECT_LE(r.out.size(), 1u << 20) << option;
+        EXPECT_GT(r.out.size(), (1u << 20) - 4096) << option;
+
+        r = Check({option, "--output-limit-mb", "1", "-o", "out.txt", "d0.per"});
         EXPECT_EQ(r.status, 2) << option;
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("would exceed 1024 MB"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.err, message("'out.txt'", "nothing was written"));
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "out.txt"));
+
+        r = Check({option, "--output-limit-mb", "1", "-o", "old.txt", "d0.per"});
+        EXPECT_EQ(r.err, message("'old.txt'", "the file was left as it was"));
+        EXPECT_EQ(ReadAll(m_dir / "old.txt"), "kept");
     }
 }
 
