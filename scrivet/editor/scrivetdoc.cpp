@@ -69,7 +69,9 @@ bool CScrivetDoc::OnOpenDocument(const QString &path)
 {
     emit statusReported(IDS_OPENING, path);
     QString error;
-    if (readFile(path, &error))
+    const bool read = readFile(path, &error);
+    emit statusReported(IDS_READY, QString());
+    if (read)
         return true;
     emit errorReported(Substitute(ResourceString(IDS_OPEN_FAILED), {path, error}));
     return false;
@@ -79,7 +81,9 @@ bool CScrivetDoc::OnSaveDocument(const QString &path)
 {
     emit statusReported(IDS_SAVING, path);
     QString error;
-    if (writeFile(path, &error))
+    const bool written = writeFile(path, &error);
+    emit statusReported(IDS_READY, QString());
+    if (written)
         return true;
     if (error.isEmpty())
         emit errorReported(FormatString(IDS_SAVE_ENCODING, path));

@@ -44,11 +44,11 @@ public:
     // '\n', stand-ins in place).
     QString text() const;
 
-    // Reports "Opening '%s' ...", then reads the file; on failure reports
-    // why and leaves the document as it was.
+    // Reports "Opening '%s' ...", then reads the file and reports "Ready";
+    // on failure reports why and leaves the document as it was.
     bool OnOpenDocument(const QString &path);
-    // Reports "Saving '%s' ...", then writes the file; on failure reports
-    // why and marks nothing saved.
+    // Reports "Saving '%s' ...", then writes the file and reports "Ready";
+    // on failure reports why and marks nothing saved.
     bool OnSaveDocument(const QString &path);
 
     // Reading and writing without messages; on failure *error says why.

@@ -123,7 +123,7 @@ TEST_F(ShellTest, OpensTheNamedFilesAndFindsThemByExactPath)
     EXPECT_EQ(document->filePath(), lower);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Scrivet - a.per[*]"));
     EXPECT_FALSE(frame->isWindowModified());
-    EXPECT_EQ(frame->messageText(), QStringLiteral("Opening '") + lower + QStringLiteral("' ..."));
+    EXPECT_EQ(frame->messageText(), QStringLiteral("Ready"));
     EXPECT_EQ(m_app->recentFiles(), QStringList({lower}));
 
     EXPECT_EQ(m_app->FindOrOpenDocument(lower), document);
@@ -138,7 +138,7 @@ TEST_F(ShellTest, OpensTheNamedFilesAndFindsThemByExactPath)
     EXPECT_TRUE(frame->mdiArea()->activeSubWindow()->isMaximized());
 }
 
-TEST_F(ShellTest, AFileThatCannotBeOpenedIsReportedAndNothingElse)
+TEST_F(ShellTest, AFileThatCannotBeOpenedOrSavedIsReportedAndNothingElse)
 {
     CMainFrame *frame = start();
     const int before = int(m_app->documents().size());
@@ -152,6 +152,12 @@ TEST_F(ShellTest, AFileThatCannotBeOpenedIsReportedAndNothingElse)
     EXPECT_EQ(m_app->documents().size(), before);
     EXPECT_EQ(frame->mdiArea()->subWindowList().size(), before);
     EXPECT_FALSE(m_app->recentFiles().contains(missing));
+    EXPECT_EQ(frame->messageText(), QStringLiteral("Ready"));
+
+    const QStringList saveMessages = AnswerMessageBoxes(
+        [&] { EXPECT_FALSE(frame->activeDocument()->OnSaveDocument(pathOf("no-folder/x.per"))); });
+    EXPECT_EQ(saveMessages.size(), 1);
+    EXPECT_EQ(frame->messageText(), QStringLiteral("Ready"));
 }
 
 TEST_F(ShellTest, StatusAndErrorTextsTakeTheirArgumentAsPlainText)
