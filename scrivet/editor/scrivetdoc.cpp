@@ -1,5 +1,6 @@
 #include "scrivet/editor/scrivetdoc.h"
 
+#include "scrivet/editor/safesave.h"
 #include "scrivet/editor/scripthighlighter.h"
 #include "scrivet/res/strings.h"
 
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextDocumentLayout>
-#include <QSaveFile>
 #include <QTextDocument>
 
 namespace {
@@ -127,14 +127,8 @@ bool CScrivetDoc::writeFile(const QString &path, QString *error)
         error->clear();
         return false;
     }
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        *error = file.errorString();
-        if (error->isEmpty())
-            *error = ResourceString(IDS_WRITE_FAILED);
+    if (!SaveFileSafely(path, *bytes, error))
         return false;
-    }
     const QFileInfo info(path);
     m_filePath = info.absoluteFilePath();
     setTitle(info.fileName());

@@ -122,6 +122,10 @@ enum StringId : int {
     IDS_MENU_WINDOW,
     IDS_MENU_HELP,
     IDS_TOOLBAR,
+    IDS_DISK_FULL,
+    IDS_BACKUP_FAILED,
+    IDS_ORIGINAL_RESTORED,
+    IDS_ORIGINAL_KEPT_AT,
 };
 
 #endif

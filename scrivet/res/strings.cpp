@@ -119,6 +119,10 @@ constexpr Entry StringTable[] = {
     {IDS_MENU_WINDOW, "&Window"},
     {IDS_MENU_HELP, "&Help"},
     {IDS_TOOLBAR, "Toolbar"},
+    {IDS_DISK_FULL, "not enough space on the disk"},
+    {IDS_BACKUP_FAILED, "its folder holds no room for a temporary file, and no safety copy of it could be made in '%s'"},
+    {IDS_ORIGINAL_RESTORED, "%s. The file was put back as it was."},
+    {IDS_ORIGINAL_KEPT_AT, "%s. The file could not be put back; its last saved content is in '%s'."},
 };
 
 // Sorted by command id.
