@@ -51,7 +51,7 @@ void CAFilesPage::fillControls()
 {
     m_list->clear();
     for (const auto &entry : m_pStrategy->GetCommandLists()) {
-        auto *item = new QListWidgetItem(FromLibrary(entry.GetName()));
+        auto *item = new QListWidgetItem(DisplayText(entry.GetName()));
         item->setData(NameRole, QByteArray::fromStdString(entry.GetName()));
         m_list->addItem(item);
     }
@@ -65,7 +65,10 @@ void CAFilesPage::prettyPrint()
     const AI_CCommandList *commands =
         m_pStrategy->CommandList(item->data(NameRole).toByteArray().constData());
     if (commands)
-        PrettyPrintToChosenFile(m_app, this, item->text() + QStringLiteral(".ppf.per"), *commands);
+        PrettyPrintToChosenFile(
+            m_app, this,
+            FromLibrary(item->data(NameRole).toByteArray().toStdString()) + QStringLiteral(".ppf.per"),
+            *commands);
 }
 
 void CAFilesPage::open()

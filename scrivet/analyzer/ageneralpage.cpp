@@ -77,7 +77,7 @@ QString CAGeneralPage::valueText(const QString &label) const
 
 void CAGeneralPage::fillControls()
 {
-    m_values[kTopLevelFile]->setText(FromLibrary(m_pStrategy->GetFilename()));
+    m_values[kTopLevelFile]->setText(DisplayText(m_pStrategy->GetFilename()));
     const AI_GameSettings &settings = m_pStrategy->GetGameSettings();
     for (const CGameSettingField &field : GameSettingFields())
         m_values[Labelled(field.label)]->setText(GameSettingText(field, settings.*field.member));

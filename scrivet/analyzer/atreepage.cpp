@@ -16,7 +16,7 @@ class CObjectItem : public QTreeWidgetItem
 {
 public:
     CObjectItem(AI_CObject *object, bool mayHaveChildren)
-        : QTreeWidgetItem({FromLibrary(object->GetDescription())})
+        : QTreeWidgetItem({DisplayText(object->GetDescription())})
         , m_object(object)
     {
         if (!mayHaveChildren) {

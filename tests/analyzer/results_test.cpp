@@ -29,8 +29,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -193,6 +196,40 @@ TEST_F(ResultsSheetTest, SelfLoadingStrategyGivesAFiniteTree)
         EXPECT_EQ(again->text(0), QStringLiteral("command list: 2 commands"));
         EXPECT_EQ(again->childCount(), 0);
         EXPECT_NE(again->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    });
+}
+
+// Bytes that are not UTF-8 read as Latin-1 on every page, as in the editor.
+TEST_F(ResultsSheetTest, Latin1TextShowsAsInTheEditor)
+{
+    // A file name of Latin-1 bytes, made through the byte path.
+    const QByteArray loaded = QFile::encodeName(m_dir.path()) + "/l\xe9.per";
+    std::FILE *raw = std::fopen(loaded.constData(), "wb");
+    ASSERT_NE(raw, nullptr);
+    std::fputs(kRule.constData(), raw);
+    std::fclose(raw);
+    const QString top = WriteFile(
+        m_dir, "top.per", "(defrule (true) => (chat-to-all \"caf\xe9 d\xe9j\xe0\"))\n(load \"l\xe9\")\n");
+    WithResults(top, [&](CAResultsSheet *sheet) {
+        sheet->tabWidget()->setCurrentIndex(1);
+        QTreeWidget *tree = sheet->treePage()->tree();
+        tree->expandAll();
+        QStringList texts;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            texts.append((*it)->text(0));
+        EXPECT_TRUE(texts.contains(QStringLiteral(u"string: caf\u00e9 d\u00e9j\u00e0")))
+            << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral(u"load command: ") + m_dir.path()
+                                   + QStringLiteral(u"/l\u00e9.per")))
+            << texts.join('|').toStdString();
+
+        sheet->tabWidget()->setCurrentIndex(2);
+        QListWidget *files = sheet->filesPage()->list();
+        QStringList names;
+        for (int row = 0; row < files->count(); ++row)
+            names.append(files->item(row)->text());
+        EXPECT_TRUE(names.contains(m_dir.path() + QStringLiteral(u"/l\u00e9.per")))
+            << names.join('|').toStdString();
     });
 }
 
