@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -196,6 +197,23 @@ TEST_F(ResultsSheetTest, SelfLoadingStrategyGivesAFiniteTree)
         EXPECT_EQ(again->text(0), QStringLiteral("command list: 2 commands"));
         EXPECT_EQ(again->childCount(), 0);
         EXPECT_NE(again->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    });
+}
+
+// The Files list sorts as a sorted list box does, not by code point.
+TEST_F(ResultsSheetTest, FilesSortCaseAside)
+{
+    for (const char *name : {"B.per", "_c.per", "a.per", "D.per"})
+        WriteFile(m_dir, name, kRule);
+    const QString top = WriteFile(
+        m_dir, "top.per", "(load \"B\")\n(load \"_c\")\n(load \"a\")\n(load \"D\")\n" + kRule);
+    WithResults(top, [&](CAResultsSheet *sheet) {
+        sheet->tabWidget()->setCurrentIndex(2);
+        QListWidget *files = sheet->filesPage()->list();
+        QStringList names;
+        for (int row = 0; row < files->count(); ++row)
+            names.append(QFileInfo(files->item(row)->text()).fileName());
+        EXPECT_EQ(names, QStringList({"_c.per", "a.per", "B.per", "D.per", "top.per"}));
     });
 }
 
