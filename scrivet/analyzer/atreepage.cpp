@@ -1,6 +1,7 @@
 #include "scrivet/analyzer/atreepage.h"
 
 #include "scrivet/analyzer/librarytext.h"
+#include "scrivet/widgets/linedtreewidget.h"
 
 #include "korvax/model/model.h"
 #include "korvax/strategy/strategy.h"
@@ -53,7 +54,7 @@ private:
 
 CATreePage::CATreePage(CAnalyzerHost &app, QWidget *parent)
     : CResultsPage(QStringLiteral("Rules"), app, parent)
-    , m_tree(new QTreeWidget(this))
+    , m_tree(new CLinedTreeWidget(this))
 {
     m_tree->setObjectName(QStringLiteral("rules"));
     m_tree->setHeaderHidden(true);

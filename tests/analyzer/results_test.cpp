@@ -15,6 +15,7 @@
 #include "scrivet/app/mainframe.h"
 #include "scrivet/app/scrivetapp.h"
 #include "scrivet/editor/scrivetdoc.h"
+#include "scrivet/widgets/linedtreewidget.h"
 
 #include "korvax/strategy/strategy.h"
 #include "korvax/symbols/symbols.h"
@@ -197,6 +198,32 @@ TEST_F(ResultsSheetTest, SelfLoadingStrategyGivesAFiniteTree)
         EXPECT_EQ(again->text(0), QStringLiteral("command list: 2 commands"));
         EXPECT_EQ(again->childCount(), 0);
         EXPECT_NE(again->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    });
+}
+
+// The Rules tree joins items with lines: a load command with a sibling below
+// carries its line down past its own children, where the style alone draws
+// nothing.
+TEST_F(ResultsSheetTest, RulesTreeDrawsItsLines)
+{
+    const QString top = WriteThreeFiles();
+    WithResults(top, [&](CAResultsSheet *sheet) {
+        sheet->tabWidget()->setCurrentIndex(1);
+        QTreeWidget *tree = sheet->treePage()->tree();
+        tree->expandAll();
+        QTreeWidgetItem *load = tree->topLevelItem(0)->child(0)->child(0);
+        ASSERT_NE(load, nullptr);
+        QTreeWidgetItem *grandchild = load->child(0)->child(0);
+        ASSERT_NE(grandchild, nullptr);
+        const QImage image = tree->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = tree->palette().color(QPalette::Base).rgb();
+        const QRect row = tree->visualItemRect(grandchild);
+        const int column = tree->visualItemRect(load).left() - tree->indentation();
+        int drawn = 0;
+        for (int x = column; x < column + tree->indentation(); ++x)
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                drawn += image.pixel(x, y) != background;
+        EXPECT_GE(drawn, row.height() / 3);
     });
 }
 
