@@ -38,7 +38,9 @@ CAGeneralPage::CAGeneralPage(CAnalyzerHost &app, QWidget *parent)
     const auto &fields = GameSettingFields();
     for (std::size_t i = 0; i < fields.size(); ++i)
         addValue(settings, int(i), Labelled(fields[i].label));
-    addValue(settings, int(fields.size()), kExpandBlocks);
+
+    auto *expandBlocks = new QGridLayout;
+    addValue(expandBlocks, 0, kExpandBlocks);
 
     auto *statisticsBox = new QGroupBox(QStringLiteral("Overall statistics"), this);
     auto *statistics = new QGridLayout(statisticsBox);
@@ -52,6 +54,7 @@ CAGeneralPage::CAGeneralPage(CAnalyzerHost &app, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(settingsBox);
+    layout->addLayout(expandBlocks);
     layout->addWidget(statisticsBox);
     layout->addWidget(prettyPrint, 0, Qt::AlignRight);
     layout->addStretch();

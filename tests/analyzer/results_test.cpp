@@ -23,6 +23,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -133,6 +135,20 @@ TEST_F(ResultsSheetTest, PagesShowWhatTheAnalysisFound)
         };
         for (const auto &[label, value] : values)
             EXPECT_EQ(general->valueText(QLatin1String(label)), value) << label;
+        // The switch is a row of its own between the two groups.
+        const QList<QGroupBox *> groups = general->findChildren<QGroupBox *>();
+        ASSERT_EQ(groups.size(), 2);
+        int found = 0;
+        for (QLabel *label : general->findChildren<QLabel *>()) {
+            if (label->text() != QLatin1String("Expand conditional loading blocks:"))
+                continue;
+            ++found;
+            EXPECT_EQ(label->parentWidget(), general);
+            const int y = label->mapTo(general, QPoint()).y();
+            EXPECT_GT(y, groups[0]->geometry().bottom());
+            EXPECT_LT(y, groups[1]->geometry().top());
+        }
+        EXPECT_EQ(found, 1);
 
         tabs->setCurrentIndex(2);
         QListWidget *files = sheet->filesPage()->list();
