@@ -8,6 +8,7 @@
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/appicon.h"
+#include "scrivet/res/shippedicons.h"
 #include "scrivet/res/strings.h"
 
 #include <QAction>
@@ -64,7 +65,7 @@ QIcon ThemeIcon(const char *name, QStyle::StandardPixmap fallback, const QStyle 
 
 QIcon ThemeIcon(const char *name)
 {
-    return QIcon::fromTheme(QLatin1String(name));
+    return ThemeOrShippedIcon(QLatin1String(name));
 }
 
 // The command acts on the active script's view, if there is one.

@@ -103,6 +103,10 @@ TEST_F(ShellTest, ToolbarAndStatusBarHoldTheirItemsInOrder)
         items.append(action->isSeparator() ? QStringLiteral("|") : action->toolTip());
     EXPECT_EQ(items, QStringList({"New", "Open", "Save", "|", "Find", "|", "Cut", "Copy", "Paste",
                                   "Undo", "|", "Analyze", "|", "About", "Help"}));
+    // Every button has a picture, from the editor's own where the icon
+    // theme (none here) lacks one.
+    for (QAction *action : bars[0]->actions())
+        EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << action->toolTip().toStdString();
 
     const QList<QLabel *> panes = frame->statusBar()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(panes.size(), 5);
