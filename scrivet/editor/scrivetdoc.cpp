@@ -3,6 +3,7 @@
 #include "scrivet/editor/safesave.h"
 #include "scrivet/editor/scripthighlighter.h"
 #include "scrivet/res/strings.h"
+#include "scrivet/widgets/messagebox.h"
 
 #include <QApplication>
 #include <QFile>
@@ -168,9 +169,9 @@ bool CScrivetDoc::SaveModified()
 {
     if (!isModified())
         return true;
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        DialogParent(), ResourceString(IDR_MAINFRAME), FormatString(IDS_SAVE_CHANGES, m_title),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    const QMessageBox::StandardButton answer =
+        ShowMessageBox(DialogParent(), QMessageBox::Question, FormatString(IDS_SAVE_CHANGES, m_title),
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::No)

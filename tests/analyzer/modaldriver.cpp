@@ -85,5 +85,6 @@ void ModalDriver::poll()
 QString MessageText(QWidget *dialog)
 {
     auto *box = qobject_cast<QMessageBox *>(dialog);
-    return box ? box->text() : QString();
+    // Without the word joiners that keep names from wrapping at hyphens.
+    return box ? box->text().remove(QChar(0x2060)) : QString();
 }

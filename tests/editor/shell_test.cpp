@@ -11,6 +11,10 @@
 #include "scrivet/res/resource.h"
 
 #include <QAction>
+#include <QTimer>
+#include <QTextLayout>
+#include <QMessageBox>
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -175,6 +179,44 @@ TEST_F(ShellTest, StatusAndErrorTextsTakeTheirArgumentAsPlainText)
     const QStringList messages =
         AnswerMessageBoxes([&] { m_app->ShowError(IDS_BUILTIN_CONSTANT, QStringLiteral("%s")); });
     EXPECT_EQ(messages, QStringList({QStringLiteral("Can't use the built-in symbol '%s' as a constant.")}));
+}
+
+// A message box bears the editor's name and wraps a long text only at
+// spaces, never inside a hyphenated name.
+TEST_F(ShellTest, MessageBoxesAreTitledAndKeepHyphenatedNamesWhole)
+{
+    start();
+    const QString name = QStringLiteral("my-goal-with-a-long-hyphenated-name-");
+    const QString text = QStringLiteral("Can't use the built-in symbol '%1' as a constant, nor '%1x' "
+                                        "nor '%1y' nor '%1z'.")
+                             .arg(name.repeated(3));
+    QString title;
+    QStringList lines;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        title = box->windowTitle();
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QTextLayout layout(label->text(), label->font());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->contentsRect().width());
+            lines.append(label->text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060)));
+        }
+        layout.endLayout();
+        box->accept();
+    });
+    timer.start();
+    m_app->ShowErrorText(text);
+    timer.stop();
+    EXPECT_EQ(title, QStringLiteral("Scrivet"));
+    ASSERT_GT(lines.size(), 1) << "the text should need more than one line";
+    EXPECT_EQ(lines.join(QString()), text);
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.trimmed().endsWith(QLatin1Char('-'))) << line.toStdString();
 }
 
 TEST_F(ShellTest, BuildingStrategiesSaysWhenTheGuideIsMissing)

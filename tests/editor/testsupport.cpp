@@ -28,7 +28,7 @@ QStringList AnswerMessageBoxes(const std::function<void()> &action,
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box || !box->isVisible())
             return;
-        texts.append(box->text());
+        texts.append(box->text().remove(QChar(0x2060)));
         if (QAbstractButton *button = box->button(answer))
             button->click();
         else
