@@ -192,12 +192,7 @@ TEST_F(ShellTest, MessageBoxesAreTitledAndKeepHyphenatedNamesWhole)
                              .arg(name.repeated(3));
     QString title;
     QStringList lines;
-    QTimer timer;
-    timer.setInterval(5);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
+    WithMessageBoxes([&] { m_app->ShowErrorText(text); }, [&](QMessageBox *box) {
         title = box->windowTitle();
         const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
         QTextLayout layout(label->text(), label->font());
@@ -209,9 +204,6 @@ TEST_F(ShellTest, MessageBoxesAreTitledAndKeepHyphenatedNamesWhole)
         layout.endLayout();
         box->accept();
     });
-    timer.start();
-    m_app->ShowErrorText(text);
-    timer.stop();
     EXPECT_EQ(title, QStringLiteral("Scrivet"));
     ASSERT_GT(lines.size(), 1) << "the text should need more than one line";
     EXPECT_EQ(lines.join(QString()), text);
