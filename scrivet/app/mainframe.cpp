@@ -10,6 +10,7 @@
 #include "scrivet/res/appicon.h"
 #include "scrivet/res/shippedicons.h"
 #include "scrivet/res/strings.h"
+#include "scrivet/widgets/scriptfiledialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -628,6 +629,7 @@ void CMainFrame::fileOpen()
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters({DocumentString(DocString::FilterName),
                            ResourceString(IDS_ALL_FILES_FILTER)});
+    FitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QStringList files = dialog.selectedFiles();

@@ -4,6 +4,7 @@
 #include "scrivet/editor/scripthighlighter.h"
 #include "scrivet/res/strings.h"
 #include "scrivet/widgets/messagebox.h"
+#include "scrivet/widgets/scriptfiledialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -156,6 +157,7 @@ bool CScrivetDoc::saveAs()
         dialog.selectFile(m_title);
     else
         dialog.selectFile(m_filePath);
+    FitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const QString path = dialog.selectedFiles().constFirst();

@@ -33,7 +33,7 @@ void ModalDriver::expectMessage(QString *text, int button)
     expect("QMessageBox", [text, button](QWidget *dialog) {
         auto *box = static_cast<QMessageBox *>(dialog);
         if (text)
-            *text = box->text();
+            *text = MessageText(box);
         QAbstractButton *press = box->button(QMessageBox::StandardButton(button));
         ASSERT_NE(press, nullptr) << "no such button in: " << box->text().toStdString();
         press->click();

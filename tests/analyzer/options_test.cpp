@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -229,6 +230,15 @@ TEST_F(AnalyzerOptionsTest, FileDialogBrowseOffersTheOpeningPath)
         EXPECT_EQ(files->nameFilters(),
                   QStringList({"Qor AI Script Files (*.per)", "All Files (*)"}));
         EXPECT_EQ(files->selectedFiles().value(0), start);
+        // Wide enough for long names, and no column of the details cut.
+        EXPECT_GE(files->width(), files->fontMetrics().averageCharWidth() * 100);
+        const QList<QTreeView *> views = files->findChildren<QTreeView *>();
+        ASSERT_FALSE(views.isEmpty());
+        for (QTreeView *view : views) {
+            const QHeaderView *header = view->header();
+            for (int column = 0; column < header->count(); ++column)
+                EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+        }
         TypeFileName(files, chosen);
         static_cast<QDialog *>(files)->accept();
     });
