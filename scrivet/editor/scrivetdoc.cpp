@@ -1,5 +1,6 @@
 #include "scrivet/editor/scrivetdoc.h"
 
+#include "scrivet/editor/diskcopywatch.h"
 #include "scrivet/editor/safesave.h"
 #include "scrivet/editor/scripthighlighter.h"
 #include "scrivet/res/strings.h"
@@ -36,6 +37,8 @@ CScrivetDoc::CScrivetDoc(const TokenFormats &formats, QObject *parent)
 {
     m_textDocument->setDocumentLayout(new QPlainTextDocumentLayout(m_textDocument));
     m_highlighter = new CScriptHighlighter(m_textDocument, m_tokenFormats);
+    m_diskCopy = new CDiskCopyWatch(this);
+    connect(m_diskCopy, &CDiskCopyWatch::changedOutside, this, &CScrivetDoc::offerReload);
     connect(m_textDocument, &QTextDocument::modificationChanged, this,
             &CScrivetDoc::modificationChanged);
 }
@@ -81,6 +84,13 @@ bool CScrivetDoc::OnOpenDocument(const QString &path)
 
 bool CScrivetDoc::OnSaveDocument(const QString &path)
 {
+    if (QFileInfo(path).absoluteFilePath() == m_filePath && m_diskCopy->diskDiffers()) {
+        const QMessageBox::StandardButton answer = ShowMessageBox(
+            DialogParent(), QMessageBox::Warning, FormatString(IDS_OVERWRITE_CHANGED, m_filePath),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
     emit statusReported(IDS_SAVING, path);
     QString error;
     const bool written = writeFile(path, &error);
@@ -117,6 +127,7 @@ bool CScrivetDoc::readFile(const QString &path, QString *error)
     m_textDocument->setPlainText(script.text);
     m_textDocument->setModified(false);
     m_filePath = info.absoluteFilePath();
+    m_diskCopy->track(m_filePath, bytes);
     setTitle(info.fileName());
     return true;
 }
@@ -133,9 +144,27 @@ bool CScrivetDoc::writeFile(const QString &path, QString *error)
         return false;
     const QFileInfo info(path);
     m_filePath = info.absoluteFilePath();
+    m_diskCopy->track(m_filePath, *bytes);
     setTitle(info.fileName());
     m_textDocument->setModified(false);
     return true;
+}
+
+void CScrivetDoc::offerReload()
+{
+    if (m_offeringReload || m_filePath.isEmpty())
+        return;
+    m_offeringReload = true;
+    const int question = isModified() ? IDS_RELOAD_CHANGED_MODIFIED : IDS_RELOAD_CHANGED;
+    const QMessageBox::StandardButton answer =
+        ShowMessageBox(DialogParent(), QMessageBox::Question, FormatString(question, m_filePath),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    m_offeringReload = false;
+    if (answer != QMessageBox::Yes)
+        return;
+    QString error;
+    if (!readFile(m_filePath, &error))
+        emit errorReported(Substitute(ResourceString(IDS_OPEN_FAILED), {m_filePath, error}));
 }
 
 bool CScrivetDoc::save()
