@@ -90,6 +90,7 @@ QLabel *MakePane(QWidget *parent, const QString &widest)
 
 CMainFrame::CMainFrame(QWidget *parent)
     : QMainWindow(parent)
+    , m_lockKeyQuery(QueryLockKeys)
     , m_mdiArea(new QMdiArea(this))
 {
     setWindowIcon(ScrivetIcon());
@@ -101,6 +102,8 @@ CMainFrame::CMainFrame(QWidget *parent)
     createMenus();
     createToolBar();
     createStatusBar();
+    qApp->installEventFilter(this);
+    updateLockPanes();
 
     m_findDialog = new CFindReplaceDialog([this] { return static_cast<QPlainTextEdit *>(activeView()); },
                                           this);
@@ -600,6 +603,29 @@ void CMainFrame::updateLockPanes()
     CScrivetView *view = activeView();
     m_overwritePane->setText(view && view->overwriteMode() ? ResourceString(IDS_OVERWRITE_PANE)
                                                            : QString());
+    const std::optional<LockKeyState> keys = m_lockKeyQuery ? m_lockKeyQuery() : std::nullopt;
+    m_capsPane->setText(keys && keys->capsLock ? ResourceString(IDS_CAPS_PANE) : QString());
+    m_numPane->setText(keys && keys->numLock ? ResourceString(IDS_NUM_PANE) : QString());
+}
+
+void CMainFrame::setLockKeyQuery(std::function<std::optional<LockKeyState>()> query)
+{
+    m_lockKeyQuery = std::move(query);
+    updateLockPanes();
+}
+
+bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ApplicationActivate:
+        updateLockPanes();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::updateCaption()

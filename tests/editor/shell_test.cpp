@@ -121,6 +121,30 @@ TEST_F(ShellTest, ToolbarAndStatusBarHoldTheirItemsInOrder)
     EXPECT_EQ(frame->caretText(), QStringLiteral("Ln 1, Col 3"));
 }
 
+// CAPS and NUM show what the platform reports, after any key; with nothing
+// reported they stay blank.
+TEST_F(ShellTest, LockPanesShowTheReportedLockKeys)
+{
+    CMainFrame *frame = start();
+    const QList<QLabel *> panes = frame->statusBar()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panes.size(), 5);
+    std::optional<LockKeyState> reported = LockKeyState{true, false};
+    frame->setLockKeyQuery([&] { return reported; });
+    EXPECT_EQ(panes[3]->text(), QStringLiteral("CAPS"));
+    EXPECT_EQ(panes[4]->text(), QString());
+
+    reported = LockKeyState{false, true};
+    QTest::keyClick(frame->activeView(), Qt::Key_NumLock);
+    EXPECT_EQ(panes[3]->text(), QString());
+    EXPECT_EQ(panes[4]->text(), QStringLiteral("NUM"));
+
+    reported.reset();
+    QTest::keyClick(frame->activeView(), Qt::Key_CapsLock);
+    EXPECT_EQ(panes[3]->text(), QString());
+    EXPECT_EQ(panes[4]->text(), QString());
+    frame->setLockKeyQuery({});
+}
+
 TEST_F(ShellTest, OpensTheNamedFilesAndFindsThemByExactPath)
 {
     const QString lower = writeScript("a.per", "(defrule (true) => (do-nothing))\n");
