@@ -82,13 +82,10 @@ void CAFilesPage::prettyPrint()
     const QListWidgetItem *item = m_list->currentItem();
     if (!item || !item->isSelected())
         return;
-    const AI_CCommandList *commands =
-        m_pStrategy->CommandList(item->data(NameRole).toByteArray().constData());
-    if (commands)
-        PrettyPrintToChosenFile(
-            m_app, this,
-            FromLibrary(item->data(NameRole).toByteArray().toStdString()) + QStringLiteral(".ppf.per"),
-            *commands);
+    const std::string name = item->data(NameRole).toByteArray().toStdString();
+    if (const AI_CCommandList *commands = m_pStrategy->CommandList(name.c_str()))
+        PrettyPrintToChosenFile(m_app, this, FromLibrary(name) + QStringLiteral(".ppf.per"),
+                                *commands);
 }
 
 void CAFilesPage::open()
