@@ -1,8 +1,11 @@
 #include "scrivet/app/scrivetapp.h"
 
+#include "korvax/service/service.h"
 #include "korvax/symbols/symbols.h"
+#include "scrivet/analyzer/analyzecommand.h"
 #include "scrivet/app/mainframe.h"
 #include "scrivet/app/toolscommands.h"
+#include "scrivet/editor/builtinnames.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/strings.h"
@@ -34,6 +37,7 @@ CScrivetApp::CScrivetApp(QObject *parent)
 CScrivetApp::~CScrivetApp()
 {
     m_mainFrame.reset();
+    m_analyzeCommand.reset();
     TheApp = nullptr;
 }
 
@@ -45,11 +49,13 @@ CScrivetApp *CScrivetApp::instance()
 bool CScrivetApp::InitInstance(const QStringList &files)
 {
     AI_AddBuiltins();
+    CaptureBuiltinNames();
 
     LoadRecentFiles();
     SetDefaults();
     LoadSettings();
 
+    m_analyzeCommand = std::make_unique<CAnalyzeCommand>(*this);
     m_mainFrame = std::make_unique<CMainFrame>();
     InstallToolsCommands(*this, *m_mainFrame);
     if (files.isEmpty()) {
@@ -66,7 +72,12 @@ bool CScrivetApp::InitInstance(const QStringList &files)
 
 void CScrivetApp::ExitInstance()
 {
-    AI_DeleteAll();
+    // An analysis still running finishes before the tables go.
+    m_analyzeCommand.reset();
+    {
+        std::lock_guard<std::mutex> lock(korvax::service::VocabularyMutex());
+        AI_DeleteAll();
+    }
     RemoveListKeys();
     SaveSettings();
     SaveRecentFiles();
@@ -92,6 +103,12 @@ void CScrivetApp::SetStatus(int nID, const QString &argument) const
     m_mainFrame->setMessageText(FormatString(nID, argument));
     // A long operation may follow at once, before the event loop runs.
     m_mainFrame->statusBar()->repaint();
+}
+
+CAnalyzeCommand &CScrivetApp::analyzeCommand() const
+{
+    Q_ASSERT(m_analyzeCommand);
+    return *m_analyzeCommand;
 }
 
 CScrivetDoc *CScrivetApp::FindOrOpenDocument(const QString &path)

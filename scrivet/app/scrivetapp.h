@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class CAnalyzeCommand;
 class CMainFrame;
 class CProfileStore;
 class CScrivetDoc;
@@ -21,7 +22,7 @@ class QPrinter;
 // The editor's application object, beside the QApplication: every setting of
 // the editor and of the analyzer front end with its persistence, the services
 // the other parts of the editor call, and the application-wide commands.
-// Owns its settings, the printer set-up and the main frame (which owns the
+// Owns its settings, the printer set-up, the Analyze command and the main frame (which owns the
 // documents and their windows).
 class CScrivetApp : public QObject, public CAnalyzerHost
 {
@@ -66,6 +67,8 @@ public:
     CScrivetView *ShowDocument(CScrivetDoc *document) override;
 
     CMainFrame *mainFrame() const;
+    // The Analyze command (F4), from InitInstance to ExitInstance.
+    CAnalyzeCommand &analyzeCommand() const;
     // The open script documents, oldest first.
     QList<CScrivetDoc *> documents() const override;
     CScrivetDoc *activeDocument() const override;
@@ -121,6 +124,7 @@ private:
     QStringList m_recentFiles;
 
     mutable std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<CAnalyzeCommand> m_analyzeCommand;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };
 

@@ -1,6 +1,6 @@
 #include "scrivet/editor/scripthighlighter.h"
 
-#include "korvax/symbols/symbols.h"
+#include "scrivet/editor/builtinnames.h"
 #include "scrivet/editor/charformat.h"
 
 #include <QTextBlock>
@@ -62,6 +62,5 @@ bool CScriptHighlighter::isNonSystemSymbol(QStringView text)
     m_name.assign(std::size_t(text.size()), '\0');
     for (qsizetype i = 0; i < text.size(); ++i)
         m_name[std::size_t(i)] = char(text.at(i).unicode());
-    const unsigned int id = AI_Symbol(m_name.c_str());
-    return id == 0 || AI_IsConstant(id) != 0;
+    return !IsBuiltinName(m_name);
 }

@@ -75,8 +75,9 @@ protected:
             inspect(static_cast<CAResultsSheet *>(dialog));
             static_cast<QDialog *>(dialog)->reject();
         });
-        Analyze(App());
-        QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 20000);
+        App().analyzeCommand().run();
+        QTRY_VERIFY_WITH_TIMEOUT(!App().analyzeCommand().isBusy(), 20000);
+        EXPECT_TRUE(driver.done());
         EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("Ready"));
     }
 
