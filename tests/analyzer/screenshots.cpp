@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -84,13 +85,14 @@ int main(int argc, char **argv)
         ShootDialog(frame->analyzeAction(), [](QDialog *sheet) {
             Save(sheet, QStringLiteral("results-general.png"));
             ShowPage(sheet, 1);
-            QTreeWidget *tree = sheet->findChild<CATreePage *>()->tree();
-            QTreeWidgetItem *root = tree->topLevelItem(0);
-            tree->expandItem(root);
-            tree->expandItem(root->child(0));
-            if (QTreeWidgetItem *rule = root->child(0)->child(2)) {
-                tree->expandItem(rule);
-                tree->setCurrentItem(rule);
+            QTreeView *tree = sheet->findChild<CATreePage *>()->tree();
+            const QAbstractItemModel *model = tree->model();
+            const QModelIndex root = model->index(0, 0);
+            tree->expand(root);
+            tree->expand(model->index(0, 0, root));
+            if (const QModelIndex rule = model->index(2, 0, model->index(0, 0, root)); rule.isValid()) {
+                tree->expand(rule);
+                tree->setCurrentIndex(rule);
             }
             Save(sheet, QStringLiteral("results-rules.png"));
             ShowPage(sheet, 2);
