@@ -34,8 +34,8 @@ packages=(g++ cmake ninja-build flex bison qt6-base-dev libgtest-dev libgmock-de
 # and the package and Windows modes bring their own tools.
 packages+=(help2man librsvg2-bin)
 case "$mode" in
-  test) packages+=(pkg-config man-db desktop-file-utils appstream shared-mime-info) ;;
-  package) packages+=(dpkg-dev lintian) ;;
+  test) packages+=(pkg-config man-db pre-commit git) ;;
+  package) packages+=(dpkg-dev lintian desktop-file-utils appstream shared-mime-info file) ;;
   windows) packages+=(g++-mingw-w64-x86-64-posix) ;;
 esac
 missing=()
