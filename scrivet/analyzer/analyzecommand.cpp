@@ -1,9 +1,8 @@
 #include "scrivet/analyzer/analyzecommand.h"
 
+#include "scrivet/analyzer/analyzerhost.h"
 #include "scrivet/analyzer/aresultssheet.h"
 #include "scrivet/analyzer/librarytext.h"
-#include "scrivet/app/mainframe.h"
-#include "scrivet/app/scrivetapp.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/strings.h"
@@ -15,7 +14,6 @@
 
 #include <QGuiApplication>
 #include <QScrollBar>
-#include <QStatusBar>
 #include <QTextBlock>
 
 #include <ctime>
@@ -76,7 +74,7 @@ public:
 
 // Offers to save each modified script; Cancel stops asking, and no answer
 // stops the analysis.
-void SaveModifiedDocuments(CScrivetApp &app)
+void SaveModifiedDocuments(CAnalyzerHost &app)
 {
     for (CScrivetDoc *document : app.documents())
         if (document->isModified() && !document->SaveModified())
@@ -86,7 +84,7 @@ void SaveModifiedDocuments(CScrivetApp &app)
 // Registers each extra constant (a new name becomes a constant, a constant
 // gains a further value). Returns the first name that is a built-in symbol,
 // which refuses the analysis.
-std::optional<QString> AddExtraConstants(const CScrivetApp &app, AI_CStrategy &strategy)
+std::optional<QString> AddExtraConstants(const CAnalyzerHost &app, AI_CStrategy &strategy)
 {
     for (const CConstantEntry &entry : app.extraConstants()) {
         const std::string name = ToLibrary(entry.name);
@@ -135,7 +133,7 @@ void ShowLine(CScrivetView *view, int line)
     bar->setValue(top + (block.firstLineNumber() - top - LinesAboveError));
 }
 
-void ShowFailure(CScrivetApp &app, CScrivetDoc *active, const CFailure &failure)
+void ShowFailure(CAnalyzerHost &app, CScrivetDoc *active, const CFailure &failure)
 {
     app.ShowError(IDS_ANALYZE_ERROR, failure.message);
     if (!failure.where)
@@ -152,13 +150,12 @@ void ShowFailure(CScrivetApp &app, CScrivetDoc *active, const CFailure &failure)
 
 } // namespace
 
-void Analyze(CScrivetApp &app)
+void Analyze(CAnalyzerHost &app)
 {
     if (app.saveOnAnalyze())
         SaveModifiedDocuments(app);
 
-    CMainFrame *frame = app.mainFrame();
-    CScrivetDoc *active = frame ? frame->activeDocument() : nullptr;
+    CScrivetDoc *active = app.activeDocument();
     if (!active)
         return;
     if (active->filePath().isEmpty()) {
@@ -181,7 +178,6 @@ void Analyze(CScrivetApp &app)
     AI_CParser::EnableExpandBlocks(app.expandBlocks());
 
     app.SetStatus(IDS_ANALYZING, active->filePath());
-    frame->statusBar()->repaint();
 
     if (const std::optional<CFailure> failure = RunAnalysis(strategy)) {
         analysis.end();
@@ -191,7 +187,7 @@ void Analyze(CScrivetApp &app)
     }
 
     {
-        CAResultsSheet sheet(app, &strategy, frame);
+        CAResultsSheet sheet(app, &strategy, app.dialogParent());
         sheet.exec();
     }
     analysis.end();

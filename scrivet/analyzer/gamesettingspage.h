@@ -1,7 +1,7 @@
 #ifndef SCRIVET_ANALYZER_GAMESETTINGSPAGE_H
 #define SCRIVET_ANALYZER_GAMESETTINGSPAGE_H
 
-#include "scrivet/analyzer/propertypage.h"
+#include "scrivet/widgets/propertypage.h"
 
 #include "korvax/strategy/gamesettings.h"
 

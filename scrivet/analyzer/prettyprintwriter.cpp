@@ -1,9 +1,9 @@
 #include "scrivet/analyzer/prettyprintwriter.h"
 
+#include "scrivet/analyzer/analyzerhost.h"
 #include "scrivet/analyzer/librarytext.h"
-#include "scrivet/analyzer/scriptfiledialog.h"
-#include "scrivet/app/scrivetapp.h"
 #include "scrivet/res/strings.h"
+#include "scrivet/widgets/scriptfiledialog.h"
 
 #include "korvax/base/limitedstream.h"
 #include "korvax/model/model.h"
@@ -12,7 +12,7 @@
 #include <fstream>
 #include <system_error>
 
-void PrettyPrintToChosenFile(CScrivetApp &app, QWidget *parent, const QString &defaultName,
+void PrettyPrintToChosenFile(CAnalyzerHost &app, QWidget *parent, const QString &defaultName,
                              const AI_CObject &object)
 {
     const QString path = ChooseScriptFile(parent, ScriptFileDialog::Save,
@@ -21,7 +21,7 @@ void PrettyPrintToChosenFile(CScrivetApp &app, QWidget *parent, const QString &d
         PrettyPrintToFile(app, path, object);
 }
 
-bool PrettyPrintToFile(CScrivetApp &app, const QString &path, const AI_CObject &object)
+bool PrettyPrintToFile(CAnalyzerHost &app, const QString &path, const AI_CObject &object)
 {
     std::ofstream out(FileSystemPath(path), std::ios::out | std::ios::trunc);
     if (!out) {
