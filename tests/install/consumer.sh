@@ -32,8 +32,10 @@ printf '(defrule (true) => (no-such-action))\n' > "$work/wrong.per"
 
 check_consumer() {
   local how=$1 program=$2
-  if ! ldd "$program" | grep -q "libkorvax.so.1 => $stage/$libdir/"; then
-    fail "$how: the consumer does not load the staged library: $(ldd "$program" | grep korvax)"
+  local libraries
+  libraries=$(ldd "$program")
+  if ! grep -q "libkorvax.so.1 => $stage/$libdir/" <<< "$libraries"; then
+    fail "$how: the consumer does not load the staged library: $(grep korvax <<< "$libraries")"
   fi
   if ! "$program" 1 examples/strategy.per > "$work/$how.out"; then
     fail "$how: the consumer refused examples/strategy.per"

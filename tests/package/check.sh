@@ -54,7 +54,8 @@ root="$work/root"
 dpkg-deb --extract "$deb" "$root"
 libdir="$root/usr/lib/x86_64-linux-gnu"
 unpacked() { LD_LIBRARY_PATH="$libdir" "$root/usr/bin/korvax-check" "$@"; }
-LD_LIBRARY_PATH="$libdir" ldd "$root/usr/bin/korvax-check" | grep -q "libkorvax.so.1 => $libdir/" ||
+libraries=$(LD_LIBRARY_PATH="$libdir" ldd "$root/usr/bin/korvax-check")
+grep -q "libkorvax.so.1 => $libdir/" <<< "$libraries" ||
   fail "the unpacked korvax-check does not load the unpacked library"
 cd "$source_dir"
 if unpacked --seed 1 examples/strategy.per > "$work/unpacked.out"; then
@@ -78,7 +79,7 @@ appstreamcli validate --no-net "$share/metainfo/$app_id.metainfo.xml" ||
   fail "appstreamcli validate found errors"
 [ "$(sed -n 's/^Icon=//p' "$desktop")" = "$app_id" ] || fail "the entry's Icon is not $app_id"
 for size in 16 22 24 32 48 64 128 256; do
-  file "$share/icons/hicolor/${size}x$size/apps/$app_id.png" | grep -q "PNG image data, $size x $size," ||
+  grep -q "PNG image data, $size x $size," <<< "$(file "$share/icons/hicolor/${size}x$size/apps/$app_id.png")" ||
     fail "no $size x $size icon"
 done
 mime_type=$(sed -n 's/^MimeType=\(.*\);$/\1/p' "$desktop")
