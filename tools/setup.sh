@@ -27,8 +27,8 @@ for arg in "$@"; do
   esac
 done
 
-packages=(g++ cmake ninja-build flex bison qt6-base-dev libgtest-dev libgmock-dev
-          libcli11-dev libbenchmark-dev fonts-dejavu-core xvfb xauth)
+packages=(g++ cmake ninja-build flex bison re2c qt6-base-dev libgtest-dev libgmock-dev
+          libcli11-dev libbenchmark-dev fonts-dejavu-core xvfb xauth python3)
 # Installing: the manual pages are written by help2man, the icons drawn by
 # rsvg-convert; the tests of the installed tree validate what they install,
 # and the package and Windows modes bring their own tools.
@@ -63,11 +63,13 @@ elif [ "$mode" = windows ]; then
          -DSCRIVET_BUILD_EDITOR=OFF -DBUILD_TESTING=OFF -DKORVAX_BUILD_BENCH=OFF)
 elif [ $sanitize -eq 1 ]; then
   build="$here/build-sanitize"
-  flags=(-DKORVAX_SANITIZE=ON -DKORVAX_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  flags=(-DKORVAX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
 else
   build="$here/build"
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
+# Benchmarks are built on request only, never for a test run.
+flags+=(-DKORVAX_BUILD_BENCH=OFF)
 cmake -S "$here" -B "$build" -G Ninja "${flags[@]}"
 cmake --build "$build" --parallel
 

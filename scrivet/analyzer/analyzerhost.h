@@ -1,7 +1,7 @@
 #ifndef SCRIVET_ANALYZER_ANALYZERHOST_H
 #define SCRIVET_ANALYZER_ANALYZERHOST_H
 
-#include "korvax/strategy/gamesettings.h"
+#include "korvax/symbols/gamesettings.h"
 #include "scrivet/analyzer/constantentry.h"
 
 #include <QList>
@@ -34,6 +34,8 @@ public:
     // A string-table text holds at most one "%s"; it is replaced by the
     // argument as plain text (never used as a format).
     virtual void ShowError(int nID, const QString &argument = QString()) const = 0;
+    // ShowError with a text already filled in.
+    virtual void ShowErrorText(const QString &text) const = 0;
     // Shows the message on the status bar at once, even inside a long call.
     virtual void SetStatus(int nID, const QString &argument = QString()) const = 0;
 

@@ -3,7 +3,7 @@
 
 #include "scrivet/widgets/propertypage.h"
 
-#include "korvax/strategy/gamesettings.h"
+#include "korvax/symbols/gamesettings.h"
 
 #include <array>
 

@@ -1,9 +1,12 @@
 #ifndef SCRIVET_ANALYZER_PRETTYPRINTWRITER_H
 #define SCRIVET_ANALYZER_PRETTYPRINTWRITER_H
 
+#include "korvax/model/model.h"
+
 #include <QString>
 
-class AI_CObject;
+#include <cstdint>
+
 class CAnalyzerHost;
 class QWidget;
 
@@ -14,7 +17,9 @@ void PrettyPrintToChosenFile(CAnalyzerHost &app, QWidget *parent, const QString 
                              const AI_CObject &object);
 
 // Writes object's pretty print to path, replacing what the file held.
-// Returns false, after telling the user, when the file cannot be written.
-bool PrettyPrintToFile(CAnalyzerHost &app, const QString &path, const AI_CObject &object);
+// Returns false, after telling the user, when the file cannot be written or
+// the copy would be larger than limit bytes (then nothing is kept).
+bool PrettyPrintToFile(CAnalyzerHost &app, const QString &path, const AI_CObject &object,
+                       std::uint64_t limit = AI_kPrettyPrintLimit);
 
 #endif

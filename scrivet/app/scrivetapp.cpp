@@ -43,10 +43,7 @@ CScrivetApp *CScrivetApp::instance()
 
 bool CScrivetApp::InitInstance(const QStringList &files)
 {
-    AI_AddFacts();
-    AI_AddActions();
-    AI_AddDefines();
-    AI_AddParams();
+    AI_AddBuiltins();
 
     LoadRecentFiles();
     SetDefaults();

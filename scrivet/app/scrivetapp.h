@@ -56,8 +56,7 @@ public:
     // the argument as plain text (never used as a format).
     void ShowError(int nID, const QString &argument = QString()) const override;
     void SetStatus(int nID, const QString &argument = QString()) const override;
-    // ShowError with a text already filled in.
-    void ShowErrorText(const QString &text) const;
+    void ShowErrorText(const QString &text) const override;
     // The open document whose path equals path exactly (case-sensitive);
     // otherwise the file opened as a new visible document; null when it
     // cannot be opened (the user has then been told why).
