@@ -28,7 +28,8 @@ for arg in "$@"; do
 done
 
 packages=(g++ cmake ninja-build flex bison re2c qt6-base-dev libgtest-dev libgmock-dev
-          libcli11-dev libbenchmark-dev fonts-dejavu-core xvfb xauth python3)
+          libcli11-dev libbenchmark-dev fonts-dejavu-core xvfb xauth python3
+          nlohmann-json3-dev neovim libkf5syntaxhighlighting-tools)
 # Installing: the manual pages are written by help2man, the icons drawn by
 # rsvg-convert; the tests of the installed tree validate what they install,
 # and the package and Windows modes bring their own tools.

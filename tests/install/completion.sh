@@ -41,9 +41,10 @@ expect "a constant's text" "" -c ""
 cd "$(mktemp -d)" || exit 1
 trap 'rm -rf "$PWD"' EXIT
 mkdir folder
-touch top.per SHOUT.PER notes.txt
+touch top.per SHOUT.PER notes.txt korvax.json
 expect "the top-level file: scripts and folders" "top.per SHOUT.PER folder" ""
-expect "an extra file: any file" "top.per SHOUT.PER notes.txt folder" -f ""
+expect "an extra file: any file" "top.per SHOUT.PER notes.txt korvax.json folder" -f ""
+expect "a project file: JSON files and folders" "korvax.json folder" --project ""
 expect "an output: any file" "notes.txt" -o n
 
 [ $failures -eq 0 ]

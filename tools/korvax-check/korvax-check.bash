@@ -11,6 +11,10 @@ _korvax_check()
             COMPREPLY=($(compgen -f -- "$cur"))
             return
             ;;
+        --project)
+            COMPREPLY=($(compgen -f -X '!*.json' -- "$cur") $(compgen -d -- "$cur"))
+            return
+            ;;
         -s | --setting)
             # Each key is offered with its "=", the value is the user's.
             local keys="deathmatch regicide start-age start-resources map-size map-type
@@ -25,9 +29,9 @@ _korvax_check()
     esac
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(IFS=$' \n' compgen -W '-h --help --version -f --extra-file -c --constant
-            -s --setting --no-expand --seed --pretty-print --pretty-print-file --tree
-            -o --output' -- "$cur"))
+        COMPREPLY=($(IFS=$' \n' compgen -W '-h --help --version --project -f --extra-file
+            -c --constant -s --setting --no-expand --seed --pretty-print --pretty-print-file
+            --tree -o --output --full-teardown' -- "$cur"))
         return
     fi
 
