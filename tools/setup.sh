@@ -20,7 +20,8 @@ for arg in "$@"; do
 done
 
 packages=(g++ cmake ninja-build flex bison qt6-base-dev libgtest-dev libgmock-dev
-          libcli11-dev libbenchmark-dev fonts-dejavu-core xvfb xauth)
+          libcli11-dev libbenchmark-dev fonts-dejavu-core xvfb xauth
+          libqscintilla2-qt6-dev poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -14,9 +14,7 @@
 #include "korvax/symbols/symbols.h"
 
 #include <QGuiApplication>
-#include <QScrollBar>
 #include <QStatusBar>
-#include <QTextBlock>
 
 #include <ctime>
 #include <memory>
@@ -120,21 +118,6 @@ std::optional<CFailure> RunAnalysis(AI_CStrategy &strategy)
     }
 }
 
-// Puts the caret at the start of line and scrolls so that the line stands
-// LinesAboveError lines below the top, or as near as the scroll range lets.
-void ShowLine(CScrivetView *view, int line)
-{
-    QTextDocument *text = view->document();
-    QTextBlock block = text->findBlockByNumber(line);
-    if (!block.isValid())
-        block = text->lastBlock();
-    view->setTextCursor(QTextCursor(block));
-
-    QScrollBar *bar = view->verticalScrollBar();
-    const int top = bar->value();
-    bar->setValue(top + (block.firstLineNumber() - top - LinesAboveError));
-}
-
 void ShowFailure(CScrivetApp &app, CScrivetDoc *active, const CFailure &failure)
 {
     app.ShowError(IDS_ANALYZE_ERROR, failure.message);
@@ -147,7 +130,7 @@ void ShowFailure(CScrivetApp &app, CScrivetDoc *active, const CFailure &failure)
     if (!target)
         return;
     if (CScrivetView *view = app.ShowDocument(target))
-        ShowLine(view, line);
+        view->showLine(line, LinesAboveError);
 }
 
 } // namespace

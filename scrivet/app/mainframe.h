@@ -1,6 +1,8 @@
 #ifndef SCRIVET_APP_MAINFRAME_H
 #define SCRIVET_APP_MAINFRAME_H
 
+#include "scrivet/app/editoroptions.h"
+
 #include <QList>
 #include <QMainWindow>
 
@@ -79,6 +81,12 @@ private:
     void updateWindowMenu();
     void updateLockPanes();
     void updateCaption();
+    void updateSwitches();
+    CScrivetDoc *makeDocument();
+    void watchDocument(CScrivetDoc *document);
+    void reportStatus(int id, const QString &argument);
+    void reportError(const QString &text);
+    void addRecentFile(const QString &path);
     void documentClosed(CScrivetDoc *document);
     void closeDocument(CScrivetDoc *document);
 
@@ -89,6 +97,7 @@ private:
     void showFindDialog();
     void showReplaceDialog();
     void findNext();
+    void goToLine();
     void print();
     void printPreview();
     void printSetup();
@@ -128,7 +137,10 @@ private:
     QAction *m_recentFileSeparator = nullptr;
     QAction *m_exitAction = nullptr;
 
+    QAction *m_saveButtonAction = nullptr;
+
     QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     QAction *m_cutAction = nullptr;
     QAction *m_copyAction = nullptr;
     QAction *m_pasteAction = nullptr;
@@ -137,6 +149,16 @@ private:
     QAction *m_findAction = nullptr;
     QAction *m_findNextAction = nullptr;
     QAction *m_replaceAction = nullptr;
+    QAction *m_goToLineAction = nullptr;
+    QAction *m_matchingParenthesisAction = nullptr;
+    QAction *m_toggleCommentAction = nullptr;
+
+    struct Switch
+    {
+        QAction *action;
+        bool EditorOptions::*option;
+    };
+    QList<Switch> m_switches;
 
     QAction *m_statusBarAction = nullptr;
 

@@ -13,6 +13,8 @@
 #include <QPageLayout>
 #include <QPrinter>
 
+#include <Qsci/qsciprinter.h>
+
 namespace {
 
 CScrivetApp *TheApp = nullptr;
@@ -132,7 +134,7 @@ QList<CScrivetDoc *> CScrivetApp::documents() const
 QPrinter *CScrivetApp::printer() const
 {
     if (!m_printer) {
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer = std::make_unique<QsciPrinter>(QPrinter::HighResolution);
         m_printer->setPageMargins(QMarginsF(PrintMarginInches, PrintMarginInches,
                                             PrintMarginInches, PrintMarginInches),
                                   QPageLayout::Inch);

@@ -103,6 +103,18 @@ void TransferEditor(CProfileStore &store, Direction direction, EditorOptions &op
                  options.wordWrap);
     TransferInt(store, direction, section, QStringLiteral("Tab size"), defaults.tabSize,
                 options.tabSize);
+    TransferBool(store, direction, section, QStringLiteral("Line numbers"), defaults.lineNumbers,
+                 options.lineNumbers);
+    TransferBool(store, direction, section, QStringLiteral("Highlight current line"),
+                 defaults.highlightCurrentLine, options.highlightCurrentLine);
+    TransferBool(store, direction, section, QStringLiteral("Match parentheses"),
+                 defaults.matchParentheses, options.matchParentheses);
+    TransferBool(store, direction, section, QStringLiteral("Folding"), defaults.folding,
+                 options.folding);
+    TransferBool(store, direction, section, QStringLiteral("Auto indent"), defaults.autoIndent,
+                 options.autoIndent);
+    TransferBool(store, direction, section, QStringLiteral("Reopen scripts"),
+                 defaults.reopenScripts, options.reopenScripts);
 }
 
 // A missing format reads as black, no effects, "Courier New", 9 points.

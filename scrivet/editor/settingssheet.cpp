@@ -286,15 +286,14 @@ void CSettingsSheet::apply(CScrivetApp &app) const
     app.setEditorOptions(m_editor->options());
     app.setTokenFormats(m_format->formats());
 
+    // Every view of a document follows its formats.
     for (CScrivetDoc *document : app.documents()) {
-        CScrivetView *view = document->firstView();
-        if (!view)
-            continue;
-        if (editorChanged)
-            view->ApplyEditorOptions();
-        if (formatsChanged) {
+        if (formatsChanged)
             document->setTokenFormats(app.tokenFormats());
-            view->ColourRange(0, -1, true);
-        }
+        if (!editorChanged)
+            continue;
+        const QList<CScrivetView *> views = document->views();
+        for (CScrivetView *view : views)
+            view->ApplyEditorOptions(app.editorOptions());
     }
 }

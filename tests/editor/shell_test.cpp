@@ -82,7 +82,7 @@ TEST_F(ShellTest, StartsWithAnUntitledScriptAndTheVocabulary)
 TEST_F(ShellTest, MenusFollowWhetherAScriptIsOpen)
 {
     CMainFrame *frame = start();
-    m_app->documents()[0]->setModified(false);
+    m_app->documents()[0]->markUnmodified();
     frame->mdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_app->documents().isEmpty());
