@@ -11,8 +11,9 @@
 
 #include "korvax/base/export.h"
 #include "korvax/model/model.h"
+#include "korvax/strategy/analysisrun.h"
 #include "korvax/strategy/constanttable.h"
-#include "korvax/strategy/gamesettings.h"
+#include "korvax/symbols/gamesettings.h"
 
 #include <cstddef>
 #include <memory>

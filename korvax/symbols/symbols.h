@@ -19,7 +19,7 @@
 
 #include "korvax/base/export.h"
 #include "korvax/base/object.h"
-#include "korvax/strategy/gamesettings.h"
+#include "korvax/symbols/gamesettings.h"
 
 #include <climits>
 #include <string>
@@ -186,6 +186,8 @@ KORVAX_API void AI_AddFacts();
 KORVAX_API void AI_AddActions();
 KORVAX_API void AI_AddDefines();
 KORVAX_API void AI_AddParams();
+// All four, in that order.
+KORVAX_API void AI_AddBuiltins();
 
 // Removal of one symbol: 1 if the id was registered (and is now removed,
 // whatever its class), 0 otherwise. AI_DeleteFact, AI_DeleteAction and

@@ -81,7 +81,7 @@ void Intern(unsigned int nSID, char const *pszName)
     t.ids.insert_or_assign(nSID, std::string(name));
 }
 
-// Steps 1 and 2 of removing one symbol: unregister the id and drop its
+// The first half of removing one symbol: unregister the id and drop its
 // name's entry from the name table. Returns whether the id was registered.
 bool Unregister(unsigned int nSID)
 {

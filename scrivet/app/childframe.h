@@ -1,7 +1,7 @@
 #ifndef SCRIVET_APP_CHILDFRAME_H
 #define SCRIVET_APP_CHILDFRAME_H
 
-#include "scrivet/app/editoroptions.h"
+#include "scrivet/editor/editoroptions.h"
 
 #include <QMdiSubWindow>
 

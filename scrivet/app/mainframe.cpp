@@ -32,6 +32,8 @@
 #include <QToolBar>
 #include <QWhatsThis>
 
+#include <memory>
+
 namespace {
 
 constexpr int CaretPaneWidth = 100;
@@ -39,6 +41,21 @@ constexpr int CaretPaneWidth = 100;
 CScrivetApp *App()
 {
     return CScrivetApp::instance();
+}
+
+// A new document in the application's formats, its messages going to the
+// user through the application.
+CScrivetDoc *MakeDocument(QObject *parent)
+{
+    CScrivetApp *app = App();
+    auto *document = new CScrivetDoc(app ? app->tokenFormats() : DefaultTokenFormats(), parent);
+    if (app) {
+        QObject::connect(document, &CScrivetDoc::statusReported, app,
+                         [app](int id, const QString &argument) { app->SetStatus(id, argument); });
+        QObject::connect(document, &CScrivetDoc::errorReported, app, &CScrivetApp::ShowErrorText);
+        QObject::connect(document, &CScrivetDoc::savedAs, app, &CScrivetApp::addRecentFile);
+    }
+    return document;
 }
 
 QIcon ThemeIcon(const char *name, QStyle::StandardPixmap fallback, const QStyle *style)
@@ -436,45 +453,9 @@ QList<CChildFrame *> CMainFrame::childFrames() const
     return frames;
 }
 
-CScrivetDoc *CMainFrame::makeDocument()
-{
-    auto *document = new CScrivetDoc(App() ? App()->tokenFormats() : DefaultTokenFormats(), this);
-    watchDocument(document);
-    return document;
-}
-
-// What a document reports goes to the user through the application.
-void CMainFrame::watchDocument(CScrivetDoc *document)
-{
-    connect(document, &CScrivetDoc::statusReported, this, &CMainFrame::reportStatus,
-            Qt::UniqueConnection);
-    connect(document, &CScrivetDoc::errorReported, this, &CMainFrame::reportError,
-            Qt::UniqueConnection);
-    connect(document, &CScrivetDoc::savedAs, this, &CMainFrame::addRecentFile,
-            Qt::UniqueConnection);
-}
-
-void CMainFrame::reportStatus(int id, const QString &argument)
-{
-    if (CScrivetApp *app = App())
-        app->SetStatus(id, argument);
-}
-
-void CMainFrame::reportError(const QString &text)
-{
-    if (CScrivetApp *app = App())
-        app->ShowErrorText(text);
-}
-
-void CMainFrame::addRecentFile(const QString &path)
-{
-    if (CScrivetApp *app = App())
-        app->addRecentFile(path);
-}
-
 CScrivetDoc *CMainFrame::newDocument()
 {
-    CScrivetDoc *document = makeDocument();
+    CScrivetDoc *document = MakeDocument(this);
     ++m_untitledCount;
     if (m_untitledCount > 1)
         document->setTitle(Substitute(ResourceString(IDS_UNTITLED_NUMBERED),
@@ -486,7 +467,7 @@ CScrivetDoc *CMainFrame::newDocument()
 
 CScrivetDoc *CMainFrame::openDocument(const QString &path)
 {
-    std::unique_ptr<CScrivetDoc> document(makeDocument());
+    std::unique_ptr<CScrivetDoc> document(MakeDocument(this));
     if (!document->OnOpenDocument(path))
         return nullptr;
     CScrivetDoc *opened = document.release();
@@ -500,7 +481,6 @@ CChildFrame *CMainFrame::createChildFrame(CScrivetDoc *document)
 {
     if (!m_documents.contains(document)) {
         m_documents.append(document);
-        watchDocument(document);
         connect(document, &CScrivetDoc::lastViewRemoved, this,
                 [this, document] { documentClosed(document); });
         connect(document, &CScrivetDoc::titleChanged, this, &CMainFrame::updateCaption);
@@ -517,7 +497,10 @@ CChildFrame *CMainFrame::createChildFrame(CScrivetDoc *document)
     connect(view, &CScrivetView::overwriteModeChanged, this, &CMainFrame::updateLockPanes);
     connect(view, &QsciScintilla::textChanged, this, &CMainFrame::updateMenus);
     connect(view, &QsciScintilla::copyAvailable, this, &CMainFrame::updateMenus);
-    connect(view, &CScrivetView::statusReported, this, &CMainFrame::reportStatus);
+    connect(view, &CScrivetView::statusReported, this, [](int id, const QString &argument) {
+        if (CScrivetApp *app = App())
+            app->SetStatus(id, argument);
+    });
     const QList<CScrivetView *> views = document->views();
     for (CChildFrame *each : childFrames()) {
         if (views.contains(each->view()))

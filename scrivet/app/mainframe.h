@@ -1,7 +1,7 @@
 #ifndef SCRIVET_APP_MAINFRAME_H
 #define SCRIVET_APP_MAINFRAME_H
 
-#include "scrivet/app/editoroptions.h"
+#include "scrivet/editor/editoroptions.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -82,11 +82,6 @@ private:
     void updateLockPanes();
     void updateCaption();
     void updateSwitches();
-    CScrivetDoc *makeDocument();
-    void watchDocument(CScrivetDoc *document);
-    void reportStatus(int id, const QString &argument);
-    void reportError(const QString &text);
-    void addRecentFile(const QString &path);
     void documentClosed(CScrivetDoc *document);
     void closeDocument(CScrivetDoc *document);
 

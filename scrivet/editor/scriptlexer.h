@@ -1,7 +1,7 @@
 #ifndef SCRIVET_EDITOR_SCRIPTLEXER_H
 #define SCRIVET_EDITOR_SCRIPTLEXER_H
 
-#include "scrivet/app/tokenformat.h"
+#include "scrivet/editor/tokenformat.h"
 #include "scrivet/editor/colourscanner.h"
 
 #include <Qsci/qscilexercustom.h>

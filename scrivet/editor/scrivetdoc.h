@@ -1,7 +1,7 @@
 #ifndef SCRIVET_EDITOR_SCRIVETDOC_H
 #define SCRIVET_EDITOR_SCRIVETDOC_H
 
-#include "scrivet/app/tokenformat.h"
+#include "scrivet/editor/tokenformat.h"
 #include "scrivet/editor/scripttext.h"
 
 #include <Qsci/qscidocument.h>

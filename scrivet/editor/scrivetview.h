@@ -1,7 +1,7 @@
 #ifndef SCRIVET_EDITOR_SCRIVETVIEW_H
 #define SCRIVET_EDITOR_SCRIVETVIEW_H
 
-#include "scrivet/app/editoroptions.h"
+#include "scrivet/editor/editoroptions.h"
 
 #include <Qsci/qsciscintilla.h>
 

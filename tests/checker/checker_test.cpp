@@ -2,6 +2,8 @@
 // output, standard error and the -o file, and damaged input.
 #include "run.h"
 
+#include "korvax/base/platform.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,12 +46,7 @@ class Checker : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "korvax-checker-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        m_dir = buffer.data();
+        m_dir = korvax::MakeTempDirectory("korvax-checker-");
     }
     void TearDown() override
     {
@@ -508,11 +505,15 @@ TEST_F(Checker, OutputThatWouldGrowWithoutBoundIsCutWithOneMessage)
               "(load \"" + next + "\")\n(load \"" + next + "\")\n");
     }
     Write("d" + std::to_string(kFiles - 1) + ".per", "(defconst leaf 1)\n");
+    // The cap lowered to 1 MB, so that reaching it is quick.
     for (const char *option : {"--pretty-print", "--tree"}) {
-        Result r = Check({option, "-o", "/dev/null", "d0.per"});
+        Result r = Check({option, "--output-limit-mb", "1", "-o", "out.txt", "d0.per"});
         EXPECT_EQ(r.status, 2) << option;
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("would exceed 1024 MB"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err, "korvax-check: the output to 'out.txt' would exceed 1 MB (files loaded "
+                         "from many places are written out at every load); it was cut there\n");
+        EXPECT_LE(std::filesystem::file_size(m_dir / "out.txt"), 1u << 20) << option;
+        EXPECT_GT(std::filesystem::file_size(m_dir / "out.txt"), (1u << 20) - 4096) << option;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
 }

@@ -9,10 +9,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include <pthread.h>
-
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +47,7 @@ struct Options {
     std::optional<std::string> prettyPrintFile;
     bool tree = false;
     std::optional<std::string> output;
+    std::uint64_t outputLimit = AI_kPrettyPrintLimit;
 };
 
 class UsageError : public std::exception {
@@ -104,34 +104,16 @@ std::pair<std::string, std::string> SplitAssignment(const std::string &text,
 
 void ApplySetting(AI_GameSettings &gs, const std::string &assignment)
 {
-    struct Key {
-        const char *name;
-        int AI_GameSettings::*field;
-    };
-    static const Key keys[] = {
-        {"deathmatch", &AI_GameSettings::bDeathmatch},
-        {"regicide", &AI_GameSettings::bRegicide},
-        {"start-age", &AI_GameSettings::nStartAge},
-        {"start-resources", &AI_GameSettings::nStartResources},
-        {"map-size", &AI_GameSettings::nMapSize},
-        {"map-type", &AI_GameSettings::nMapType},
-        {"victory", &AI_GameSettings::nVictory},
-        {"difficulty", &AI_GameSettings::nDifficulty},
-        {"population-cap", &AI_GameSettings::nPopulationCap},
-        {"game-speed-locked", &AI_GameSettings::bGameSpeedLocked},
-        {"teams-locked", &AI_GameSettings::bTeamsLocked},
-        {"civ", &AI_GameSettings::nCiv},
-    };
     auto [key, value] = SplitAssignment(assignment, "--setting");
-    for (const Key &k : keys) {
-        if (key == k.name) {
-            gs.*(k.field) = ParseInt32(value, "--setting " + key);
+    for (const AI_GameSettingInfo &info : AI_GameSettingTable()) {
+        if (key == info.pszKey) {
+            gs.*(info.pMember) = ParseInt32(value, "--setting " + key);
             return;
         }
     }
     std::string known;
-    for (const Key &k : keys)
-        known += std::string(known.empty() ? "" : ", ") + k.name;
+    for (const AI_GameSettingInfo &info : AI_GameSettingTable())
+        known += std::string(known.empty() ? "" : ", ") + info.pszKey;
     throw UsageError("--setting: unknown key '" + key + "' (one of " + known + ")");
 }
 
@@ -156,6 +138,7 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
     std::string seed;
     std::string prettyPrintFile;
     std::string output;
+    std::string outputLimit;
 
     CLI::App app(kDescription, kProgram);
     app.footer(kFooter);
@@ -196,6 +179,10 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
                                "Write what the three options above write to PATH, not stdout")
                     ->type_name("PATH");
 
+    // Not in the help: lowers the output cap, in whole mebibytes, so that
+    // the cap can be tried on small strategies.
+    app.add_option("--output-limit-mb", outputLimit)->group("");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &) {
@@ -223,6 +210,13 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
             throw UsageError("--seed: '" + seed + "' is not an integer from 0 to 4294967295");
         o.seed = static_cast<unsigned int>(*value);
     }
+    if (!outputLimit.empty()) {
+        auto value = ParseInteger(outputLimit, 1, 1024 * 1024);
+        if (!value)
+            throw UsageError("--output-limit-mb: '" + outputLimit +
+                             "' is not an integer from 1 to 1048576");
+        o.outputLimit = static_cast<std::uint64_t>(*value) << 20;
+    }
     if (ppf->count())
         o.prettyPrintFile = prettyPrintFile;
     if (out->count()) {
@@ -248,24 +242,6 @@ void PrintUsageError(const std::string &text)
     std::fprintf(stderr, "%s: %s\nRun '%s --help' for the options.\n", kProgram, text.c_str(),
                  kProgram);
     std::fflush(stderr);
-}
-
-// Registers the extra constants as the editor does; a built-in name stops
-// with its message. Returns whether all were accepted.
-bool AddConstants(AI_CStrategy &strategy, const Options &o)
-{
-    for (const auto &[name, value] : o.constants) {
-        unsigned int id = AI_Symbol(name.c_str());
-        if (id == 0) {
-            id = AI_AddConstant(name.c_str(), value);
-        } else if (!AI_IsConstant(id)) {
-            std::string text = "Can't use the built-in symbol '" + name + "' as a constant.";
-            PrintMessage(text.c_str());
-            return false;
-        }
-        strategy.AddConstantValue(id, value);
-    }
-    return true;
 }
 
 // Writes what the output options ask for, or the summary.
@@ -298,7 +274,7 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
     }
 
     korvaxcheck::FileStreamBuf buffer(stream);
-    CLimitedStreamBuf limited(&buffer, AI_kPrettyPrintLimit);
+    CLimitedStreamBuf limited(&buffer, o.outputLimit);
     std::ostream os(&limited);
     if (!outputOption)
         korvaxcheck::WriteSummary(os, strategy, AI_CParser::IsExpandBlocks());
@@ -309,13 +285,14 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
     if (o.tree)
         korvaxcheck::WriteTree(os, strategy);
 
-    bool written = buffer.Finish() && os.good();
+    const bool handedOn = limited.Finish();
+    bool written = buffer.Finish() && handedOn && os.good();
     if (o.output && std::fclose(stream) != 0)
         written = false;
     if (limited.IsExceeded()) {
         std::string text = std::string(kProgram) + ": the output to " + target +
                            " would exceed " +
-                           std::to_string(AI_kPrettyPrintLimit >> 20) +
+                           std::to_string(o.outputLimit >> 20) +
                            " MB (files loaded from many places are written out at "
                            "every load); it was cut there";
         PrintMessage(text.c_str());
@@ -329,61 +306,54 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
     return kExitCorrect;
 }
 
-// The exception's whole message: the buffer grows until the text fits (a
-// message quotes the script's text, which may be long).
-std::string MessageOf(CException &e)
+// The message of a failed run and its exit status.
+int ReportFailure(const AI_AnalysisResult &result)
 {
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        buffer[0] = '\0';
-        if (!e.GetErrorMessage(buffer.data(), static_cast<unsigned int>(buffer.size())))
-            return "unknown error";
-        const std::size_t length = std::strlen(buffer.data());
-        if (length + 1 < buffer.size() || buffer.size() >= (std::size_t(1) << 28))
-            return std::string(buffer.data(), length);
-        buffer.assign(buffer.size() * 2, '\0');
+    using Failure = AI_AnalysisResult::Failure;
+    switch (result.failure) {
+    case Failure::RefusedConstant: {
+        std::string text = "Can't use the built-in symbol '" + result.constant + "' as a constant.";
+        PrintMessage(text.c_str());
+        return kExitUsage;
+    }
+    case Failure::OutOfMemory:
+        PrintMessage("out of memory");
+        return kExitAnalysisFailed;
+    case Failure::ParseError:
+    case Failure::FileError:
+        PrintMessage(result.message.empty() ? "unknown error" : result.message.c_str());
+        return kExitAnalysisFailed;
+    default:
+        PrintMessage(result.message.c_str());
+        return kExitAnalysisFailed;
     }
 }
 
 // One analysis as the editor runs it, then its results.
 int Check(const Options &o)
 {
-    RandomSeed(o.seed ? *o.seed : static_cast<unsigned int>(std::time(nullptr)));
-
-    std::unique_ptr<AI_CStrategy> strategy;
-    int status = kExitCorrect;
+    AI_AnalysisRequest request;
+    request.file = o.file;
+    request.settings = o.settings;
+    request.extraFiles = o.extraFiles;
+    request.constants = o.constants;
+    request.expandBlocks = o.expand;
+    request.seed = o.seed;
+    AI_CAnalysisRun run(std::move(request));
+    const AI_AnalysisResult &result = run.Run();
+    if (!result.success)
+        return ReportFailure(result);
     try {
-        strategy = std::make_unique<AI_CStrategy>("Strategy", o.file.c_str(), o.settings);
-        for (const std::string &extra : o.extraFiles)
-            strategy->AddFilename(extra.c_str());
-        if (!AddConstants(*strategy, o)) {
-            status = kExitUsage;
-        } else {
-            AI_CParser::EnableExpandBlocks(o.expand ? 1 : 0);
-            strategy->Analyze();
-            status = WriteResults(*strategy, o);
-        }
-    } catch (CException &e) {
-        std::string message = MessageOf(e);
-        strategy.reset();
-        AI_DeleteConstants();
-        PrintMessage(message.c_str());
-        return kExitAnalysisFailed;
+        return WriteResults(*run.GetStrategy(), o);
     } catch (const std::bad_alloc &) {
-        strategy.reset();
-        AI_DeleteConstants();
+        run.End();
         PrintMessage("out of memory");
-        return kExitAnalysisFailed;
     } catch (const std::exception &e) {
         std::string text = e.what();
-        strategy.reset();
-        AI_DeleteConstants();
+        run.End();
         PrintMessage(text.c_str());
-        return kExitAnalysisFailed;
     }
-    strategy.reset();
-    AI_DeleteConstants();
-    return status;
+    return kExitAnalysisFailed;
 }
 
 struct Job {
@@ -391,33 +361,20 @@ struct Job {
     int status;
 };
 
-void *RunJob(void *arg)
+void RunJob(void *arg)
 {
     Job *job = static_cast<Job *>(arg);
     job->status = Check(*job->options);
-    return nullptr;
 }
 
 // Loading, printing and destroying follow the strategy's depth: a long chain
 // of files that load one another goes as deep. The analysis runs on a thread
-// of its own with a large stack (reserved, not committed) so that such a
-// chain ends like any other strategy; where no such thread can be made it
-// runs on this one.
+// of its own with a large stack so that such a chain ends like any other
+// strategy.
 int RunWithLargeStack(const Options &o)
 {
     Job job{&o, kExitCorrect};
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) == 0) {
-        pthread_t thread;
-        bool started = pthread_attr_setstacksize(&attr, std::size_t(1) << 30) == 0 &&
-                       pthread_create(&thread, &attr, RunJob, &job) == 0;
-        pthread_attr_destroy(&attr);
-        if (started) {
-            pthread_join(thread, nullptr);
-            return job.status;
-        }
-    }
-    RunJob(&job);
+    korvax::RunWithStack(std::size_t(1) << 30, RunJob, &job);
     return job.status;
 }
 
@@ -441,10 +398,7 @@ int main(int argc, char **argv)
         return kExitUsage;
     }
 
-    AI_AddFacts();
-    AI_AddActions();
-    AI_AddDefines();
-    AI_AddParams();
+    AI_AddBuiltins();
     int status = RunWithLargeStack(options);
     AI_DeleteAll();
     return status;

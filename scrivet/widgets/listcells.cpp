@@ -1,4 +1,4 @@
-#include "scrivet/analyzer/listcells.h"
+#include "scrivet/widgets/listcells.h"
 
 #include "scrivet/res/strings.h"
 

@@ -1,4 +1,4 @@
-#include "scrivet/app/tokenformat.h"
+#include "scrivet/editor/tokenformat.h"
 
 #include "scrivet/res/resource.h"
 

@@ -1,4 +1,4 @@
-#include "scrivet/analyzer/scriptfiledialog.h"
+#include "scrivet/widgets/scriptfiledialog.h"
 
 #include "scrivet/res/strings.h"
 

@@ -1,7 +1,7 @@
-#ifndef SCRIVET_ANALYZER_ENTRYLISTPAGE_H
-#define SCRIVET_ANALYZER_ENTRYLISTPAGE_H
+#ifndef SCRIVET_WIDGETS_ENTRYLISTPAGE_H
+#define SCRIVET_WIDGETS_ENTRYLISTPAGE_H
 
-#include "scrivet/analyzer/propertypage.h"
+#include "scrivet/widgets/propertypage.h"
 
 #include <QAbstractItemView>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "scrivet/analyzer/numberfield.h"
+#include "scrivet/widgets/numberfield.h"
 
 #include <QApplication>
 #include <QLineEdit>

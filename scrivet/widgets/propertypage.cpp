@@ -1,4 +1,4 @@
-#include "scrivet/analyzer/propertypage.h"
+#include "scrivet/widgets/propertypage.h"
 
 CPropertyPage::CPropertyPage(const QString &title, QWidget *parent)
     : QWidget(parent)

@@ -1,6 +1,6 @@
-#include "scrivet/analyzer/propertysheet.h"
+#include "scrivet/widgets/propertysheet.h"
 
-#include "scrivet/analyzer/propertypage.h"
+#include "scrivet/widgets/propertypage.h"
 
 #include <QDialogButtonBox>
 #include <QTabWidget>

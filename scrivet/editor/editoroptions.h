@@ -1,5 +1,5 @@
-#ifndef SCRIVET_APP_EDITOROPTIONS_H
-#define SCRIVET_APP_EDITOROPTIONS_H
+#ifndef SCRIVET_EDITOR_EDITOROPTIONS_H
+#define SCRIVET_EDITOR_EDITOROPTIONS_H
 
 // The options every script view applies. Values read from the settings store
 // are kept unchanged, in range or not; the views cope with any value.
