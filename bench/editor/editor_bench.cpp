@@ -102,17 +102,12 @@ bool OpenLarge(benchmark::State &state, CScrivetDoc &document, CScrivetView &vie
 
 // Typing and deleting by turns at the end of a line in the middle, each key
 // sent as the window system would, followed by the paint that shows it.
-void KeystrokeInTheMiddle(benchmark::State &state)
+void TypeInTheMiddle(benchmark::State &state, QsciScintilla &view)
 {
-    CScrivetDoc document;
-    CScrivetView view(&document);
-    if (!OpenLarge(state, document, view))
-        return;
     const int line = view.lines() / 2 + 3;
     view.setCursorPosition(line, view.text(line).size() - 1);
     view.SendScintilla(Sci::SCI_SCROLLCARET);
     view.viewport()->repaint();
-
     bool typed = false;
     for (auto _ : state) {
         const int key = typed ? Qt::Key_Backspace : Qt::Key_X;
@@ -122,6 +117,33 @@ void KeystrokeInTheMiddle(benchmark::State &state)
         view.viewport()->repaint();
     }
     benchmark::DoNotOptimize(view.length());
+}
+
+void KeystrokeInTheMiddle(benchmark::State &state)
+{
+    CScrivetDoc document;
+    CScrivetView view(&document);
+    if (OpenLarge(state, document, view))
+        TypeInTheMiddle(state, view);
+}
+
+// The same keystrokes in a bare QsciScintilla holding the same bytes: what
+// the text control itself costs.
+void BareKeystrokeInTheMiddle(benchmark::State &state)
+{
+    QFile file(ScriptPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("cannot open the script");
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    QsciScintilla view;
+    view.setUtf8(true);
+    view.SendScintilla(Sci::SCI_ADDTEXT, bytes.size(), bytes.constData());
+    view.resize(800, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    TypeInTheMiddle(state, view);
 }
 
 void SelectAll(benchmark::State &state)
@@ -263,6 +285,7 @@ void KeystrokeAtTheEndOfALongLine(benchmark::State &state)
 
 BENCHMARK(OpenAndColour)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(KeystrokeInTheMiddle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareKeystrokeInTheMiddle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SelectAll)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(OpenLongLastLine)
     ->ArgsProduct({{SymbolLine, StringLine, CommentLine, BlankLine, InvalidLine, RuleLine}, {0, 1}})

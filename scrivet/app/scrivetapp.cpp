@@ -53,14 +53,29 @@ bool CScrivetApp::InitInstance(const QStringList &files)
 
     m_mainFrame = std::make_unique<CMainFrame>();
     InstallToolsCommands(*this, *m_mainFrame);
-    if (files.isEmpty()) {
-        m_mainFrame->newDocument();
-    } else {
-        for (const QString &file : files) {
-            if (CScrivetDoc *document = FindOrOpenDocument(file))
-                ShowDocument(document);
+    const QByteArray geometry = sessionGeometry();
+    if (!geometry.isEmpty())
+        m_mainFrame->restoreGeometry(geometry);
+
+    // With no file named, the scripts of the last session that are still
+    // there open again; a new empty script when there is none.
+    QStringList wanted = files;
+    if (wanted.isEmpty() && m_editorOptions.reopenScripts) {
+        const QStringList scripts = sessionScripts();
+        for (const QString &script : scripts) {
+            if (QFileInfo(script).isFile())
+                wanted.append(script);
         }
     }
+    bool opened = false;
+    for (const QString &file : std::as_const(wanted)) {
+        if (CScrivetDoc *document = FindOrOpenDocument(file)) {
+            ShowDocument(document);
+            opened = true;
+        }
+    }
+    if (files.isEmpty() && !opened)
+        m_mainFrame->newDocument();
     m_mainFrame->show();
     return true;
 }
@@ -71,6 +86,7 @@ void CScrivetApp::ExitInstance()
     RemoveListKeys();
     SaveSettings();
     SaveRecentFiles();
+    SaveSession();
 }
 
 void CScrivetApp::ShowError(int nID, const QString &argument) const

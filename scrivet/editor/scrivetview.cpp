@@ -55,6 +55,9 @@ CScrivetView::CScrivetView(CScrivetDoc *document, const EditorOptions &options, 
     , m_lexer(new CScriptLexer(document->tokenFormats(), this))
     , m_options(options)
 {
+    // The lexer comes first: taking a lexer colours the whole text shown,
+    // which is still empty here.
+    setLexer(m_lexer);
     setDocument(document->textDocument());
     takeDocumentForm();
     // The options' wrapping from the start: a view that wraps at a width it
@@ -103,13 +106,17 @@ void CScrivetView::OnInitialUpdate()
 void CScrivetView::applyFormats()
 {
     const TokenFormats &formats = m_document->tokenFormats();
+    // The editor takes each style's new font and colour from the lexer as
+    // it changes; the default style, which margins and blanks use, here.
     m_lexer->setFormats(formats);
-    // Setting the lexer again makes the editor take every style afresh.
-    setLexer(m_lexer);
+    const QFont symbolFont = FontOf(formats[feSymbol]);
+    const QByteArray face = symbolFont.family().toUtf8();
+    SendScintilla(SCI_STYLESETFONT, long(STYLE_DEFAULT), face.constData());
+    SendScintilla(SCI_STYLESETSIZEFRACTIONAL, long(STYLE_DEFAULT),
+                  long(symbolFont.pointSizeF() * double(SC_FONT_SIZE_MULTIPLIER)));
+    SendScintilla(SCI_STYLESETFORE, long(STYLE_DEFAULT), ColourOf(formats[feSymbol]));
     // A whole name is one word, for whole-word search and word selection.
     SendScintilla(SCI_SETWORDCHARS, m_lexer->wordCharacters());
-
-    const QFont symbolFont = FontOf(formats[feSymbol]);
     setMarginsFont(symbolFont);
     setMarginsBackgroundColor(MarginColour);
     setMarginsForegroundColor(LineNumberColour);
@@ -387,6 +394,7 @@ void CScrivetView::showLine(int line, int linesAbove)
     SendScintilla(SCI_GOTOLINE, target);
     const long visible = SendScintilla(SCI_VISIBLEFROMDOCLINE, target);
     SendScintilla(SCI_SETFIRSTVISIBLELINE, std::max(visible - linesAbove, 0L));
+    updateCaretPane();
 }
 
 void CScrivetView::toggleComment()
@@ -451,6 +459,7 @@ void CScrivetView::goToMatchingParenthesis()
         const long match = SendScintilla(SCI_BRACEMATCH, at, 0L);
         if (match >= 0) {
             SendScintilla(SCI_GOTOPOS, c == '(' ? match + 1 : match);
+            updateCaretPane();
             return;
         }
     }
