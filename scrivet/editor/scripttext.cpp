@@ -6,6 +6,8 @@ namespace {
 
 LineBreak DetectLineBreak(QByteArrayView bytes)
 {
+    if (bytes.isEmpty())
+        return PlatformLineBreak();
     const char *data = bytes.data();
     const qsizetype size = bytes.size();
     qsizetype lineFeeds = 0;
