@@ -1,6 +1,10 @@
 #include "scrivet/editor/scrivetdoc.h"
 
+#include "scrivet/editor/diskcopywatch.h"
+#include "scrivet/editor/safesave.h"
 #include "scrivet/res/strings.h"
+#include "scrivet/widgets/messagebox.h"
+#include "scrivet/widgets/scriptfiledialog.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -9,7 +13,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
 
 namespace {
 
@@ -43,6 +46,8 @@ CScrivetDoc::CScrivetDoc(const TokenFormats &formats, QObject *parent)
     , m_title(DocumentString(DocString::DocName))
 {
     applyForm();
+    m_diskCopy = new CDiskCopyWatch(this);
+    connect(m_diskCopy, &CDiskCopyWatch::changedOutside, this, &CScrivetDoc::offerReload);
     connect(m_buffer.get(), &QsciScintilla::modificationChanged, this,
             &CScrivetDoc::modificationChanged);
 }
@@ -121,7 +126,9 @@ bool CScrivetDoc::OnOpenDocument(const QString &path)
 {
     emit statusReported(IDS_OPENING, path);
     QString error;
-    if (readFile(path, &error))
+    const bool read = readFile(path, &error);
+    emit statusReported(IDS_READY, QString());
+    if (read)
         return true;
     emit errorReported(Substitute(ResourceString(IDS_OPEN_FAILED), {path, error}));
     return false;
@@ -129,9 +136,18 @@ bool CScrivetDoc::OnOpenDocument(const QString &path)
 
 bool CScrivetDoc::OnSaveDocument(const QString &path)
 {
+    if (QFileInfo(path).absoluteFilePath() == m_filePath && m_diskCopy->diskDiffers()) {
+        const QMessageBox::StandardButton answer = ShowMessageBox(
+            DialogParent(), QMessageBox::Warning, FormatString(IDS_OVERWRITE_CHANGED, m_filePath),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
     emit statusReported(IDS_SAVING, path);
     QString error;
-    if (writeFile(path, &error))
+    const bool written = writeFile(path, &error);
+    emit statusReported(IDS_READY, QString());
+    if (written)
         return true;
     emit errorReported(Substitute(ResourceString(IDS_SAVE_FAILED), {path, error}));
     return false;
@@ -168,6 +184,7 @@ bool CScrivetDoc::readFile(const QString &path, QString *error)
     m_buffer->SendScintilla(Sci::SCI_SETREADONLY, readOnly);
     m_buffer->SendScintilla(Sci::SCI_SETSAVEPOINT);
     m_filePath = info.absoluteFilePath();
+    m_diskCopy->track(m_filePath, bytes);
     setTitle(info.fileName());
     emit textLoaded();
     return true;
@@ -176,19 +193,31 @@ bool CScrivetDoc::readFile(const QString &path, QString *error)
 bool CScrivetDoc::writeFile(const QString &path, QString *error)
 {
     const QByteArray data = bytes();
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        *error = file.errorString();
-        if (error->isEmpty())
-            *error = ResourceString(IDS_WRITE_FAILED);
+    if (!SaveFileSafely(path, data, error))
         return false;
-    }
     const QFileInfo info(path);
     m_filePath = info.absoluteFilePath();
+    m_diskCopy->track(m_filePath, data);
     setTitle(info.fileName());
     markUnmodified();
     return true;
+}
+
+void CScrivetDoc::offerReload()
+{
+    if (m_offeringReload || m_filePath.isEmpty())
+        return;
+    m_offeringReload = true;
+    const int question = isModified() ? IDS_RELOAD_CHANGED_MODIFIED : IDS_RELOAD_CHANGED;
+    const QMessageBox::StandardButton answer =
+        ShowMessageBox(DialogParent(), QMessageBox::Question, FormatString(question, m_filePath),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    m_offeringReload = false;
+    if (answer != QMessageBox::Yes)
+        return;
+    QString error;
+    if (!readFile(m_filePath, &error))
+        emit errorReported(Substitute(ResourceString(IDS_OPEN_FAILED), {m_filePath, error}));
 }
 
 bool CScrivetDoc::save()
@@ -210,6 +239,7 @@ bool CScrivetDoc::saveAs()
         dialog.selectFile(m_title);
     else
         dialog.selectFile(m_filePath);
+    FitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const QString path = dialog.selectedFiles().constFirst();
@@ -223,9 +253,9 @@ bool CScrivetDoc::SaveModified()
 {
     if (!isModified())
         return true;
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        DialogParent(), ResourceString(IDR_MAINFRAME), FormatString(IDS_SAVE_CHANGES, m_title),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    const QMessageBox::StandardButton answer =
+        ShowMessageBox(DialogParent(), QMessageBox::Question, FormatString(IDS_SAVE_CHANGES, m_title),
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::No)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class CDiskCopyWatch;
 class CScrivetView;
 class QsciScintilla;
 
@@ -59,11 +60,13 @@ public:
     // The text in the script's encoding; nothing when it cannot store it.
     std::optional<QByteArray> encode(const QString &text) const;
 
-    // Reports "Opening '%s' ...", then reads the file; on failure reports
-    // why and leaves the document as it was.
+    // Reports "Opening '%s' ...", then reads the file and reports "Ready";
+    // on failure reports why and leaves the document as it was.
     bool OnOpenDocument(const QString &path);
-    // Reports "Saving '%s' ...", then writes the file; on failure reports
-    // why and marks nothing saved.
+    // Reports "Saving '%s' ...", then writes the file and reports "Ready";
+    // on failure reports why and marks nothing saved. When the file was
+    // changed outside since the editor read or wrote it, asks first whether
+    // to replace those changes; false when the user declines.
     bool OnSaveDocument(const QString &path);
 
     // Reading and writing without messages; on failure *error says why.
@@ -104,9 +107,13 @@ signals:
 
 private:
     void applyForm();
+    // The file changed outside the editor: offers to read it again.
+    void offerReload();
 
     TokenFormats m_tokenFormats;
     std::unique_ptr<QsciScintilla> m_buffer;
+    CDiskCopyWatch *m_diskCopy = nullptr;
+    bool m_offeringReload = false;
     QString m_filePath;
     QString m_title;
     ScriptForm m_form;
