@@ -28,8 +28,9 @@ for arg in "$@"; do
 done
 
 packages=(g++ cmake ninja-build flex bison re2c qt6-base-dev libgtest-dev libgmock-dev
-          libcli11-dev libbenchmark-dev fonts-dejavu-core xvfb xauth python3
-          nlohmann-json3-dev neovim libkf5syntaxhighlighting-tools)
+          libcli11-dev libbenchmark-dev libx11-dev fonts-dejavu-core xvfb xauth python3
+          nlohmann-json3-dev neovim libkf5syntaxhighlighting-tools
+          libqscintilla2-qt6-dev poppler-utils)
 # Installing: the manual pages are written by help2man, the icons drawn by
 # rsvg-convert; the tests of the installed tree validate what they install,
 # and the package and Windows modes bring their own tools.
