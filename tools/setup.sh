@@ -20,7 +20,7 @@ for arg in "$@"; do
 done
 
 packages=(g++ cmake ninja-build flex bison qt6-base-dev libgtest-dev libgmock-dev
-          libcli11-dev libbenchmark-dev fonts-dejavu-core xvfb xauth)
+          libcli11-dev nlohmann-json3-dev libbenchmark-dev fonts-dejavu-core xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

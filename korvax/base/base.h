@@ -11,6 +11,7 @@
 #include "korvax/base/path.h"
 #include "korvax/base/number.h"
 #include "korvax/base/random.h"
+#include "korvax/base/sourcespan.h"
 #include "korvax/base/textinput.h"
 
 #endif

@@ -32,9 +32,21 @@ CTextInput::CTextInput(int fd)
 {
 }
 
+CTextInput::CTextInput(std::string_view text)
+    : m_fd(-1), m_memory(text), m_bEnd(false), m_bCR(false), m_nPos(0), m_nLen(0)
+{
+}
+
 bool CTextInput::Fill()
 {
     m_nPos = m_nLen = 0;
+    if (m_fd < 0) {
+        m_nLen = std::min(m_memory.size(), kBlockSize);
+        std::memcpy(m_raw, m_memory.data(), m_nLen);
+        m_memory.remove_prefix(m_nLen);
+        m_bEnd = m_nLen == 0;
+        return true;
+    }
     for (;;) {
         long got = ReadDescriptor(m_fd, m_raw, kBlockSize);
         if (got < 0 && errno == EINTR)

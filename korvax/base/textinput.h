@@ -4,13 +4,16 @@
 #include "korvax/base/export.h"
 
 #include <cstddef>
+#include <string_view>
 
-// Text-mode reading of an open file descriptor, the same on every platform:
+// Text-mode reading of an open file descriptor or of bytes in memory, the
+// same on every platform:
 // CR LF arrives as LF (also when the pair straddles two reads), a byte 0x1A
 // ends the input, a lone CR stays a CR, and every other byte is unchanged.
 // The descriptor is read in blocks of at most kBlockSize bytes.
 //
-// Ownership: the descriptor stays the caller's; the object only reads it.
+// Ownership: the descriptor, or the bytes, stay the caller's; the object
+// only reads them.
 class KORVAX_API CTextInput {
 public:
     static constexpr std::size_t kBlockSize = 8192;
@@ -18,6 +21,9 @@ public:
     // No descriptor: the input is at its end.
     CTextInput();
     explicit CTextInput(int fd);
+    // The bytes of text, which must outlive the object, as if read from a
+    // file that holds them.
+    explicit CTextInput(std::string_view text);
     CTextInput(const CTextInput &) = delete;
     CTextInput &operator=(const CTextInput &) = delete;
 
@@ -30,6 +36,7 @@ private:
     bool Fill();
 
     int m_fd;
+    std::string_view m_memory; // what is left of the bytes in memory
     bool m_bEnd;      // the descriptor gave end of file, or a 0x1A was met
     bool m_bCR;       // a CR ended the last block; its fate hangs on the next byte
     std::size_t m_nPos;

@@ -4,10 +4,13 @@
 #include "korvax/model/destroy.h"
 #include "korvax/model/model.h"
 #include "korvax/parser/parser.h"
+#include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/strategy/strategy.h"
 #include "korvax/symbols/symbols.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using korvax::detail::DestroyOwned;
 
@@ -25,6 +28,40 @@ AI_CCommandList *ParseFile(AI_CStrategy *pStrategy, const std::string &filename)
 {
     AI_CParser parser(pStrategy);
     return parser.Parse(filename.c_str());
+}
+
+// ParseFile for a load whose file name is written at site. With a collector
+// the file's errors carry the load among their notes, and a file that cannot
+// be opened or read is reported at site; when the analysis goes on after
+// errors, that gives null instead of the exception.
+AI_CCommandList *ParseLoaded(AI_CStrategy *pStrategy, const std::string &filename,
+                             const AI_SourceLocation &site)
+{
+    AI_CDiagnosticCollector *pCollector = pStrategy->GetCollector();
+    try {
+        AI_CDiagnosticCollector::LoadScope scope(pCollector, site, filename);
+        return ParseFile(pStrategy, filename);
+    } catch (CException &e) {
+        // A script error is the parser's to report.
+        if (!pCollector || dynamic_cast<AI_CParseException *>(&e))
+            throw;
+        pCollector->Add(AI_CDiagnosticCollector::FromException(e, &site));
+        if (!pCollector->IsAllErrors())
+            throw;
+        return nullptr;
+    }
+}
+
+// Loads a loaded file's list; when the analysis loads every branch, only
+// the first time the list is met.
+void LoadLoaded(AI_CStrategy *pStrategy, AI_CCommandList *pList, const std::string &filename,
+                const AI_SourceLocation &site)
+{
+    AI_CDiagnosticCollector *pCollector = pStrategy->GetCollector();
+    if (pCollector && pCollector->IsAllBranches() && !pCollector->FirstLoad(pList))
+        return;
+    AI_CDiagnosticCollector::LoadScope scope(pCollector, site, filename);
+    pList->Load();
 }
 
 } // namespace
@@ -136,12 +173,12 @@ void AI_CLoadCommand::Load()
 {
     if (!m_pStrategy || !m_pFilename)
         return;
-    AI_CCommandList *pList = ParseFile(m_pStrategy, *m_pFilename);
+    AI_CCommandList *pList = ParseLoaded(m_pStrategy, *m_pFilename, m_source);
     // Stored before the list is loaded: a file that loads itself finds this
     // command loaded and does not come back here.
     m_pCommands = pList;
     if (pList)
-        pList->Load();
+        LoadLoaded(m_pStrategy, pList, *m_pFilename, m_source);
 }
 
 int AI_CLoadCommand::IsLoaded() const
@@ -226,6 +263,11 @@ int AI_CLoadRandomCommand::Check()
 
 void AI_CLoadRandomCommand::Load()
 {
+    AI_CDiagnosticCollector *pCollector = m_pStrategy ? m_pStrategy->GetCollector() : nullptr;
+    if (pCollector && pCollector->IsAllBranches()) {
+        LoadEveryBranch();
+        return;
+    }
     const int r = RandomDraw();
     const int x = static_cast<int>(r * (1.0 / 32767) * 100);
 
@@ -246,10 +288,41 @@ void AI_CLoadRandomCommand::Load()
     if (!m_pChosen || !m_pStrategy)
         return;
 
-    AI_CCommandList *pList = ParseFile(m_pStrategy, *m_pChosen);
+    const AI_SourceLocation &site = ChosenSource();
+    AI_CCommandList *pList = ParseLoaded(m_pStrategy, *m_pChosen, site);
     m_pCommands = pList;
     if (pList)
-        pList->Load();
+        LoadLoaded(m_pStrategy, pList, *m_pChosen, site);
+}
+
+const AI_SourceLocation &AI_CLoadRandomCommand::ChosenSource() const
+{
+    if (m_pOptions)
+        for (const AI_CLoadOption *pOption : m_pOptions->GetLoadOptions())
+            if (pOption->GetFilename() == m_pChosen)
+                return pOption->GetSource();
+    return m_source;
+}
+
+void AI_CLoadRandomCommand::LoadEveryBranch()
+{
+    std::vector<std::pair<const std::string *, const AI_SourceLocation *>> branches;
+    if (m_pOptions)
+        for (const AI_CLoadOption *pOption : m_pOptions->GetLoadOptions())
+            if (pOption->GetFilename())
+                branches.emplace_back(pOption->GetFilename(), &pOption->GetSource());
+    if (m_pFilename)
+        branches.emplace_back(m_pFilename.get(), &m_source);
+    for (const auto &[pName, pSite] : branches) {
+        AI_CCommandList *pList = ParseLoaded(m_pStrategy, *pName, *pSite);
+        if (!pList)
+            continue;
+        if (!m_pCommands) {
+            m_pChosen = pName;
+            m_pCommands = pList;
+        }
+        LoadLoaded(m_pStrategy, pList, *pName, *pSite);
+    }
 }
 
 int AI_CLoadRandomCommand::IsLoaded() const

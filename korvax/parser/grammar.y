@@ -14,6 +14,11 @@
  * yyreport_syntax_error), with the token names of kTokenNames. */
 %define parse.error custom
 
+/* Every token has its place (line and column of its first byte, and of the
+ * byte just past it); the checks blame the places of what they reduce
+ * (AI_RuleRange). */
+%locations
+
 %code requires {
 #include <string>
 
@@ -55,26 +60,31 @@ char const *ParserText(char const *pszText)
  * exception that leaves yyparse leaves nothing allocated behind. */
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
-#define yyoverflow(Msg, Ss, SsBytes, Vs, VsBytes, Size) \
+#define yyoverflow(Msg, Ss, SsBytes, Vs, VsBytes, Ls, LsBytes, Size) \
     do {                                                \
-        if (!GrowStacks((Ss), (Vs), (SsBytes) / static_cast<std::ptrdiff_t>(sizeof **(Ss)), (Size))) \
+        if (!GrowStacks((Ss), (Vs), (Ls), (SsBytes) / static_cast<std::ptrdiff_t>(sizeof **(Ss)), (Size))) \
             YYNOMEM;                                    \
     } while (0)
 
 namespace {
 
-template <class State, class Value, class Size>
-bool GrowStacks(State **ppStates, Value **ppValues, std::ptrdiff_t nUsed, Size *pnSize)
+template <class State, class Value, class Location, class Size>
+bool GrowStacks(State **ppStates, Value **ppValues, Location **ppLocations,
+                std::ptrdiff_t nUsed, Size *pnSize)
 {
     static State s_aStates[YYMAXDEPTH];
     static Value s_aValues[YYMAXDEPTH];
+    static Location s_aLocations[YYMAXDEPTH];
     if (*pnSize >= YYMAXDEPTH)
         return false;
     if (*ppStates != s_aStates) {
-        std::memcpy(s_aStates, *ppStates, static_cast<std::size_t>(nUsed) * sizeof(State));
-        std::memcpy(s_aValues, *ppValues, static_cast<std::size_t>(nUsed) * sizeof(Value));
+        const auto n = static_cast<std::size_t>(nUsed);
+        std::memcpy(s_aStates, *ppStates, n * sizeof(State));
+        std::memcpy(s_aValues, *ppValues, n * sizeof(Value));
+        std::memcpy(s_aLocations, *ppLocations, n * sizeof(Location));
         *ppStates = s_aStates;
         *ppValues = s_aValues;
+        *ppLocations = s_aLocations;
     }
     *pnSize = *pnSize * 2 < YYMAXDEPTH ? *pnSize * 2 : YYMAXDEPTH;
     return true;
@@ -85,6 +95,12 @@ bool GrowStacks(State **ppStates, Value **ppValues, std::ptrdiff_t nUsed, Size *
 
 %code {
 void AI_yyerror(char const *pszMessage);
+
+/* The place of a reduced rule spans its symbols; an empty rule stands where
+ * the symbol before it ends. The symbols' places stay readable while the
+ * rule's operation runs (AI_RuleRange). */
+void AI_SpanRule(AI_YYLTYPE &current, AI_YYLTYPE const *pRhs, int nRhs);
+#define YYLLOC_DEFAULT(Current, Rhs, N) AI_SpanRule((Current), (Rhs), (N))
 }
 
 %union {
@@ -429,6 +445,45 @@ static int yyreport_syntax_error(yypcontext_t const *pContext)
     }
     AI_yyerror(szMessage);
     return 0;
+}
+
+namespace {
+
+// The rule being reduced: its symbols' places are s_pRule[1..s_nRule].
+AI_YYLTYPE const *s_pRule = nullptr;
+int s_nRule = 0;
+
+AI_SourceSpan RangeOf(const AI_YYLTYPE &loc)
+{
+    return {{loc.first_line, loc.first_column}, {loc.last_line, loc.last_column}};
+}
+
+} // namespace
+
+void AI_SpanRule(AI_YYLTYPE &current, AI_YYLTYPE const *pRhs, int nRhs)
+{
+    s_pRule = pRhs;
+    s_nRule = nRhs;
+    if (nRhs > 0) {
+        current.first_line = pRhs[1].first_line;
+        current.first_column = pRhs[1].first_column;
+        current.last_line = pRhs[nRhs].last_line;
+        current.last_column = pRhs[nRhs].last_column;
+    } else {
+        current.first_line = current.last_line = pRhs[0].last_line;
+        current.first_column = current.last_column = pRhs[0].last_column;
+    }
+}
+
+AI_SourceSpan AI_RuleRange(int nSymbol)
+{
+    if (!s_pRule || nSymbol > s_nRule)
+        return AI_SourceSpan();
+    if (nSymbol > 0)
+        return RangeOf(s_pRule[nSymbol]);
+    if (s_nRule == 0)
+        return {RangeOf(s_pRule[0]).end, RangeOf(s_pRule[0]).end};
+    return {RangeOf(s_pRule[1]).start, RangeOf(s_pRule[s_nRule]).end};
 }
 
 void AI_yyerror(char const *pszMessage)

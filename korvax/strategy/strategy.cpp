@@ -1,6 +1,7 @@
 #include "korvax/strategy/strategy.h"
 
 #include "korvax/parser/parser.h"
+#include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/symbols/symbols.h"
 
 #include <utility>
@@ -158,17 +159,56 @@ void AI_CStrategy::DestroyCommandLists()
 // The analysis
 // ---------------------------------------------------------------------------
 
+void AI_CStrategy::SetSourceText(const char *pszFilename, std::string text)
+{
+    m_sourceTexts.insert_or_assign(pszFilename ? pszFilename : "", std::move(text));
+}
+
+const std::string *AI_CStrategy::SourceText(const char *pszFilename) const
+{
+    if (m_sourceTexts.empty())
+        return nullptr;
+    auto it = m_sourceTexts.find(pszFilename ? pszFilename : "");
+    return it == m_sourceTexts.end() ? nullptr : &it->second;
+}
+
+namespace {
+
+// Parses the file and loads its list. A file that cannot be opened or read
+// is recorded when the analysis goes on after errors; a script error never
+// leaves the parse then.
+void AnalyzeFile(AI_CStrategy &strategy, AI_CParser &parser, const char *pszFilename)
+{
+    AI_CCommandList *list = nullptr;
+    try {
+        list = parser.Parse(pszFilename);
+    } catch (CException &e) {
+        AI_CDiagnosticCollector *pCollector = strategy.GetCollector();
+        if (!pCollector || !pCollector->IsAllErrors())
+            throw;
+        AI_Diagnostic diagnostic = AI_CDiagnosticCollector::FromException(e, nullptr);
+        if (diagnostic.file.empty())
+            diagnostic.file = pszFilename;
+        pCollector->Add(std::move(diagnostic));
+        return;
+    }
+    if (list) {
+        AI_CDiagnosticCollector *pCollector = strategy.GetCollector();
+        if (!pCollector || !pCollector->IsAllBranches() || pCollector->FirstLoad(list))
+            list->Load();
+    }
+}
+
+} // namespace
+
 void AI_CStrategy::Analyze()
 {
     AI_CParser parser(this);
     // By index: the names are the strategy's own strings, which stay put
     // while the files are parsed and loaded.
-    for (std::size_t i = 0; i < m_aFilenames.size(); ++i) {
-        if (AI_CCommandList *list = parser.Parse(m_aFilenames[i].c_str()))
-            list->Load();
-    }
-    if (AI_CCommandList *list = parser.Parse(m_strFilename.c_str()))
-        list->Load();
+    for (std::size_t i = 0; i < m_aFilenames.size(); ++i)
+        AnalyzeFile(*this, parser, m_aFilenames[i].c_str());
+    AnalyzeFile(*this, parser, m_strFilename.c_str());
 }
 
 // ---------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include <vector>
 
 class AI_CCommandList;
+class AI_CDiagnosticCollector;
 
 // The strategy's command-list table: file name -> the command list parsed
 // from that file, compared byte for byte. Lookups are O(1); the walk follows
@@ -140,8 +141,21 @@ public:
 
     // One parser; each extra file in order, then the top-level file: parse
     // it and load its list. Every exception passes out unchanged; what was
-    // registered and loaded before it stays.
+    // registered and loaded before it stays. With a collector that goes on
+    // after errors, script errors and files that cannot be opened are
+    // recorded in it instead, and the analysis goes on.
     virtual void Analyze();
+
+    // Where the analysis reports its errors as diagnostics, or null (the
+    // first error is an exception and nothing is recorded). Not owned.
+    void SetCollector(AI_CDiagnosticCollector *pCollector) { m_pCollector = pCollector; }
+    AI_CDiagnosticCollector *GetCollector() const { return m_pCollector; }
+
+    // A script file's text given in place of the file of that name (read
+    // from standard input, or an editor's unsaved buffer). Kept by the
+    // strategy.
+    void SetSourceText(const char *pszFilename, std::string text);
+    const std::string *SourceText(const char *pszFilename) const;
 
 protected:
     // Empty name and file name, settings copied from AI_gsSettings.
@@ -165,6 +179,8 @@ private:
     std::vector<std::string> m_aFilenames;
     AI_CConstantTable m_mapConstants;
     AI_CCommandListTable m_mapCommandLists;
+    AI_CDiagnosticCollector *m_pCollector = nullptr;
+    std::unordered_map<std::string, std::string> m_sourceTexts;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "korvax/symbols/symbols.h"
 #include "korvax/symbols/symboltable_p.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -126,6 +127,16 @@ bool korvax::symbols::IsRegistered(unsigned int nSID)
 // ---------------------------------------------------------------------------
 // Lookups
 // ---------------------------------------------------------------------------
+
+std::vector<unsigned int> AI_SymbolsInRange(unsigned int nFirst, unsigned int nLast)
+{
+    std::vector<unsigned int> ids;
+    for (auto const &entry : Table().ids)
+        if (InRange(entry.first, nFirst, nLast))
+            ids.push_back(entry.first);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
 
 unsigned int AI_Symbol(char const *pszName)
 {

@@ -1,15 +1,18 @@
 // korvax-check: the editor's Analyze command from the command line.
 //
-// Exit status: 0 the strategy is correct; 1 the analysis failed (its message
-// alone on standard error); 2 a usage error, a refused extra constant or an
-// output that could not be written.
+// Exit status: 0 every strategy is correct; 1 an analysis failed (by
+// default its first error's message alone on standard error); 2 a usage
+// error, a refused extra constant or an output that could not be written.
+#include "formats.h"
 #include "report.h"
 
 #include "korvax/korvax.h"
+#include "korvax/strategy/diagnosticcollector.h"
 
 #include <CLI/CLI.hpp>
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -37,8 +41,12 @@ constexpr int kExitUsage = 2;
 
 const char *const kProgram = "korvax-check";
 
+using korvaxcheck::Format;
+
+enum class Color { automatic, always, never };
+
 struct Options {
-    std::string file;
+    std::vector<std::string> files;
     std::vector<std::string> extraFiles;
     std::vector<std::pair<std::string, int>> constants;
     AI_GameSettings settings = AI_gsSettings;
@@ -48,7 +56,16 @@ struct Options {
     std::optional<std::string> prettyPrintFile;
     bool tree = false;
     std::optional<std::string> output;
+    Format format = Format::text;
+    bool allErrors = false;      // resolved: the flag, or any format but text
+    std::size_t maxErrors = 0;   // 0: no limit
+    bool allBranches = false;
+    Color color = Color::automatic;
+    std::string stdinName = "<stdin>";
 };
+
+// The name standing for standard input among the FILEs.
+const char *const kStdin = "-";
 
 class UsageError : public std::exception {
 public:
@@ -140,10 +157,14 @@ const char *const kDescription =
     "does: the extra files are analysed first, in the order given, then FILE and every\n"
     "file it loads. On success a summary of the results is written (or what one of\n"
     "--pretty-print, --pretty-print-file and --tree asks for); on the first error its\n"
-    "message, file(line): text, is written to standard error.\n";
+    "message, file(line): text, is written to standard error. Several FILEs are each\n"
+    "a strategy of their own, analysed one after the other; FILE - is standard input.\n";
 
 const char *const kFooter =
-    "Exit status: 0 the strategy is correct; 1 the analysis failed; 2 a usage error,\n"
+    "Formats: text (the messages as above), gcc (file:line:col: error: message [code],\n"
+    "then notes), json (one document), sarif (SARIF 2.1.0), github (workflow commands).\n"
+    "text and gcc go to standard error, the others to standard output.\n"
+    "Exit status: 0 every strategy is correct; 1 an analysis failed; 2 a usage error,\n"
     "a refused extra constant, or an output that could not be written.";
 
 // Parses the command line; a usage error throws, --help and --version exit.
@@ -156,12 +177,21 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
     std::string seed;
     std::string prettyPrintFile;
     std::string output;
+    std::string format = "text";
+    bool allErrors = false;
+    std::string maxErrors;
+    std::string color = "auto";
+    std::string stdinName;
 
     CLI::App app(kDescription, kProgram);
     app.footer(kFooter);
     app.set_version_flag("--version", std::string(kProgram) + " " + KORVAX_CHECK_VERSION,
                          "Print the version and exit");
-    app.add_option("FILE", o.file, "The strategy's top-level file")->required()->type_name("");
+    app.add_option("FILE", o.files,
+                   "The strategy's top-level file; several are analysed one after\n"
+                   "the other; - reads standard input")
+        ->required()
+        ->type_name("");
     app.add_option("-f,--extra-file", o.extraFiles,
                    "An extra file, analysed before FILE (repeatable, order kept)")
         ->type_name("PATH")
@@ -195,6 +225,27 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
     auto *out = app.add_option("-o,--output", output,
                                "Write what the three options above write to PATH, not stdout")
                     ->type_name("PATH");
+    app.add_option("--format", format,
+                   "How errors are written: text (default), gcc, json, sarif, github")
+        ->type_name("FORMAT");
+    app.add_flag("--all-errors", allErrors,
+                 "Report every error, not only the first (the default for every\n"
+                 "format but text)");
+    app.add_option("--max-errors", maxErrors, "Stop after N errors in all (default: no limit)")
+        ->type_name("N");
+    app.add_flag("--all-branches", o.allBranches,
+                 "Check every option of every load-random (the default included) and\n"
+                 "both branches of every conditional block, each file once: the result\n"
+                 "depends neither on the random draw nor on the game settings");
+    app.add_option("--color", color,
+                   "Colour the gcc format: auto (default: on a terminal, unless\n"
+                   "NO_COLOR is set), always, never")
+        ->type_name("WHEN");
+    auto *stdinOption =
+        app.add_option("--stdin-filename", stdinName,
+                       "With FILE -: the name standard input goes by in messages; its\n"
+                       "loads are read relative to NAME's folder")
+            ->type_name("NAME");
 
     try {
         app.parse(argc, argv);
@@ -230,8 +281,52 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
             throw UsageError("--output needs --pretty-print, --pretty-print-file or --tree");
         if (output.empty())
             throw UsageError("--output: the path is empty");
+        if (o.files.size() > 1)
+            throw UsageError("--output takes one FILE: several would write over one another");
         o.output = output;
     }
+    static const std::pair<const char *, Format> formats[] = {
+        {"text", Format::text}, {"gcc", Format::gcc},       {"json", Format::json},
+        {"sarif", Format::sarif}, {"github", Format::github}};
+    bool knownFormat = false;
+    for (const auto &[name, value] : formats)
+        if (format == name) {
+            o.format = value;
+            knownFormat = true;
+        }
+    if (!knownFormat)
+        throw UsageError("--format: '" + format + "' is none of text, gcc, json, sarif, github");
+    o.allErrors = allErrors || o.format != Format::text;
+    if (!maxErrors.empty()) {
+        auto value = ParseInteger(maxErrors, 1, INT_MAX);
+        if (!value)
+            throw UsageError("--max-errors: '" + maxErrors + "' is not an integer from 1");
+        o.maxErrors = static_cast<std::size_t>(*value);
+    }
+    if (color == "auto")
+        o.color = Color::automatic;
+    else if (color == "always")
+        o.color = Color::always;
+    else if (color == "never")
+        o.color = Color::never;
+    else
+        throw UsageError("--color: '" + color + "' is none of auto, always, never");
+    const auto stdinCount = std::count(o.files.begin(), o.files.end(), kStdin);
+    if (stdinCount > 1)
+        throw UsageError("FILE: standard input (-) can be read once only");
+    if (stdinOption->count()) {
+        if (stdinCount == 0)
+            throw UsageError("--stdin-filename needs FILE -");
+        if (stdinName.empty())
+            throw UsageError("--stdin-filename: the name is empty");
+        o.stdinName = stdinName;
+    }
+    // The document formats own standard output.
+    if ((o.format == Format::json || o.format == Format::sarif) && !o.output &&
+        (o.prettyPrint || o.prettyPrintFile || o.tree))
+        throw UsageError("--format " + format +
+                         " writes standard output: --pretty-print, --pretty-print-file "
+                         "and --tree need --output");
     exitNow = -1;
     return o;
 }
@@ -345,44 +440,141 @@ std::string MessageOf(CException &e)
     }
 }
 
-// One analysis as the editor runs it, then its results.
-int Check(const Options &o)
+bool WantsColor(Color color)
+{
+    if (color != Color::automatic)
+        return color == Color::always;
+    const char *noColor = std::getenv("NO_COLOR");
+    const char *term = std::getenv("TERM");
+    return ::isatty(STDERR_FILENO) == 1 && !(noColor && *noColor) &&
+           !(term && std::strcmp(term, "dumb") == 0);
+}
+
+std::unique_ptr<korvaxcheck::DiagnosticWriter> MakeWriter(const Options &o)
+{
+    switch (o.format) {
+    case Format::gcc:
+        return korvaxcheck::MakeGccWriter(stderr, WantsColor(o.color));
+    case Format::json:
+        return korvaxcheck::MakeJsonWriter(stdout);
+    case Format::sarif:
+        return korvaxcheck::MakeSarifWriter(stdout, KORVAX_CHECK_VERSION);
+    case Format::github:
+        return korvaxcheck::MakeGithubWriter(stdout);
+    default:
+        return korvaxcheck::MakeTextWriter(stderr);
+    }
+}
+
+// What the analysis of one FILE needs besides the options.
+struct Target {
+    std::string file;               // the name the analysis goes by
+    const std::string *pText;       // standard input's text, or null: the file
+    korvaxcheck::DiagnosticWriter *pWriter; // null: the first error as a message
+    std::size_t *pnErrorsLeft;      // with --max-errors: how many may still come
+};
+
+// One analysis as the editor runs it, then its results. With a writer every
+// error goes to it; without, the first error's message alone to standard
+// error, exactly as the editor shows it.
+int Check(const Options &o, const Target &target)
 {
     RandomSeed(o.seed ? *o.seed : static_cast<unsigned int>(std::time(nullptr)));
 
+    const std::size_t maxErrors = target.pnErrorsLeft ? *target.pnErrorsLeft : 0;
+    AI_CDiagnosticCollector collector(target.pWriter != nullptr, maxErrors, o.allBranches);
+    korvaxcheck::FileReport report;
+    report.file = target.file;
     std::unique_ptr<AI_CStrategy> strategy;
     int status = kExitCorrect;
+    std::optional<std::string> failure;
     try {
-        strategy = std::make_unique<AI_CStrategy>("Strategy", o.file.c_str(), o.settings);
+        strategy = std::make_unique<AI_CStrategy>("Strategy", target.file.c_str(), o.settings);
+        if (target.pText)
+            strategy->SetSourceText(target.file.c_str(), *target.pText);
         for (const std::string &extra : o.extraFiles)
             strategy->AddFilename(extra.c_str());
         if (!AddConstants(*strategy, o)) {
             status = kExitUsage;
         } else {
-            AI_CParser::EnableExpandBlocks(o.expand ? 1 : 0);
+            strategy->SetCollector(&collector);
+            // Every branch is loaded only where blocks stay in the model.
+            AI_CParser::EnableExpandBlocks(o.expand && !o.allBranches ? 1 : 0);
             strategy->Analyze();
-            status = WriteResults(*strategy, o);
         }
+    } catch (const AI_DiagnosticLimitReached &) {
     } catch (CException &e) {
-        std::string message = MessageOf(e);
-        strategy.reset();
-        AI_DeleteConstants();
-        PrintMessage(message.c_str());
-        return kExitAnalysisFailed;
+        if (!target.pWriter) {
+            failure = MessageOf(e);
+        } else if (collector.GetDiagnostics().empty()) {
+            AI_Diagnostic diagnostic = AI_CDiagnosticCollector::FromException(e, nullptr);
+            if (diagnostic.file.empty())
+                diagnostic.file = target.file;
+            try {
+                collector.Add(std::move(diagnostic));
+            } catch (const AI_DiagnosticLimitReached &) {
+            }
+        }
     } catch (const std::bad_alloc &) {
-        strategy.reset();
-        AI_DeleteConstants();
-        PrintMessage("out of memory");
-        return kExitAnalysisFailed;
+        failure = "out of memory";
     } catch (const std::exception &e) {
-        std::string text = e.what();
-        strategy.reset();
-        AI_DeleteConstants();
-        PrintMessage(text.c_str());
-        return kExitAnalysisFailed;
+        failure = e.what();
     }
+    report.diagnostics = collector.TakeDiagnostics();
+    if (strategy) {
+        report.files = strategy->GetCommandLists().GetCount();
+        report.constants = strategy->GetConstants().GetCount();
+    }
+    report.correct = status == kExitCorrect && !failure && report.diagnostics.empty();
+    // The document formats hold the summary themselves.
+    const bool bDocument = o.format == Format::json || o.format == Format::sarif;
+    if (report.correct && (!bDocument || o.prettyPrint || o.prettyPrintFile || o.tree))
+        status = WriteResults(*strategy, o);
     strategy.reset();
     AI_DeleteConstants();
+
+    if (failure)
+        PrintMessage(failure->c_str());
+    if (status == kExitUsage)
+        return status;
+    if (target.pWriter)
+        target.pWriter->File(report);
+    if (target.pnErrorsLeft)
+        *target.pnErrorsLeft -= std::min(*target.pnErrorsLeft, report.diagnostics.size());
+    return report.correct ? status : kExitAnalysisFailed;
+}
+
+// Every FILE in turn; the worst status of them.
+int CheckAll(const Options &o)
+{
+    std::optional<std::string> stdinText;
+    if (std::find(o.files.begin(), o.files.end(), kStdin) != o.files.end()) {
+        stdinText.emplace();
+        char buffer[1 << 16];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
+            stdinText->append(buffer, n);
+    }
+    std::unique_ptr<korvaxcheck::DiagnosticWriter> writer;
+    if (o.allErrors)
+        writer = MakeWriter(o);
+    std::size_t errorsLeft = o.maxErrors;
+    int status = kExitCorrect;
+    for (const std::string &file : o.files) {
+        if (o.maxErrors != 0 && errorsLeft == 0)
+            break;
+        const bool fromStdin = file == kStdin;
+        const Target target{fromStdin ? o.stdinName : file,
+                            fromStdin ? &*stdinText : nullptr, writer.get(),
+                            o.maxErrors != 0 ? &errorsLeft : nullptr};
+        status = std::max(status, Check(o, target));
+    }
+    if (writer) {
+        writer->Finish();
+        if (!writer->Good()) {
+            PrintMessage((std::string(kProgram) + ": error writing the diagnostics").c_str());
+            status = kExitUsage;
+        }
+    }
     return status;
 }
 
@@ -394,7 +586,7 @@ struct Job {
 void *RunJob(void *arg)
 {
     Job *job = static_cast<Job *>(arg);
-    job->status = Check(*job->options);
+    job->status = CheckAll(*job->options);
     return nullptr;
 }
 
