@@ -54,8 +54,6 @@ public:
         }
         Write(text);
     }
-
-private:
 };
 
 } // namespace

@@ -17,8 +17,6 @@ public:
             text += d.analyzerMessage + '\n';
         Write(text);
     }
-
-private:
 };
 
 } // namespace
