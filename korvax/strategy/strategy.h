@@ -12,6 +12,7 @@
 #include "korvax/base/export.h"
 #include "korvax/model/model.h"
 #include "korvax/strategy/constanttable.h"
+#include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/strategy/gamesettings.h"
 
 #include <cstddef>
@@ -23,7 +24,6 @@
 #include <vector>
 
 class AI_CCommandList;
-class AI_CDiagnosticCollector;
 
 // The strategy's command-list table: file name -> the command list parsed
 // from that file, compared byte for byte. Lookups are O(1); the walk follows
