@@ -43,13 +43,7 @@ struct Strategy {
     Strategy()
     {
         benchvocabulary::Register();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "korvax-analysis-bench-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (!mkdtemp(buffer.data()))
-            throw std::runtime_error("cannot make a scratch directory");
-        dir = buffer.data();
+        dir = korvax::MakeTempDirectory("korvax-analysis-bench-");
         files = scriptgen::WriteStrategy(dir.string(), kStrategyBytes, kFiles);
     }
     ~Strategy()

@@ -63,13 +63,7 @@ class ScratchDir {
 public:
     ScratchDir()
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "korvax-scale-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (!mkdtemp(buffer.data()))
-            throw std::runtime_error("cannot make a scratch directory");
-        m_path = buffer.data();
+        m_path = korvax::MakeTempDirectory("korvax-scale-");
     }
     ~ScratchDir()
     {

@@ -21,10 +21,7 @@ struct Vocabulary {
     Vocabulary()
     {
         AI_DeleteAll();
-        AI_AddFacts();
-        AI_AddActions();
-        AI_AddDefines();
-        AI_AddParams();
+        AI_AddBuiltins();
         for (unsigned int id = 0; id < 5000; ++id) {
             std::string name = AI_String(id);
             if (name.empty())
@@ -135,10 +132,7 @@ void BM_RegisterVocabulary(benchmark::State &state)
 {
     for (auto _ : state) {
         AI_DeleteAll();
-        AI_AddFacts();
-        AI_AddActions();
-        AI_AddDefines();
-        AI_AddParams();
+        AI_AddBuiltins();
     }
     state.SetItemsProcessed(state.iterations() * 777);
 }

@@ -275,12 +275,7 @@ std::string Analyse(const std::string &pathA, const std::string &pathB, bool hav
 
 CScratchDir::CScratchDir()
 {
-    std::string pattern = (fs::temp_directory_path() / "korvax-fuzz-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data()))
-        throw std::runtime_error("cannot create a scratch directory");
-    m_strPath = buffer.data();
+    m_strPath = korvax::MakeTempDirectory("korvax-fuzz-").string();
 }
 
 CScratchDir::~CScratchDir()
@@ -292,10 +287,7 @@ CScratchDir::~CScratchDir()
 void RegisterVocabulary()
 {
     static const bool done = [] {
-        AI_AddFacts();
-        AI_AddActions();
-        AI_AddDefines();
-        AI_AddParams();
+        AI_AddBuiltins();
         return true;
     }();
     (void)done;

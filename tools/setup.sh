@@ -11,6 +11,10 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=${1:-test}
 shift || true
+case "$mode" in
+  run|test) ;;
+  *) echo "unknown mode: $mode (run or test)" >&2; exit 2 ;;
+esac
 sanitize=0
 for arg in "$@"; do
   case "$arg" in
@@ -19,8 +23,9 @@ for arg in "$@"; do
   esac
 done
 
-packages=(g++ cmake ninja-build flex bison qt6-base-dev libgtest-dev libgmock-dev
-          libcli11-dev nlohmann-json3-dev libbenchmark-dev fonts-dejavu-core xvfb xauth)
+packages=(g++ cmake ninja-build flex bison re2c qt6-base-dev libgtest-dev libgmock-dev
+          libcli11-dev libbenchmark-dev fonts-dejavu-core xvfb xauth python3
+          nlohmann-json3-dev neovim libkf5syntaxhighlighting-tools)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -34,11 +39,13 @@ fi
 
 if [ $sanitize -eq 1 ]; then
   build="$here/build-sanitize"
-  flags=(-DKORVAX_SANITIZE=ON -DKORVAX_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  flags=(-DKORVAX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
 else
   build="$here/build"
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
+# Benchmarks are built on request only, never for a test run.
+flags+=(-DKORVAX_BUILD_BENCH=OFF)
 cmake -S "$here" -B "$build" -G Ninja "${flags[@]}"
 cmake --build "$build" --parallel
 
@@ -53,9 +60,5 @@ case "$mode" in
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=0:check_initialization_order=1:strict_init_order=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
-    ;;
-  *)
-    echo "unknown mode: $mode (run or test)" >&2
-    exit 2
     ;;
 esac

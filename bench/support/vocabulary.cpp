@@ -7,10 +7,7 @@ namespace benchvocabulary {
 void Register()
 {
     static const bool registered = [] {
-        AI_AddFacts();
-        AI_AddActions();
-        AI_AddDefines();
-        AI_AddParams();
+        AI_AddBuiltins();
         return true;
     }();
     (void)registered;

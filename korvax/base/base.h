@@ -9,6 +9,7 @@
 #include "korvax/base/exception.h"
 #include "korvax/base/limitedstream.h"
 #include "korvax/base/path.h"
+#include "korvax/base/platform.h"
 #include "korvax/base/number.h"
 #include "korvax/base/random.h"
 #include "korvax/base/sourcespan.h"

@@ -1,4 +1,4 @@
-#include "korvax/model/destroy.h"
+#include "korvax/model/destroy_p.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -50,3 +50,8 @@ void DestroyOwned(AI_CObject *pObject) noexcept
 }
 
 } // namespace korvax::detail
+
+void korvax::DeferredDelete::operator()(AI_CObject *pObject) const noexcept
+{
+    detail::DestroyOwned(pObject);
+}

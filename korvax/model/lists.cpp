@@ -1,6 +1,6 @@
 // The root of the object family and the five typed lists.
 
-#include "korvax/model/destroy.h"
+#include "korvax/model/destroy_p.h"
 #include "korvax/model/model.h"
 
 #include <string>

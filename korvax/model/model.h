@@ -50,6 +50,21 @@ using AI_CTypedPtrList = std::vector<T *>;
 // an object. The caller owns the vector, never the objects.
 using AI_CObjectList = AI_CTypedPtrList<AI_CObject>;
 
+namespace korvax {
+
+// Destroys an owned child through the deferred destroyer: a child's subtree
+// is gone before its next sibling is destroyed, and a tree of any depth is
+// destroyed in constant C++ stack depth.
+struct KORVAX_API DeferredDelete {
+    void operator()(AI_CObject *pObject) const noexcept;
+};
+
+// How an object of the family holds a child it owns.
+template <class T>
+using OwnedPtr = std::unique_ptr<T, DeferredDelete>;
+
+} // namespace korvax
+
 // ---------------------------------------------------------------------------
 // The root of the family
 // ---------------------------------------------------------------------------
@@ -244,7 +259,7 @@ protected:
 
 private:
     unsigned int m_nSID = 0;
-    std::unique_ptr<AI_CExprList> m_pExpressions;
+    korvax::OwnedPtr<AI_CExprList> m_pExpressions;
 };
 
 // A logical operator over one condition (not) or two. Owns its operands.
@@ -291,8 +306,9 @@ protected:
 
 private:
     int m_nOp = 0;
-    std::unique_ptr<AI_CCE> m_pCE1;
-    std::unique_ptr<AI_CCE> m_pCE2;
+    // Members are destroyed last to first: the first operand goes first.
+    korvax::OwnedPtr<AI_CCE> m_pCE2;
+    korvax::OwnedPtr<AI_CCE> m_pCE1;
 };
 
 // An action call. Owns its argument list (null: written without arguments).
@@ -324,7 +340,7 @@ protected:
 
 private:
     unsigned int m_nSID = 0;
-    std::unique_ptr<AI_CExprList> m_pExpressions;
+    korvax::OwnedPtr<AI_CExprList> m_pExpressions;
 };
 
 // One argument: a parameter symbol, a string or an integer. A string
@@ -416,8 +432,9 @@ protected:
     AI_CDefruleCommand() = default;
 
 private:
-    std::unique_ptr<AI_CCEList> m_pCEs;
-    std::unique_ptr<AI_CActionList> m_pActions;
+    // Members are destroyed last to first: the conditions go first.
+    korvax::OwnedPtr<AI_CActionList> m_pActions;
+    korvax::OwnedPtr<AI_CCEList> m_pCEs;
 };
 
 // defconst: each Load appends the value to the strategy's values for the
@@ -574,13 +591,9 @@ protected:
     AI_CLoadRandomCommand() = default;
 
 private:
-    // Where the chosen file name is written.
-    const AI_SourceLocation &ChosenSource() const;
-    void LoadEveryBranch();
-
-private:
-    std::unique_ptr<AI_CLoadOptionList> m_pOptions;
+    // Members are destroyed last to first: the options go first.
     std::unique_ptr<std::string> m_pFilename;
+    korvax::OwnedPtr<AI_CLoadOptionList> m_pOptions;
     const std::string *m_pChosen = nullptr;
     AI_CCommandList *m_pCommands = nullptr;
     AI_CStrategy *m_pStrategy = nullptr;
@@ -632,8 +645,9 @@ protected:
 private:
     int m_bIf = 0;
     unsigned int m_nSID = 0;
-    std::unique_ptr<AI_CCommandList> m_pIfCommands;
-    std::unique_ptr<AI_CCommandList> m_pElseCommands;
+    // Members are destroyed last to first: the if-commands go first.
+    korvax::OwnedPtr<AI_CCommandList> m_pElseCommands;
+    korvax::OwnedPtr<AI_CCommandList> m_pIfCommands;
 };
 
 // ---------------------------------------------------------------------------

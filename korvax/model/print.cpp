@@ -12,7 +12,7 @@
 
 namespace {
 
-// W(f): what fills a START line out to 80 characters after ";" and the
+// What fills a START line out to 80 characters after ";" and the
 // tabs: 73 minus the length of the text, never below 0.
 int Fill(const std::string &text)
 {

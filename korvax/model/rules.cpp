@@ -1,12 +1,9 @@
 // Rules: conditions, actions and expressions.
 
-#include "korvax/model/destroy.h"
 #include "korvax/model/model.h"
 #include "korvax/symbols/symbols.h"
 
 #include <string>
-
-using korvax::detail::DestroyOwned;
 
 // --- AI_CCE -----------------------------------------------------------------
 
@@ -33,10 +30,7 @@ AI_CTestCE::AI_CTestCE(unsigned int nSID, AI_CExprList *pExpressions)
 {
 }
 
-AI_CTestCE::~AI_CTestCE()
-{
-    DestroyOwned(m_pExpressions);
-}
+AI_CTestCE::~AI_CTestCE() = default;
 
 int AI_CTestCE::IsFactID(unsigned int nSID)
 {
@@ -75,15 +69,11 @@ void AI_CTestCE::Invalidate()
 IMPLEMENT_DYNCREATE(AI_COpCE, AI_CCE)
 
 AI_COpCE::AI_COpCE(Op nOp, AI_CCE *pCE1, AI_CCE *pCE2)
-    : m_nOp(nOp), m_pCE1(pCE1), m_pCE2(pCE2)
+    : m_nOp(nOp), m_pCE2(pCE2), m_pCE1(pCE1)
 {
 }
 
-AI_COpCE::~AI_COpCE()
-{
-    DestroyOwned(m_pCE1);
-    DestroyOwned(m_pCE2);
-}
+AI_COpCE::~AI_COpCE() = default;
 
 const char *AI_COpCE::OpName(int nOp)
 {
@@ -118,7 +108,7 @@ int AI_COpCE::IsValid() const
 int AI_COpCE::IsTrue() const
 {
     // An absent operand (only in an object that is not valid) answers 0.
-    auto ask = [](const std::unique_ptr<AI_CCE> &pCE) { return pCE ? pCE->IsTrue() : 0; };
+    auto ask = [](const korvax::OwnedPtr<AI_CCE> &pCE) { return pCE ? pCE->IsTrue() : 0; };
     switch (m_nOp) {
     case opNot:
         return ask(m_pCE1) ? 0 : 1;
@@ -168,10 +158,7 @@ AI_CAction::AI_CAction(unsigned int nSID, AI_CExprList *pExpressions)
 {
 }
 
-AI_CAction::~AI_CAction()
-{
-    DestroyOwned(m_pExpressions);
-}
+AI_CAction::~AI_CAction() = default;
 
 int AI_CAction::IsActionID(unsigned int nSID)
 {
@@ -281,15 +268,11 @@ void AI_CExpression::Invalidate()
 IMPLEMENT_DYNCREATE(AI_CDefruleCommand, AI_CCommand)
 
 AI_CDefruleCommand::AI_CDefruleCommand(AI_CCEList *pCEs, AI_CActionList *pActions)
-    : m_pCEs(pCEs), m_pActions(pActions)
+    : m_pActions(pActions), m_pCEs(pCEs)
 {
 }
 
-AI_CDefruleCommand::~AI_CDefruleCommand()
-{
-    DestroyOwned(m_pCEs);
-    DestroyOwned(m_pActions);
-}
+AI_CDefruleCommand::~AI_CDefruleCommand() = default;
 
 std::string AI_CDefruleCommand::GetDescription()
 {

@@ -14,12 +14,22 @@
  * yyreport_syntax_error), with the token names of kTokenNames. */
 %define parse.error custom
 
-/* Every token has its place (line and column of its first byte, and of the
- * byte just past it); the checks blame the places of what they reduce
- * (AI_RuleRange). */
+/* Every token's place in the file, as the scanner sets it in AI_yylloc;
+ * @n is the place of a production's n-th symbol. The checks blame the
+ * places of what they reduce (AI_RuleRange). */
 %locations
+%define api.location.type {AI_SourceRange}
+
+/* The token codes are the library's AI_Token (parser.h); the generator's
+ * own names for them get a prefix, so the two never meet. */
+%define api.token.prefix {GEN_}
 
 %code requires {
+#include "korvax/parser/context.h"
+
+/* Plain data: the generated parser may copy it and starts at 1:1. */
+#define AI_YYLTYPE_IS_TRIVIAL 1
+
 #include <string>
 
 class AI_CAction;
@@ -55,7 +65,7 @@ char const *ParserText(char const *pszText)
 
 #define YY_(Msgid) ParserText(Msgid)
 
-/* The state and value stacks start with 200 entries on the C stack and grow
+/* The state, value and place stacks start with 200 entries on the C stack and grow
  * by doubling up to 10000. The grown stacks live in static storage, so an
  * exception that leaves yyparse leaves nothing allocated behind. */
 #define YYINITDEPTH 200
@@ -68,23 +78,22 @@ char const *ParserText(char const *pszText)
 
 namespace {
 
-template <class State, class Value, class Location, class Size>
-bool GrowStacks(State **ppStates, Value **ppValues, Location **ppLocations,
-                std::ptrdiff_t nUsed, Size *pnSize)
+template <class State, class Value, class Place, class Size>
+bool GrowStacks(State **ppStates, Value **ppValues, Place **ppPlaces, std::ptrdiff_t nUsed,
+                Size *pnSize)
 {
     static State s_aStates[YYMAXDEPTH];
     static Value s_aValues[YYMAXDEPTH];
-    static Location s_aLocations[YYMAXDEPTH];
+    static Place s_aPlaces[YYMAXDEPTH];
     if (*pnSize >= YYMAXDEPTH)
         return false;
     if (*ppStates != s_aStates) {
-        const auto n = static_cast<std::size_t>(nUsed);
-        std::memcpy(s_aStates, *ppStates, n * sizeof(State));
-        std::memcpy(s_aValues, *ppValues, n * sizeof(Value));
-        std::memcpy(s_aLocations, *ppLocations, n * sizeof(Location));
+        std::memcpy(s_aStates, *ppStates, static_cast<std::size_t>(nUsed) * sizeof(State));
+        std::memcpy(s_aValues, *ppValues, static_cast<std::size_t>(nUsed) * sizeof(Value));
+        std::memcpy(s_aPlaces, *ppPlaces, static_cast<std::size_t>(nUsed) * sizeof(Place));
         *ppStates = s_aStates;
         *ppValues = s_aValues;
-        *ppLocations = s_aLocations;
+        *ppPlaces = s_aPlaces;
     }
     *pnSize = *pnSize * 2 < YYMAXDEPTH ? *pnSize * 2 : YYMAXDEPTH;
     return true;
@@ -120,10 +129,10 @@ void AI_SpanRule(AI_YYLTYPE &current, AI_YYLTYPE const *pRhs, int nRhs);
     AI_CExpression *expr;
 }
 
-/* ORDER TOKENS: the codes 258-282 in this order, then the three character
- * tokens, which are declared last so that they are numbered after the named
- * ones (the order of the names in the messages). The scanner's keyword rules
- * and kTokenNames follow this table. */
+/* ORDER TOKENS: the codes 258-282 of AI_Token in this order, then the three
+ * character tokens, which are declared last so that they are numbered after
+ * the named ones (the order of the names in the messages). The scanner's
+ * keyword rules and kTokenNames follow this table. */
 %token TOK_RW_DEFRULE 258
 %token TOK_RW_DEFCONST 259
 %token TOK_RW_LOAD 260
@@ -421,6 +430,43 @@ constexpr char const *kTokenNames[] = {
     "'#'",
 };
 static_assert(sizeof kTokenNames / sizeof *kTokenNames == YYNTOKENS);
+// ORDER TOKENS: the generator's code of each token beside the library's.
+constexpr int kTokenCodes[][2] = {
+    {GEN_TOK_RW_DEFRULE, TOK_RW_DEFRULE},
+    {GEN_TOK_RW_DEFCONST, TOK_RW_DEFCONST},
+    {GEN_TOK_RW_LOAD, TOK_RW_LOAD},
+    {GEN_TOK_RW_LOAD_RANDOM, TOK_RW_LOAD_RANDOM},
+    {GEN_TOK_RW_NOT, TOK_RW_NOT},
+    {GEN_TOK_RW_AND, TOK_RW_AND},
+    {GEN_TOK_RW_XOR, TOK_RW_XOR},
+    {GEN_TOK_RW_OR, TOK_RW_OR},
+    {GEN_TOK_RW_NOR, TOK_RW_NOR},
+    {GEN_TOK_RW_XNOR, TOK_RW_XNOR},
+    {GEN_TOK_RW_NAND, TOK_RW_NAND},
+    {GEN_TOK_RW_LESS_THAN, TOK_RW_LESS_THAN},
+    {GEN_TOK_RW_LESS_OR_EQUAL, TOK_RW_LESS_OR_EQUAL},
+    {GEN_TOK_RW_GREATER_THAN, TOK_RW_GREATER_THAN},
+    {GEN_TOK_RW_GREATER_OR_EQUAL, TOK_RW_GREATER_OR_EQUAL},
+    {GEN_TOK_RW_EQUAL, TOK_RW_EQUAL},
+    {GEN_TOK_RW_NOT_EQUAL, TOK_RW_NOT_EQUAL},
+    {GEN_TOK_D_LOAD_IF_DEFINED, TOK_D_LOAD_IF_DEFINED},
+    {GEN_TOK_D_LOAD_IF_NOT_DEFINED, TOK_D_LOAD_IF_NOT_DEFINED},
+    {GEN_TOK_D_ELSE, TOK_D_ELSE},
+    {GEN_TOK_D_END_IF, TOK_D_END_IF},
+    {GEN_TOK_ARROW, TOK_ARROW},
+    {GEN_TOK_SYMBOL, TOK_SYMBOL},
+    {GEN_TOK_STRING, TOK_STRING},
+    {GEN_TOK_INTEGER, TOK_INTEGER},
+};
+
+constexpr bool SameTokenCodes()
+{
+    for (const auto &pair : kTokenCodes)
+        if (pair[0] != pair[1])
+            return false;
+    return sizeof kTokenCodes / sizeof *kTokenCodes == TOK_INTEGER - TOK_RW_DEFRULE + 1;
+}
+static_assert(SameTokenCodes());
 static_assert(YYSYMBOL_TOK_RW_DEFRULE == 3 && YYSYMBOL_TOK_INTEGER == 27);
 static_assert(YYSYMBOL_YYACCEPT == YYNTOKENS);
 

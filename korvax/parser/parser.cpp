@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
-#include <optional>
+#include <new>
 #include <utility>
 #include <fcntl.h>
 
@@ -30,22 +30,34 @@ namespace {
 // way it ends.
 class ScriptFile {
 public:
-    // Throws CFileException when the file cannot be opened for reading.
+    // Throws CFileException when the file cannot be opened for reading or
+    // is not a regular file; a null name opens nothing.
     explicit ScriptFile(char const *pszFilename)
     {
+        if (!pszFilename)
+            return;
         const std::string native = NativePath(pszFilename);
 #if defined(_WIN32)
         m_fd = _open(native.c_str(), _O_RDONLY | _O_BINARY);
         int nError = m_fd < 0 ? errno : 0;
 #else
-        m_fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+        // Without blocking: opening a FIFO that no one writes to would
+        // otherwise wait for a writer for ever.
+        m_fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         int nError = m_fd < 0 ? errno : 0;
-        // A directory opens for reading here (not on Windows) but cannot be
-        // read as a script.
         struct stat info;
-        if (m_fd >= 0 && fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        if (m_fd >= 0 && fstat(m_fd, &info) != 0) {
+            nError = errno;
+            Close();
+        } else if (m_fd >= 0 && S_ISDIR(info.st_mode)) {
+            // Opens for reading here (not on Windows), but is no script.
             Close();
             nError = EISDIR;
+        } else if (m_fd >= 0 && !S_ISREG(info.st_mode)) {
+            // A FIFO, a socket or a device: it may never end, or never start.
+            Close();
+            AfxThrowFileException(CFileException::invalidFile, -1, pszFilename,
+                                  "not a regular file");
         }
 #endif
         if (nError != 0)
@@ -99,10 +111,6 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     if (AI_CCommandList *pList = m_pStrategy->CommandList(pszFilename))
         return pList;
 
-    const PathParts parts = SplitPath(pszFilename);
-    m_strDirectory = parts.drive + parts.dir;
-    m_strExtension = parts.ext;
-
     AI_nParseLine = 1;
     AI_pszParseFilename = pszFilename;
     AI_pParser = this;
@@ -112,14 +120,21 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     m_posFailed = m_posBadInteger = AI_SourcePosition();
     m_pArgFunction = nullptr;
     m_aArguments.clear();
+    return ParseFile(pszFilename);
+}
 
-    // A script given as text (standard input, an editor's buffer) is read
-    // in place of the file of that name.
-    const std::string *pText = m_pStrategy->SourceText(pszFilename);
-    std::optional<ScriptFile> file;
-    if (!pText)
-        file.emplace(pszFilename);
-    CTextInput input = pText ? CTextInput(*pText) : CTextInput(file->Descriptor());
+AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
+{
+    const PathParts parts = SplitPath(pszFilename);
+    m_strDirectory = parts.drive + parts.dir;
+    m_strExtension = parts.ext;
+
+    // An unsaved buffer that stands in for the file is read in its place.
+    const AI_CSourceOverlay *pOverlay = m_pStrategy->GetSourceOverlay();
+    const std::string *pText = pOverlay ? pOverlay->Find(NativePath(pszFilename)) : nullptr;
+    ScriptFile file(pText ? nullptr : pszFilename);
+    CTextInput input = pText ? CTextInput(pText->data(), pText->size())
+                             : CTextInput(file.Descriptor());
     AI_ScanRestart(&input);
     int nResult = 0;
     try {
@@ -138,13 +153,13 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
         }
     } catch (...) {
         AI_ScanRestart(nullptr);
-        file.reset();
+        file.Close();
         DeleteObjects();
         DeleteStrings();
         throw;
     }
     AI_ScanRestart(nullptr);
-    file.reset();
+    file.Close();
 
     if (nResult != 0) {
         DeleteObjects();

@@ -1,6 +1,7 @@
 #include "korvax/parser/tokenfeed.h"
 
 #include "korvax/parser/context.h"
+#include "korvax/parser/parser.h"
 #include "grammar.hpp"
 
 #include <vector>

@@ -62,6 +62,8 @@ void AI_CCommandListTable::Clear()
 // Construction and destruction
 // ---------------------------------------------------------------------------
 
+AI_CSourceOverlay::~AI_CSourceOverlay() = default;
+
 AI_CStrategy::AI_CStrategy() : m_gsSettings(AI_gsSettings) {}
 
 AI_CStrategy::AI_CStrategy(const char *pszName, const char *pszFilename,
@@ -159,37 +161,27 @@ void AI_CStrategy::DestroyCommandLists()
 // The analysis
 // ---------------------------------------------------------------------------
 
-void AI_CStrategy::SetSourceText(const char *pszFilename, std::string text)
-{
-    m_sourceTexts.insert_or_assign(pszFilename ? pszFilename : "", std::move(text));
-}
-
-const std::string *AI_CStrategy::SourceText(const char *pszFilename) const
-{
-    if (m_sourceTexts.empty())
-        return nullptr;
-    auto it = m_sourceTexts.find(pszFilename ? pszFilename : "");
-    return it == m_sourceTexts.end() ? nullptr : &it->second;
-}
-
 namespace {
 
-// Parses the file and loads its list. A file that cannot be opened or read
-// is recorded when the analysis goes on after errors; a script error never
-// leaves the parse then.
+// Parses the file and loads its list. With a collector, a file that cannot
+// be opened or read is recorded (as a script error is by the parser); when
+// the analysis goes on after errors, that is all.
 void AnalyzeFile(AI_CStrategy &strategy, AI_CParser &parser, const char *pszFilename)
 {
     AI_CCommandList *list = nullptr;
     try {
         list = parser.Parse(pszFilename);
     } catch (CException &e) {
+        // A script error is the parser's to report.
         AI_CDiagnosticCollector *pCollector = strategy.GetCollector();
-        if (!pCollector || !pCollector->IsAllErrors())
+        if (!pCollector || dynamic_cast<AI_CParseException *>(&e))
             throw;
         AI_Diagnostic diagnostic = AI_CDiagnosticCollector::FromException(e, nullptr);
         if (diagnostic.file.empty())
             diagnostic.file = pszFilename;
         pCollector->Add(std::move(diagnostic));
+        if (!pCollector->IsAllErrors())
+            throw;
         return;
     }
     if (list) {

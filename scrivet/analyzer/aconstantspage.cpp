@@ -1,7 +1,7 @@
 #include "scrivet/analyzer/aconstantspage.h"
 
 #include "scrivet/analyzer/librarytext.h"
-#include "scrivet/analyzer/listcells.h"
+#include "scrivet/widgets/listcells.h"
 
 #include "korvax/strategy/strategy.h"
 #include "korvax/symbols/symbols.h"
@@ -30,7 +30,7 @@ std::string JoinValues(const std::vector<int> &values)
 
 } // namespace
 
-CAConstantsPage::CAConstantsPage(CScrivetApp &app, QWidget *parent)
+CAConstantsPage::CAConstantsPage(CAnalyzerHost &app, QWidget *parent)
     : CResultsPage(QStringLiteral("Constants"), app, parent)
     , m_list(CreateNameValueList(200, this))
 {

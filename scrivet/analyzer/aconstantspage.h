@@ -11,7 +11,7 @@ class CAConstantsPage : public CResultsPage
 {
     Q_OBJECT
 public:
-    explicit CAConstantsPage(CScrivetApp &app, QWidget *parent = nullptr);
+    explicit CAConstantsPage(CAnalyzerHost &app, QWidget *parent = nullptr);
 
     QTreeWidget *list() const { return m_list; }
 

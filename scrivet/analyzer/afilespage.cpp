@@ -1,8 +1,8 @@
 #include "scrivet/analyzer/afilespage.h"
 
+#include "scrivet/analyzer/analyzerhost.h"
 #include "scrivet/analyzer/librarytext.h"
 #include "scrivet/analyzer/prettyprintwriter.h"
-#include "scrivet/app/scrivetapp.h"
 
 #include "korvax/base/path.h"
 #include "korvax/strategy/strategy.h"
@@ -21,7 +21,7 @@ constexpr int NameRole = Qt::UserRole;
 
 } // namespace
 
-CAFilesPage::CAFilesPage(CScrivetApp &app, QWidget *parent)
+CAFilesPage::CAFilesPage(CAnalyzerHost &app, QWidget *parent)
     : CResultsPage(QStringLiteral("Files"), app, parent)
     , m_list(new QListWidget(this))
 {

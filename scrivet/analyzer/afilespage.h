@@ -12,7 +12,7 @@ class CAFilesPage : public CResultsPage
 {
     Q_OBJECT
 public:
-    explicit CAFilesPage(CScrivetApp &app, QWidget *parent = nullptr);
+    explicit CAFilesPage(CAnalyzerHost &app, QWidget *parent = nullptr);
 
     QListWidget *list() const { return m_list; }
 

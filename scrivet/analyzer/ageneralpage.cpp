@@ -27,7 +27,7 @@ QString Labelled(const QString &label)
 
 } // namespace
 
-CAGeneralPage::CAGeneralPage(CScrivetApp &app, QWidget *parent)
+CAGeneralPage::CAGeneralPage(CAnalyzerHost &app, QWidget *parent)
     : CResultsPage(QStringLiteral("General"), app, parent)
 {
     auto *top = new QGridLayout;

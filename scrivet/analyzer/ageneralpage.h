@@ -15,7 +15,7 @@ class CAGeneralPage : public CResultsPage
 {
     Q_OBJECT
 public:
-    explicit CAGeneralPage(CScrivetApp &app, QWidget *parent = nullptr);
+    explicit CAGeneralPage(CAnalyzerHost &app, QWidget *parent = nullptr);
 
     // The text shown beside a label ("Map size:"); for tests and tools.
     QString valueText(const QString &label) const;

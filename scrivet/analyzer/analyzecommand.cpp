@@ -1,59 +1,27 @@
 #include "scrivet/analyzer/analyzecommand.h"
 
+#include "scrivet/analyzer/analyzerhost.h"
 #include "scrivet/analyzer/aresultssheet.h"
 #include "scrivet/analyzer/librarytext.h"
-#include "scrivet/app/mainframe.h"
-#include "scrivet/app/scrivetapp.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/strings.h"
 
-#include "korvax/base/base.h"
-#include "korvax/parser/parser.h"
-#include "korvax/strategy/strategy.h"
-#include "korvax/symbols/symbols.h"
+#include "korvax/base/path.h"
+#include "korvax/strategy/analysisrun.h"
 
 #include <QGuiApplication>
 #include <QScrollBar>
-#include <QStatusBar>
 #include <QTextBlock>
 
-#include <ctime>
-#include <memory>
+#include <algorithm>
 #include <optional>
+#include <string>
 
 namespace {
 
 // The caret's line stands this many lines below the top of the window.
 constexpr int LinesAboveError = 15;
-
-// One analysis: the strategy and the constants registered for it. However
-// the command ends, the strategy is deleted and then every constant removed,
-// so between analyses the symbol table holds only the built-in vocabulary.
-class CAnalysis
-{
-public:
-    CAnalysis(const std::string &path, const AI_GameSettings &settings)
-        : m_strategy(std::make_unique<AI_CStrategy>("Strategy", path.c_str(), settings))
-    {
-    }
-    CAnalysis(const CAnalysis &) = delete;
-    CAnalysis &operator=(const CAnalysis &) = delete;
-    ~CAnalysis() { end(); }
-
-    AI_CStrategy &strategy() const { return *m_strategy; }
-
-    void end()
-    {
-        if (m_strategy) {
-            m_strategy.reset();
-            AI_DeleteConstants();
-        }
-    }
-
-private:
-    std::unique_ptr<AI_CStrategy> m_strategy;
-};
 
 // Where an analysis stopped and why.
 struct CFailure
@@ -76,48 +44,42 @@ public:
 
 // Offers to save each modified script; Cancel stops asking, and no answer
 // stops the analysis.
-void SaveModifiedDocuments(CScrivetApp &app)
+void SaveModifiedDocuments(CAnalyzerHost &app)
 {
     for (CScrivetDoc *document : app.documents())
         if (document->isModified() && !document->SaveModified())
             return;
 }
 
-// Registers each extra constant (a new name becomes a constant, a constant
-// gains a further value). Returns the first name that is a built-in symbol,
-// which refuses the analysis.
-std::optional<QString> AddExtraConstants(const CScrivetApp &app, AI_CStrategy &strategy)
+// The failure as the editor shows it. A library message is shown as a
+// 1024-character message buffer holds it.
+CFailure FailureOf(const AI_AnalysisResult &result)
 {
-    for (const CConstantEntry &entry : app.extraConstants()) {
-        const std::string name = ToLibrary(entry.name);
-        unsigned int id = AI_Symbol(name.c_str());
-        if (id == 0)
-            id = AI_AddConstant(name.c_str(), entry.value);
-        else if (!AI_IsConstant(id))
-            return entry.name;
-        strategy.AddConstantValue(id, entry.value);
+    using Failure = AI_AnalysisResult::Failure;
+    switch (result.failure) {
+    case Failure::OutOfMemory:
+        return CFailure {QStringLiteral("Out of memory."), std::nullopt};
+    case Failure::OtherError:
+        return CFailure {DisplayText(result.message.c_str()), std::nullopt};
+    default:
+        break;
     }
-    return std::nullopt;
+    constexpr std::size_t kMessageBuffer = 1024;
+    const std::string shown = result.message.substr(0, kMessageBuffer - 1);
+    CFailure failure {DisplayText(shown.c_str()), std::nullopt};
+    if (result.failure == Failure::ParseError)
+        failure.where = std::make_pair(result.file, std::max(0, result.line - 1));
+    return failure;
 }
 
-std::optional<CFailure> RunAnalysis(AI_CStrategy &strategy)
+// The refused constant's name as the user wrote it: the first entry of that
+// library name is the one the run refused.
+QString RefusedName(const CAnalyzerHost &app, const std::string &name)
 {
-    CWaitCursor wait;
-    try {
-        strategy.Analyze();
-        return std::nullopt;
-    } catch (CException &e) {
-        char buffer[1024] = {};
-        e.GetErrorMessage(buffer, sizeof buffer);
-        CFailure failure {DisplayText(buffer), std::nullopt};
-        if (const auto *parse = dynamic_cast<const AI_CParseException *>(&e))
-            failure.where = std::make_pair(parse->GetFilename(), std::max(0, parse->GetLine() - 1));
-        return failure;
-    } catch (const std::bad_alloc &) {
-        return CFailure {QStringLiteral("Out of memory."), std::nullopt};
-    } catch (const std::exception &e) {
-        return CFailure {DisplayText(e.what()), std::nullopt};
-    }
+    for (const CConstantEntry &entry : app.extraConstants())
+        if (ToLibrary(entry.name) == name)
+            return entry.name;
+    return FromLibrary(name);
 }
 
 // Puts the caret at the start of line and scrolls so that the line stands
@@ -135,7 +97,7 @@ void ShowLine(CScrivetView *view, int line)
     bar->setValue(top + (block.firstLineNumber() - top - LinesAboveError));
 }
 
-void ShowFailure(CScrivetApp &app, CScrivetDoc *active, const CFailure &failure)
+void ShowFailure(CAnalyzerHost &app, CScrivetDoc *active, const CFailure &failure)
 {
     app.ShowError(IDS_ANALYZE_ERROR, failure.message);
     if (!failure.where)
@@ -152,13 +114,12 @@ void ShowFailure(CScrivetApp &app, CScrivetDoc *active, const CFailure &failure)
 
 } // namespace
 
-void Analyze(CScrivetApp &app)
+void Analyze(CAnalyzerHost &app)
 {
     if (app.saveOnAnalyze())
         SaveModifiedDocuments(app);
 
-    CMainFrame *frame = app.mainFrame();
-    CScrivetDoc *active = frame ? frame->activeDocument() : nullptr;
+    CScrivetDoc *active = app.activeDocument();
     if (!active)
         return;
     if (active->filePath().isEmpty()) {
@@ -166,34 +127,41 @@ void Analyze(CScrivetApp &app)
         return;
     }
 
-    RandomSeed(static_cast<unsigned int>(std::time(nullptr)));
-
-    CAnalysis analysis(ToLibrary(active->filePath()), app.gameSettings());
-    AI_CStrategy &strategy = analysis.strategy();
+    AI_AnalysisRequest request;
+    request.file = ToLibrary(active->filePath());
+    request.settings = app.gameSettings();
     for (const QString &file : app.extraFiles())
-        strategy.AddFilename(ToLibrary(file).c_str());
-    if (const std::optional<QString> builtIn = AddExtraConstants(app, strategy)) {
-        analysis.end();
-        app.ShowError(IDS_BUILTIN_CONSTANT, *builtIn);
+        request.extraFiles.push_back(ToLibrary(file));
+    for (const CConstantEntry &entry : app.extraConstants())
+        request.constants.emplace_back(ToLibrary(entry.name), entry.value);
+    request.expandBlocks = app.expandBlocks();
+
+    AI_CAnalysisRun run(std::move(request));
+    if (const AI_AnalysisResult &prepared = run.Prepare(); !prepared.success) {
+        if (prepared.failure == AI_AnalysisResult::Failure::RefusedConstant)
+            app.ShowError(IDS_BUILTIN_CONSTANT, RefusedName(app, prepared.constant));
+        else
+            ShowFailure(app, active, FailureOf(prepared));
         app.SetStatus(IDS_READY);
         return;
     }
-    AI_CParser::EnableExpandBlocks(app.expandBlocks());
 
     app.SetStatus(IDS_ANALYZING, active->filePath());
-    frame->statusBar()->repaint();
 
-    if (const std::optional<CFailure> failure = RunAnalysis(strategy)) {
-        analysis.end();
-        ShowFailure(app, active, *failure);
+    {
+        CWaitCursor wait;
+        run.Analyze();
+    }
+    if (!run.GetResult().success) {
+        ShowFailure(app, active, FailureOf(run.GetResult()));
         app.SetStatus(IDS_READY);
         return;
     }
 
     {
-        CAResultsSheet sheet(app, &strategy, frame);
+        CAResultsSheet sheet(app, run.GetStrategy(), app.dialogParent());
         sheet.exec();
     }
-    analysis.end();
+    run.End();
     app.SetStatus(IDS_READY);
 }

@@ -1,10 +1,10 @@
 #include "scrivet/analyzer/analyzeroptionssheet.h"
 
+#include "scrivet/analyzer/analyzerhost.h"
 #include "scrivet/analyzer/analyzerpage.h"
 #include "scrivet/analyzer/constantspage.h"
 #include "scrivet/analyzer/filespage.h"
 #include "scrivet/analyzer/gamesettingspage.h"
-#include "scrivet/app/scrivetapp.h"
 #include "scrivet/res/strings.h"
 
 CAnalyzerOptionsSheet::CAnalyzerOptionsSheet(QWidget *parent)
@@ -21,7 +21,7 @@ CAnalyzerOptionsSheet::CAnalyzerOptionsSheet(QWidget *parent)
     addPage(m_analyzer);
 }
 
-void CAnalyzerOptionsSheet::copyIn(const CScrivetApp &app)
+void CAnalyzerOptionsSheet::copyIn(const CAnalyzerHost &app)
 {
     m_gameSettings->setSettings(app.gameSettings());
     m_files->setEntries(app.extraFiles());
@@ -30,7 +30,7 @@ void CAnalyzerOptionsSheet::copyIn(const CScrivetApp &app)
     m_analyzer->setExpandBlocks(app.expandBlocks());
 }
 
-void CAnalyzerOptionsSheet::copyOut(CScrivetApp &app) const
+void CAnalyzerOptionsSheet::copyOut(CAnalyzerHost &app) const
 {
     app.setGameSettings(m_gameSettings->settings());
     app.setExtraFiles(m_files->entries());
@@ -39,7 +39,7 @@ void CAnalyzerOptionsSheet::copyOut(CScrivetApp &app) const
     app.setExpandBlocks(m_analyzer->expandBlocks());
 }
 
-void CAnalyzerOptionsSheet::run(CScrivetApp &app, QWidget *parent)
+void CAnalyzerOptionsSheet::run(CAnalyzerHost &app, QWidget *parent)
 {
     CAnalyzerOptionsSheet sheet(parent);
     sheet.copyIn(app);

@@ -1,11 +1,11 @@
 #ifndef SCRIVET_ANALYZER_ANALYZEROPTIONSSHEET_H
 #define SCRIVET_ANALYZER_ANALYZEROPTIONSSHEET_H
 
-#include "scrivet/analyzer/propertysheet.h"
+#include "scrivet/widgets/propertysheet.h"
 
 class CAnalyzerPage;
 class CConstantsPage;
-class CScrivetApp;
+class CAnalyzerHost;
 class CFilesPage;
 class CGameSettingsPage;
 
@@ -19,13 +19,13 @@ public:
     explicit CAnalyzerOptionsSheet(QWidget *parent = nullptr);
 
     // Copies the application's analyzer settings into the pages.
-    void copyIn(const CScrivetApp &app);
+    void copyIn(const CAnalyzerHost &app);
     // Copies every page's values back to the application.
-    void copyOut(CScrivetApp &app) const;
+    void copyOut(CAnalyzerHost &app) const;
 
     // The Analyzer Options command: the sheet on copies of the application's
     // settings, which only OK replaces.
-    static void run(CScrivetApp &app, QWidget *parent);
+    static void run(CAnalyzerHost &app, QWidget *parent);
 
     CGameSettingsPage *gameSettingsPage() const { return m_gameSettings; }
     CFilesPage *filesPage() const { return m_files; }

@@ -1,7 +1,7 @@
 #ifndef SCRIVET_ANALYZER_ANALYZERPAGE_H
 #define SCRIVET_ANALYZER_ANALYZERPAGE_H
 
-#include "scrivet/analyzer/propertypage.h"
+#include "scrivet/widgets/propertypage.h"
 
 class QCheckBox;
 

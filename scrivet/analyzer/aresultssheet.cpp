@@ -6,7 +6,7 @@
 #include "scrivet/analyzer/atreepage.h"
 #include "scrivet/res/strings.h"
 
-CAResultsSheet::CAResultsSheet(CScrivetApp &app, AI_CStrategy *strategy, QWidget *parent)
+CAResultsSheet::CAResultsSheet(CAnalyzerHost &app, AI_CStrategy *strategy, QWidget *parent)
     : CPropertySheet(ResourceString(IDS_ANALYSIS_RESULTS), false, parent)
     , m_general(new CAGeneralPage(app))
     , m_tree(new CATreePage(app))

@@ -1,14 +1,14 @@
 #ifndef SCRIVET_ANALYZER_ARESULTSSHEET_H
 #define SCRIVET_ANALYZER_ARESULTSSHEET_H
 
-#include "scrivet/analyzer/propertysheet.h"
+#include "scrivet/widgets/propertysheet.h"
 
 class AI_CStrategy;
 class CAConstantsPage;
 class CAFilesPage;
 class CAGeneralPage;
 class CATreePage;
-class CScrivetApp;
+class CAnalyzerHost;
 
 // "Analysis Results": what a successful analysis found, on four pages that
 // read the strategy (owned by the Analyze command, not by the sheet) when
@@ -17,7 +17,7 @@ class CAResultsSheet : public CPropertySheet
 {
     Q_OBJECT
 public:
-    CAResultsSheet(CScrivetApp &app, AI_CStrategy *strategy, QWidget *parent = nullptr);
+    CAResultsSheet(CAnalyzerHost &app, AI_CStrategy *strategy, QWidget *parent = nullptr);
 
     CAGeneralPage *generalPage() const { return m_general; }
     CATreePage *treePage() const { return m_tree; }

@@ -51,7 +51,7 @@ private:
 
 } // namespace
 
-CATreePage::CATreePage(CScrivetApp &app, QWidget *parent)
+CATreePage::CATreePage(CAnalyzerHost &app, QWidget *parent)
     : CResultsPage(QStringLiteral("Rules"), app, parent)
     , m_tree(new QTreeWidget(this))
 {

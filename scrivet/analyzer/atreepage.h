@@ -16,7 +16,7 @@ class CATreePage : public CResultsPage
 {
     Q_OBJECT
 public:
-    explicit CATreePage(CScrivetApp &app, QWidget *parent = nullptr);
+    explicit CATreePage(CAnalyzerHost &app, QWidget *parent = nullptr);
 
     QTreeWidget *tree() const { return m_tree; }
 

@@ -1,6 +1,6 @@
 #include "scrivet/analyzer/constantdlg.h"
 
-#include "scrivet/analyzer/numberfield.h"
+#include "scrivet/widgets/numberfield.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

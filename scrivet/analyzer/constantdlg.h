@@ -1,7 +1,7 @@
 #ifndef SCRIVET_ANALYZER_CONSTANTDLG_H
 #define SCRIVET_ANALYZER_CONSTANTDLG_H
 
-#include "scrivet/app/constantentry.h"
+#include "scrivet/analyzer/constantentry.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "scrivet/analyzer/constantspage.h"
 
 #include "scrivet/analyzer/constantdlg.h"
-#include "scrivet/analyzer/listcells.h"
+#include "scrivet/widgets/listcells.h"
 
 #include <QTreeWidget>
 

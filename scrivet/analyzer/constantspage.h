@@ -1,9 +1,9 @@
 #ifndef SCRIVET_ANALYZER_CONSTANTSPAGE_H
 #define SCRIVET_ANALYZER_CONSTANTSPAGE_H
 
-#include "scrivet/analyzer/entrylistpage.h"
+#include "scrivet/widgets/entrylistpage.h"
 
-#include "scrivet/app/constantentry.h"
+#include "scrivet/analyzer/constantentry.h"
 
 class QTreeWidget;
 

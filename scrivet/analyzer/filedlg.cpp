@@ -1,7 +1,7 @@
 #include "scrivet/analyzer/filedlg.h"
 
-#include "scrivet/analyzer/scriptfiledialog.h"
 #include "scrivet/res/strings.h"
+#include "scrivet/widgets/scriptfiledialog.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #ifndef SCRIVET_ANALYZER_FILESPAGE_H
 #define SCRIVET_ANALYZER_FILESPAGE_H
 
-#include "scrivet/analyzer/entrylistpage.h"
+#include "scrivet/widgets/entrylistpage.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #ifndef SCRIVET_ANALYZER_GAMESETTINGFIELDS_H
 #define SCRIVET_ANALYZER_GAMESETTINGFIELDS_H
 
-#include "korvax/strategy/gamesettings.h"
+#include "korvax/symbols/gamesettings.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #ifndef SCRIVET_ANALYZER_GAMESETTINGSPAGE_H
 #define SCRIVET_ANALYZER_GAMESETTINGSPAGE_H
 
-#include "scrivet/analyzer/propertypage.h"
+#include "scrivet/widgets/propertypage.h"
 
-#include "korvax/strategy/gamesettings.h"
+#include "korvax/symbols/gamesettings.h"
 
 #include <array>
 

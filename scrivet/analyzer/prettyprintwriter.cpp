@@ -1,18 +1,17 @@
 #include "scrivet/analyzer/prettyprintwriter.h"
 
+#include "scrivet/analyzer/analyzerhost.h"
 #include "scrivet/analyzer/librarytext.h"
-#include "scrivet/analyzer/scriptfiledialog.h"
-#include "scrivet/app/scrivetapp.h"
 #include "scrivet/res/strings.h"
+#include "scrivet/widgets/scriptfiledialog.h"
 
 #include "korvax/base/limitedstream.h"
-#include "korvax/model/model.h"
 
 #include <filesystem>
 #include <fstream>
 #include <system_error>
 
-void PrettyPrintToChosenFile(CScrivetApp &app, QWidget *parent, const QString &defaultName,
+void PrettyPrintToChosenFile(CAnalyzerHost &app, QWidget *parent, const QString &defaultName,
                              const AI_CObject &object)
 {
     const QString path = ChooseScriptFile(parent, ScriptFileDialog::Save,
@@ -21,7 +20,8 @@ void PrettyPrintToChosenFile(CScrivetApp &app, QWidget *parent, const QString &d
         PrettyPrintToFile(app, path, object);
 }
 
-bool PrettyPrintToFile(CScrivetApp &app, const QString &path, const AI_CObject &object)
+bool PrettyPrintToFile(CAnalyzerHost &app, const QString &path, const AI_CObject &object,
+                       std::uint64_t limit)
 {
     std::ofstream out(FileSystemPath(path), std::ios::out | std::ios::trunc);
     if (!out) {
@@ -30,11 +30,12 @@ bool PrettyPrintToFile(CScrivetApp &app, const QString &path, const AI_CObject &
     }
     app.SetStatus(IDS_PRETTY_PRINTING, path);
     bool written = true;
-    CLimitedStreamBuf limited(out.rdbuf(), AI_kPrettyPrintLimit);
+    CLimitedStreamBuf limited(out.rdbuf(), limit);
     try {
         std::ostream capped(&limited);
         object.PrettyPrint(capped, 0);
-        written = capped.good();
+        const bool finished = limited.Finish();
+        written = capped.good() && finished;
         out.close();
         written = written && !out.fail();
     } catch (const std::exception &) {
@@ -44,7 +45,8 @@ bool PrettyPrintToFile(CScrivetApp &app, const QString &path, const AI_CObject &
     if (limited.IsExceeded()) {
         std::error_code ignored;
         std::filesystem::remove(FileSystemPath(path), ignored);
-        app.ShowError(IDS_PRETTY_PRINT_TOO_LARGE, path);
+        app.ShowErrorText(Substitute(ResourceString(IDS_PRETTY_PRINT_TOO_LARGE),
+                                     {path, QString::number(limit >> 20)}));
         return false;
     }
     // A copy that could not be written in full is as good as none.

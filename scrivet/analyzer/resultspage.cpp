@@ -1,6 +1,6 @@
 #include "scrivet/analyzer/resultspage.h"
 
-CResultsPage::CResultsPage(const QString &title, CScrivetApp &app, QWidget *parent)
+CResultsPage::CResultsPage(const QString &title, CAnalyzerHost &app, QWidget *parent)
     : CPropertyPage(title, parent)
     , m_app(app)
 {

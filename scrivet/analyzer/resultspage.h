@@ -1,10 +1,10 @@
 #ifndef SCRIVET_ANALYZER_RESULTSPAGE_H
 #define SCRIVET_ANALYZER_RESULTSPAGE_H
 
-#include "scrivet/analyzer/propertypage.h"
+#include "scrivet/widgets/propertypage.h"
 
 class AI_CStrategy;
-class CScrivetApp;
+class CAnalyzerHost;
 
 // A page of the results sheet: it reads the analysed strategy, which the
 // Analyze command owns and keeps alive while the sheet is open. Owns its
@@ -16,9 +16,9 @@ public:
     void setStrategy(AI_CStrategy *strategy) { m_pStrategy = strategy; }
 
 protected:
-    CResultsPage(const QString &title, CScrivetApp &app, QWidget *parent);
+    CResultsPage(const QString &title, CAnalyzerHost &app, QWidget *parent);
 
-    CScrivetApp &m_app;
+    CAnalyzerHost &m_app;
     AI_CStrategy *m_pStrategy = nullptr;
 };
 

@@ -6,10 +6,10 @@
 
 #include <QCloseEvent>
 
-CChildFrame::CChildFrame(CScrivetDoc *document, QWidget *parent)
+CChildFrame::CChildFrame(CScrivetDoc *document, const EditorOptions &options, QWidget *parent)
     : QMdiSubWindow(parent)
     , m_document(document)
-    , m_view(new CScrivetView(document, this))
+    , m_view(new CScrivetView(document, options, this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(ScrivetIcon());

@@ -1,6 +1,8 @@
 #ifndef SCRIVET_APP_CHILDFRAME_H
 #define SCRIVET_APP_CHILDFRAME_H
 
+#include "scrivet/editor/editoroptions.h"
+
 #include <QMdiSubWindow>
 
 class CScrivetDoc;
@@ -14,7 +16,7 @@ class CChildFrame : public QMdiSubWindow
     Q_OBJECT
 
 public:
-    explicit CChildFrame(CScrivetDoc *document, QWidget *parent = nullptr);
+    CChildFrame(CScrivetDoc *document, const EditorOptions &options, QWidget *parent = nullptr);
 
     CScrivetView *view() const { return m_view; }
     CScrivetDoc *scriptDocument() const { return m_document; }

@@ -31,6 +31,8 @@
 #include <QToolBar>
 #include <QWhatsThis>
 
+#include <memory>
+
 namespace {
 
 constexpr int CaretPaneWidth = 100;
@@ -38,6 +40,21 @@ constexpr int CaretPaneWidth = 100;
 CScrivetApp *App()
 {
     return CScrivetApp::instance();
+}
+
+// A new document in the application's formats, its messages going to the
+// user through the application.
+CScrivetDoc *MakeDocument(QObject *parent)
+{
+    CScrivetApp *app = App();
+    auto *document = new CScrivetDoc(app ? app->tokenFormats() : DefaultTokenFormats(), parent);
+    if (app) {
+        QObject::connect(document, &CScrivetDoc::statusReported, app,
+                         [app](int id, const QString &argument) { app->SetStatus(id, argument); });
+        QObject::connect(document, &CScrivetDoc::errorReported, app, &CScrivetApp::ShowErrorText);
+        QObject::connect(document, &CScrivetDoc::savedAs, app, &CScrivetApp::addRecentFile);
+    }
+    return document;
 }
 
 QIcon ThemeIcon(const char *name, QStyle::StandardPixmap fallback, const QStyle *style)
@@ -248,8 +265,9 @@ void CMainFrame::createActions()
     m_keywordHelpAction->setShortcut(K(Qt::CTRL | Qt::Key_F1));
     addAction(m_keywordHelpAction);
     connect(m_keywordHelpAction, &QAction::triggered, this, [this] {
-        if (CScrivetView *view = activeView())
-            view->keywordHelp();
+        CScrivetView *view = activeView();
+        if (view && !view->selectKeyword().isEmpty())
+            CHelpViewer::showGuide();
     });
 }
 
@@ -388,7 +406,7 @@ QList<CChildFrame *> CMainFrame::childFrames() const
 
 CScrivetDoc *CMainFrame::newDocument()
 {
-    auto *document = new CScrivetDoc(this);
+    CScrivetDoc *document = MakeDocument(this);
     ++m_untitledCount;
     if (m_untitledCount > 1)
         document->setTitle(Substitute(ResourceString(IDS_UNTITLED_NUMBERED),
@@ -400,7 +418,7 @@ CScrivetDoc *CMainFrame::newDocument()
 
 CScrivetDoc *CMainFrame::openDocument(const QString &path)
 {
-    auto document = std::make_unique<CScrivetDoc>(this);
+    std::unique_ptr<CScrivetDoc> document(MakeDocument(this));
     if (!document->OnOpenDocument(path))
         return nullptr;
     CScrivetDoc *opened = document.release();
@@ -419,7 +437,7 @@ CChildFrame *CMainFrame::createChildFrame(CScrivetDoc *document)
         connect(document, &CScrivetDoc::titleChanged, this, &CMainFrame::updateCaption);
         connect(document, &CScrivetDoc::modificationChanged, this, &CMainFrame::updateCaption);
     }
-    auto *frame = new CChildFrame(document);
+    auto *frame = new CChildFrame(document, App() ? App()->editorOptions() : EditorOptions());
     m_mdiArea->addSubWindow(frame);
     CScrivetView *view = frame->view();
     view->OnInitialUpdate();

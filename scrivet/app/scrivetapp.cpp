@@ -1,8 +1,8 @@
 #include "scrivet/app/scrivetapp.h"
 
 #include "korvax/symbols/symbols.h"
-#include "scrivet/analyzer/analyzercommands.h"
 #include "scrivet/app/mainframe.h"
+#include "scrivet/app/toolscommands.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/strings.h"
@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QStatusBar>
 
 namespace {
 
@@ -42,17 +43,14 @@ CScrivetApp *CScrivetApp::instance()
 
 bool CScrivetApp::InitInstance(const QStringList &files)
 {
-    AI_AddFacts();
-    AI_AddActions();
-    AI_AddDefines();
-    AI_AddParams();
+    AI_AddBuiltins();
 
     LoadRecentFiles();
     SetDefaults();
     LoadSettings();
 
     m_mainFrame = std::make_unique<CMainFrame>();
-    InstallAnalyzerCommands(*this, *m_mainFrame);
+    InstallToolsCommands(*this, *m_mainFrame);
     if (files.isEmpty()) {
         m_mainFrame->newDocument();
     } else {
@@ -91,8 +89,11 @@ void CScrivetApp::ShowErrorText(const QString &text) const
 
 void CScrivetApp::SetStatus(int nID, const QString &argument) const
 {
-    if (m_mainFrame)
-        m_mainFrame->setMessageText(FormatString(nID, argument));
+    if (!m_mainFrame)
+        return;
+    m_mainFrame->setMessageText(FormatString(nID, argument));
+    // A long operation may follow at once, before the event loop runs.
+    m_mainFrame->statusBar()->repaint();
 }
 
 CScrivetDoc *CScrivetApp::FindOrOpenDocument(const QString &path)
@@ -127,6 +128,36 @@ CMainFrame *CScrivetApp::mainFrame() const
 QList<CScrivetDoc *> CScrivetApp::documents() const
 {
     return m_mainFrame ? m_mainFrame->documents() : QList<CScrivetDoc *>();
+}
+
+CScrivetDoc *CScrivetApp::activeDocument() const
+{
+    return m_mainFrame ? m_mainFrame->activeDocument() : nullptr;
+}
+
+QWidget *CScrivetApp::dialogParent() const
+{
+    return m_mainFrame.get();
+}
+
+void CScrivetApp::applyEditorSettings(const EditorOptions &options, const TokenFormats &formats)
+{
+    const bool editorChanged = !(options == m_editorOptions);
+    const bool formatsChanged = !(formats == m_tokenFormats);
+    m_editorOptions = options;
+    m_tokenFormats = formats;
+
+    for (CScrivetDoc *document : documents()) {
+        CScrivetView *view = document->firstView();
+        if (!view)
+            continue;
+        if (editorChanged)
+            view->ApplyEditorOptions(m_editorOptions);
+        if (formatsChanged) {
+            document->setTokenFormats(m_tokenFormats);
+            view->ColourRange(0, -1, true);
+        }
+    }
 }
 
 QPrinter *CScrivetApp::printer() const

@@ -1,10 +1,9 @@
 #ifndef SCRIVET_APP_SCRIVETAPP_H
 #define SCRIVET_APP_SCRIVETAPP_H
 
-#include "korvax/strategy/gamesettings.h"
-#include "scrivet/app/constantentry.h"
-#include "scrivet/app/editoroptions.h"
-#include "scrivet/app/tokenformat.h"
+#include "scrivet/analyzer/analyzerhost.h"
+#include "scrivet/editor/editoroptions.h"
+#include "scrivet/editor/tokenformat.h"
 
 #include <QList>
 #include <QObject>
@@ -24,7 +23,7 @@ class QPrinter;
 // the other parts of the editor call, and the application-wide commands.
 // Owns its settings, the printer set-up and the main frame (which owns the
 // documents and their windows).
-class CScrivetApp : public QObject
+class CScrivetApp : public QObject, public CAnalyzerHost
 {
     Q_OBJECT
 
@@ -55,21 +54,22 @@ public:
 
     // Services. A string-table text holds at most one "%s"; it is replaced by
     // the argument as plain text (never used as a format).
-    void ShowError(int nID, const QString &argument = QString()) const;
-    void SetStatus(int nID, const QString &argument = QString()) const;
-    // ShowError with a text already filled in.
-    void ShowErrorText(const QString &text) const;
+    void ShowError(int nID, const QString &argument = QString()) const override;
+    void SetStatus(int nID, const QString &argument = QString()) const override;
+    void ShowErrorText(const QString &text) const override;
     // The open document whose path equals path exactly (case-sensitive);
     // otherwise the file opened as a new visible document; null when it
     // cannot be opened (the user has then been told why).
-    CScrivetDoc *FindOrOpenDocument(const QString &path);
+    CScrivetDoc *FindOrOpenDocument(const QString &path) override;
     // Activates the window of the document's first view (maximised) and
     // returns that view; null for a null document.
-    CScrivetView *ShowDocument(CScrivetDoc *document);
+    CScrivetView *ShowDocument(CScrivetDoc *document) override;
 
     CMainFrame *mainFrame() const;
     // The open script documents, oldest first.
-    QList<CScrivetDoc *> documents() const;
+    QList<CScrivetDoc *> documents() const override;
+    CScrivetDoc *activeDocument() const override;
+    QWidget *dialogParent() const override;
     // The printer set up by Print Setup and used by Print and Print Preview.
     QPrinter *printer() const;
 
@@ -81,17 +81,21 @@ public:
     const TokenFormats &tokenFormats() const { return m_tokenFormats; }
     void setTokenFormats(const TokenFormats &formats) { m_tokenFormats = formats; }
 
+    // Stores new options and formats and brings the open scripts up to date
+    // as far as something changed.
+    void applyEditorSettings(const EditorOptions &options, const TokenFormats &formats);
+
     // Analyzer front-end settings.
-    const AI_GameSettings &gameSettings() const { return m_gameSettings; }
-    void setGameSettings(const AI_GameSettings &settings) { m_gameSettings = settings; }
-    const QStringList &extraFiles() const { return m_extraFiles; }
-    void setExtraFiles(const QStringList &files) { m_extraFiles = files; }
-    const QList<CConstantEntry> &extraConstants() const { return m_extraConstants; }
-    void setExtraConstants(const QList<CConstantEntry> &constants) { m_extraConstants = constants; }
-    bool saveOnAnalyze() const { return m_saveOnAnalyze; }
-    void setSaveOnAnalyze(bool on) { m_saveOnAnalyze = on; }
-    bool expandBlocks() const { return m_expandBlocks; }
-    void setExpandBlocks(bool on) { m_expandBlocks = on; }
+    const AI_GameSettings &gameSettings() const override { return m_gameSettings; }
+    void setGameSettings(const AI_GameSettings &settings) override { m_gameSettings = settings; }
+    const QStringList &extraFiles() const override { return m_extraFiles; }
+    void setExtraFiles(const QStringList &files) override { m_extraFiles = files; }
+    const QList<CConstantEntry> &extraConstants() const override { return m_extraConstants; }
+    void setExtraConstants(const QList<CConstantEntry> &constants) override { m_extraConstants = constants; }
+    bool saveOnAnalyze() const override { return m_saveOnAnalyze; }
+    void setSaveOnAnalyze(bool on) override { m_saveOnAnalyze = on; }
+    bool expandBlocks() const override { return m_expandBlocks; }
+    void setExpandBlocks(bool on) override { m_expandBlocks = on; }
 
     // Most recently opened files first, at most RecentFileCount.
     const QStringList &recentFiles() const { return m_recentFiles; }

@@ -4,7 +4,7 @@
 
 #include "scrivet/app/scrivetapp.h"
 
-#include "korvax/strategy/gamesettings.h"
+#include "korvax/symbols/gamesettings.h"
 #include "scrivet/app/profilestore.h"
 #include "scrivet/res/strings.h"
 

@@ -1,7 +1,7 @@
 #ifndef SCRIVET_EDITOR_CHARFORMAT_H
 #define SCRIVET_EDITOR_CHARFORMAT_H
 
-#include "scrivet/app/tokenformat.h"
+#include "scrivet/editor/tokenformat.h"
 
 #include <QColor>
 #include <QFont>

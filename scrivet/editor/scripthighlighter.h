@@ -1,8 +1,8 @@
 #ifndef SCRIVET_EDITOR_SCRIPTHIGHLIGHTER_H
 #define SCRIVET_EDITOR_SCRIPTHIGHLIGHTER_H
 
-#include "scrivet/app/tokenformat.h"
 #include "scrivet/editor/colourscanner.h"
+#include "scrivet/editor/tokenformat.h"
 
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>

@@ -1,6 +1,5 @@
 #include "scrivet/editor/scrivetdoc.h"
 
-#include "scrivet/app/scrivetapp.h"
 #include "scrivet/editor/scripthighlighter.h"
 #include "scrivet/res/strings.h"
 
@@ -15,24 +14,6 @@
 
 namespace {
 
-TokenFormats CurrentFormats()
-{
-    CScrivetApp *app = CScrivetApp::instance();
-    return app ? app->tokenFormats() : DefaultTokenFormats();
-}
-
-void Status(int id, const QString &argument)
-{
-    if (CScrivetApp *app = CScrivetApp::instance())
-        app->SetStatus(id, argument);
-}
-
-void Error(int id, const QString &path, const QString &reason)
-{
-    if (CScrivetApp *app = CScrivetApp::instance())
-        app->ShowErrorText(Substitute(ResourceString(id), {path, reason}));
-}
-
 QWidget *DialogParent()
 {
     return QApplication::activeWindow();
@@ -41,12 +22,18 @@ QWidget *DialogParent()
 } // namespace
 
 CScrivetDoc::CScrivetDoc(QObject *parent)
+    : CScrivetDoc(DefaultTokenFormats(), parent)
+{
+}
+
+CScrivetDoc::CScrivetDoc(const TokenFormats &formats, QObject *parent)
     : QObject(parent)
+    , m_tokenFormats(formats)
     , m_textDocument(new QTextDocument(this))
     , m_title(DocumentString(DocString::DocName))
 {
     m_textDocument->setDocumentLayout(new QPlainTextDocumentLayout(m_textDocument));
-    m_highlighter = new CScriptHighlighter(m_textDocument, CurrentFormats());
+    m_highlighter = new CScriptHighlighter(m_textDocument, m_tokenFormats);
     connect(m_textDocument, &QTextDocument::modificationChanged, this,
             &CScrivetDoc::modificationChanged);
 }
@@ -80,26 +67,24 @@ QString CScrivetDoc::text() const
 
 bool CScrivetDoc::OnOpenDocument(const QString &path)
 {
-    Status(IDS_OPENING, path);
+    emit statusReported(IDS_OPENING, path);
     QString error;
     if (readFile(path, &error))
         return true;
-    Error(IDS_OPEN_FAILED, path, error);
+    emit errorReported(Substitute(ResourceString(IDS_OPEN_FAILED), {path, error}));
     return false;
 }
 
 bool CScrivetDoc::OnSaveDocument(const QString &path)
 {
-    Status(IDS_SAVING, path);
+    emit statusReported(IDS_SAVING, path);
     QString error;
     if (writeFile(path, &error))
         return true;
-    if (error.isEmpty()) {
-        if (CScrivetApp *app = CScrivetApp::instance())
-            app->ShowError(IDS_SAVE_ENCODING, path);
-    } else {
-        Error(IDS_SAVE_FAILED, path, error);
-    }
+    if (error.isEmpty())
+        emit errorReported(FormatString(IDS_SAVE_ENCODING, path));
+    else
+        emit errorReported(Substitute(ResourceString(IDS_SAVE_FAILED), {path, error}));
     return false;
 }
 
@@ -177,8 +162,7 @@ bool CScrivetDoc::saveAs()
     const QString path = dialog.selectedFiles().constFirst();
     if (!OnSaveDocument(path))
         return false;
-    if (CScrivetApp *app = CScrivetApp::instance())
-        app->addRecentFile(m_filePath);
+    emit savedAs(m_filePath);
     return true;
 }
 
@@ -210,5 +194,6 @@ void CScrivetDoc::removeView(CScrivetView *view)
 
 void CScrivetDoc::setTokenFormats(const TokenFormats &formats)
 {
+    m_tokenFormats = formats;
     m_highlighter->setFormats(formats);
 }

@@ -1,8 +1,8 @@
 #ifndef SCRIVET_EDITOR_SCRIVETDOC_H
 #define SCRIVET_EDITOR_SCRIVETDOC_H
 
-#include "scrivet/app/tokenformat.h"
 #include "scrivet/editor/scripttext.h"
+#include "scrivet/editor/tokenformat.h"
 
 #include <QList>
 #include <QObject>
@@ -20,7 +20,9 @@ class CScrivetDoc : public QObject
     Q_OBJECT
 
 public:
+    // A document coloured with the default formats, or with those given.
     explicit CScrivetDoc(QObject *parent = nullptr);
+    explicit CScrivetDoc(const TokenFormats &formats, QObject *parent = nullptr);
     ~CScrivetDoc() override;
 
     QTextDocument *textDocument() const { return m_textDocument; }
@@ -42,11 +44,11 @@ public:
     // '\n', stand-ins in place).
     QString text() const;
 
-    // Shows "Opening '%s' ...", then reads the file; on failure the user is
-    // told why and the document is left as it was.
+    // Reports "Opening '%s' ...", then reads the file; on failure reports
+    // why and leaves the document as it was.
     bool OnOpenDocument(const QString &path);
-    // Shows "Saving '%s' ...", then writes the file; on failure the user is
-    // told why and nothing is marked saved.
+    // Reports "Saving '%s' ...", then writes the file; on failure reports
+    // why and marks nothing saved.
     bool OnSaveDocument(const QString &path);
 
     // Reading and writing without messages; on failure *error says why.
@@ -66,6 +68,9 @@ public:
     void addView(CScrivetView *view);
     void removeView(CScrivetView *view);
 
+    // The formats the document is coloured with; its views take the Symbol
+    // format as their own.
+    const TokenFormats &tokenFormats() const { return m_tokenFormats; }
     void setTokenFormats(const TokenFormats &formats);
 
 signals:
@@ -73,8 +78,15 @@ signals:
     // The last view went away: the document is no longer shown anywhere.
     void lastViewRemoved();
     void modificationChanged(bool modified);
+    // A status-bar message: a string-table id and its "%s" argument.
+    void statusReported(int id, const QString &argument);
+    // A failure the user must be told of, as the full text to show.
+    void errorReported(const QString &text);
+    // Save As wrote the document to a new file.
+    void savedAs(const QString &path);
 
 private:
+    TokenFormats m_tokenFormats;
     QTextDocument *m_textDocument = nullptr;
     CScriptHighlighter *m_highlighter = nullptr;
     QString m_filePath;

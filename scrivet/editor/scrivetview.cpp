@@ -1,7 +1,5 @@
 #include "scrivet/editor/scrivetview.h"
 
-#include "scrivet/app/helpviewer.h"
-#include "scrivet/app/scrivetapp.h"
 #include "scrivet/editor/caretposition.h"
 #include "scrivet/editor/charformat.h"
 #include "scrivet/editor/scripthighlighter.h"
@@ -32,18 +30,6 @@ constexpr int LargestDrawnTab = 256;
 
 constexpr double MarginInches = 0.5;
 
-EditorOptions CurrentOptions()
-{
-    CScrivetApp *app = CScrivetApp::instance();
-    return app ? app->editorOptions() : EditorOptions();
-}
-
-TokenFormat CurrentSymbolFormat()
-{
-    CScrivetApp *app = CScrivetApp::instance();
-    return app ? app->tokenFormats()[feSymbol] : DefaultTokenFormats()[feSymbol];
-}
-
 std::u16string_view View(QStringView text)
 {
     return {text.utf16(), std::size_t(text.size())};
@@ -56,9 +42,10 @@ QPlainTextEdit::LineWrapMode LineWrapModeOf(const EditorOptions &options)
 
 } // namespace
 
-CScrivetView::CScrivetView(CScrivetDoc *document, QWidget *parent)
+CScrivetView::CScrivetView(CScrivetDoc *document, const EditorOptions &options, QWidget *parent)
     : QPlainTextEdit(parent)
     , m_document(document)
+    , m_options(options)
 {
     // The text control wraps at its width until told otherwise, and it lays
     // lines out as soon as it shows the document: before the options are
@@ -67,7 +54,7 @@ CScrivetView::CScrivetView(CScrivetDoc *document, QWidget *parent)
     // wrapping a long run into narrow rows takes time quadratic in its
     // length. Starting with the options' wrapping, a script shown without
     // word wrap has each line laid out as one row.
-    setLineWrapMode(LineWrapModeOf(CurrentOptions()));
+    setLineWrapMode(LineWrapModeOf(m_options));
     setDocument(document->textDocument());
     document->addView(this);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CScrivetView::updateCaretPane);
@@ -84,19 +71,19 @@ CScrivetView::~CScrivetView()
 void CScrivetView::OnInitialUpdate()
 {
     applySymbolFormat();
-    ApplyEditorOptions();
+    ApplyEditorOptions(m_options);
     m_initialised = true;
     updateCaretPane();
 }
 
-void CScrivetView::ApplyEditorOptions()
+void CScrivetView::ApplyEditorOptions(const EditorOptions &options)
 {
-    const EditorOptions options = CurrentOptions();
+    m_options = options;
     setReadOnly(options.readOnly);
     m_autoWordSelection = options.autoWordSelection;
     setLineWrapMode(LineWrapModeOf(options));
 
-    const double width = QFontMetricsF(FontOf(CurrentSymbolFormat())).averageCharWidth();
+    const double width = QFontMetricsF(FontOf(m_document->tokenFormats()[feSymbol])).averageCharWidth();
     const int tabSize = std::clamp(options.tabSize, SmallestDrawnTab, LargestDrawnTab);
     QList<QTextOption::Tab> tabs;
     for (int i = 1; i <= TabStopCount; ++i)
@@ -128,7 +115,7 @@ void CScrivetView::ColourRange(int start, int length, bool reset)
 // element of its own shows.
 void CScrivetView::applySymbolFormat()
 {
-    const TokenFormat symbol = CurrentSymbolFormat();
+    const TokenFormat symbol = m_document->tokenFormats()[feSymbol];
     setFont(FontOf(symbol));
     QPalette colours = palette();
     colours.setColor(QPalette::Text, ColourOf(symbol));
@@ -141,7 +128,7 @@ QString CScrivetView::caretText() const
     const QTextBlock block = cursor.block();
     const long long column = CaretColumn(View(block.text()),
                                          std::size_t(cursor.positionInBlock()),
-                                         CurrentOptions().tabSize);
+                                         m_options.tabSize);
     return Substitute(ResourceString(IDS_CARET_POSITION),
                       {QString::number(block.blockNumber() + 1), QString::number(column + 1)});
 }
@@ -182,12 +169,6 @@ QString CScrivetView::selectKeyword()
     cursor.setPosition(block.position() + int(word.end), QTextCursor::KeepAnchor);
     setTextCursor(cursor);
     return cursor.selectedText();
-}
-
-void CScrivetView::keywordHelp()
-{
-    if (!selectKeyword().isEmpty())
-        CHelpViewer::showGuide();
 }
 
 void CScrivetView::printDocument(QPrinter *printer)

@@ -1,6 +1,8 @@
 #ifndef SCRIVET_EDITOR_SCRIVETVIEW_H
 #define SCRIVET_EDITOR_SCRIVETVIEW_H
 
+#include "scrivet/editor/editoroptions.h"
+
 #include <QPlainTextEdit>
 
 class CScrivetDoc;
@@ -15,7 +17,8 @@ class CScrivetView : public QPlainTextEdit
     Q_OBJECT
 
 public:
-    explicit CScrivetView(CScrivetDoc *document, QWidget *parent = nullptr);
+    explicit CScrivetView(CScrivetDoc *document, const EditorOptions &options = EditorOptions(),
+                          QWidget *parent = nullptr);
     ~CScrivetView() override;
 
     CScrivetDoc *scriptDocument() const { return m_document; }
@@ -24,8 +27,8 @@ public:
     // format as the view's own, the editor options, the caret pane.
     void OnInitialUpdate();
     // Read-only, automatic word selection, word wrap and tab stops from the
-    // application's editor options.
-    void ApplyEditorOptions();
+    // editor options.
+    void ApplyEditorOptions(const EditorOptions &options);
     // Re-colours the lines of a range (length -1: to the end of the text);
     // with reset the view first takes the current Symbol format.
     void ColourRange(int start, int length, bool reset);
@@ -37,8 +40,6 @@ public:
     // Selects the keyword under the caret (the selection, when there is
     // one) and returns it; empty when the caret stands between delimiters.
     QString selectKeyword();
-    // Opens the host game's help file at selectKeyword(), if any.
-    void keywordHelp();
     // Prints the text with half-inch margins.
     void printDocument(QPrinter *printer);
 
@@ -60,6 +61,7 @@ private:
     void extendToWords();
 
     CScrivetDoc *m_document;
+    EditorOptions m_options;
     bool m_initialised = false;
     bool m_autoWordSelection = true;
     int m_dragAnchor = -1;

@@ -1,11 +1,8 @@
 #include "scrivet/editor/settingssheet.h"
 
-#include "scrivet/analyzer/numberfield.h"
-#include "scrivet/app/scrivetapp.h"
 #include "scrivet/editor/charformat.h"
-#include "scrivet/editor/scrivetdoc.h"
-#include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/strings.h"
+#include "scrivet/widgets/numberfield.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -270,31 +267,14 @@ CSettingsSheet::CSettingsSheet(QWidget *parent)
     addPage(m_format);
 }
 
-void CSettingsSheet::run(CScrivetApp &app, QWidget *parent)
+bool CSettingsSheet::run(EditorOptions &options, TokenFormats &formats, QWidget *parent)
 {
     CSettingsSheet sheet(parent);
-    sheet.m_editor->setOptions(app.editorOptions());
-    sheet.m_format->setFormats(app.tokenFormats());
-    if (sheet.exec() == QDialog::Accepted)
-        sheet.apply(app);
-}
-
-void CSettingsSheet::apply(CScrivetApp &app) const
-{
-    const bool editorChanged = !(m_editor->options() == app.editorOptions());
-    const bool formatsChanged = !(m_format->formats() == app.tokenFormats());
-    app.setEditorOptions(m_editor->options());
-    app.setTokenFormats(m_format->formats());
-
-    for (CScrivetDoc *document : app.documents()) {
-        CScrivetView *view = document->firstView();
-        if (!view)
-            continue;
-        if (editorChanged)
-            view->ApplyEditorOptions();
-        if (formatsChanged) {
-            document->setTokenFormats(app.tokenFormats());
-            view->ColourRange(0, -1, true);
-        }
-    }
+    sheet.m_editor->setOptions(options);
+    sheet.m_format->setFormats(formats);
+    if (sheet.exec() != QDialog::Accepted)
+        return false;
+    options = sheet.m_editor->options();
+    formats = sheet.m_format->formats();
+    return true;
 }

@@ -1,10 +1,10 @@
 #ifndef SCRIVET_EDITOR_SETTINGSSHEET_H
 #define SCRIVET_EDITOR_SETTINGSSHEET_H
 
-#include "scrivet/analyzer/propertypage.h"
-#include "scrivet/analyzer/propertysheet.h"
-#include "scrivet/app/editoroptions.h"
-#include "scrivet/app/tokenformat.h"
+#include "scrivet/editor/editoroptions.h"
+#include "scrivet/editor/tokenformat.h"
+#include "scrivet/widgets/propertypage.h"
+#include "scrivet/widgets/propertysheet.h"
 
 #include <QColor>
 #include <QDialog>
@@ -13,7 +13,6 @@
 #include <functional>
 #include <optional>
 
-class CScrivetApp;
 class QCheckBox;
 class QFontDialog;
 class QLabel;
@@ -122,14 +121,9 @@ public:
     CEditorPage *editorPage() const { return m_editor; }
     CFormatPage *formatPage() const { return m_format; }
 
-    // The Settings command. With OK the options and formats go back to the
-    // application; the views of the open scripts take the options again when
-    // one changed and are coloured again when a format changed.
-    static void run(CScrivetApp &app, QWidget *parent);
-
-    // Stores the pages' values in the application and brings the open
-    // scripts up to date as far as something changed.
-    void apply(CScrivetApp &app) const;
+    // The sheet on the options and formats given; OK puts the pages' values
+    // into them and returns true, Cancel leaves them as they were.
+    static bool run(EditorOptions &options, TokenFormats &formats, QWidget *parent);
 
 private:
     CEditorPage *m_editor;

@@ -90,7 +90,7 @@ constexpr Entry StringTable[] = {
     {IDS_HELP_MISSING, "The help file '%s' was not found. It belongs beside the editor's program."},
     {IDS_HELP_OPEN_FAILED, "No program on this system opens the help file '%s'."},
     {IDS_PRETTY_PRINT_TOO_LARGE,
-     "The pretty print of '%s' would be larger than 1024 MB: files loaded from many places are written out at every load. Nothing was written."},
+     "The pretty print of '%s' would be larger than %d MB: files loaded from many places are written out at every load. Nothing was written."},
     {IDS_NOT_FOUND, "Can't find '%s'."},
     {IDS_REPLACED, "Replaced %d occurrences."},
     {IDS_UNTITLED_NUMBERED, "%s%d"},

@@ -342,10 +342,10 @@ TEST(PrettyPrintWriter, OutputThatWouldGrowWithoutBoundIsRefused)
     QString message;
     ModalDriver driver;
     driver.expectMessage(&message);
-    EXPECT_FALSE(PrettyPrintToFile(App(), target, strategy));
+    EXPECT_FALSE(PrettyPrintToFile(App(), target, strategy, 1 << 20));
     QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
     EXPECT_EQ(message, QStringLiteral("The pretty print of '") + target
-                           + QStringLiteral("' would be larger than 1024 MB: files loaded from "
+                           + QStringLiteral("' would be larger than 1 MB: files loaded from "
                                             "many places are written out at every load. Nothing "
                                             "was written."));
     EXPECT_FALSE(QFile::exists(target));

@@ -6,6 +6,7 @@
 #include "testsupport.h"
 
 #include "scrivet/app/scrivetapp.h"
+#include "scrivet/app/toolscommands.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/editor/settingssheet.h"
@@ -245,7 +246,7 @@ TEST_F(SettingsSheetTest, OkUpdatesOpenScriptsOnlyForWhatChanged)
             edit(sheet);
             sheet->accept();
         });
-        CSettingsSheet::run(App(), nullptr);
+        RunSettingsCommand(App(), nullptr);
         QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
     };
 

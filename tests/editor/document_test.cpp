@@ -6,6 +6,7 @@
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 
@@ -118,14 +119,16 @@ TEST_F(DocumentTest, MissingOrUnreadableFilesAreReportedAndChangeNothing)
     CScrivetDoc document;
     document.textDocument()->setPlainText(QStringLiteral("kept"));
     const QString missing = pathOf("missing.per");
-    QStringList messages = AnswerMessageBoxes([&] { EXPECT_FALSE(document.OnOpenDocument(missing)); });
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Can't open '") + missing + QStringLiteral("': ")))
-        << messages[0].toStdString();
+    QSignalSpy errors(&document, &CScrivetDoc::errorReported);
+    EXPECT_FALSE(document.OnOpenDocument(missing));
+    ASSERT_EQ(errors.size(), 1);
+    const QString message = errors.takeFirst().at(0).toString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Can't open '") + missing + QStringLiteral("': ")))
+        << message.toStdString();
 
-    messages = AnswerMessageBoxes([&] { EXPECT_FALSE(document.OnOpenDocument(m_folder.path())); });
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("folder")));
+    EXPECT_FALSE(document.OnOpenDocument(m_folder.path()));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.takeFirst().at(0).toString().contains(QStringLiteral("folder")));
 
     EXPECT_EQ(document.textDocument()->toPlainText(), QStringLiteral("kept"));
     EXPECT_TRUE(document.filePath().isEmpty());
@@ -139,10 +142,10 @@ TEST_F(DocumentTest, TextItsEncodingCannotStoreIsNotSaved)
     ASSERT_TRUE(document.readFile(path, &error));
     QTextCursor cursor(document.textDocument());
     cursor.insertText(QStringLiteral(u"\u20ac"));
-    const QStringList messages =
-        AnswerMessageBoxes([&] { EXPECT_FALSE(document.OnSaveDocument(path)); });
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains(QStringLiteral("Latin-1")));
+    QSignalSpy errors(&document, &CScrivetDoc::errorReported);
+    EXPECT_FALSE(document.OnSaveDocument(path));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.at(0).at(0).toString().contains(QStringLiteral("Latin-1")));
     EXPECT_EQ(ReadBytes(path), QByteArray("; caf\xe9\n"));
     EXPECT_TRUE(document.isModified());
 }
@@ -152,10 +155,10 @@ TEST_F(DocumentTest, SaveFailuresAreReported)
     CScrivetDoc document;
     document.textDocument()->setPlainText(QStringLiteral("x"));
     const QString path = pathOf("no-such-folder/x.per");
-    const QStringList messages =
-        AnswerMessageBoxes([&] { EXPECT_FALSE(document.OnSaveDocument(path)); });
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Can't save '") + path));
+    QSignalSpy errors(&document, &CScrivetDoc::errorReported);
+    EXPECT_FALSE(document.OnSaveDocument(path));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.at(0).at(0).toString().startsWith(QStringLiteral("Can't save '") + path));
     EXPECT_TRUE(document.filePath().isEmpty());
 }
 

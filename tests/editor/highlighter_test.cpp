@@ -132,10 +132,9 @@ TEST_F(HighlighterTest, RecolouringAndOptionsLeaveUndoAndModifiedAlone)
 
     TokenFormats formats = DefaultTokenFormats();
     formats[feKeyword].colour = TokenFormat::rgb(255, 0, 255);
-    m_app->setTokenFormats(formats);
     document.setTokenFormats(formats);
     view.ColourRange(0, -1, true);
-    view.ApplyEditorOptions();
+    view.ApplyEditorOptions(EditorOptions());
     EXPECT_FALSE(document.isModified());
     EXPECT_FALSE(document.textDocument()->isUndoAvailable());
     EXPECT_EQ(FormatAt(document.textDocument(), 1).foreground().color(), QColor(255, 0, 255));

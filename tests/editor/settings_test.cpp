@@ -3,7 +3,7 @@
 
 #include "testsupport.h"
 
-#include "korvax/strategy/gamesettings.h"
+#include "korvax/symbols/gamesettings.h"
 
 #include <QSettings>
 

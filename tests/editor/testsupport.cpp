@@ -71,10 +71,7 @@ void EditorTest::SetUp()
 {
     ASSERT_TRUE(m_folder.isValid());
     ClearSettings();
-    AI_AddFacts();
-    AI_AddActions();
-    AI_AddDefines();
-    AI_AddParams();
+    AI_AddBuiltins();
     m_app = std::make_unique<CScrivetApp>();
 }
 

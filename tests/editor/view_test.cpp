@@ -81,7 +81,7 @@ TEST_F(ViewTest, CaretPaneCountsATabAsTheFullTabSize)
 
     EditorOptions options;
     options.tabSize = 8;
-    m_app->setEditorOptions(options);
+    m_view->ApplyEditorOptions(options);
     select(0, 1);
     EXPECT_EQ(m_view->caretText(), QStringLiteral("Ln 1, Col 9"));
 }
@@ -147,8 +147,7 @@ TEST_F(ViewTest, EditorOptionsApplyWithoutMarkingTheScriptModified)
     options.readOnly = true;
     options.wordWrap = true;
     options.tabSize = 3;
-    m_app->setEditorOptions(options);
-    m_view->ApplyEditorOptions();
+    m_view->ApplyEditorOptions(options);
     EXPECT_TRUE(m_view->isReadOnly());
     EXPECT_EQ(m_view->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     const QList<QTextOption::Tab> tabs = m_document->textDocument()->defaultTextOption().tabs();
@@ -186,8 +185,7 @@ TEST_F(ViewTest, DraggingPastAWordSelectsWholeWordsWhenAutomatic)
 
     EditorOptions options;
     options.autoWordSelection = false;
-    m_app->setEditorOptions(options);
-    m_view->ApplyEditorOptions();
+    m_view->ApplyEditorOptions(options);
     EXPECT_EQ(drag(14, 8), QStringLiteral("ta gam"));
 }
 
@@ -298,9 +296,8 @@ TEST_F(ViewTest, ALongLineIsOneRowFromTheStartUnlessWordWrapIsOn)
     // The same line does wrap into rows when word wrap is on.
     EditorOptions options;
     options.wordWrap = true;
-    m_app->setEditorOptions(options);
     CScrivetDoc document;
-    CScrivetView view(&document);
+    CScrivetView view(&document, options);
     document.textDocument()->setPlainText(QString(LineLength, QLatin1Char('a')));
     EXPECT_GT(RowsOf(document.textDocument()->firstBlock()), 100);
 }
@@ -326,7 +323,6 @@ TEST_F(ViewTest, ALongLineTakesANewFontAndEditsAtOnce)
 
     TokenFormats formats = DefaultTokenFormats();
     formats[feSymbol].height *= 2;
-    m_app->setTokenFormats(formats);
     m_document->setTokenFormats(formats);
     m_view->ColourRange(0, -1, true);
     const qreal larger = width();
@@ -347,15 +343,13 @@ TEST_F(ViewTest, SettingsOutOfRangeNeverCrash)
         for (int height : {-60, 0, 1, INT_MAX, INT_MIN}) {
             EditorOptions options;
             options.tabSize = tabSize;
-            m_app->setEditorOptions(options);
             TokenFormats formats = DefaultTokenFormats();
             for (TokenFormat &format : formats) {
                 format.height = height;
                 format.faceName = QString();
             }
-            m_app->setTokenFormats(formats);
             m_document->setTokenFormats(formats);
-            m_view->ApplyEditorOptions();
+            m_view->ApplyEditorOptions(options);
             m_view->ColourRange(0, -1, true);
             select(1, 3);
             EXPECT_FALSE(m_view->caretText().isEmpty());

@@ -12,18 +12,11 @@ namespace fs = std::filesystem;
 void LimitsTest::SetUp()
 {
     static const bool registered = [] {
-        AI_AddFacts();
-        AI_AddActions();
-        AI_AddDefines();
-        AI_AddParams();
+        AI_AddBuiltins();
         return true;
     }();
     (void)registered;
-    std::string pattern = (fs::temp_directory_path() / "korvax-limits-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-    m_dir = buffer.data();
+    m_dir = korvax::MakeTempDirectory("korvax-limits-");
 }
 
 void LimitsTest::TearDown()

@@ -23,7 +23,41 @@ TEST(LimitedStreamBuf, PassesBytesUpToTheLimitAndFailsAfter)
     os.clear();
     os << "g";
     EXPECT_FALSE(os.good());
+    EXPECT_TRUE(limited.Finish());
     EXPECT_EQ(target.str(), "abcde");
+}
+
+// A write that would pass the limit is refused whole, across the pieces in
+// which the buffer hands bytes on.
+TEST(LimitedStreamBuf, RefusesAWriteThatWouldPassTheLimitWhole)
+{
+    const std::string block(100000, 'x');
+    std::stringbuf target;
+    CLimitedStreamBuf limited(&target, 250000);
+    std::ostream os(&limited);
+    os << block << block;
+    os.flush(); // hands on what is collected
+    EXPECT_EQ(target.str().size(), 200000u);
+    os << block;
+    EXPECT_FALSE(os.good());
+    EXPECT_TRUE(limited.IsExceeded());
+    EXPECT_TRUE(limited.Finish());
+    EXPECT_EQ(target.str(), block + block);
+}
+
+// A target that stops taking bytes fails the stream and Finish.
+TEST(LimitedStreamBuf, ATargetThatRefusesFailsTheStream)
+{
+    struct Refusing : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+    } target;
+    CLimitedStreamBuf limited(&target, 1 << 20);
+    std::ostream os(&limited);
+    for (int i = 0; i < 100000 && os.good(); ++i)
+        os << "line" << std::endl;
+    EXPECT_FALSE(os.good());
+    EXPECT_FALSE(limited.IsExceeded());
+    EXPECT_FALSE(limited.Finish());
 }
 
 TEST_F(LimitsTest, DoublingLoadsStopAtTheCapOfTheirStream)

@@ -169,7 +169,7 @@ TEST(PrettyPrint, LoadThatLoadedNothing)
                                  ";\t\tEND C:\\ai\\econ.per " + std::string(61, '*') + "\n");
 }
 
-// W(f): START lines are 80 characters after ";" and the tabs while the name
+// START lines are 80 characters after ";" and the tabs while the name
 // has 73 characters or fewer; END lines two more.
 TEST(PrettyPrint, StartAndEndLineWidths)
 {

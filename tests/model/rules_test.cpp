@@ -319,14 +319,30 @@ TEST(Rules, InvalidateLetsTheHolderTakeTheChildren)
     delete actionArgs;
 }
 
-// Conditions nested far deeper than the C++ stack could follow.
+// A chain of alternating "or" with a fact test and "not" over a fact: asked, it
+// gives the answer the alternation predicts; nested far deeper than the C++
+// stack could follow, it is destroyed all the same (the sanitizer build
+// checks that every node went).
 TEST(Rules, DeepConditionChainsAreAskedAndDestroyedWithoutRecursion)
 {
-    AI_CCE *chain = Fact("true");
-    for (int i = 0; i < 1000000; ++i)
-        chain = new AI_COpCE(i % 2 ? AI_COpCE::opNot : AI_COpCE::opAnd, chain,
-                             i % 2 ? nullptr : Fact("true"));
-    delete chain;
+    auto build = [](int depth, bool &expected) {
+        AI_CCE *chain = Fact("true");
+        expected = false; // a fact test counts as false
+        for (int i = 0; i < depth; ++i) {
+            chain = new AI_COpCE(i % 2 ? AI_COpCE::opNot : AI_COpCE::opOr, chain,
+                                 i % 2 ? nullptr : Fact("true"));
+            expected = i % 2 ? !expected : expected;
+        }
+        return std::unique_ptr<AI_CCE>(chain);
+    };
+    bool expected = false;
+    for (int depth : {1, 2, 3, 1001}) {
+        std::unique_ptr<AI_CCE> shallow = build(depth, expected);
+        EXPECT_EQ(shallow->IsTrue(), expected ? 1 : 0) << depth;
+    }
+    std::unique_ptr<AI_CCE> deep = build(1000000, expected);
+    EXPECT_EQ(deep->IsValid(), 1);
+    deep.reset();
 }
 
 } // namespace

@@ -100,10 +100,7 @@ class Vocabulary : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        AI_AddFacts();
-        AI_AddActions();
-        AI_AddDefines();
-        AI_AddParams();
+        AI_AddBuiltins();
     }
     void TearDown() override { AI_DeleteAll(); }
 };

@@ -9,10 +9,7 @@ namespace parsertest {
 
 void ParserTest::SetUp()
 {
-    AI_AddFacts();
-    AI_AddActions();
-    AI_AddDefines();
-    AI_AddParams();
+    AI_AddBuiltins();
     const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
     m_dir = std::filesystem::temp_directory_path()
             / ("korvax-parser-" + std::string(info->test_suite_name()) + "-"

@@ -21,10 +21,7 @@ namespace strategytest {
 inline void RegisterVocabulary()
 {
     static const bool done = [] {
-        AI_AddFacts();
-        AI_AddActions();
-        AI_AddDefines();
-        AI_AddParams();
+        AI_AddBuiltins();
         return true;
     }();
     (void)done;
@@ -37,12 +34,7 @@ protected:
     void SetUp() override
     {
         RegisterVocabulary();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "korvax-strategy-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        m_dir = buffer.data();
+        m_dir = korvax::MakeTempDirectory("korvax-strategy-");
     }
 
     void TearDown() override

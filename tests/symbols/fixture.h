@@ -13,10 +13,7 @@
 // reason relative to where it stands.)
 inline void RegisterBuiltins()
 {
-    AI_AddFacts();
-    AI_AddActions();
-    AI_AddDefines();
-    AI_AddParams();
+    AI_AddBuiltins();
 }
 
 inline void ResetToBuiltins()

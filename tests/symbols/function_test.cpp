@@ -109,10 +109,4 @@ TEST(Function, RuntimeClass)
     static_assert(std::has_virtual_destructor_v<AI_CFunction>);
 }
 
-TEST(Function, DeletedThroughCObject)
-{
-    CObject *p = new AI_CFunction(602, "build", 3, 0, 0, 0, 0, 0);
-    delete p; // virtual destructor; checked by the sanitizer build
-}
-
 } // namespace

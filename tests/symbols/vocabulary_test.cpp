@@ -340,7 +340,7 @@ TEST_F(DefineEvaluation, DefaultSettings)
         EXPECT_EQ(AI_Define(id) != 0, holding.count(id) == 1) << id;
 }
 
-TEST_F(DefineEvaluation, DocumentedCases)
+TEST_F(DefineEvaluation, FlagsPassTheirValueAndGroupsMatchTheirFieldEvenWithoutADefine)
 {
     AI_gsSettings.bDeathmatch = 5;
     EXPECT_EQ(AI_Define(100), 5);

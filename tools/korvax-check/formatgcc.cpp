@@ -5,6 +5,7 @@
 // Without a position the place is the file alone.
 #include "formats.h"
 
+#include "terminal.h"
 #include "textencoding.h"
 
 namespace korvaxcheck {

@@ -4,6 +4,7 @@
 // The suggestions follow the message on lines of their own.
 #include "formats.h"
 
+#include "terminal.h"
 #include "textencoding.h"
 
 namespace korvaxcheck {

@@ -4,23 +4,31 @@
 // default its first error's message alone on standard error); 2 a usage
 // error, a refused extra constant or an output that could not be written.
 #include "formats.h"
+#include "outputfile.h"
 #include "report.h"
+#include "terminal.h"
+
+#include "projectfile.h"
 
 #include "korvax/korvax.h"
-#include "korvax/strategy/diagnosticcollector.h"
 
 #include <CLI/CLI.hpp>
 
-#include <pthread.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
-#include <algorithm>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -28,6 +36,19 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+// Under AddressSanitizer the checker deletes everything before it exits, so
+// that leak checking covers the whole library.
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVAX_CHECK_FULL_TEARDOWN_DEFAULT true
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVAX_CHECK_FULL_TEARDOWN_DEFAULT true
+#endif
+#endif
+#ifndef KORVAX_CHECK_FULL_TEARDOWN_DEFAULT
+#define KORVAX_CHECK_FULL_TEARDOWN_DEFAULT false
+#endif
 
 #ifndef KORVAX_CHECK_VERSION
 #define KORVAX_CHECK_VERSION "1.0.2"
@@ -56,12 +77,14 @@ struct Options {
     std::optional<std::string> prettyPrintFile;
     bool tree = false;
     std::optional<std::string> output;
+    std::uint64_t outputLimit = AI_kPrettyPrintLimit;
     Format format = Format::text;
     bool allErrors = false;      // resolved: the flag, or any format but text
     std::size_t maxErrors = 0;   // 0: no limit
     bool allBranches = false;
     Color color = Color::automatic;
     std::string stdinName = "<stdin>";
+    bool fullTeardown = KORVAX_CHECK_FULL_TEARDOWN_DEFAULT;
 };
 
 // The name standing for standard input among the FILEs.
@@ -121,35 +144,47 @@ std::pair<std::string, std::string> SplitAssignment(const std::string &text,
 
 void ApplySetting(AI_GameSettings &gs, const std::string &assignment)
 {
-    struct Key {
-        const char *name;
-        int AI_GameSettings::*field;
-    };
-    static const Key keys[] = {
-        {"deathmatch", &AI_GameSettings::bDeathmatch},
-        {"regicide", &AI_GameSettings::bRegicide},
-        {"start-age", &AI_GameSettings::nStartAge},
-        {"start-resources", &AI_GameSettings::nStartResources},
-        {"map-size", &AI_GameSettings::nMapSize},
-        {"map-type", &AI_GameSettings::nMapType},
-        {"victory", &AI_GameSettings::nVictory},
-        {"difficulty", &AI_GameSettings::nDifficulty},
-        {"population-cap", &AI_GameSettings::nPopulationCap},
-        {"game-speed-locked", &AI_GameSettings::bGameSpeedLocked},
-        {"teams-locked", &AI_GameSettings::bTeamsLocked},
-        {"civ", &AI_GameSettings::nCiv},
-    };
     auto [key, value] = SplitAssignment(assignment, "--setting");
-    for (const Key &k : keys) {
-        if (key == k.name) {
-            gs.*(k.field) = ParseInt32(value, "--setting " + key);
+    for (const AI_GameSettingInfo &info : AI_GameSettingTable()) {
+        if (key == info.pszKey) {
+            gs.*(info.pMember) = ParseInt32(value, "--setting " + key);
             return;
         }
     }
     std::string known;
-    for (const Key &k : keys)
-        known += std::string(known.empty() ? "" : ", ") + k.name;
+    for (const AI_GameSettingInfo &info : AI_GameSettingTable())
+        known += std::string(known.empty() ? "" : ", ") + info.pszKey;
     throw UsageError("--setting: unknown key '" + key + "' (one of " + known + ")");
+}
+
+// Takes the project file's strategy as the starting point: its top-level
+// file (unless FILE is given), its extra files and constants first, its
+// settings and expansion switch; what the command line adds comes after.
+void ApplyProject(Options &o, const std::string &path, bool fileGiven)
+{
+    korvax::service::Project p;
+    try {
+        p = korvaxproject::LoadProjectFile(path);
+    } catch (const korvaxproject::ProjectFileError &e) {
+        throw UsageError(std::string("--project: ") + e.what());
+    }
+    const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    auto resolve = [&](const std::string &file) {
+        return std::filesystem::path(file).is_absolute() ? file : (dir / file).lexically_normal().string();
+    };
+    if (!fileGiven) {
+        if (p.topLevel.empty())
+            throw UsageError("--project: '" + path + "' names no topLevel file, and no FILE is given");
+        o.files.push_back(resolve(p.topLevel));
+    }
+    std::vector<std::string> extra;
+    for (const std::string &f : p.extraFiles)
+        extra.push_back(resolve(f));
+    extra.insert(extra.end(), o.extraFiles.begin(), o.extraFiles.end());
+    o.extraFiles = std::move(extra);
+    o.constants.insert(o.constants.begin(), p.constants.begin(), p.constants.end());
+    o.settings = p.settings;
+    o.expand = p.expand;
 }
 
 const char *const kDescription =
@@ -167,6 +202,41 @@ const char *const kFooter =
     "Exit status: 0 every strategy is correct; 1 an analysis failed; 2 a usage error,\n"
     "a refused extra constant, or an output that could not be written.";
 
+// The format, --all-errors, --max-errors and --color.
+void ApplyDiagnosticOptions(Options &o, const std::string &format, bool allErrors,
+                            const std::string &maxErrors, const std::string &color)
+{
+    static const std::pair<const char *, Format> formats[] = {
+        {"text", Format::text}, {"gcc", Format::gcc},       {"json", Format::json},
+        {"sarif", Format::sarif}, {"github", Format::github}};
+    auto known = std::find_if(std::begin(formats), std::end(formats),
+                              [&](const auto &entry) { return format == entry.first; });
+    if (known == std::end(formats))
+        throw UsageError("--format: '" + format + "' is none of text, gcc, json, sarif, github");
+    o.format = known->second;
+    o.allErrors = allErrors || o.format != Format::text;
+    if (!maxErrors.empty()) {
+        auto value = ParseInteger(maxErrors, 1, INT_MAX);
+        if (!value)
+            throw UsageError("--max-errors: '" + maxErrors + "' is not an integer from 1");
+        o.maxErrors = static_cast<std::size_t>(*value);
+    }
+    if (color == "auto")
+        o.color = Color::automatic;
+    else if (color == "always")
+        o.color = Color::always;
+    else if (color == "never")
+        o.color = Color::never;
+    else
+        throw UsageError("--color: '" + color + "' is none of auto, always, never");
+    // The document formats own standard output.
+    if ((o.format == Format::json || o.format == Format::sarif) && !o.output &&
+        (o.prettyPrint || o.prettyPrintFile || o.tree))
+        throw UsageError("--format " + format +
+                         " writes standard output: --pretty-print, --pretty-print-file "
+                         "and --tree need --output");
+}
+
 // Parses the command line; a usage error throws, --help and --version exit.
 Options ParseCommandLine(int argc, char **argv, int &exitNow)
 {
@@ -177,6 +247,7 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
     std::string seed;
     std::string prettyPrintFile;
     std::string output;
+    std::string outputLimit;
     std::string format = "text";
     bool allErrors = false;
     std::string maxErrors;
@@ -187,20 +258,29 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
     app.footer(kFooter);
     app.set_version_flag("--version", std::string(kProgram) + " " + KORVAX_CHECK_VERSION,
                          "Print the version and exit");
-    app.add_option("FILE", o.files,
-                   "The strategy's top-level file; several are analysed one after\n"
-                   "the other; - reads standard input")
-        ->required()
-        ->type_name("");
+    std::string project;
+    auto *fileOption = app.add_option("FILE", o.files,
+                                      "The strategy's top-level file (with --project: the\n"
+                                      "project's topLevel when left out); several are analysed\n"
+                                      "one after the other; - reads standard input")
+                           ->type_name("");
+    auto *projectOption =
+        app.add_option("--project", project,
+                       "Read the strategy's project file (korvax.json): its top-level file,\n"
+                       "extra files, constants, settings and expansion switch come first,\n"
+                       "the options given here after them")
+            ->type_name("PATH");
     app.add_option("-f,--extra-file", o.extraFiles,
                    "An extra file, analysed before FILE (repeatable, order kept)")
         ->type_name("PATH")
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("-c,--constant", constants,
                    "An extra constant (repeatable, order kept); a built-in name is refused")
         ->type_name("NAME=VALUE")
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("-s,--setting", settings,
                    "One game setting; KEY is one of deathmatch, regicide, start-age,\n"
@@ -209,6 +289,7 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
                    "integer (no range test); settings not given keep the defaults")
         ->type_name("KEY=VALUE")
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_flag("--no-expand", noExpand, "Turn block expansion off (default on)");
     app.add_option("--seed", seed,
@@ -225,6 +306,11 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
     auto *out = app.add_option("-o,--output", output,
                                "Write what the three options above write to PATH, not stdout")
                     ->type_name("PATH");
+    bool fullTeardown = false;
+    app.add_flag("--full-teardown", fullTeardown,
+                 "Delete the strategy and the symbol table before exiting (by default\n"
+                 "the process ends without, which is faster)");
+
     app.add_option("--format", format,
                    "How errors are written: text (default), gcc, json, sarif, github")
         ->type_name("FORMAT");
@@ -247,6 +333,10 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
                        "loads are read relative to NAME's folder")
             ->type_name("NAME");
 
+    // Not in the help: lowers the output cap, in whole mebibytes, so that
+    // the cap can be tried on small strategies.
+    app.add_option("--output-limit-mb", outputLimit)->group("");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &) {
@@ -261,18 +351,32 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
         throw UsageError(e.what());
     }
 
+    if (!fileOption->count() && !projectOption->count())
+        throw UsageError("FILE is required (or --project naming a topLevel file)");
+    if (projectOption->count())
+        ApplyProject(o, project, fileOption->count() > 0);
     for (const std::string &c : constants) {
         auto [name, value] = SplitAssignment(c, "--constant");
         o.constants.emplace_back(name, ParseInt32(value, "--constant " + name));
     }
     for (const std::string &s : settings)
         ApplySetting(o.settings, s);
-    o.expand = !noExpand;
+    if (noExpand)
+        o.expand = false;
+    if (fullTeardown)
+        o.fullTeardown = true;
     if (!seed.empty()) {
         auto value = ParseInteger(seed, 0, UINT_MAX);
         if (!value)
             throw UsageError("--seed: '" + seed + "' is not an integer from 0 to 4294967295");
         o.seed = static_cast<unsigned int>(*value);
+    }
+    if (!outputLimit.empty()) {
+        auto value = ParseInteger(outputLimit, 1, 1024 * 1024);
+        if (!value)
+            throw UsageError("--output-limit-mb: '" + outputLimit +
+                             "' is not an integer from 1 to 1048576");
+        o.outputLimit = static_cast<std::uint64_t>(*value) << 20;
     }
     if (ppf->count())
         o.prettyPrintFile = prettyPrintFile;
@@ -285,32 +389,7 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
             throw UsageError("--output takes one FILE: several would write over one another");
         o.output = output;
     }
-    static const std::pair<const char *, Format> formats[] = {
-        {"text", Format::text}, {"gcc", Format::gcc},       {"json", Format::json},
-        {"sarif", Format::sarif}, {"github", Format::github}};
-    bool knownFormat = false;
-    for (const auto &[name, value] : formats)
-        if (format == name) {
-            o.format = value;
-            knownFormat = true;
-        }
-    if (!knownFormat)
-        throw UsageError("--format: '" + format + "' is none of text, gcc, json, sarif, github");
-    o.allErrors = allErrors || o.format != Format::text;
-    if (!maxErrors.empty()) {
-        auto value = ParseInteger(maxErrors, 1, INT_MAX);
-        if (!value)
-            throw UsageError("--max-errors: '" + maxErrors + "' is not an integer from 1");
-        o.maxErrors = static_cast<std::size_t>(*value);
-    }
-    if (color == "auto")
-        o.color = Color::automatic;
-    else if (color == "always")
-        o.color = Color::always;
-    else if (color == "never")
-        o.color = Color::never;
-    else
-        throw UsageError("--color: '" + color + "' is none of auto, always, never");
+    ApplyDiagnosticOptions(o, format, allErrors, maxErrors, color);
     const auto stdinCount = std::count(o.files.begin(), o.files.end(), kStdin);
     if (stdinCount > 1)
         throw UsageError("FILE: standard input (-) can be read once only");
@@ -321,46 +400,19 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
             throw UsageError("--stdin-filename: the name is empty");
         o.stdinName = stdinName;
     }
-    // The document formats own standard output.
-    if ((o.format == Format::json || o.format == Format::sarif) && !o.output &&
-        (o.prettyPrint || o.prettyPrintFile || o.tree))
-        throw UsageError("--format " + format +
-                         " writes standard output: --pretty-print, --pretty-print-file "
-                         "and --tree need --output");
     exitNow = -1;
     return o;
 }
 
 void PrintMessage(const char *text)
 {
-    std::fputs(text, stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
+    korvaxcheck::WriteErrorLine(text);
 }
 
 void PrintUsageError(const std::string &text)
 {
-    std::fprintf(stderr, "%s: %s\nRun '%s --help' for the options.\n", kProgram, text.c_str(),
-                 kProgram);
-    std::fflush(stderr);
-}
-
-// Registers the extra constants as the editor does; a built-in name stops
-// with its message. Returns whether all were accepted.
-bool AddConstants(AI_CStrategy &strategy, const Options &o)
-{
-    for (const auto &[name, value] : o.constants) {
-        unsigned int id = AI_Symbol(name.c_str());
-        if (id == 0) {
-            id = AI_AddConstant(name.c_str(), value);
-        } else if (!AI_IsConstant(id)) {
-            std::string text = "Can't use the built-in symbol '" + name + "' as a constant.";
-            PrintMessage(text.c_str());
-            return false;
-        }
-        strategy.AddConstantValue(id, value);
-    }
-    return true;
+    korvaxcheck::WriteErrorLine(std::string(kProgram) + ": " + text);
+    korvaxcheck::WriteErrorLine(std::string("Run '") + kProgram + " --help' for the options.");
 }
 
 // Writes what the output options ask for, or the summary.
@@ -380,20 +432,21 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
 
     std::FILE *stream = stdout;
     std::string target = "standard output";
+    korvaxcheck::OutputFile outputFile;
     if (o.output) {
         // Opened only now: a failed analysis leaves the file alone.
-        stream = std::fopen(o.output->c_str(), "w");
         target = "'" + *o.output + "'";
-        if (!stream) {
-            std::string text = std::string(kProgram) + ": Can't open output file " + target +
-                               ": " + std::strerror(errno);
-            PrintMessage(text.c_str());
+        std::string error;
+        if (!outputFile.Open(*o.output, error)) {
+            PrintMessage((std::string(kProgram) + ": Can't open output file " + target + ": " +
+                          error).c_str());
             return kExitUsage;
         }
+        stream = outputFile.Stream();
     }
 
     korvaxcheck::FileStreamBuf buffer(stream);
-    CLimitedStreamBuf limited(&buffer, AI_kPrettyPrintLimit);
+    CLimitedStreamBuf limited(&buffer, o.outputLimit);
     std::ostream os(&limited);
     if (!outputOption)
         korvaxcheck::WriteSummary(os, strategy, AI_CParser::IsExpandBlocks());
@@ -404,40 +457,71 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
     if (o.tree)
         korvaxcheck::WriteTree(os, strategy);
 
-    bool written = buffer.Finish() && os.good();
-    if (o.output && std::fclose(stream) != 0)
-        written = false;
+    const bool handedOn = limited.Finish();
+    bool written = buffer.Finish() && handedOn && os.good();
     if (limited.IsExceeded()) {
+        const std::string fate = o.output ? outputFile.Abandon() : "it was cut there";
         std::string text = std::string(kProgram) + ": the output to " + target +
                            " would exceed " +
-                           std::to_string(AI_kPrettyPrintLimit >> 20) +
+                           std::to_string(o.outputLimit >> 20) +
                            " MB (files loaded from many places are written out at "
-                           "every load); it was cut there";
+                           "every load); " + fate;
         PrintMessage(text.c_str());
         return kExitUsage;
     }
+    std::string error;
     if (!written) {
-        std::string text = std::string(kProgram) + ": error writing " + target;
-        PrintMessage(text.c_str());
+        error = buffer.Error() ? std::strerror(buffer.Error()) : "";
+        if (o.output)
+            error += (error.empty() ? "" : "; ") + outputFile.Abandon();
+    } else if (o.output && !outputFile.Commit(error)) {
+        written = false;
+    }
+    if (!written) {
+        PrintMessage((std::string(kProgram) + ": error writing " + target +
+                      (error.empty() ? "" : ": " + error)).c_str());
         return kExitUsage;
     }
     return kExitCorrect;
 }
 
-// The exception's whole message: the buffer grows until the text fits (a
-// message quotes the script's text, which may be long).
-std::string MessageOf(CException &e)
+// The message of a failed run and its exit status.
+int ReportFailure(const AI_AnalysisResult &result)
 {
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        buffer[0] = '\0';
-        if (!e.GetErrorMessage(buffer.data(), static_cast<unsigned int>(buffer.size())))
-            return "unknown error";
-        const std::size_t length = std::strlen(buffer.data());
-        if (length + 1 < buffer.size() || buffer.size() >= (std::size_t(1) << 28))
-            return std::string(buffer.data(), length);
-        buffer.assign(buffer.size() * 2, '\0');
+    using Failure = AI_AnalysisResult::Failure;
+    switch (result.failure) {
+    case Failure::RefusedConstant: {
+        std::string text = "Can't use the built-in symbol '" + result.constant + "' as a constant.";
+        PrintMessage(text.c_str());
+        return kExitUsage;
     }
+    case Failure::OutOfMemory:
+        PrintMessage("out of memory");
+        return kExitAnalysisFailed;
+    case Failure::ParseError:
+    case Failure::FileError:
+        PrintMessage(result.message.empty() ? "unknown error" : result.message.c_str());
+        return kExitAnalysisFailed;
+    default:
+        PrintMessage(result.message.c_str());
+        return kExitAnalysisFailed;
+    }
+}
+
+// The results of a successful run; a failure on the way ends the run.
+int WriteResultsOf(AI_CAnalysisRun &run, const Options &o)
+{
+    try {
+        return WriteResults(*run.GetStrategy(), o);
+    } catch (const std::bad_alloc &) {
+        run.End();
+        PrintMessage("out of memory");
+    } catch (const std::exception &e) {
+        std::string text = e.what();
+        run.End();
+        PrintMessage(text.c_str());
+    }
+    return kExitAnalysisFailed;
 }
 
 bool WantsColor(Color color)
@@ -468,80 +552,74 @@ std::unique_ptr<korvaxcheck::DiagnosticWriter> MakeWriter(const Options &o)
 
 // What the analysis of one FILE needs besides the options.
 struct Target {
-    std::string file;               // the name the analysis goes by
-    const std::string *pText;       // standard input's text, or null: the file
-    korvaxcheck::DiagnosticWriter *pWriter; // null: the first error as a message
-    std::size_t *pnErrorsLeft;      // with --max-errors: how many may still come
+    std::string file;                       // the name the analysis goes by
+    const std::string *pText;               // standard input's text, or null
+    korvaxcheck::DiagnosticWriter *pWriter; // null: the first error alone
+    std::size_t *pnErrorsLeft;              // with --max-errors: how many may come
+    bool bLast;                             // the last FILE of the process
 };
 
-// One analysis as the editor runs it, then its results. With a writer every
-// error goes to it; without, the first error's message alone to standard
-// error, exactly as the editor shows it.
-int Check(const Options &o, const Target &target)
+// The run of one analysis as the editor runs it.
+std::unique_ptr<AI_CAnalysisRun> MakeRun(const Options &o, const Target &target)
 {
-    RandomSeed(o.seed ? *o.seed : static_cast<unsigned int>(std::time(nullptr)));
+    AI_AnalysisRequest request;
+    request.file = target.file;
+    request.settings = o.settings;
+    request.extraFiles = o.extraFiles;
+    request.constants = o.constants;
+    request.expandBlocks = o.expand;
+    request.seed = o.seed;
+    request.allErrors = target.pWriter != nullptr;
+    request.maxErrors = target.pnErrorsLeft ? *target.pnErrorsLeft : 0;
+    request.allBranches = o.allBranches;
+    if (target.pText)
+        request.sourceTexts.emplace_back(target.file, *target.pText);
+    return std::make_unique<AI_CAnalysisRun>(std::move(request));
+}
 
-    const std::size_t maxErrors = target.pnErrorsLeft ? *target.pnErrorsLeft : 0;
-    AI_CDiagnosticCollector collector(target.pWriter != nullptr, maxErrors, o.allBranches);
+// The run, then its results. With a writer every error goes to it; without,
+// the first error's message alone to standard error, exactly as the editor
+// shows it.
+int Checked(AI_CAnalysisRun &run, const Options &o, const Target &target)
+{
+    const AI_AnalysisResult &result = run.Run();
+
+    using Failure = AI_AnalysisResult::Failure;
+    int status = kExitCorrect;
+    if (!target.pWriter || result.failure == Failure::RefusedConstant ||
+        result.failure == Failure::OutOfMemory || result.failure == Failure::OtherError) {
+        if (!result.success)
+            status = ReportFailure(result);
+        if (status == kExitUsage || !target.pWriter)
+            return result.success ? WriteResultsOf(run, o) : status;
+    }
     korvaxcheck::FileReport report;
     report.file = target.file;
-    std::unique_ptr<AI_CStrategy> strategy;
-    int status = kExitCorrect;
-    std::optional<std::string> failure;
-    try {
-        strategy = std::make_unique<AI_CStrategy>("Strategy", target.file.c_str(), o.settings);
-        if (target.pText)
-            strategy->SetSourceText(target.file.c_str(), *target.pText);
-        for (const std::string &extra : o.extraFiles)
-            strategy->AddFilename(extra.c_str());
-        if (!AddConstants(*strategy, o)) {
-            status = kExitUsage;
-        } else {
-            strategy->SetCollector(&collector);
-            // Every branch is loaded only where blocks stay in the model.
-            AI_CParser::EnableExpandBlocks(o.expand && !o.allBranches ? 1 : 0);
-            strategy->Analyze();
-        }
-    } catch (const AI_DiagnosticLimitReached &) {
-    } catch (CException &e) {
-        if (!target.pWriter) {
-            failure = MessageOf(e);
-        } else if (collector.GetDiagnostics().empty()) {
-            AI_Diagnostic diagnostic = AI_CDiagnosticCollector::FromException(e, nullptr);
-            if (diagnostic.file.empty())
-                diagnostic.file = target.file;
-            try {
-                collector.Add(std::move(diagnostic));
-            } catch (const AI_DiagnosticLimitReached &) {
-            }
-        }
-    } catch (const std::bad_alloc &) {
-        failure = "out of memory";
-    } catch (const std::exception &e) {
-        failure = e.what();
-    }
-    report.diagnostics = collector.TakeDiagnostics();
-    if (strategy) {
-        report.files = strategy->GetCommandLists().GetCount();
-        report.constants = strategy->GetConstants().GetCount();
-    }
-    report.correct = status == kExitCorrect && !failure && report.diagnostics.empty();
-    // The document formats hold the summary themselves.
-    const bool bDocument = o.format == Format::json || o.format == Format::sarif;
-    if (report.correct && (!bDocument || o.prettyPrint || o.prettyPrintFile || o.tree))
-        status = WriteResults(*strategy, o);
-    strategy.reset();
-    AI_DeleteConstants();
-
-    if (failure)
-        PrintMessage(failure->c_str());
-    if (status == kExitUsage)
-        return status;
-    if (target.pWriter)
-        target.pWriter->File(report);
+    report.correct = result.success;
+    report.files = result.nFiles;
+    report.constants = result.nConstants;
+    report.diagnostics = result.diagnostics;
     if (target.pnErrorsLeft)
         *target.pnErrorsLeft -= std::min(*target.pnErrorsLeft, report.diagnostics.size());
-    return report.correct ? status : kExitAnalysisFailed;
+    // The document formats hold the summary themselves.
+    const bool bDocument = o.format == Format::json || o.format == Format::sarif;
+    if (result.success && (!bDocument || o.prettyPrint || o.prettyPrintFile || o.tree))
+        status = WriteResultsOf(run, o);
+    target.pWriter->File(report);
+    return result.success ? status : std::max(status, kExitAnalysisFailed);
+}
+
+int Check(const Options &o, const Target &target)
+{
+    auto run = MakeRun(o, target);
+    const int status = Checked(*run, o, target);
+    // The last run is left to the end of the process unless a full
+    // teardown is asked for: deleting every object one by one takes a good
+    // part of the run. Every other one removes its constants before the
+    // next FILE.
+    if (!o.fullTeardown && target.bLast)
+        (void)run.release();
+    return status;
 }
 
 // Every FILE in turn; the worst status of them.
@@ -565,7 +643,7 @@ int CheckAll(const Options &o)
         const bool fromStdin = file == kStdin;
         const Target target{fromStdin ? o.stdinName : file,
                             fromStdin ? &*stdinText : nullptr, writer.get(),
-                            o.maxErrors != 0 ? &errorsLeft : nullptr};
+                            o.maxErrors != 0 ? &errorsLeft : nullptr, &file == &o.files.back()};
         status = std::max(status, Check(o, target));
     }
     if (writer) {
@@ -583,33 +661,25 @@ struct Job {
     int status;
 };
 
-void *RunJob(void *arg)
+void RunJob(void *arg)
 {
     Job *job = static_cast<Job *>(arg);
     job->status = CheckAll(*job->options);
-    return nullptr;
 }
 
 // Loading, printing and destroying follow the strategy's depth: a long chain
 // of files that load one another goes as deep. The analysis runs on a thread
-// of its own with a large stack (reserved, not committed) so that such a
-// chain ends like any other strategy; where no such thread can be made it
-// runs on this one.
+// of its own with a large stack so that such a chain ends like any other
+// strategy.
 int RunWithLargeStack(const Options &o)
 {
     Job job{&o, kExitCorrect};
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) == 0) {
-        pthread_t thread;
-        bool started = pthread_attr_setstacksize(&attr, std::size_t(1) << 30) == 0 &&
-                       pthread_create(&thread, &attr, RunJob, &job) == 0;
-        pthread_attr_destroy(&attr);
-        if (started) {
-            pthread_join(thread, nullptr);
-            return job.status;
-        }
-    }
-    RunJob(&job);
+#if defined(__GLIBC__)
+    // One malloc arena for the process: the analysis thread would otherwise
+    // get an arena of its own, which glibc grows a page at a time.
+    mallopt(M_ARENA_MAX, 1);
+#endif
+    korvax::RunWithStack(std::size_t(1) << 30, RunJob, &job);
     return job.status;
 }
 
@@ -633,11 +703,9 @@ int main(int argc, char **argv)
         return kExitUsage;
     }
 
-    AI_AddFacts();
-    AI_AddActions();
-    AI_AddDefines();
-    AI_AddParams();
+    AI_AddBuiltins();
     int status = RunWithLargeStack(options);
-    AI_DeleteAll();
+    if (options.fullTeardown)
+        AI_DeleteAll();
     return status;
 }

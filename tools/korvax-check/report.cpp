@@ -5,6 +5,7 @@
 #include "korvax/symbols/symbols.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -13,48 +14,6 @@
 namespace korvaxcheck {
 
 namespace {
-
-// The twelve settings in record order: label, and the texts of the values
-// 0, 1, ... (the flags read No and Yes).
-struct SettingTexts {
-    const char *label;
-    std::vector<const char *> texts;
-};
-
-const std::vector<SettingTexts> &Settings()
-{
-    static const std::vector<const char *> noYes = {"No", "Yes"};
-    static const std::vector<SettingTexts> settings = {
-        {"Deathmatch", noYes},
-        {"Regicide", noYes},
-        {"Starting age",
-         {"Dark Age", "Feudal Age", "Castle Age", "Imperial Age", "Post-imperial Age"}},
-        {"Starting resources", {"Low", "Medium", "High"}},
-        {"Map size", {"Tiny", "Small", "Medium", "Normal", "Large", "Giant"}},
-        {"Map type",
-         {"Arabia", "Archipelago", "Baltic", "Black Forest", "Coastal", "Continental",
-          "Crater", "Fortress", "Gold Rush", "Highland", "Islands", "Mediterranean",
-          "Migration", "Rivers", "Team Islands", "Scenario"}},
-        {"Victory type", {"Standard", "Conquest", "Time Limit", "Score", "Custom"}},
-        {"Difficulty", {"Easiest", "Easy", "Moderate", "Hard", "Hardest"}},
-        {"Population cap", {"25", "50", "75", "100", "125", "150", "175", "200"}},
-        {"Game speed locked", noYes},
-        {"Teams locked", noYes},
-        {"Civilization",
-         {"Gaia", "Briton", "Byzantine", "Celtic", "Chinese", "Frankish", "Gothic",
-          "Japanese", "Mongol", "Persian", "Saracen", "Teutonic", "Turkish", "Viking"}},
-    };
-    return settings;
-}
-
-int SettingValue(const AI_GameSettings &gs, int setting)
-{
-    const int values[] = {gs.bDeathmatch,    gs.bRegicide,       gs.nStartAge,
-                          gs.nStartResources, gs.nMapSize,        gs.nMapType,
-                          gs.nVictory,        gs.nDifficulty,     gs.nPopulationCap,
-                          gs.bGameSpeedLocked, gs.bTeamsLocked,   gs.nCiv};
-    return values[setting];
-}
 
 // "label: text", or "label:" when the text is empty.
 void Field(std::ostream &os, const char *indent, const char *label, const std::string &text)
@@ -67,29 +26,16 @@ void Field(std::ostream &os, const char *indent, const char *label, const std::s
 
 } // namespace
 
-std::string SettingText(int setting, int value)
-{
-    const auto &settings = Settings();
-    if (setting < 0 || setting >= static_cast<int>(settings.size()))
-        return std::string();
-    const auto &texts = settings[static_cast<std::size_t>(setting)].texts;
-    if (value < 0 || value >= static_cast<int>(texts.size()))
-        return std::string();
-    return texts[static_cast<std::size_t>(value)];
-}
-
 void WriteSummary(std::ostream &os, const AI_CStrategy &strategy, int expandBlocks)
 {
     Field(os, "", "Top-level file", strategy.GetFilename());
 
-    // The order of the results' general page: the flags and lists side by
-    // side, civilisation before the two locked flags.
-    static const int pageOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 9, 10};
     os << "Game settings:\n";
     const AI_GameSettings &gs = strategy.GetGameSettings();
-    for (int setting : pageOrder)
-        Field(os, "  ", Settings()[static_cast<std::size_t>(setting)].label,
-              SettingText(setting, SettingValue(gs, setting)));
+    for (std::size_t index : AI_kGameSettingShownOrder) {
+        const AI_GameSettingInfo &info = AI_GameSettingTable()[index];
+        Field(os, "  ", info.pszLabel, AI_GameSettingText(info, gs.*info.pMember));
+    }
 
     Field(os, "", "Expand conditional loading blocks", expandBlocks ? "Yes" : "No");
 
@@ -144,8 +90,10 @@ FileStreamBuf::FileStreamBuf(std::FILE *file) : m_file(file)
 bool FileStreamBuf::WriteBuffer()
 {
     const std::size_t n = static_cast<std::size_t>(pptr() - pbase());
-    if (n != 0 && !m_failed && std::fwrite(pbase(), 1, n, m_file) != n)
+    if (n != 0 && !m_failed && std::fwrite(pbase(), 1, n, m_file) != n) {
         m_failed = true;
+        m_error = errno;
+    }
     setp(m_buffer, m_buffer + sizeof m_buffer);
     return !m_failed;
 }
@@ -164,8 +112,10 @@ FileStreamBuf::int_type FileStreamBuf::overflow(int_type ch)
 bool FileStreamBuf::Finish()
 {
     WriteBuffer();
-    if (std::fflush(m_file) != 0 || std::ferror(m_file))
+    if (!m_failed && (std::fflush(m_file) != 0 || std::ferror(m_file))) {
         m_failed = true;
+        m_error = errno;
+    }
     return !m_failed;
 }
 

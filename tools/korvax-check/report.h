@@ -23,10 +23,6 @@ void WriteSummary(std::ostream &os, const AI_CStrategy &strategy, int expandBloc
 // children. Walked without recursion: no depth limit of its own.
 void WriteTree(std::ostream &os, AI_CStrategy &strategy);
 
-// The display text of one game setting (index 0-11 in record order) for a
-// stored value; empty for a value outside the setting's texts.
-std::string SettingText(int setting, int value);
-
 // A stream buffer over a C stream that writes through in large pieces and
 // does not pass the per-line flushes of std::endl on to the system; the
 // owner calls Finish once at the end.
@@ -40,6 +36,9 @@ public:
     // the C stream without error.
     bool Finish();
 
+    // The errno of the write that failed; 0 when none did or it set none.
+    int Error() const { return m_error; }
+
 protected:
     int_type overflow(int_type ch) override;
     int sync() override { return 0; }
@@ -49,6 +48,7 @@ private:
 
     std::FILE *m_file;
     bool m_failed = false;
+    int m_error = 0;
     char m_buffer[1 << 16];
 };
 

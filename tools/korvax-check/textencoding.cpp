@@ -4,14 +4,6 @@ namespace korvaxcheck {
 
 namespace {
 
-void AppendEscaped(std::string &out, unsigned char byte)
-{
-    static const char kHex[] = "0123456789abcdef";
-    out += "\\x";
-    out += kHex[byte >> 4];
-    out += kHex[byte & 0xF];
-}
-
 // The length of the UTF-8 sequence at text[i], or 0 when none starts there
 // (overlong forms, surrogates and code points above U+10FFFF are none).
 std::size_t SequenceAt(std::string_view text, std::size_t i)
@@ -61,26 +53,6 @@ bool IsUtf8(std::string_view text)
 }
 
 } // namespace
-
-std::string EscapeControls(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
-            AppendEscaped(out, byte);
-        } else if (byte == 0xC2 && i + 1 < text.size() &&
-                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-            AppendEscaped(out, byte);
-            AppendEscaped(out, static_cast<unsigned char>(text[++i]));
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 std::string ToUtf8(std::string_view text)
 {

@@ -1,0 +1,122 @@
+#ifndef KORVAX_STRATEGY_ANALYSISRUN_H
+#define KORVAX_STRATEGY_ANALYSISRUN_H
+
+// One analysis as a front end runs it: seed the random generator, make the
+// strategy, add the extra files and constants, set the expand switch, run
+// Analyze, and turn whatever ends it into one plain result. However the run
+// ends (a script error, memory exhaustion, a refused constant, success), the
+// strategy is deleted and every constant removed, so that between runs the
+// symbol table holds only the built-in vocabulary.
+//
+// The built-in vocabulary must be registered first (AI_AddBuiltins).
+
+#include "korvax/base/export.h"
+#include "korvax/strategy/diagnostic.h"
+#include "korvax/symbols/gamesettings.h"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class AI_CSourceOverlay;
+class AI_CStrategy;
+
+struct AI_AnalysisRequest {
+    std::string file;                                   // the top-level file
+    AI_GameSettings settings = AI_gsSettings;
+    std::vector<std::string> extraFiles;                // analysed first, in order
+    std::vector<std::pair<std::string, int>> constants; // in order
+    bool expandBlocks = true;
+    std::optional<unsigned int> seed;                   // none: the clock
+    // Every error, not the first only: the analysis goes on after each, and
+    // the result lists them all.
+    bool allErrors = false;
+    // With allErrors: the analysis stops after that many (0: no limit).
+    std::size_t maxErrors = 0;
+    // Every branch of every block (which stay unexpanded) and every option
+    // of every load-random are loaded, each file once: the result depends
+    // neither on the random draw nor on the game settings.
+    bool allBranches = false;
+    // Script text given in place of the file of that name (standard input,
+    // an editor's unsaved buffer).
+    std::vector<std::pair<std::string, std::string>> sourceTexts;
+};
+
+struct AI_AnalysisResult {
+    enum class Failure {
+        None,
+        ParseError,      // a script error: file and line are set
+        FileError,       // any other library exception (a file that cannot be read)
+        OutOfMemory,     // an allocation failed; message is empty
+        RefusedConstant, // an extra constant names a built-in symbol: constant is set
+        OtherError,      // any other standard exception
+    };
+
+    bool success = false;
+    Failure failure = Failure::None;
+    // The exception's whole message (GetErrorMessage, or what() for a
+    // standard exception); empty when the exception gave none.
+    std::string message;
+    // For a parse error: the file as the library named it and the 1-based
+    // line.
+    std::string file;
+    int line = 0;
+    // For a refused constant: its name as requested.
+    std::string constant;
+    // Every error the analysis found, with its place, in the order met; in
+    // the first-error mode the one that ended it. Empty on success, and
+    // for a refused constant or memory exhaustion. With allErrors, the
+    // failure, message, file and line above are those of the first.
+    std::vector<AI_Diagnostic> diagnostics;
+    // The summary's counts: files read, constants given values (also when
+    // errors were found).
+    int nFiles = 0;
+    int nConstants = 0;
+};
+
+class KORVAX_API AI_CAnalysisRun {
+public:
+    explicit AI_CAnalysisRun(AI_AnalysisRequest request);
+    AI_CAnalysisRun(const AI_CAnalysisRun &) = delete;
+    AI_CAnalysisRun &operator=(const AI_CAnalysisRun &) = delete;
+    // End().
+    ~AI_CAnalysisRun();
+
+    // Seeds, makes the strategy, adds the extra files and constants and sets
+    // the expand switch. A failure has already ended the run. Only the first
+    // call acts; later ones return the result.
+    const AI_AnalysisResult &Prepare();
+    // Analyze on the prepared strategy (Prepare first when it has not run).
+    // A failure has already ended the run; on success the strategy stays
+    // readable until End. Only the first call acts.
+    const AI_AnalysisResult &Analyze();
+    // Prepare, then Analyze when that succeeded.
+    const AI_AnalysisResult &Run();
+
+    const AI_AnalysisResult &GetResult() const { return m_result; }
+    // The strategy while the run lives and has not ended; null otherwise.
+    AI_CStrategy *GetStrategy() const { return m_pStrategy.get(); }
+
+    // Deletes the strategy, then removes every constant; again does nothing.
+    void End() noexcept;
+
+private:
+    enum class Stage { Fresh, Prepared, Analyzed, Ended };
+
+    // Keeps the step's result; a success reaches that stage, a failure ends
+    // the run.
+    const AI_AnalysisResult &Settle(AI_AnalysisResult result, Stage reached) noexcept;
+
+    AI_AnalysisRequest m_request;
+    AI_AnalysisResult m_result;
+    std::unique_ptr<AI_CSourceOverlay> m_pTexts; // the request's source texts
+    std::unique_ptr<AI_CStrategy> m_pStrategy;
+    Stage m_stage = Stage::Fresh;
+    // Whether constants may have been registered for this run.
+    bool m_bConstantsAdded = false;
+};
+
+#endif

@@ -1,0 +1,30 @@
+#include "scrivet/widgets/listcells.h"
+
+#include "scrivet/res/strings.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+QTreeWidget *CreateNameValueList(int valueWidth, QWidget *parent)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setColumnCount(2);
+    list->setHeaderLabels({ResourceString(IDS_NAME), ResourceString(IDS_VALUE)});
+    list->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    list->header()->setStretchLastSection(false);
+    list->setColumnWidth(0, 200);
+    list->setColumnWidth(1, valueWidth);
+    return list;
+}
+
+QTreeWidgetItem *CreateNameValueRow(const QString &name, const QString &value)
+{
+    auto *row = new QTreeWidgetItem({name.left(MaxCellLength), value.left(MaxCellLength)});
+    row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    return row;
+}

@@ -1,0 +1,17 @@
+#ifndef SCRIVET_WIDGETS_SCRIPTFILEDIALOG_H
+#define SCRIVET_WIDGETS_SCRIPTFILEDIALOG_H
+
+#include <QString>
+
+class QWidget;
+
+enum class ScriptFileDialog { Open, Save };
+
+// Asks for a script file name with the script filters and the default
+// extension "per", starting from initialPath. Open accepts a name that does
+// not exist; Save asks before an existing file is replaced. Returns the
+// chosen absolute path, or an empty string when the user cancels.
+QString ChooseScriptFile(QWidget *parent, ScriptFileDialog mode, const QString &title,
+                         const QString &initialPath);
+
+#endif

@@ -1,0 +1,117 @@
+// The analysis run: what each way out reports, and that every way out
+// leaves the symbol table holding only the built-in vocabulary.
+#include "fixture.h"
+
+#include "korvax/strategy/analysisrun.h"
+
+#include <algorithm>
+
+namespace strategytest {
+namespace {
+
+using Failure = AI_AnalysisResult::Failure;
+
+class AnalysisRunTest : public StrategyTest {
+protected:
+    AI_AnalysisRequest Request(const std::string &file) const
+    {
+        AI_AnalysisRequest request;
+        request.file = file;
+        request.seed = 1;
+        return request;
+    }
+};
+
+TEST_F(AnalysisRunTest, ASuccessfulRunKeepsTheStrategyUntilItEnds)
+{
+    AI_AnalysisRequest request = Request(Write("top.per", "(defconst b 2)\n"));
+    request.extraFiles = {Write("extra.per", "(defconst a 1)\n")};
+    request.constants = {{"x", 7}, {"x", 8}};
+    request.expandBlocks = false;
+    {
+        AI_CAnalysisRun run(request);
+        const AI_AnalysisResult &result = run.Run();
+        ASSERT_TRUE(result.success);
+        EXPECT_EQ(result.failure, Failure::None);
+        ASSERT_NE(run.GetStrategy(), nullptr);
+        EXPECT_EQ(FilesOf(*run.GetStrategy()),
+                  (std::vector<std::string>{Path("extra.per"), Path("top.per")}));
+        EXPECT_EQ(ValuesOf(*run.GetStrategy(), "x"), (std::vector<int>{7, 8}));
+        EXPECT_EQ(AI_CParser::IsExpandBlocks(), 0);
+    }
+    EXPECT_EQ(AI_Symbol("x"), 0u);
+    EXPECT_EQ(AI_Symbol("a"), 0u);
+    EXPECT_NE(AI_Symbol("true"), 0u);
+}
+
+TEST_F(AnalysisRunTest, EveryFailureEndsTheRunAtOnceWithItsMessage)
+{
+    struct Case {
+        const char *name;
+        std::string script; // empty: the top-level file does not exist
+        Failure failure;
+        int line;
+    };
+    const Case cases[] = {
+        {"syntax", "(defconst c 1)\n\n(defrule\n", Failure::ParseError, 4},
+        {"missing", "", Failure::FileError, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file =
+            c.script.empty() ? Path("absent.per") : Write("bad.per", c.script);
+        AI_CAnalysisRun run(Request(file));
+        run.Run();
+        const AI_AnalysisResult &result = run.GetResult();
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_EQ(run.GetStrategy(), nullptr);
+        EXPECT_EQ(AI_Symbol("c"), 0u);
+
+        // The same text the exception itself gives.
+        AI_CStrategy strategy("Strategy", file.c_str(), AI_gsSettings);
+        EXPECT_EQ(result.message, AnalyzeError(strategy));
+        EXPECT_EQ(result.line, c.line);
+        EXPECT_EQ(result.file, c.line ? file : std::string());
+        AI_DeleteConstants();
+    }
+}
+
+TEST_F(AnalysisRunTest, ABuiltInNameAsAnExtraConstantRefusesTheRunBeforeAnyParse)
+{
+    AI_AnalysisRequest request = Request(Write("top.per", "(defrule\n"));
+    request.constants = {{"fresh", 1}, {"true", 2}, {"also-true", 3}};
+    AI_CAnalysisRun run(request);
+    const AI_AnalysisResult &result = run.Prepare();
+    EXPECT_FALSE(result.success);
+    EXPECT_EQ(result.failure, Failure::RefusedConstant);
+    EXPECT_EQ(result.constant, "true");
+    EXPECT_EQ(run.GetStrategy(), nullptr);
+    EXPECT_EQ(AI_Symbol("fresh"), 0u);
+    // A refused run stays refused.
+    EXPECT_EQ(run.Analyze().failure, Failure::RefusedConstant);
+}
+
+TEST_F(AnalysisRunTest, TheSeedDecidesWhatALoadRandomLoads)
+{
+    for (int i = 0; i < 4; ++i)
+        Write("part" + std::to_string(i) + ".per", "(defconst p" + std::to_string(i) + " 1)\n");
+    const std::string top =
+        Write("top.per", "(load-random 25 \"part0\" 25 \"part1\" 25 \"part2\" \"part3\")\n");
+    auto loaded = [&](unsigned int seed) {
+        AI_AnalysisRequest request = Request(top);
+        request.seed = seed;
+        AI_CAnalysisRun run(request);
+        EXPECT_TRUE(run.Run().success) << run.GetResult().message;
+        return FilesOf(*run.GetStrategy());
+    };
+    EXPECT_EQ(loaded(5), loaded(5));
+    std::vector<std::vector<std::string>> seen;
+    for (unsigned int seed = 0; seed < 32; ++seed)
+        seen.push_back(loaded(seed));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 1);
+}
+
+} // namespace
+} // namespace strategytest
