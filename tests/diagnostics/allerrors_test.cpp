@@ -4,6 +4,8 @@
 
 #include "fixture.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,25 @@ TEST_F(DiagnosticsTest, FilesThatCannotBeOpenedAndTheAnalysisGoesOn)
                   "nowhere.per(0) 0:0-0:0 K015 nowhere.per: No such file or directory",
                   "main.per(1) 1:21-1:24 K007 Unknown symbol: 'bad'.",
                   "absent.per(0) 0:0-0:0 K015 absent.per: No such file or directory"}));
+}
+
+} // namespace
+
+namespace {
+
+// Every code is documented under its heading, with the name the library
+// gives it.
+TEST(DiagnosticCodes, EachIsDocumented)
+{
+    std::ifstream in(std::string(KORVAX_TEST_DATA) + "/../docs/diagnostics.md");
+    const std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(doc.empty());
+    for (int code = 0; code < AI_dcCount; ++code) {
+        const std::string heading =
+            std::string("### ") + AI_DiagnosticCodeText(code) + " " + AI_DiagnosticName(code) + "\n";
+        EXPECT_NE(doc.find(heading), std::string::npos) << heading;
+    }
+    EXPECT_STREQ(AI_DiagnosticCodeText(AI_dcCount), "K???");
 }
 
 } // namespace
