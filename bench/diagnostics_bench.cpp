@@ -29,26 +29,12 @@ namespace {
 constexpr std::size_t kStrategyBytes = 52u << 20; // at least 50 MB
 constexpr int kFiles = 300;
 
-struct Strategy {
-    std::filesystem::path dir;
-    scriptgen::GeneratedStrategy files;
-
-    Strategy()
-    {
-        benchvocabulary::Register();
-        dir = korvax::MakeTempDirectory("korvax-diagnostics-bench-");
-        files = scriptgen::WriteStrategy(dir.string(), kStrategyBytes, kFiles);
-    }
-    ~Strategy()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-};
+// The strategy, written once per process into a scratch directory.
+using Strategy = scriptgen::ScratchStrategy;
 
 const Strategy &TheStrategy()
 {
-    static const Strategy strategy;
+    static const Strategy strategy("korvax-diagnostics-bench-", kStrategyBytes, kFiles);
     return strategy;
 }
 
