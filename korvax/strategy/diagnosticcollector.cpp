@@ -75,6 +75,10 @@ AI_Diagnostic AI_CDiagnosticCollector::FromException(CException &e,
     if (auto *pFile = dynamic_cast<CFileException *>(&e)) {
         d.code = AI_dcCannotOpenFile;
         d.file = pFile->m_strFileName;
+    } else if (auto *pRead = dynamic_cast<AI_CScanFailure *>(&e)) {
+        d.code = AI_dcCannotReadFile;
+        d.file = pRead->GetFilename();
+        d.line = pRead->GetLine();
     } else {
         d.code = AI_dcCannotReadFile;
     }
