@@ -1,8 +1,14 @@
 #ifndef SCRIVET_APP_MAINFRAME_H
 #define SCRIVET_APP_MAINFRAME_H
 
+#include "scrivet/app/lockkeys.h"
+#include "scrivet/editor/editoroptions.h"
+
 #include <QList>
 #include <QMainWindow>
+
+#include <functional>
+#include <optional>
 
 class CChildFrame;
 class CFindReplaceDialog;
@@ -64,8 +70,14 @@ public:
     void setCaretText(const QString &text);
     QString caretText() const;
 
+    // How the Caps Lock and Num Lock panes learn the keys' state (by default
+    // from the platform); the panes stay blank while it tells nothing.
+    void setLockKeyQuery(std::function<std::optional<LockKeyState>()> query);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Any key, and coming back to the editor, may have changed a lock key.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -79,6 +91,7 @@ private:
     void updateWindowMenu();
     void updateLockPanes();
     void updateCaption();
+    void updateSwitches();
     void documentClosed(CScrivetDoc *document);
     void closeDocument(CScrivetDoc *document);
 
@@ -89,11 +102,13 @@ private:
     void showFindDialog();
     void showReplaceDialog();
     void findNext();
+    void goToLine();
     void print();
     void printPreview();
     void printSetup();
     void about();
 
+    std::function<std::optional<LockKeyState>()> m_lockKeyQuery;
     QMdiArea *m_mdiArea = nullptr;
     QList<CScrivetDoc *> m_documents;
     CFindReplaceDialog *m_findDialog = nullptr;
@@ -128,7 +143,10 @@ private:
     QAction *m_recentFileSeparator = nullptr;
     QAction *m_exitAction = nullptr;
 
+    QAction *m_saveButtonAction = nullptr;
+
     QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     QAction *m_cutAction = nullptr;
     QAction *m_copyAction = nullptr;
     QAction *m_pasteAction = nullptr;
@@ -137,6 +155,16 @@ private:
     QAction *m_findAction = nullptr;
     QAction *m_findNextAction = nullptr;
     QAction *m_replaceAction = nullptr;
+    QAction *m_goToLineAction = nullptr;
+    QAction *m_matchingParenthesisAction = nullptr;
+    QAction *m_toggleCommentAction = nullptr;
+
+    struct Switch
+    {
+        QAction *action;
+        bool EditorOptions::*option;
+    };
+    QList<Switch> m_switches;
 
     QAction *m_statusBarAction = nullptr;
 

@@ -1,22 +1,35 @@
 #include "scrivet/editor/scrivetdoc.h"
 
-#include "scrivet/editor/scripthighlighter.h"
+#include "scrivet/editor/diskcopywatch.h"
+#include "scrivet/editor/safesave.h"
 #include "scrivet/res/strings.h"
+#include "scrivet/widgets/messagebox.h"
+#include "scrivet/widgets/scriptfiledialog.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPlainTextDocumentLayout>
-#include <QSaveFile>
-#include <QTextDocument>
 
 namespace {
+
+using Sci = QsciScintillaBase;
 
 QWidget *DialogParent()
 {
     return QApplication::activeWindow();
+}
+
+bool FitsLatin1(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -29,16 +42,35 @@ CScrivetDoc::CScrivetDoc(QObject *parent)
 CScrivetDoc::CScrivetDoc(const TokenFormats &formats, QObject *parent)
     : QObject(parent)
     , m_tokenFormats(formats)
-    , m_textDocument(new QTextDocument(this))
+    , m_buffer(std::make_unique<QsciScintilla>())
     , m_title(DocumentString(DocString::DocName))
 {
-    m_textDocument->setDocumentLayout(new QPlainTextDocumentLayout(m_textDocument));
-    m_highlighter = new CScriptHighlighter(m_textDocument, m_tokenFormats);
-    connect(m_textDocument, &QTextDocument::modificationChanged, this,
+    applyForm();
+    m_diskCopy = new CDiskCopyWatch(this);
+    connect(m_diskCopy, &CDiskCopyWatch::changedOutside, this, &CScrivetDoc::offerReload);
+    connect(m_buffer.get(), &QsciScintilla::modificationChanged, this,
             &CScrivetDoc::modificationChanged);
 }
 
-CScrivetDoc::~CScrivetDoc() = default;
+CScrivetDoc::~CScrivetDoc()
+{
+    // The views go with their windows; the buffer must not report to them.
+    disconnect(m_buffer.get(), nullptr, this, nullptr);
+}
+
+QsciDocument CScrivetDoc::textDocument() const
+{
+    return m_buffer->document();
+}
+
+void CScrivetDoc::applyForm()
+{
+    m_buffer->SendScintilla(Sci::SCI_SETCODEPAGE,
+                            m_form.encoding == TextEncoding::Utf8 ? Sci::SC_CP_UTF8 : 0);
+    m_buffer->SendScintilla(Sci::SCI_SETEOLMODE, m_form.lineBreak == LineBreak::CrLf
+                                                     ? Sci::SC_EOL_CRLF
+                                                     : Sci::SC_EOL_LF);
+}
 
 void CScrivetDoc::setTitle(const QString &title)
 {
@@ -50,26 +82,53 @@ void CScrivetDoc::setTitle(const QString &title)
 
 bool CScrivetDoc::isModified() const
 {
-    return m_textDocument->isModified();
+    return m_buffer->SendScintilla(Sci::SCI_GETMODIFY) != 0;
 }
 
-void CScrivetDoc::setModified(bool modified)
+void CScrivetDoc::markUnmodified()
 {
-    m_textDocument->setModified(modified);
+    m_buffer->SendScintilla(Sci::SCI_SETSAVEPOINT);
+}
+
+QByteArray CScrivetDoc::bytes() const
+{
+    const long length = m_buffer->SendScintilla(Sci::SCI_GETLENGTH);
+    const auto *data = reinterpret_cast<const char *>(
+        m_buffer->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+    return QByteArray(data, length);
 }
 
 QString CScrivetDoc::text() const
 {
-    QString text = m_textDocument->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    const QByteArray raw = bytes();
+    return m_form.encoding == TextEncoding::Utf8 ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+}
+
+std::optional<QByteArray> CScrivetDoc::encode(const QString &text) const
+{
+    if (m_form.encoding == TextEncoding::Utf8)
+        return text.toUtf8();
+    if (!FitsLatin1(text))
+        return std::nullopt;
+    return text.toLatin1();
+}
+
+bool CScrivetDoc::insertText(qsizetype position, const QString &text)
+{
+    const std::optional<QByteArray> encoded = encode(text);
+    if (!encoded)
+        return false;
+    m_buffer->SendScintilla(Sci::SCI_INSERTTEXT, long(position), encoded->constData());
+    return true;
 }
 
 bool CScrivetDoc::OnOpenDocument(const QString &path)
 {
     emit statusReported(IDS_OPENING, path);
     QString error;
-    if (readFile(path, &error))
+    const bool read = readFile(path, &error);
+    emit statusReported(IDS_READY, QString());
+    if (read)
         return true;
     emit errorReported(Substitute(ResourceString(IDS_OPEN_FAILED), {path, error}));
     return false;
@@ -77,14 +136,20 @@ bool CScrivetDoc::OnOpenDocument(const QString &path)
 
 bool CScrivetDoc::OnSaveDocument(const QString &path)
 {
+    if (QFileInfo(path).absoluteFilePath() == m_filePath && m_diskCopy->diskDiffers()) {
+        const QMessageBox::StandardButton answer = ShowMessageBox(
+            DialogParent(), QMessageBox::Warning, FormatString(IDS_OVERWRITE_CHANGED, m_filePath),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
     emit statusReported(IDS_SAVING, path);
     QString error;
-    if (writeFile(path, &error))
+    const bool written = writeFile(path, &error);
+    emit statusReported(IDS_READY, QString());
+    if (written)
         return true;
-    if (error.isEmpty())
-        emit errorReported(FormatString(IDS_SAVE_ENCODING, path));
-    else
-        emit errorReported(Substitute(ResourceString(IDS_SAVE_FAILED), {path, error}));
+    emit errorReported(Substitute(ResourceString(IDS_SAVE_FAILED), {path, error}));
     return false;
 }
 
@@ -105,37 +170,54 @@ bool CScrivetDoc::readFile(const QString &path, QString *error)
         *error = file.errorString();
         return false;
     }
-    ScriptText script = DecodeScript(bytes);
-    m_encoding = script.encoding;
-    m_lineBreak = script.lineBreak;
-    m_textDocument->setPlainText(script.text);
-    m_textDocument->setModified(false);
+    m_form = DetectScriptForm(bytes);
+    // Loading is no edit: it bypasses read-only, leaves no undo step and
+    // ends at the save point.
+    const long readOnly = m_buffer->SendScintilla(Sci::SCI_GETREADONLY);
+    m_buffer->SendScintilla(Sci::SCI_SETREADONLY, 0L);
+    m_buffer->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0L);
+    m_buffer->SendScintilla(Sci::SCI_CLEARALL);
+    applyForm();
+    m_buffer->SendScintilla(Sci::SCI_ADDTEXT, bytes.size(), bytes.constData());
+    m_buffer->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1L);
+    m_buffer->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+    m_buffer->SendScintilla(Sci::SCI_SETREADONLY, readOnly);
+    m_buffer->SendScintilla(Sci::SCI_SETSAVEPOINT);
     m_filePath = info.absoluteFilePath();
+    m_diskCopy->track(m_filePath, bytes);
     setTitle(info.fileName());
+    emit textLoaded();
     return true;
 }
 
-// An empty error means the text holds characters its encoding cannot store.
 bool CScrivetDoc::writeFile(const QString &path, QString *error)
 {
-    const std::optional<QByteArray> bytes = EncodeScript(text(), m_encoding, m_lineBreak);
-    if (!bytes) {
-        error->clear();
+    const QByteArray data = bytes();
+    if (!SaveFileSafely(path, data, error))
         return false;
-    }
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        *error = file.errorString();
-        if (error->isEmpty())
-            *error = ResourceString(IDS_WRITE_FAILED);
-        return false;
-    }
     const QFileInfo info(path);
     m_filePath = info.absoluteFilePath();
+    m_diskCopy->track(m_filePath, data);
     setTitle(info.fileName());
-    m_textDocument->setModified(false);
+    markUnmodified();
     return true;
+}
+
+void CScrivetDoc::offerReload()
+{
+    if (m_offeringReload || m_filePath.isEmpty())
+        return;
+    m_offeringReload = true;
+    const int question = isModified() ? IDS_RELOAD_CHANGED_MODIFIED : IDS_RELOAD_CHANGED;
+    const QMessageBox::StandardButton answer =
+        ShowMessageBox(DialogParent(), QMessageBox::Question, FormatString(question, m_filePath),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    m_offeringReload = false;
+    if (answer != QMessageBox::Yes)
+        return;
+    QString error;
+    if (!readFile(m_filePath, &error))
+        emit errorReported(Substitute(ResourceString(IDS_OPEN_FAILED), {m_filePath, error}));
 }
 
 bool CScrivetDoc::save()
@@ -157,6 +239,7 @@ bool CScrivetDoc::saveAs()
         dialog.selectFile(m_title);
     else
         dialog.selectFile(m_filePath);
+    FitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const QString path = dialog.selectedFiles().constFirst();
@@ -170,9 +253,9 @@ bool CScrivetDoc::SaveModified()
 {
     if (!isModified())
         return true;
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        DialogParent(), ResourceString(IDR_MAINFRAME), FormatString(IDS_SAVE_CHANGES, m_title),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    const QMessageBox::StandardButton answer =
+        ShowMessageBox(DialogParent(), QMessageBox::Question, FormatString(IDS_SAVE_CHANGES, m_title),
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::No)
@@ -195,5 +278,5 @@ void CScrivetDoc::removeView(CScrivetView *view)
 void CScrivetDoc::setTokenFormats(const TokenFormats &formats)
 {
     m_tokenFormats = formats;
-    m_highlighter->setFormats(formats);
+    emit tokenFormatsChanged();
 }

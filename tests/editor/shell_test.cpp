@@ -11,6 +11,12 @@
 #include "scrivet/res/resource.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTextLayout>
+#include <QTimer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -82,7 +88,7 @@ TEST_F(ShellTest, StartsWithAnUntitledScriptAndTheVocabulary)
 TEST_F(ShellTest, MenusFollowWhetherAScriptIsOpen)
 {
     CMainFrame *frame = start();
-    m_app->documents()[0]->setModified(false);
+    m_app->documents()[0]->markUnmodified();
     frame->mdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_app->documents().isEmpty());
@@ -91,6 +97,14 @@ TEST_F(ShellTest, MenusFollowWhetherAScriptIsOpen)
     // The application's commands keep their keys with no script open.
     EXPECT_TRUE(frame->analyzeAction()->isEnabled());
     EXPECT_TRUE(frame->settingsAction()->isEnabled());
+
+    // The toolbar keeps its Save button, greyed; the File menu drops Save.
+    QAction *button = frame->findChild<QToolBar *>()->actions().at(2);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Save"));
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_FALSE(button->isEnabled());
+    frame->newDocument();
+    EXPECT_TRUE(button->isEnabled());
 }
 
 TEST_F(ShellTest, ToolbarAndStatusBarHoldTheirItemsInOrder)
@@ -103,6 +117,10 @@ TEST_F(ShellTest, ToolbarAndStatusBarHoldTheirItemsInOrder)
         items.append(action->isSeparator() ? QStringLiteral("|") : action->toolTip());
     EXPECT_EQ(items, QStringList({"New", "Open", "Save", "|", "Find", "|", "Cut", "Copy", "Paste",
                                   "Undo", "|", "Analyze", "|", "About", "Help"}));
+    // Every button has a picture, from the editor's own where the icon
+    // theme (none here) lacks one.
+    for (QAction *action : bars[0]->actions())
+        EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << action->toolTip().toStdString();
 
     const QList<QLabel *> panes = frame->statusBar()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(panes.size(), 5);
@@ -111,6 +129,30 @@ TEST_F(ShellTest, ToolbarAndStatusBarHoldTheirItemsInOrder)
     CScrivetView *view = frame->activeView();
     QTest::keyClicks(view, "ab");
     EXPECT_EQ(frame->caretText(), QStringLiteral("Ln 1, Col 3"));
+}
+
+// CAPS and NUM show what the platform reports, after any key; with nothing
+// reported they stay blank.
+TEST_F(ShellTest, LockPanesShowTheReportedLockKeys)
+{
+    CMainFrame *frame = start();
+    const QList<QLabel *> panes = frame->statusBar()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panes.size(), 5);
+    std::optional<LockKeyState> reported = LockKeyState{true, false};
+    frame->setLockKeyQuery([&] { return reported; });
+    EXPECT_EQ(panes[3]->text(), QStringLiteral("CAPS"));
+    EXPECT_EQ(panes[4]->text(), QString());
+
+    reported = LockKeyState{false, true};
+    QTest::keyClick(frame->activeView(), Qt::Key_NumLock);
+    EXPECT_EQ(panes[3]->text(), QString());
+    EXPECT_EQ(panes[4]->text(), QStringLiteral("NUM"));
+
+    reported.reset();
+    QTest::keyClick(frame->activeView(), Qt::Key_CapsLock);
+    EXPECT_EQ(panes[3]->text(), QString());
+    EXPECT_EQ(panes[4]->text(), QString());
+    frame->setLockKeyQuery({});
 }
 
 TEST_F(ShellTest, OpensTheNamedFilesAndFindsThemByExactPath)
@@ -123,7 +165,7 @@ TEST_F(ShellTest, OpensTheNamedFilesAndFindsThemByExactPath)
     EXPECT_EQ(document->filePath(), lower);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Scrivet - a.per[*]"));
     EXPECT_FALSE(frame->isWindowModified());
-    EXPECT_EQ(frame->messageText(), QStringLiteral("Opening '") + lower + QStringLiteral("' ..."));
+    EXPECT_EQ(frame->messageText(), QStringLiteral("Ready"));
     EXPECT_EQ(m_app->recentFiles(), QStringList({lower}));
 
     EXPECT_EQ(m_app->FindOrOpenDocument(lower), document);
@@ -138,7 +180,7 @@ TEST_F(ShellTest, OpensTheNamedFilesAndFindsThemByExactPath)
     EXPECT_TRUE(frame->mdiArea()->activeSubWindow()->isMaximized());
 }
 
-TEST_F(ShellTest, AFileThatCannotBeOpenedIsReportedAndNothingElse)
+TEST_F(ShellTest, AFileThatCannotBeOpenedOrSavedIsReportedAndNothingElse)
 {
     CMainFrame *frame = start();
     const int before = int(m_app->documents().size());
@@ -152,6 +194,12 @@ TEST_F(ShellTest, AFileThatCannotBeOpenedIsReportedAndNothingElse)
     EXPECT_EQ(m_app->documents().size(), before);
     EXPECT_EQ(frame->mdiArea()->subWindowList().size(), before);
     EXPECT_FALSE(m_app->recentFiles().contains(missing));
+    EXPECT_EQ(frame->messageText(), QStringLiteral("Ready"));
+
+    const QStringList saveMessages = AnswerMessageBoxes(
+        [&] { EXPECT_FALSE(frame->activeDocument()->OnSaveDocument(pathOf("no-folder/x.per"))); });
+    EXPECT_EQ(saveMessages.size(), 1);
+    EXPECT_EQ(frame->messageText(), QStringLiteral("Ready"));
 }
 
 TEST_F(ShellTest, StatusAndErrorTextsTakeTheirArgumentAsPlainText)
@@ -165,6 +213,36 @@ TEST_F(ShellTest, StatusAndErrorTextsTakeTheirArgumentAsPlainText)
     const QStringList messages =
         AnswerMessageBoxes([&] { m_app->ShowError(IDS_BUILTIN_CONSTANT, QStringLiteral("%s")); });
     EXPECT_EQ(messages, QStringList({QStringLiteral("Can't use the built-in symbol '%s' as a constant.")}));
+}
+
+// A message box bears the editor's name and wraps a long text only at
+// spaces, never inside a hyphenated name.
+TEST_F(ShellTest, MessageBoxesAreTitledAndKeepHyphenatedNamesWhole)
+{
+    start();
+    const QString name = QStringLiteral("my-goal-with-a-long-hyphenated-name-");
+    const QString text = QStringLiteral("Can't use the built-in symbol '%1' as a constant, nor '%1x' "
+                                        "nor '%1y' nor '%1z'.")
+                             .arg(name.repeated(3));
+    QString title;
+    QStringList lines;
+    WithMessageBoxes([&] { m_app->ShowErrorText(text); }, [&](QMessageBox *box) {
+        title = box->windowTitle();
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QTextLayout layout(label->text(), label->font());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->contentsRect().width());
+            lines.append(label->text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060)));
+        }
+        layout.endLayout();
+        box->accept();
+    });
+    EXPECT_EQ(title, QStringLiteral("Scrivet"));
+    ASSERT_GT(lines.size(), 1) << "the text should need more than one line";
+    EXPECT_EQ(lines.join(QString()), text);
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.trimmed().endsWith(QLatin1Char('-'))) << line.toStdString();
 }
 
 TEST_F(ShellTest, BuildingStrategiesSaysWhenTheGuideIsMissing)
@@ -181,6 +259,108 @@ TEST_F(ShellTest, BuildingStrategiesSaysWhenTheGuideIsMissing)
     const QStringList messages = AnswerMessageBoxes([guide] { guide->trigger(); });
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("CPSB.HLP")));
+}
+
+// The action of the main frame's menus with this menu text.
+QAction *Command(CMainFrame *frame, const QString &text)
+{
+    const QList<QAction *> actions = frame->actions();
+    for (QAction *action : actions) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+TEST_F(ShellTest, EditCommandsReachTheViewByTheirKeys)
+{
+    CMainFrame *frame = start();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CScrivetView *view = frame->activeView();
+    view->setFocus();
+    QTest::keyClicks(view, "(x)");
+
+    ASSERT_NE(Command(frame, QStringLiteral("&Redo\tCtrl+Y")), nullptr);
+    for (const QKeySequence &redo : {QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(view->text(), QString());
+        QTest::keySequence(view, redo);
+        EXPECT_EQ(view->text(), QStringLiteral("(x)")) << redo.toString().toStdString();
+    }
+
+    QTest::keySequence(view, QKeySequence(Qt::CTRL | Qt::Key_Slash));
+    EXPECT_EQ(view->text(), QStringLiteral("; (x)"));
+    QTest::keySequence(view, QKeySequence(Qt::CTRL | Qt::Key_Slash));
+    EXPECT_EQ(view->text(), QStringLiteral("(x)"));
+
+    view->setCursorPosition(0, 0);
+    QTest::keySequence(view, QKeySequence(Qt::CTRL | Qt::Key_E));
+    EXPECT_EQ(frame->caretText(), QStringLiteral("Ln 1, Col 4"));
+
+    // A key of the window's commands reaches the command, not the text
+    // control's own binding (which cuts the line on Ctrl+L).
+    QObject::disconnect(frame->analyzerOptionsAction(), &QAction::triggered, nullptr, nullptr);
+    int optionsShown = 0;
+    QObject::connect(frame->analyzerOptionsAction(), &QAction::triggered, [&] { ++optionsShown; });
+    QTest::keySequence(view, QKeySequence(Qt::CTRL | Qt::Key_L));
+    EXPECT_EQ(optionsShown, 1);
+    EXPECT_EQ(view->text(), QStringLiteral("(x)"));
+}
+
+TEST_F(ShellTest, GoToLineMovesTheCaretToTheLineAsked)
+{
+    CMainFrame *frame = start();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CScrivetView *view = frame->activeView();
+    view->setFocus();
+    view->setText(QStringLiteral("a\n").repeated(200));
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+            dialog->setIntValue(150);
+            dialog->accept();
+        }
+    });
+    answer.start();
+    QTest::keySequence(view, QKeySequence(Qt::CTRL | Qt::Key_G));
+    answer.stop();
+    EXPECT_EQ(view->caretText(), QStringLiteral("Ln 150, Col 1"));
+}
+
+TEST_F(ShellTest, TheScriptsAndTheWindowOfTheLastSessionComeBack)
+{
+    const QString a = writeScript("a.per", "(defrule (true) => (do-nothing))\n");
+    const QString b = writeScript("b.per", "; b\n");
+    const QString gone = writeScript("gone.per", "; removed before the next start\n");
+    CMainFrame *frame = start({a, b, gone});
+    frame->resize(640, 480);
+    const QSize size = frame->size();
+    frame->close();
+    m_app->ExitInstance();
+    m_app.reset();
+    QFile::remove(gone);
+
+    m_app = std::make_unique<CScrivetApp>();
+    frame = start();
+    QStringList paths;
+    for (CScrivetDoc *document : m_app->documents())
+        paths.append(document->filePath());
+    EXPECT_EQ(paths, QStringList({a, b}));
+    EXPECT_EQ(frame->size(), size);
+
+    // With the switch off nothing is reopened: a new script instead.
+    Command(frame, QStringLiteral("&Reopen Scripts at Start"))->setChecked(false);
+    frame->close();
+    m_app->ExitInstance();
+    m_app.reset();
+    m_app = std::make_unique<CScrivetApp>();
+    start();
+    ASSERT_EQ(m_app->documents().size(), 1);
+    EXPECT_TRUE(m_app->documents()[0]->filePath().isEmpty());
 }
 
 TEST_F(ShellTest, ExitEmptiesTheVocabularyAndStoresTheSettings)
