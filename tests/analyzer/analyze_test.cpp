@@ -127,10 +127,11 @@ TEST_F(AnalyzeCommandTest, ErrorTakesTheUserToItsLine)
         EXPECT_TRUE(App().mainFrame()->mdiArea()->activeSubWindow()->isMaximized());
 
         CScrivetView *view = App().mainFrame()->activeView();
-        const QTextCursor caret = view->textCursor();
-        EXPECT_FALSE(caret.hasSelection());
-        EXPECT_EQ(caret.blockNumber(), c.line - 1);
-        EXPECT_EQ(caret.positionInBlock(), 0);
+        int line = -1, index = -1;
+        view->getCursorPosition(&line, &index);
+        EXPECT_FALSE(view->hasSelectedText());
+        EXPECT_EQ(line, c.line - 1);
+        EXPECT_EQ(index, 0);
         EXPECT_EQ(FirstVisibleLine(view), c.firstVisible);
         EXPECT_EQ(AI_Symbol("my-const"), 0u);
     }
@@ -215,8 +216,8 @@ TEST_F(AnalyzeCommandTest, SaveOnAnalyzeOffersEachModifiedScript)
         CScrivetDoc *newer = OpenScript(newerPath);
         // Unsaved, the edit of the active script would be an error: the
         // analysis must not see it unless it was saved.
-        QTextCursor(older->textDocument()).insertText("; edited\n");
-        QTextCursor(newer->textDocument()).insertText(c.newerSaved ? "; edited\n" : "@\n");
+        older->insertText(0, QStringLiteral("; edited\n"));
+        newer->insertText(0, c.newerSaved ? QStringLiteral("; edited\n") : QStringLiteral("@\n"));
 
         QStringList prompts;
         ModalDriver driver;
@@ -279,8 +280,8 @@ TEST_F(AnalyzeCommandTest, DamagedOrHugeScriptsEndInOneMessageOrTheResults)
         App().setSaveOnAnalyze(false);
         App().setExtraFiles(c.extraFiles);
         CScrivetDoc *keep = OpenScript(keepPath);
-        QTextCursor(keep->textDocument()).insertText("; unsaved\n");
-        const QString keepText = keep->textDocument()->toPlainText();
+        keep->insertText(0, QStringLiteral("; unsaved\n"));
+        const QString keepText = keep->text();
         OpenScript(WriteFile(m_dir, QLatin1String(c.name), c.text));
 
         QString shown;
@@ -299,7 +300,7 @@ TEST_F(AnalyzeCommandTest, DamagedOrHugeScriptsEndInOneMessageOrTheResults)
                 << message.left(200).toStdString();
         }
         EXPECT_TRUE(keep->isModified());
-        EXPECT_EQ(keep->textDocument()->toPlainText(), keepText);
+        EXPECT_EQ(keep->text(), keepText);
         EXPECT_EQ(AI_Symbol("c"), 0u);
     }
 
@@ -345,7 +346,7 @@ TEST_F(AnalyzeCommandTest, AnalysisRunsOffTheInterfaceThread)
 
         QTest::keyClicks(view, "; typed while analysing");
         QTest::keyClick(view, Qt::Key_Return);
-        EXPECT_TRUE(document->textDocument()->toPlainText().startsWith("; typed while analysing\n"));
+        EXPECT_TRUE(document->text().startsWith("; typed while analysing\n"));
         QTest::keyClick(view, Qt::Key_F4);
         QTest::qWait(50);
         EXPECT_EQ(sheets, 0);
@@ -376,7 +377,11 @@ TEST_F(AnalyzeCommandTest, ScriptClosedDuringTheAnalysisOpensAgainAtTheError)
     CScrivetDoc *active = App().mainFrame()->activeDocument();
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->filePath(), path);
-    EXPECT_EQ(App().mainFrame()->activeView()->textCursor().blockNumber(), 4);
+    int line = -1;
+    int index = -1;
+    App().mainFrame()->activeView()->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 4);
+    EXPECT_EQ(index, 0);
 }
 
 } // namespace
