@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -262,6 +263,13 @@ std::map<std::string, KnownConstant> KnownConstants(const DocumentView &doc);
 // Its hover text: values and where it is defined.
 std::string ConstantText(const KnownConstant &constant);
 
+// The hover texts of the keywords and directives (hover.cpp).
+struct KeywordText {
+    std::string_view word;
+    const char *text;
+};
+std::span<const KeywordText> KeywordTexts();
+
 std::vector<CompletionItem> CompleteAt(const DocumentView &doc, std::size_t offset);
 std::optional<Hover> HoverAt(const DocumentView &doc, std::size_t offset);
 std::optional<SignatureHelp> SignatureAt(const DocumentView &doc, std::size_t offset);
@@ -271,6 +279,7 @@ std::vector<Location> ReferencesAt(const DocumentView &doc, std::size_t offset,
 std::vector<DocumentSymbol> SymbolsOf(const Outline &outline);
 std::vector<FoldingRange> FoldingOf(const Outline &outline);
 std::vector<SemanticToken> SemanticTokensOf(const DocumentView &doc);
+std::vector<ReferenceEntry> ReferenceOf(const Vocabulary &vocabulary, const AI_GameSettings &settings);
 std::vector<QuickFix> QuickFixesFor(const std::vector<Diagnostic> &diagnostics, Range range);
 
 // The function a form calls (its head as a fact or action), or null.
