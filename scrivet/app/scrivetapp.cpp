@@ -3,6 +3,7 @@
 #include "korvax/service/service.h"
 #include "korvax/symbols/symbols.h"
 #include "scrivet/analyzer/analyzecommand.h"
+#include "scrivet/app/languageassist.h"
 #include "scrivet/app/mainframe.h"
 #include "scrivet/app/toolscommands.h"
 #include "scrivet/editor/builtinnames.h"
@@ -38,6 +39,7 @@ CScrivetApp::CScrivetApp(QObject *parent)
 
 CScrivetApp::~CScrivetApp()
 {
+    m_languageAssist.reset();
     m_mainFrame.reset();
     m_analyzeCommand.reset();
     TheApp = nullptr;
@@ -60,6 +62,7 @@ bool CScrivetApp::InitInstance(const QStringList &files)
     m_analyzeCommand = std::make_unique<CAnalyzeCommand>(*this);
     m_mainFrame = std::make_unique<CMainFrame>();
     InstallToolsCommands(*this, *m_mainFrame);
+    m_languageAssist = std::make_unique<CLanguageAssist>(*this, *m_mainFrame);
     const QByteArray geometry = sessionGeometry();
     if (!geometry.isEmpty())
         m_mainFrame->restoreGeometry(geometry);
@@ -89,7 +92,8 @@ bool CScrivetApp::InitInstance(const QStringList &files)
 
 void CScrivetApp::ExitInstance()
 {
-    // An analysis still running finishes before the tables go.
+    // Analyses still running finish before the tables go.
+    m_languageAssist.reset();
     m_analyzeCommand.reset();
     {
         std::lock_guard<std::mutex> lock(korvax::service::VocabularyMutex());
@@ -179,6 +183,8 @@ void CScrivetApp::applyEditorSettings(const EditorOptions &options, const TokenF
     const bool formatsChanged = !(formats == m_tokenFormats);
     m_editorOptions = options;
     m_tokenFormats = formats;
+    if (editorChanged)
+        emit editorOptionsChanged();
 
     // Every view of a document follows its formats.
     for (CScrivetDoc *document : documents()) {

@@ -5,7 +5,7 @@
 
 #include <mutex>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -21,13 +21,13 @@ struct CBuiltinNames
         for (const auto &[first, last] : ranges)
             for (unsigned int id = first; id <= last; ++id)
                 if (std::string name = AI_String(id); !name.empty())
-                    storage.push_back(std::move(name));
-        for (const std::string &name : storage)
-            names.insert(name);
+                    storage.emplace_back(std::move(name), id);
+        for (const auto &[name, id] : storage)
+            names.emplace(name, id);
     }
 
-    std::vector<std::string> storage;
-    std::unordered_set<std::string_view> names; // views into storage
+    std::vector<std::pair<std::string, unsigned int>> storage;
+    std::unordered_map<std::string_view, unsigned int> names; // views into storage
 };
 
 const CBuiltinNames &Names()
@@ -41,6 +41,13 @@ const CBuiltinNames &Names()
 bool IsBuiltinName(std::string_view name)
 {
     return Names().names.count(name) != 0;
+}
+
+unsigned int BuiltinId(std::string_view name)
+{
+    const auto &names = Names().names;
+    const auto it = names.find(name);
+    return it == names.end() ? 0 : it->second;
 }
 
 void CaptureBuiltinNames()

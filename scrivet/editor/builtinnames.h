@@ -9,6 +9,8 @@
 // removes constants in the same tables: so the built-in names are copied
 // once, under the library's vocabulary mutex, and asked from the copy.
 bool IsBuiltinName(std::string_view name);
+// The built-in symbol's id; 0 for any other name.
+unsigned int BuiltinId(std::string_view name);
 
 // Takes the copy now (the editor does so at start-up, before any analysis
 // can hold the library); otherwise the first question takes it.

@@ -50,6 +50,7 @@ CScrivetDoc::CScrivetDoc(const TokenFormats &formats, QObject *parent)
     connect(m_diskCopy, &CDiskCopyWatch::changedOutside, this, &CScrivetDoc::offerReload);
     connect(m_buffer.get(), &QsciScintilla::modificationChanged, this,
             &CScrivetDoc::modificationChanged);
+    connect(m_buffer.get(), &QsciScintilla::textChanged, this, &CScrivetDoc::textChanged);
 }
 
 CScrivetDoc::~CScrivetDoc()
@@ -147,8 +148,10 @@ bool CScrivetDoc::OnSaveDocument(const QString &path)
     QString error;
     const bool written = writeFile(path, &error);
     emit statusReported(IDS_READY, QString());
-    if (written)
+    if (written) {
+        emit saved();
         return true;
+    }
     emit errorReported(Substitute(ResourceString(IDS_SAVE_FAILED), {path, error}));
     return false;
 }

@@ -97,6 +97,10 @@ signals:
     void modificationChanged(bool modified);
     // The text was replaced by a file's, possibly of another form.
     void textLoaded();
+    // Any change of the text: an edit, an undo, a file read.
+    void textChanged();
+    // The text was written to the file (Save or Save As).
+    void saved();
     void tokenFormatsChanged();
     // A status-bar message: a string-table id and its "%s" argument.
     void statusReported(int id, const QString &argument);
