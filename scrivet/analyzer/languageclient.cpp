@@ -99,3 +99,8 @@ QStringList CLanguageClient::filesWithDiagnostics() const
     files.sort();
     return files;
 }
+
+void CLanguageClient::forgetDiagnostics()
+{
+    m_diagnostics.clear();
+}

@@ -49,6 +49,8 @@ public:
     // The latest diagnostics of a file, and every file that has some.
     std::vector<korvax::service::Diagnostic> diagnostics(const QString &path) const;
     QStringList filesWithDiagnostics() const;
+    // Forgets the diagnostics of the files (when no script is open).
+    void forgetDiagnostics();
 
     // The service's name for a path, and the editor's for the service's.
     static std::string ServicePath(const QString &path);

@@ -140,8 +140,17 @@ void CLanguageAssist::documentAdded(CScrivetDoc *document)
 void CLanguageAssist::documentRemoved(CScrivetDoc *document)
 {
     const Tracked tracked = m_documents.take(document);
-    if (!tracked.path.isEmpty())
+    if (!tracked.path.isEmpty()) {
         m_client->close(tracked.path);
+        m_panel->setProblems(tracked.path, {});
+    }
+    // With no script open, no strategy is being edited.
+    if (m_documents.isEmpty()) {
+        for (const QString &path : m_client->filesWithDiagnostics())
+            m_panel->setProblems(path, {});
+        m_client->forgetDiagnostics();
+    }
+    updateCount();
 }
 
 void CLanguageAssist::viewCreated(CScrivetView *view)
@@ -178,6 +187,23 @@ void CLanguageAssist::send(CScrivetDoc *document)
 
 void CLanguageAssist::diagnosticsChanged(const QString &path)
 {
+    // An analysis that ended after the last script closed reports on no
+    // strategy being edited.
+    if (m_documents.isEmpty()) {
+        m_client->forgetDiagnostics();
+        return;
+    }
+    // A file that is not open counts while an open strategy loads it; an
+    // analysis that ended after its strategy closed reports on nothing.
+    bool open = false;
+    for (const Tracked &tracked : std::as_const(m_documents))
+        open = open || tracked.path == path;
+    const std::string file = CLanguageClient::ServicePath(path);
+    if (!open && m_client->service().ProjectOf(file).topLevel == file) {
+        m_panel->setProblems(path, {});
+        updateCount();
+        return;
+    }
     QList<CProblem> problems;
     for (const sv::Diagnostic &d : m_client->diagnostics(path))
         problems.append({path, d.range.start.line, d.range.start.column, DisplayText(d.message)});

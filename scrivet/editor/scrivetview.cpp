@@ -572,7 +572,9 @@ void CScrivetView::keyPressEvent(QKeyEvent *event)
         return;
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && !isReadOnly()) {
+    // Enter in a completion list takes the choice.
+    if (enter && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && !isReadOnly()
+        && !isListActive()) {
         if (m_options.autoIndent)
             newLineWithIndent();
         else

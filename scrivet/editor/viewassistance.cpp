@@ -103,6 +103,13 @@ CViewAssistance::CViewAssistance(CScrivetView *view)
         view->registerImage(i + 1, Picture(KindPictures[i], pictureSize));
 
     connect(view, &QsciScintillaBase::SCN_CHARADDED, this, &CViewAssistance::charAdded);
+    connect(view, qOverload<const char *, int>(&QsciScintillaBase::SCN_USERLISTSELECTION), this,
+            &CViewAssistance::listSelected);
+    // After Scintilla has closed the list (not inside its notice).
+    connect(view, &QsciScintillaBase::SCN_AUTOCCANCELLED, this, [this] {
+        if (m_options.callTips)
+            QTimer::singleShot(0, this, &CViewAssistance::updateSignature);
+    });
     connect(view, &QsciScintillaBase::SCN_DWELLSTART, this, &CViewAssistance::dwellStart);
     connect(view, &QsciScintillaBase::SCN_DWELLEND, this, &CViewAssistance::dwellEnd);
     connect(view, &QsciScintillaBase::SCN_UPDATEUI, this, [this](int updated) {
@@ -273,7 +280,26 @@ void CViewAssistance::showCompletion(const QList<CCompletionEntry> &entries)
         m_view->SendScintilla(Sci::SCI_AUTOCCANCEL);
         return;
     }
-    m_view->SendScintilla(Sci::SCI_AUTOCSHOW, caret - m_completionStart, list.constData());
+    // A list of the view's own: the choice replaces the word itself.
+    m_view->SendScintilla(Sci::SCI_USERLISTSHOW, CompletionListId, list.constData());
+}
+
+void CViewAssistance::listSelected(const char *selection, int id)
+{
+    using Sci = QsciScintillaBase;
+    if (id != CompletionListId || !selection || m_completionStart < 0)
+        return;
+    QByteArray chosen(selection);
+    if (const qsizetype type = chosen.indexOf('\t'); type >= 0)
+        chosen.truncate(type);
+    const long caret = m_view->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    m_view->SendScintilla(Sci::SCI_SETTARGETRANGE, m_completionStart, caret);
+    m_view->SendScintilla(Sci::SCI_REPLACETARGET, long(chosen.size()), chosen.constData());
+    m_view->SendScintilla(Sci::SCI_GOTOPOS, m_completionStart + long(chosen.size()));
+    m_completionStart = -1;
+    // A list and a call tip do not show together: the tip comes back.
+    if (m_options.callTips)
+        updateSignature();
 }
 
 void CViewAssistance::charAdded(int character)
@@ -281,6 +307,9 @@ void CViewAssistance::charAdded(int character)
     using Sci = QsciScintillaBase;
     if (m_view->isReadOnly())
         return;
+    // The call tip first: showing one closes a completion list.
+    if (m_options.callTips && (character == '(' || character == ' ' || character == ')'))
+        updateSignature();
     const bool listed = m_view->SendScintilla(Sci::SCI_AUTOCACTIVE) != 0;
     if (listed && IsNameCharacter(character)) {
         // Narrow the list to what the word now begins with.
@@ -299,8 +328,6 @@ void CViewAssistance::charAdded(int character)
         if (inForm)
             complete();
     }
-    if (m_options.callTips && (character == '(' || character == ' ' || character == ')'))
-        updateSignature();
 }
 
 void CViewAssistance::updateSignature()
@@ -322,6 +349,14 @@ void CViewAssistance::updateSignature()
     if (hint->activeStart >= 0)
         m_view->SendScintilla(Sci::SCI_CALLTIPSETHLT, long(hint->activeStart), long(hint->activeEnd));
     m_tip = Tip::Signature;
+    m_signature = *hint;
+}
+
+std::optional<CSignatureHint> CViewAssistance::shownSignature() const
+{
+    if (m_tip != Tip::Signature || !m_view->SendScintilla(QsciScintillaBase::SCI_CALLTIPACTIVE))
+        return std::nullopt;
+    return m_signature;
 }
 
 void CViewAssistance::dwellStart(int position, int x, int y)

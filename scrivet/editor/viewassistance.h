@@ -30,6 +30,7 @@ public:
     static constexpr int ErrorIndicator = 20;
     static constexpr int InactiveIndicator = 21;
     static constexpr int ErrorMarker = 1;
+    static constexpr int CompletionListId = 1;
 
     explicit CViewAssistance(CScrivetView *view);
 
@@ -46,6 +47,8 @@ public:
     bool complete();
     // The definition of the name at a position (the caret by default).
     std::optional<CDefinitionTarget> definitionAt(std::optional<long> position = std::nullopt);
+    // The signature the call tip shows, while it shows one.
+    std::optional<CSignatureHint> shownSignature() const;
     // Puts the fixes for a diagnostic at the position at the top of menu.
     void addFixes(QMenu *menu, long position);
 
@@ -57,6 +60,7 @@ private:
     void dwellStart(int position, int x, int y);
     void dwellEnd();
     void showCompletion(const QList<CCompletionEntry> &entries);
+    void listSelected(const char *selection, int id);
     void updateSignature();
     void updateInactive();
     void drawDiagnostics();
@@ -72,6 +76,7 @@ private:
     QList<CCompletionEntry> m_completions;
     long m_completionStart = -1;
     enum class Tip { None, Hover, Signature } m_tip = Tip::None;
+    CSignatureHint m_signature;
     QTimer m_inactiveTimer;
 };
 
