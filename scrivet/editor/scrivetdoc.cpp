@@ -46,6 +46,9 @@ CScrivetDoc::CScrivetDoc(const TokenFormats &formats, QObject *parent)
     , m_title(DocumentString(DocString::DocName))
 {
     applyForm();
+    // The buffer is never shown and nothing listens to its notices of text
+    // changes, each of which would cost QScintilla a count of the text.
+    m_buffer->SendScintilla(Sci::SCI_SETMODEVENTMASK, 0L);
     m_diskCopy = new CDiskCopyWatch(this);
     connect(m_diskCopy, &CDiskCopyWatch::changedOutside, this, &CScrivetDoc::offerReload);
     connect(m_buffer.get(), &QsciScintilla::modificationChanged, this,

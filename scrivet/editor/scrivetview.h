@@ -26,7 +26,10 @@ struct FindRequest
 // names, indents and comments lines, and prints with half-inch margins.
 // The document is shared by all its views and outlives them; the view only
 // registers with it. Margin 0 shows line numbers, margin 1 is kept for
-// markers, margin 2 folds.
+// markers, margin 2 folds. textChanged and linesChanged follow every change
+// of the text; while the view hears only the notice before a change (see
+// textnotifications.h), they follow once the event that changed it is
+// handled, or from the event loop for a change made outside an event.
 class CScrivetView : public QsciScintilla
 {
     Q_OBJECT
@@ -99,6 +102,8 @@ protected:
 private:
     void takeDocumentForm();
     void applyFormats();
+    void noteTextChange(int modificationType);
+    void reportTextChange();
     void updateLineNumberWidth();
     void updateCaretPane();
     void extendToWords();
@@ -116,6 +121,8 @@ private:
     bool m_initialised = false;
     int m_dragAnchor = -1;
     int m_lineNumberDigits = 0;
+    int m_reportedLines = 1;
+    bool m_textChangePending = false;
     QString m_caretText;
 };
 
