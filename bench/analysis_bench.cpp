@@ -9,7 +9,8 @@
 //       only writes the strategy into DIR (used by measure-memory.sh)
 #include "support/barescan.h"
 #include "support/strategygen.h"
-#include "support/vocabulary.h"
+#include "tests/support/scratchdir.h"
+#include "tests/support/vocabulary.h"
 
 #include "korvax/korvax.h"
 
@@ -37,19 +38,13 @@ constexpr int kFiles = 300;
 
 // The strategy, written once per process into a scratch directory.
 struct Strategy {
-    std::filesystem::path dir;
+    korvaxtest::ScratchDir dir{"korvax-analysis-bench-"};
     scriptgen::GeneratedStrategy files;
 
     Strategy()
     {
-        benchvocabulary::Register();
-        dir = korvax::MakeTempDirectory("korvax-analysis-bench-");
-        files = scriptgen::WriteStrategy(dir.string(), kStrategyBytes, kFiles);
-    }
-    ~Strategy()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
+        korvaxtest::RegisterVocabulary();
+        files = scriptgen::WriteStrategy(dir.Dir().string(), kStrategyBytes, kFiles);
     }
 };
 
@@ -167,7 +162,7 @@ long long PeakMemoryOfChecker(const std::string &topLevel)
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--write-strategy") == 0) {
-        benchvocabulary::Register();
+        korvaxtest::RegisterVocabulary();
         auto files = scriptgen::WriteStrategy(argv[2], kStrategyBytes, kFiles);
         std::printf("%s %zu %zu\n", files.topLevel.c_str(), files.files.size(), files.bytes);
         return EXIT_SUCCESS;

@@ -2,7 +2,7 @@
 // output, standard error and the -o file, and damaged input.
 #include "run.h"
 
-#include "korvax/base/platform.h"
+#include "tests/support/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -44,20 +44,9 @@ std::string ReadAll(const std::filesystem::path &path)
 
 class Checker : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = korvax::MakeTempDirectory("korvax-checker-");
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-
     void Write(const std::string &name, const std::string &text) const
     {
-        std::ofstream out(m_dir / name, std::ios::binary);
-        out << text;
+        m_scratch.Write(name, text);
     }
 
     // Runs the checker inside the scratch directory.
@@ -76,7 +65,8 @@ protected:
         return names;
     }
 
-    std::filesystem::path m_dir;
+    const korvaxtest::ScratchDir m_scratch{"korvax-checker-"};
+    const std::filesystem::path m_dir = m_scratch.Dir();
 };
 
 // ---------------------------------------------------------------------------

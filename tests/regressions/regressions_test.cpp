@@ -53,7 +53,7 @@ TEST_P(Replay, EndsInSuccessOrOneAnalyzerError)
     std::ifstream in(GetParam(), std::ios::binary);
     ASSERT_TRUE(in) << GetParam();
     const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const korvaxfuzz::CScratchDir dir;
+    const korvaxtest::ScratchDir dir("korvax-fuzz-");
     EXPECT_EQ(korvaxfuzz::RunAnalysisCase(dir, input), "");
 }
 

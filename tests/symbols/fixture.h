@@ -11,15 +11,10 @@
 // and leaves the standard one behind: the built-in vocabulary, no
 // constants. (The next-constant counter cannot be rewound; tests about it
 // reason relative to where it stands.)
-inline void RegisterBuiltins()
-{
-    AI_AddBuiltins();
-}
-
 inline void ResetToBuiltins()
 {
     AI_DeleteAll();
-    RegisterBuiltins();
+    AI_AddBuiltins();
 }
 
 // Starts with the built-in vocabulary and nothing else.

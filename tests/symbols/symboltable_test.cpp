@@ -466,7 +466,7 @@ TEST_F(Vocabulary, DeleteAllThenReRegistration)
     EXPECT_EQ(AI_Symbol("odd-one"), 0u);
     EXPECT_EQ(CountRegistered(0, c + 1), 0);
 
-    RegisterBuiltins();
+    AI_AddBuiltins();
     EXPECT_EQ(AI_Symbol("true"), 300u);
     EXPECT_EQ(AI_IsFact(300), 1);
     ASSERT_NE(AI_Fact(300), nullptr);

@@ -77,8 +77,8 @@ TEST_F(Vocabulary, RecordsMatchTheirSymbols)
 TEST_F(Vocabulary, RegisteringAgainChangesNothing)
 {
     AI_CFunction const before = *AI_Fact(459);
-    RegisterBuiltins();
-    RegisterBuiltins();
+    AI_AddBuiltins();
+    AI_AddBuiltins();
     EXPECT_EQ(CountRegistered(0, 5000), 777);
     EXPECT_EQ(AI_Fact(459)->GetParams(), before.GetParams());
     EXPECT_STREQ(AI_Fact(459)->GetName(), before.GetName());
