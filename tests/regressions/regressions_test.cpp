@@ -33,7 +33,7 @@ std::vector<fs::path> CasesIn(const fs::path &dir)
 std::vector<fs::path> AllCases()
 {
     std::vector<fs::path> cases = CasesIn(fs::path(KORVAX_TEST_DATA) / "regressions" / "inputs");
-    const std::vector<fs::path> seeds = CasesIn(fs::path(KORVAX_FUZZ_CORPUS) / "analysis");
+    const std::vector<fs::path> seeds = CasesIn(fs::path(KORVAX_FUZZ_CORPUS));
     cases.insert(cases.end(), seeds.begin(), seeds.end());
     return cases;
 }
