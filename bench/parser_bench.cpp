@@ -1,7 +1,11 @@
 // Scanner and parser throughput over a generated 24 MB strategy. MB/s is
-// megabytes (10^6 bytes) of script text per second.
+// megabytes (10^6 bytes) of script text per second. The library's scan is
+// measured against a reference flex scan of the same rules; to compare them,
+// run with repetitions and take the medians' ratio:
+//   parser_bench --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true
 
 #include "support/barescan.h"
+#include "support/referencescan.h"
 #include "support/scriptgen.h"
 #include "tests/support/scratchdir.h"
 #include "tests/support/vocabulary.h"
@@ -44,6 +48,18 @@ void SetThroughput(benchmark::State &state, std::size_t bytes)
     state.SetBytesProcessed(static_cast<int64_t>(total));
     state.counters["MB/s"] = benchmark::Counter(total / 1e6, benchmark::Counter::kIsRate);
 }
+
+// The yardstick: the reference scanner only counts tokens.
+void BM_ReferenceScan(benchmark::State &state)
+{
+    const Script &script = TheScript();
+    long tokens = 0;
+    for (auto _ : state)
+        tokens += refscan::ScanTokens(script.path);
+    benchmark::DoNotOptimize(tokens);
+    SetThroughput(state, script.bytes);
+}
+BENCHMARK(BM_ReferenceScan)->Unit(benchmark::kMillisecond);
 
 // Tokens only: reading, text-mode translation and matching.
 void BM_Scan(benchmark::State &state)

@@ -23,7 +23,7 @@ for arg in "$@"; do
   esac
 done
 
-packages=(g++ cmake ninja-build flex bison qt6-base-dev libgtest-dev libgmock-dev
+packages=(g++ cmake ninja-build flex bison re2c qt6-base-dev libgtest-dev libgmock-dev
           libcli11-dev libbenchmark-dev fonts-dejavu-core xvfb xauth python3)
 missing=()
 for p in "${packages[@]}"; do

@@ -83,12 +83,12 @@ int CFileException::GetErrorMessage(char *buffer, unsigned int capacity,
         "hardware I/O error", "sharing violation",
         "lock violation",    "disk full",
         "end of file reached"};
-    std::string reason;
-    if (m_errno != 0)
+    std::string reason = m_strReason;
+    if (reason.empty() && m_errno != 0)
         reason = std::strerror(m_errno);
-    else if (m_cause >= 0 && m_cause <= endOfFile)
+    else if (reason.empty() && m_cause >= 0 && m_cause <= endOfFile)
         reason = causeTexts[m_cause];
-    else
+    else if (reason.empty())
         reason = causeTexts[generic];
     CopyMessage(m_strFileName + ": " + reason, buffer, capacity);
     return 1;
@@ -98,4 +98,12 @@ void AfxThrowFileException(int cause, long osError, const std::string &fileName,
                            int errnoValue)
 {
     throw CFileException(cause, osError, fileName, errnoValue);
+}
+
+void AfxThrowFileException(int cause, long osError, const std::string &fileName,
+                           const char *reason)
+{
+    CFileException e(cause, osError, fileName);
+    e.m_strReason = reason ? reason : "";
+    throw e;
 }

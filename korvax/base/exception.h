@@ -57,8 +57,8 @@ public:
 
     static int ErrnoToException(int errnoValue);
 
-    // "<file name>: <system error text>", or a cause text when the error
-    // number is unknown.
+    // "<file name>: <reason>": the reason given when the exception was made,
+    // else the system's text for the error number, else a cause text.
     int GetErrorMessage(char *buffer, unsigned int capacity,
                         unsigned int *helpContext = nullptr) override;
 
@@ -66,11 +66,17 @@ public:
     long m_lOsError;
     std::string m_strFileName;
     int m_errno;
+    // Says what is wrong when no error number does (empty: none given).
+    std::string m_strReason;
 };
 
 [[noreturn]] KORVAX_API void AfxThrowFileException(int cause, long osError,
                                                     const std::string &fileName,
                                                     int errnoValue = 0);
+// The same with a reason of the library's own in place of an error number.
+[[noreturn]] KORVAX_API void AfxThrowFileException(int cause, long osError,
+                                                    const std::string &fileName,
+                                                    const char *reason);
 
 // Copies text into buffer, at most capacity - 1 characters, always terminated.
 KORVAX_API void CopyMessage(const std::string &text, char *buffer,

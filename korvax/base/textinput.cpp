@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
+#include <new>
 
+#include <sys/stat.h>
 #if defined(_WIN32)
 #  include <io.h>
 #else
@@ -23,85 +26,110 @@ long ReadDescriptor(int fd, char *buffer, std::size_t size)
 #endif
 }
 
+// What the file holds by its own account: the size of a regular file, else
+// nothing to go by.
+std::size_t SizeHint(int fd)
+{
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0)
+        return 0;
+    const auto size = static_cast<unsigned long long>(info.st_size);
+    return size < std::numeric_limits<std::size_t>::max() / 2
+               ? static_cast<std::size_t>(size)
+               : 0;
+}
+
 } // namespace
 
 CTextInput::CTextInput() : CTextInput(-1) {}
 
 CTextInput::CTextInput(int fd)
-    : m_fd(fd), m_bEnd(fd < 0), m_bCR(false), m_nPos(0), m_nLen(0)
+    : m_fd(fd), m_bLoaded(false), m_bCR(false), m_nCapacity(0), m_nSize(0)
 {
 }
 
-bool CTextInput::Fill()
+CTextInput::~CTextInput() = default;
+
+void CTextInput::Reserve(std::size_t nMore)
 {
-    m_nPos = m_nLen = 0;
-    for (;;) {
-        long got = ReadDescriptor(m_fd, m_raw, kBlockSize);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return false;
-        if (got == 0)
-            m_bEnd = true;
-        m_nLen = static_cast<std::size_t>(got);
-        return true;
+    constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
+    if (nMore > kMax - 1 - m_nSize)
+        throw std::bad_alloc();
+    const std::size_t nNeeded = m_nSize + nMore + 1;
+    if (nNeeded <= m_nCapacity)
+        return;
+    std::size_t nCapacity = m_nCapacity > kMax / 2 ? kMax : m_nCapacity * 2;
+    nCapacity = std::max(nCapacity, nNeeded);
+    auto pText = std::make_unique_for_overwrite<char[]>(nCapacity);
+    if (m_nSize > 0)
+        std::memcpy(pText.get(), m_pText.get(), m_nSize);
+    m_pText = std::move(pText);
+    m_nCapacity = nCapacity;
+}
+
+bool CTextInput::Translate(std::size_t nRead)
+{
+    char *pOut = m_pText.get() + m_nSize;
+    char *pIn = pOut;
+    char *pEnd = pIn + nRead;
+    bool bMore = true;
+    if (char *pStop = static_cast<char *>(std::memchr(pIn, kEndOfText, nRead))) {
+        pEnd = pStop;
+        bMore = false;
     }
-}
-
-long CTextInput::Read(char *buffer, std::size_t capacity)
-{
-    std::size_t n = 0;
-    while (n < capacity) {
-        if (m_nPos == m_nLen) {
-            if (m_bEnd) {
-                if (!m_bCR)
-                    break;
-                m_bCR = false;
-                buffer[n++] = '\r';
-                continue;
-            }
-            // Hand over what is ready instead of waiting for another block,
-            // unless a CR still waits to learn whether an LF follows it.
-            if (n > 0 && !m_bCR)
-                break;
-            if (!Fill())
-                return -1;
-            continue;
+    if (m_bCR && pIn < pEnd) {
+        m_bCR = false;
+        if (*pIn == '\n') {
+            pOut[-1] = '\n';
+            ++pIn;
         }
-        if (m_bCR) {
-            m_bCR = false;
-            if (m_raw[m_nPos] == '\n') {
-                buffer[n++] = '\n';
-                ++m_nPos;
-            } else {
-                buffer[n++] = '\r';
-            }
-            continue;
-        }
-        const char *run = m_raw + m_nPos;
-        const std::size_t avail = std::min(m_nLen - m_nPos, capacity - n);
-        std::size_t k = 0;
-        while (k < avail && run[k] != '\r' && run[k] != kEndOfText)
-            ++k;
-        std::memcpy(buffer + n, run, k);
-        n += k;
-        m_nPos += k;
-        if (k == avail)
-            continue;
-        if (run[k] == kEndOfText) {
-            m_bEnd = true;
-            m_nLen = m_nPos;
-            continue;
-        }
-        ++m_nPos;
-        if (m_nPos == m_nLen)
+    }
+    while (pIn < pEnd) {
+        char *pCR = static_cast<char *>(std::memchr(pIn, '\r', static_cast<std::size_t>(pEnd - pIn)));
+        const std::size_t nRun = static_cast<std::size_t>((pCR ? pCR : pEnd) - pIn);
+        if (pOut != pIn)
+            std::memmove(pOut, pIn, nRun);
+        pOut += nRun;
+        if (!pCR)
+            break;
+        pIn = pCR + 1;
+        if (pIn == pEnd) {
+            // Whether it ends a line the next block tells.
+            *pOut++ = '\r';
             m_bCR = true;
-        else if (m_raw[m_nPos] == '\n') {
-            buffer[n++] = '\n';
-            ++m_nPos;
+        } else if (*pIn == '\n') {
+            *pOut++ = '\n';
+            ++pIn;
         } else {
-            buffer[n++] = '\r';
+            *pOut++ = '\r';
         }
     }
-    return static_cast<long>(n);
+    m_nSize = static_cast<std::size_t>(pOut - m_pText.get());
+    return bMore;
+}
+
+bool CTextInput::Load()
+{
+    if (m_bLoaded)
+        return true;
+    m_bLoaded = true;
+    // The size a regular file gives, one byte to learn that it has ended,
+    // and the NUL: most files are read without the buffer ever growing.
+    Reserve(m_fd < 0 ? 0 : SizeHint(m_fd) + 1);
+    bool bOk = true;
+    while (m_fd >= 0) {
+        Reserve(1);
+        const std::size_t nRoom = std::min(m_nCapacity - 1 - m_nSize, kBlockSize);
+        const long nRead = ReadDescriptor(m_fd, m_pText.get() + m_nSize, nRoom);
+        if (nRead < 0 && errno == EINTR)
+            continue;
+        if (nRead < 0) {
+            bOk = false;
+            break;
+        }
+        if (nRead == 0 || !Translate(static_cast<std::size_t>(nRead)))
+            break;
+    }
+    m_pText[m_nSize] = '\0';
+    return bOk;
 }

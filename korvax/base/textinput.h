@@ -4,37 +4,51 @@
 #include "korvax/base/export.h"
 
 #include <cstddef>
+#include <memory>
 
-// Text-mode reading of an open file descriptor, the same on every platform:
-// CR LF arrives as LF (also when the pair straddles two reads), a byte 0x1A
-// ends the input, a lone CR stays a CR, and every other byte is unchanged.
-// The descriptor is read in blocks of at most kBlockSize bytes.
+// Text-mode reading of a whole open file, the same on every platform: CR LF
+// arrives as LF (also when the pair straddles two reads), a byte 0x1A ends
+// the input, a lone CR stays a CR, and every other byte is unchanged. The
+// descriptor is read in blocks of at most kBlockSize bytes, into one buffer
+// as large as the text, which ends with a NUL of its own (the text itself
+// may hold NUL bytes too).
 //
-// Ownership: the descriptor stays the caller's; the object only reads it.
+// Ownership: the descriptor stays the caller's; the buffer is the object's.
 class KORVAX_API CTextInput {
 public:
     static constexpr std::size_t kBlockSize = 8192;
 
-    // No descriptor: the input is at its end.
+    // No descriptor: the input is empty.
     CTextInput();
     explicit CTextInput(int fd);
     CTextInput(const CTextInput &) = delete;
     CTextInput &operator=(const CTextInput &) = delete;
+    ~CTextInput();
 
-    // Translated bytes into buffer, at most capacity of them. Returns their
-    // number, 0 once the input has ended, or -1 when reading the descriptor
-    // failed (errno tells why). Never returns 0 before the end.
-    long Read(char *buffer, std::size_t capacity);
+    // Reads the descriptor to its end, or to its first 0x1A. Returns false
+    // when a read failed (errno tells why); the text then holds what was
+    // read before. Throws std::bad_alloc when the text does not fit in
+    // memory. Reading again reads nothing more.
+    bool Load();
+
+    // The translated text, Size() bytes followed by a NUL; writable, so a
+    // reader may end a piece of it with a NUL for a while.
+    char *Text() { return m_pText.get(); }
+    std::size_t Size() const { return m_nSize; }
 
 private:
-    bool Fill();
+    // Room for at least nMore further bytes and the final NUL.
+    void Reserve(std::size_t nMore);
+    // Translates the nRead bytes just read after the text; false once a
+    // 0x1A has ended the input.
+    bool Translate(std::size_t nRead);
 
     int m_fd;
-    bool m_bEnd;      // the descriptor gave end of file, or a 0x1A was met
-    bool m_bCR;       // a CR ended the last block; its fate hangs on the next byte
-    std::size_t m_nPos;
-    std::size_t m_nLen;
-    char m_raw[kBlockSize];
+    bool m_bLoaded;
+    bool m_bCR;       // the text ends with a CR from the end of a block
+    std::unique_ptr<char[]> m_pText;
+    std::size_t m_nCapacity;
+    std::size_t m_nSize;
 };
 
 #endif

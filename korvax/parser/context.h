@@ -5,8 +5,21 @@
 // every raise of AI_CParseException share with the running parse. Set by
 // AI_CParser::Parse; one parse runs at a time in the process.
 
+#include <cstddef>
+
 class AI_CParser;
 class CTextInput;
+
+// A place in a file: from the first byte of a token (or a production) to
+// just past its last. Lines and columns count from 1; a column counts the
+// bytes of its line as the file holds them (CR LF is one line end, so no
+// column moves). Columns beyond the range of int stay at its largest value.
+struct AI_SourceRange {
+    int first_line;
+    int first_column;
+    int last_line;
+    int last_column;
+};
 
 // The file name exactly as Parse was given it; the file of every exception.
 extern char const *AI_pszParseFilename;
@@ -19,8 +32,19 @@ extern AI_CParser *AI_pParser;
 // text and an empty second parameter.
 [[noreturn]] void AI_RaiseParseException(int nCause, char const *pszParam1);
 
-// The scanner's side (scanner.l).
+// The scanner's side (scanner.re).
+// The next token's code; its value is left in AI_yylval, its place in
+// AI_yylloc (at the end of the input: an empty range at the end).
 int AI_yylex();
+// The place just past the input's last byte, an empty range; asks the input
+// to be read when it has not been yet.
+AI_SourceRange AI_ScanEndOfInput();
+// The column of a byte nOffset bytes after the start of its line.
+constexpr int AI_ColumnAt(std::size_t nOffset)
+{
+    return nOffset < static_cast<std::size_t>(2147483647) ? static_cast<int>(nOffset) + 1
+                                                         : 2147483647;
+}
 // Puts the scanner into its initial start condition.
 void AI_ScanBegin();
 // Drops everything the scanner holds of the previous input; the next token

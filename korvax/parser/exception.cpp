@@ -107,8 +107,10 @@ int AI_CParseException::GetErrorMessage(char *pszError, unsigned int nMaxError,
     return m_bLoaded;
 }
 
-AI_CScanFailure::AI_CScanFailure(char const *pszMessage)
-    : m_strMessage(pszMessage ? pszMessage : "")
+AI_CScanFailure::AI_CScanFailure(char const *pszFilename, int nLine,
+                                 char const *pszText)
+    : m_strFilename(pszFilename ? pszFilename : ""), m_nLine(nLine),
+      m_strText(pszText ? pszText : "")
 {
 }
 
@@ -119,6 +121,7 @@ int AI_CScanFailure::GetErrorMessage(char *pszError, unsigned int nMaxError,
 {
     if (pnHelpContext)
         *pnHelpContext = 0;
-    CopyMessage(m_strMessage, pszError, nMaxError);
+    CopyMessage(m_strFilename + "(" + std::to_string(m_nLine) + "): " + m_strText,
+                pszError, nMaxError);
     return 1;
 }

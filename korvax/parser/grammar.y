@@ -14,7 +14,21 @@
  * yyreport_syntax_error), with the token names of kTokenNames. */
 %define parse.error custom
 
+/* Every token's place in the file, as the scanner sets it in AI_yylloc;
+ * @n is the place of a production's n-th symbol. */
+%locations
+%define api.location.type {AI_SourceRange}
+
+/* The token codes are the library's AI_Token (parser.h); the generator's
+ * own names for them get a prefix, so the two never meet. */
+%define api.token.prefix {GEN_}
+
 %code requires {
+#include "korvax/parser/context.h"
+
+/* Plain data: the generated parser may copy it and starts at 1:1. */
+#define AI_YYLTYPE_IS_TRIVIAL 1
+
 #include <string>
 
 class AI_CAction;
@@ -50,31 +64,35 @@ char const *ParserText(char const *pszText)
 
 #define YY_(Msgid) ParserText(Msgid)
 
-/* The state and value stacks start with 200 entries on the C stack and grow
+/* The state, value and place stacks start with 200 entries on the C stack and grow
  * by doubling up to 10000. The grown stacks live in static storage, so an
  * exception that leaves yyparse leaves nothing allocated behind. */
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
-#define yyoverflow(Msg, Ss, SsBytes, Vs, VsBytes, Size) \
+#define yyoverflow(Msg, Ss, SsBytes, Vs, VsBytes, Ls, LsBytes, Size) \
     do {                                                \
-        if (!GrowStacks((Ss), (Vs), (SsBytes) / static_cast<std::ptrdiff_t>(sizeof **(Ss)), (Size))) \
+        if (!GrowStacks((Ss), (Vs), (Ls), (SsBytes) / static_cast<std::ptrdiff_t>(sizeof **(Ss)), (Size))) \
             YYNOMEM;                                    \
     } while (0)
 
 namespace {
 
-template <class State, class Value, class Size>
-bool GrowStacks(State **ppStates, Value **ppValues, std::ptrdiff_t nUsed, Size *pnSize)
+template <class State, class Value, class Place, class Size>
+bool GrowStacks(State **ppStates, Value **ppValues, Place **ppPlaces, std::ptrdiff_t nUsed,
+                Size *pnSize)
 {
     static State s_aStates[YYMAXDEPTH];
     static Value s_aValues[YYMAXDEPTH];
+    static Place s_aPlaces[YYMAXDEPTH];
     if (*pnSize >= YYMAXDEPTH)
         return false;
     if (*ppStates != s_aStates) {
         std::memcpy(s_aStates, *ppStates, static_cast<std::size_t>(nUsed) * sizeof(State));
         std::memcpy(s_aValues, *ppValues, static_cast<std::size_t>(nUsed) * sizeof(Value));
+        std::memcpy(s_aPlaces, *ppPlaces, static_cast<std::size_t>(nUsed) * sizeof(Place));
         *ppStates = s_aStates;
         *ppValues = s_aValues;
+        *ppPlaces = s_aPlaces;
     }
     *pnSize = *pnSize * 2 < YYMAXDEPTH ? *pnSize * 2 : YYMAXDEPTH;
     return true;
@@ -104,10 +122,10 @@ void AI_yyerror(char const *pszMessage);
     AI_CExpression *expr;
 }
 
-/* ORDER TOKENS: the codes 258-282 in this order, then the three character
- * tokens, which are declared last so that they are numbered after the named
- * ones (the order of the names in the messages). The scanner's keyword rules
- * and kTokenNames follow this table. */
+/* ORDER TOKENS: the codes 258-282 of AI_Token in this order, then the three
+ * character tokens, which are declared last so that they are numbered after
+ * the named ones (the order of the names in the messages). The scanner's
+ * keyword rules and kTokenNames follow this table. */
 %token TOK_RW_DEFRULE 258
 %token TOK_RW_DEFCONST 259
 %token TOK_RW_LOAD 260
@@ -405,6 +423,43 @@ constexpr char const *kTokenNames[] = {
     "'#'",
 };
 static_assert(sizeof kTokenNames / sizeof *kTokenNames == YYNTOKENS);
+// ORDER TOKENS: the generator's code of each token beside the library's.
+constexpr int kTokenCodes[][2] = {
+    {GEN_TOK_RW_DEFRULE, TOK_RW_DEFRULE},
+    {GEN_TOK_RW_DEFCONST, TOK_RW_DEFCONST},
+    {GEN_TOK_RW_LOAD, TOK_RW_LOAD},
+    {GEN_TOK_RW_LOAD_RANDOM, TOK_RW_LOAD_RANDOM},
+    {GEN_TOK_RW_NOT, TOK_RW_NOT},
+    {GEN_TOK_RW_AND, TOK_RW_AND},
+    {GEN_TOK_RW_XOR, TOK_RW_XOR},
+    {GEN_TOK_RW_OR, TOK_RW_OR},
+    {GEN_TOK_RW_NOR, TOK_RW_NOR},
+    {GEN_TOK_RW_XNOR, TOK_RW_XNOR},
+    {GEN_TOK_RW_NAND, TOK_RW_NAND},
+    {GEN_TOK_RW_LESS_THAN, TOK_RW_LESS_THAN},
+    {GEN_TOK_RW_LESS_OR_EQUAL, TOK_RW_LESS_OR_EQUAL},
+    {GEN_TOK_RW_GREATER_THAN, TOK_RW_GREATER_THAN},
+    {GEN_TOK_RW_GREATER_OR_EQUAL, TOK_RW_GREATER_OR_EQUAL},
+    {GEN_TOK_RW_EQUAL, TOK_RW_EQUAL},
+    {GEN_TOK_RW_NOT_EQUAL, TOK_RW_NOT_EQUAL},
+    {GEN_TOK_D_LOAD_IF_DEFINED, TOK_D_LOAD_IF_DEFINED},
+    {GEN_TOK_D_LOAD_IF_NOT_DEFINED, TOK_D_LOAD_IF_NOT_DEFINED},
+    {GEN_TOK_D_ELSE, TOK_D_ELSE},
+    {GEN_TOK_D_END_IF, TOK_D_END_IF},
+    {GEN_TOK_ARROW, TOK_ARROW},
+    {GEN_TOK_SYMBOL, TOK_SYMBOL},
+    {GEN_TOK_STRING, TOK_STRING},
+    {GEN_TOK_INTEGER, TOK_INTEGER},
+};
+
+constexpr bool SameTokenCodes()
+{
+    for (const auto &pair : kTokenCodes)
+        if (pair[0] != pair[1])
+            return false;
+    return sizeof kTokenCodes / sizeof *kTokenCodes == TOK_INTEGER - TOK_RW_DEFRULE + 1;
+}
+static_assert(SameTokenCodes());
 static_assert(YYSYMBOL_TOK_RW_DEFRULE == 3 && YYSYMBOL_TOK_INTEGER == 27);
 static_assert(YYSYMBOL_YYACCEPT == YYNTOKENS);
 

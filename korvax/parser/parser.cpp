@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
+#include <new>
 #include <fcntl.h>
 
 #if defined(_WIN32)
@@ -26,7 +27,8 @@ namespace {
 // way it ends.
 class ScriptFile {
 public:
-    // Throws CFileException when the file cannot be opened for reading.
+    // Throws CFileException when the file cannot be opened for reading or
+    // is not a regular file.
     explicit ScriptFile(char const *pszFilename)
     {
         const std::string native = NativePath(pszFilename);
@@ -34,14 +36,23 @@ public:
         m_fd = _open(native.c_str(), _O_RDONLY | _O_BINARY);
         int nError = m_fd < 0 ? errno : 0;
 #else
-        m_fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+        // Without blocking: opening a FIFO that no one writes to would
+        // otherwise wait for a writer for ever.
+        m_fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         int nError = m_fd < 0 ? errno : 0;
-        // A directory opens for reading here (not on Windows) but cannot be
-        // read as a script.
         struct stat info;
-        if (m_fd >= 0 && fstat(m_fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        if (m_fd >= 0 && fstat(m_fd, &info) != 0) {
+            nError = errno;
+            Close();
+        } else if (m_fd >= 0 && S_ISDIR(info.st_mode)) {
+            // Opens for reading here (not on Windows), but is no script.
             Close();
             nError = EISDIR;
+        } else if (m_fd >= 0 && !S_ISREG(info.st_mode)) {
+            // A FIFO, a socket or a device: it may never end, or never start.
+            Close();
+            AfxThrowFileException(CFileException::invalidFile, -1, pszFilename,
+                                  "not a regular file");
         }
 #endif
         if (nError != 0)
@@ -95,14 +106,23 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     if (AI_CCommandList *pList = m_pStrategy->CommandList(pszFilename))
         return pList;
 
-    const PathParts parts = SplitPath(pszFilename);
-    m_strDirectory = parts.drive + parts.dir;
-    m_strExtension = parts.ext;
-
     AI_nParseLine = 1;
     AI_pszParseFilename = pszFilename;
     AI_pParser = this;
     AI_ScanBegin();
+    try {
+        return ParseFile(pszFilename);
+    } catch (const std::bad_alloc &) {
+        // Said with the file being read and the line reached.
+        throw AI_CScanFailure(pszFilename, AI_nParseLine, "out of memory");
+    }
+}
+
+AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
+{
+    const PathParts parts = SplitPath(pszFilename);
+    m_strDirectory = parts.drive + parts.dir;
+    m_strExtension = parts.ext;
 
     ScriptFile file(pszFilename);
     CTextInput input(file.Descriptor());

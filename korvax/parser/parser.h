@@ -28,6 +28,43 @@ class AI_CLoadOptionList;
 class AI_CStrategy;
 
 // ---------------------------------------------------------------------------
+// Token codes
+// ---------------------------------------------------------------------------
+
+// ORDER TOKENS: the codes of the grammar's named tokens, which the scanner
+// delivers and rel_op and if_dir receive; the grammar's %token table, the
+// names in its messages (kTokenNames) and the scanner's keyword rules follow
+// this order. The character tokens are their own codes ('(', ')', '#'), and
+// 0 is the end of the input.
+enum AI_Token {
+    TOK_RW_DEFRULE = 258,
+    TOK_RW_DEFCONST = 259,
+    TOK_RW_LOAD = 260,
+    TOK_RW_LOAD_RANDOM = 261,
+    TOK_RW_NOT = 262,
+    TOK_RW_AND = 263,
+    TOK_RW_XOR = 264,
+    TOK_RW_OR = 265,
+    TOK_RW_NOR = 266,
+    TOK_RW_XNOR = 267,
+    TOK_RW_NAND = 268,
+    TOK_RW_LESS_THAN = 269,
+    TOK_RW_LESS_OR_EQUAL = 270,
+    TOK_RW_GREATER_THAN = 271,
+    TOK_RW_GREATER_OR_EQUAL = 272,
+    TOK_RW_EQUAL = 273,
+    TOK_RW_NOT_EQUAL = 274,
+    TOK_D_LOAD_IF_DEFINED = 275,
+    TOK_D_LOAD_IF_NOT_DEFINED = 276,
+    TOK_D_ELSE = 277,
+    TOK_D_END_IF = 278,
+    TOK_ARROW = 279,
+    TOK_SYMBOL = 280,
+    TOK_STRING = 281,
+    TOK_INTEGER = 282
+};
+
+// ---------------------------------------------------------------------------
 // Exceptions
 // ---------------------------------------------------------------------------
 
@@ -95,20 +132,27 @@ private:
     char m_szFormat[128];
 };
 
-// What the scanner raises when it cannot go on for a reason outside the
-// script: the file could not be read, or its input buffer could not be had.
-// The text says which. Owns its text.
+// What a parse raises when it cannot go on for a reason outside the script:
+// the file could not be read ("input in flex scanner failed"), or memory ran
+// out ("out of memory"). The message names the file and the line reached in
+// the analyzer's form, "<file>(<line>): <text>". Owns its texts.
 class KORVAX_API AI_CScanFailure : public CException {
     DECLARE_DYNAMIC(AI_CScanFailure)
 public:
-    explicit AI_CScanFailure(char const *pszMessage);
+    AI_CScanFailure(char const *pszFilename, int nLine, char const *pszText);
     ~AI_CScanFailure() override;
 
     int GetErrorMessage(char *pszError, unsigned int nMaxError,
                         unsigned int *pnHelpContext = nullptr) override;
 
+    int GetLine() const { return m_nLine; }
+    const std::string &GetFilename() const { return m_strFilename; }
+    const std::string &GetText() const { return m_strText; }
+
 private:
-    std::string m_strMessage;
+    std::string m_strFilename;
+    int m_nLine;
+    std::string m_strText;
 };
 
 // ---------------------------------------------------------------------------
@@ -133,8 +177,9 @@ public:
     // The command list of the file, which the strategy owns: the list
     // registered under exactly this name, or the file read, parsed and
     // registered now. Throws AI_CParseException for an error in the script,
-    // CFileException when the file cannot be opened and AI_CScanFailure when
-    // it cannot be read; nothing of a failed parse survives it.
+    // CFileException when the file cannot be opened or is not a regular file,
+    // and AI_CScanFailure when it cannot be read or memory runs out while it
+    // is parsed; nothing of a failed parse survives it.
     AI_CCommandList *Parse(char const *pszFilename);
 
     // Raises the syntax error with the parser's message; never returns.
@@ -210,6 +255,8 @@ protected:
     unsigned int rel_op(int nToken);
 
 private:
+    // Parse after the context is set: reads, parses and registers the file.
+    AI_CCommandList *ParseFile(char const *pszFilename);
     void CheckParams(AI_CFunction const *pFunction, AI_CExprList *pExpressions);
 
     // Makes room for one more remembered entry, so that remembering an

@@ -1,8 +1,9 @@
-// Script files that are not what they seem: a directory, a file that cannot
-// be read, a name of 300 characters, names and texts full of '%' and '\'.
+// Script files that are not what they seem: a directory, a FIFO, a device,
+// a file that cannot be read, a name of 300 characters, names and texts full of '%' and '\'.
 // Every message and every START and END line shows the names as they are.
 #include "fixture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,6 +29,29 @@ TEST_F(LimitsTest, ADirectoryNamedAsAScriptIsAFileError)
     outcome = Analyse(Write("loads.per", "(load \"sub\")\n"));
     ASSERT_TRUE(outcome.fileException) << outcome.message;
     EXPECT_EQ(outcome.message, Path("sub.per") + ": " + std::strerror(EISDIR));
+}
+
+// Neither may hang or run away: a FIFO that no one writes to would block
+// the open, and a device like /dev/zero never ends.
+TEST_F(LimitsTest, AFifoOrADeviceNamedAsAScriptIsAFileError)
+{
+    const std::string fifo = Path("pipe.per");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    Outcome outcome = Analyse(Write("loads.per", "(load \"pipe\")\n"));
+    ASSERT_TRUE(outcome.fileException) << outcome.message;
+    EXPECT_EQ(outcome.message, fifo + ": not a regular file");
+
+    for (const char *device : {"/dev/zero", "/dev/null"}) {
+        outcome = Analyse(device);
+        ASSERT_TRUE(outcome.fileException) << outcome.message;
+        EXPECT_EQ(outcome.message, std::string(device) + ": not a regular file");
+    }
+    // Reached through a link, the device is refused under the link's name.
+    const std::string link = Path("zero.per");
+    fs::create_symlink("/dev/zero", link);
+    outcome = Analyse(link);
+    ASSERT_TRUE(outcome.fileException) << outcome.message;
+    EXPECT_EQ(outcome.message, link + ": not a regular file");
 }
 
 TEST_F(LimitsTest, AScriptThatCannotBeReadIsAFileError)

@@ -14,6 +14,33 @@ namespace {
 
 using parsertest::ParserTest;
 
+// The scanner set on one file as a parse sets it, from line 1; given back
+// at the end of the scope.
+class ScanSession {
+public:
+    ScanSession(const std::string &path, AI_CParser *pParser)
+        : m_fd(::open(path.c_str(), O_RDONLY)), m_input(m_fd)
+    {
+        EXPECT_GE(m_fd, 0) << path;
+        AI_nParseLine = 1;
+        AI_pszParseFilename = "scan.per";
+        AI_pParser = pParser;
+        AI_ScanBegin();
+        AI_ScanRestart(&m_input);
+    }
+    ScanSession(const ScanSession &) = delete;
+    ScanSession &operator=(const ScanSession &) = delete;
+    ~ScanSession()
+    {
+        AI_ScanRestart(nullptr);
+        ::close(m_fd);
+    }
+
+private:
+    int m_fd;
+    CTextInput m_input;
+};
+
 const char *TokenName(int code)
 {
     switch (code) {
@@ -42,6 +69,9 @@ const char *TokenName(int code)
     case TOK_D_ELSE: return "ELSE";
     case TOK_D_END_IF: return "ENDIF";
     case TOK_ARROW: return "ARROW";
+    case TOK_SYMBOL: return "S";
+    case TOK_STRING: return "T";
+    case TOK_INTEGER: return "I";
     default: return "?";
     }
 }
@@ -54,15 +84,7 @@ class Scanner : public ParserTest {
 protected:
     std::string Scan(const std::string &bytes, bool withLines = false)
     {
-        const std::string path = Write("scan.per", bytes);
-        int fd = ::open(path.c_str(), O_RDONLY);
-        EXPECT_GE(fd, 0);
-        CTextInput input(fd);
-        AI_nParseLine = 1;
-        AI_pszParseFilename = "scan.per";
-        AI_pParser = m_parser.get();
-        AI_ScanBegin();
-        AI_ScanRestart(&input);
+        ScanSession session(Write("scan.per", bytes), m_parser.get());
         std::string out;
         try {
             for (int code; (code = AI_yylex()) != 0;) {
@@ -85,8 +107,6 @@ protected:
             out += "E" + std::to_string(e.GetCause()) + ":'" + e.GetParam1() + "'@"
                    + std::to_string(e.GetLine());
         }
-        AI_ScanRestart(nullptr);
-        ::close(fd);
         return out;
     }
 };
@@ -95,6 +115,57 @@ struct ScanCase {
     std::string input;
     std::string tokens;
 };
+
+// Every token's place, first_line:first_column-last_line:last_column, one
+// word per token, "$" for the end of the input.
+class ScannerPlaces : public ParserTest {
+protected:
+    std::string Places(const std::string &bytes)
+    {
+        ScanSession session(Write("places.per", bytes), m_parser.get());
+        const AI_SourceRange end = AI_ScanEndOfInput();
+        std::string out;
+        for (int code = -1; code != 0;) {
+            code = AI_yylex();
+            const AI_SourceRange &at = AI_yylloc;
+            out += (out.empty() ? "" : " ") + std::string(code == 0 ? "$" : TokenName(code)) + "@"
+                   + std::to_string(at.first_line) + ":" + std::to_string(at.first_column) + "-"
+                   + std::to_string(at.last_line) + ":" + std::to_string(at.last_column);
+        }
+        EXPECT_EQ(end.first_line, AI_yylloc.first_line);
+        EXPECT_EQ(end.first_column, AI_yylloc.first_column);
+        return out;
+    }
+};
+
+TEST_F(ScannerPlaces, EveryTokenFromItsFirstByteToJustPastItsLast)
+{
+    const ScanCase cases[] = {
+        {"", "$@1:1-1:1"},
+        {"(defrule\n  (x) => )", "(@1:1-1:2 DEFRULE@1:2-1:9 (@2:3-2:4 S@2:4-2:5 )@2:5-2:6 "
+                                  "ARROW@2:7-2:9 )@2:10-2:11 $@2:11-2:11"},
+        // A tab and every byte of a multi-byte character are one column each.
+        {"\t-12 \"\xc3\xa9\" x", "I@1:2-1:5 T@1:6-1:10 S@1:11-1:12 $@1:12-1:12"},
+        // CR LF is one line end; no column moves.
+        {"(\r\n  load\r\n", "(@1:1-1:2 LOAD@2:3-2:7 $@3:1-3:1"},
+        // A literal continued on the next line ends there.
+        {"  \"a\\\nbc\" ;x\n#", "T@1:3-2:4 #@3:1-3:2 $@3:2-3:2"},
+        // An unterminated literal: the end of the input is where it stopped.
+        {"\"ab", "$@1:4-1:4"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Places(c.input), c.tokens) << "input: " << c.input;
+}
+
+TEST(ScannerPositions, NoCounterOverflows)
+{
+    // A column past the range of int stays at its largest value.
+    EXPECT_EQ(AI_ColumnAt(0), 1);
+    EXPECT_EQ(AI_ColumnAt(2147483645u), 2147483646);
+    EXPECT_EQ(AI_ColumnAt(2147483646u), 2147483647);
+    EXPECT_EQ(AI_ColumnAt(2147483647u), 2147483647);
+    EXPECT_EQ(AI_ColumnAt(std::size_t(-1)), 2147483647);
+}
 
 TEST_F(Scanner, TokensAndValues)
 {
@@ -194,13 +265,7 @@ TEST_F(Scanner, LongSymbolIsCutLongStringIsKept)
 
 TEST_F(Scanner, TwoMostRecentSymbolsStayValid)
 {
-    const std::string path = Write("s.per", "first second third");
-    int fd = ::open(path.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    CTextInput input(fd);
-    AI_pParser = m_parser.get();
-    AI_ScanBegin();
-    AI_ScanRestart(&input);
+    ScanSession session(Write("s.per", "first second third"), m_parser.get());
     ASSERT_EQ(AI_yylex(), TOK_SYMBOL);
     const char *first = AI_yylval.text;
     ASSERT_EQ(AI_yylex(), TOK_SYMBOL);
@@ -212,8 +277,16 @@ TEST_F(Scanner, TwoMostRecentSymbolsStayValid)
     EXPECT_EQ(AI_yylval.text, first);
     EXPECT_STREQ(second, "second");
     EXPECT_EQ(AI_yylex(), 0);
-    AI_ScanRestart(nullptr);
-    ::close(fd);
+}
+
+TEST_F(Scanner, LineCounterStopsAtTheLargestInt)
+{
+    ScanSession session(Write("lines.per", "(\n\n\n)"), m_parser.get());
+    AI_nParseLine = 2147483646;
+    EXPECT_EQ(AI_yylex(), '(');
+    EXPECT_EQ(AI_yylex(), ')');
+    EXPECT_EQ(AI_nParseLine, 2147483647);
+    EXPECT_EQ(AI_yylloc.first_line, 2147483647);
 }
 
 TEST_F(Scanner, NextFileStartsOutsideAStringOnLineOne)

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -26,9 +27,9 @@ protected:
     }
     void TearDown() override { std::filesystem::remove(m_path); }
 
-    // Everything the input delivers for the file's bytes, read in chunks of
-    // at most chunk bytes.
-    std::string ReadAll(const std::string &bytes, std::size_t chunk)
+    // Everything the input delivers for the file's bytes; checks that the
+    // text ends with a NUL of its own.
+    std::string ReadAll(const std::string &bytes)
     {
         {
             std::ofstream out(m_path, std::ios::binary);
@@ -37,11 +38,9 @@ protected:
         int fd = ::open(m_path.c_str(), O_RDONLY);
         EXPECT_GE(fd, 0);
         CTextInput input(fd);
-        std::string text;
-        std::string buffer(chunk, '\0');
-        for (long n; (n = input.Read(buffer.data(), chunk)) > 0;)
-            text.append(buffer.data(), static_cast<std::size_t>(n));
-        EXPECT_EQ(input.Read(buffer.data(), chunk), 0);
+        EXPECT_TRUE(input.Load());
+        EXPECT_EQ(input.Text()[input.Size()], '\0');
+        std::string text(input.Text(), input.Size());
         ::close(fd);
         return text;
     }
@@ -64,23 +63,51 @@ TEST_F(TextInput, TranslatesLikeTextMode)
         {"\xff\x80\r\n", "\xff\x80\n"},
         {"", ""},
     };
-    for (std::size_t chunk : {1, 2, 3, 8192, 20000})
-        for (const auto &c : cases)
-            EXPECT_EQ(ReadAll(c.bytes, chunk), c.text) << "chunk " << chunk;
+    for (const auto &c : cases)
+        EXPECT_EQ(ReadAll(c.bytes), c.text) << c.bytes;
 }
 
 TEST_F(TextInput, PairAcrossTheBlockBoundary)
 {
     // The CR is the last byte of the first block the descriptor gives.
     const std::string head(CTextInput::kBlockSize - 1, 'a');
-    for (std::size_t chunk : {1, 100, 8192, 16384}) {
-        EXPECT_EQ(ReadAll(head + "\r\nb", chunk), head + "\nb");
-        EXPECT_EQ(ReadAll(head + "\rb", chunk), head + "\rb");
-        EXPECT_EQ(ReadAll(head + "\r", chunk), head + "\r");
-        EXPECT_EQ(ReadAll(head + "\r\x1a", chunk), head + "\r");
+    EXPECT_EQ(ReadAll(head + "\r\nb"), head + "\nb");
+    EXPECT_EQ(ReadAll(head + "\rb"), head + "\rb");
+    EXPECT_EQ(ReadAll(head + "\r"), head + "\r");
+    EXPECT_EQ(ReadAll(head + "\r\x1a"), head + "\r");
+    EXPECT_EQ(ReadAll(head + "\r\r\n\r\n"), head + "\r\n\n");
+    // Line ends in every block: each one moves the rest of the text.
+    std::string lines, expected;
+    for (int i = 0; i < 5000; ++i) {
+        lines += "line " + std::to_string(i) + "\r\n";
+        expected += "line " + std::to_string(i) + "\n";
     }
+    EXPECT_EQ(ReadAll(lines), expected);
     const std::string big = std::string(3 * CTextInput::kBlockSize, 'x');
-    EXPECT_EQ(ReadAll(big + "\x1a" + big, 8192), big);
+    EXPECT_EQ(ReadAll(big + "\x1a" + big), big);
+}
+
+TEST_F(TextInput, InputOfUnknownSizeGrowsTheBuffer)
+{
+    // A pipe tells no size: the text grows as the blocks arrive.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    std::string bytes;
+    for (int i = 0; i < 20000; ++i)
+        bytes += "(x)\r\n";
+    std::thread writer([&] {
+        EXPECT_EQ(::write(fds[1], bytes.data(), bytes.size()),
+                  static_cast<ssize_t>(bytes.size()));
+        ::close(fds[1]);
+    });
+    CTextInput input(fds[0]);
+    EXPECT_TRUE(input.Load());
+    writer.join();
+    ::close(fds[0]);
+    std::string expected;
+    for (int i = 0; i < 20000; ++i)
+        expected += "(x)\n";
+    EXPECT_EQ(std::string(input.Text(), input.Size()), expected);
 }
 
 TEST_F(TextInput, ReadErrorIsReported)
@@ -88,8 +115,8 @@ TEST_F(TextInput, ReadErrorIsReported)
     int fd = ::open(std::filesystem::temp_directory_path().c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     CTextInput input(fd);
-    char buffer[16];
-    EXPECT_EQ(input.Read(buffer, sizeof buffer), -1);
+    EXPECT_FALSE(input.Load());
+    EXPECT_EQ(input.Size(), 0u);
     ::close(fd);
 }
 
@@ -98,6 +125,8 @@ TEST_F(TextInput, ScannerRaisesItsFailureAsAnException)
     int fd = ::open(std::filesystem::temp_directory_path().c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     CTextInput input(fd);
+    AI_pszParseFilename = "folder.per";
+    AI_nParseLine = 1;
     AI_ScanBegin();
     AI_ScanRestart(&input);
     try {
@@ -105,7 +134,7 @@ TEST_F(TextInput, ScannerRaisesItsFailureAsAnException)
         ADD_FAILURE() << "no exception";
     } catch (CException &e) {
         EXPECT_EQ(dynamic_cast<AI_CParseException *>(&e), nullptr);
-        EXPECT_STREQ(e.what(), "input in flex scanner failed");
+        EXPECT_STREQ(e.what(), "folder.per(1): input in flex scanner failed");
     }
     AI_ScanRestart(nullptr);
     ::close(fd);
@@ -114,8 +143,9 @@ TEST_F(TextInput, ScannerRaisesItsFailureAsAnException)
 TEST(TextInputWithoutFile, IsAtItsEnd)
 {
     CTextInput input;
-    char buffer[4];
-    EXPECT_EQ(input.Read(buffer, sizeof buffer), 0);
+    EXPECT_TRUE(input.Load());
+    EXPECT_EQ(input.Size(), 0u);
+    EXPECT_EQ(input.Text()[0], '\0');
 }
 
 } // namespace

@@ -1,0 +1,409 @@
+/* The lexical scanner of script files.
+ *
+ * Reads the whole input of the running parse (AI_ScanRestart) through the
+ * text-mode emulation at its first token, then matches it in place: the
+ * text ends with a NUL of its own, which is the end only where the text
+ * ends (the text may hold NUL bytes, which are invalid characters). Counts
+ * lines in AI_nParseLine, leaves each token's place in AI_yylloc and its
+ * value in AI_yylval: the text of a symbol (in one of two alternating
+ * buffers, so the two most recent symbols stay valid together), the decoded
+ * text of a string literal (in the string buffer, valid until the next
+ * literal), the value of an integer. Nothing is allocated per token, and no
+ * token, however long, needs more memory than the text itself.
+ */
+
+#include "korvax/base/textinput.h"
+#include "korvax/parser/context.h"
+#include "korvax/parser/parser.h"
+#include "grammar.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+#include <string>
+
+namespace {
+
+using Byte = unsigned char;
+
+constexpr std::size_t kSymbolSize = 1024;
+constexpr std::size_t kStringReserve = 4096;
+
+CTextInput *s_pInput = nullptr;
+bool s_bLoaded = false;
+// The text of the input with its final NUL; writable, so that an integer's
+// text can be ended with a NUL while it is converted.
+Byte s_aEmpty[1] = {0};
+Byte *s_pCursor = s_aEmpty;
+Byte *s_pLimit = s_aEmpty;
+// Where the line being read begins, for the columns.
+Byte *s_pLineStart = s_aEmpty;
+bool s_bInString = false;
+// Where the string literal being read began.
+int s_nStringLine = 1;
+int s_nStringColumn = 1;
+
+// A symbol longer than the buffer is delivered cut to kSymbolSize - 1.
+char s_aszSymbols[2][kSymbolSize];
+int s_nNextSymbol = 0;
+
+// Keeps its capacity, so only a literal longer than every earlier one
+// allocates.
+std::string s_strString;
+
+// The bytes of a symbol: [-0-9A-Za-z_].
+struct SymbolBytes {
+    bool a[256] = {};
+    constexpr SymbolBytes()
+    {
+        a['-'] = a['_'] = true;
+        for (int c = '0'; c <= '9'; ++c)
+            a[c] = true;
+        for (int c = 'A'; c <= 'Z'; ++c)
+            a[c] = a[c + 'a' - 'A'] = true;
+    }
+};
+constexpr SymbolBytes kSymbolBytes;
+
+// The bytes of a run inside a string literal, NUL aside: all but the quote,
+// the backslash and the line feed.
+struct StringBytes {
+    bool a[256] = {};
+    constexpr StringBytes()
+    {
+        for (int c = 1; c < 256; ++c)
+            a[c] = c != '"' && c != '\\' && c != '\n';
+    }
+};
+constexpr StringBytes kStringBytes;
+
+// The end of the run of string content that begins at p; a NUL is content
+// unless it is the one that ends the text.
+Byte *StringRunEnd(Byte *p)
+{
+    for (;;) {
+        while (kStringBytes.a[*p])
+            ++p;
+        if (*p != '\0' || p == s_pLimit)
+            return p;
+        ++p;
+    }
+}
+
+// Copies nLength bytes in fixed-size moves, two of them overlapping where
+// the length is not a multiple: a copy of a variable length would become a
+// string instruction whose start-up costs more than a short symbol's copy.
+void CopyBytes(char *pTo, Byte const *pFrom, std::size_t nLength)
+{
+    if (nLength >= 16) {
+        std::size_t i = 0;
+        for (; i + 16 < nLength; i += 16)
+            std::memcpy(pTo + i, pFrom + i, 16);
+        std::memcpy(pTo + nLength - 16, pFrom + nLength - 16, 16);
+    } else if (nLength >= 8) {
+        std::memcpy(pTo, pFrom, 8);
+        std::memcpy(pTo + nLength - 8, pFrom + nLength - 8, 8);
+    } else if (nLength >= 4) {
+        std::memcpy(pTo, pFrom, 4);
+        std::memcpy(pTo + nLength - 4, pFrom + nLength - 4, 4);
+    } else {
+        for (std::size_t i = 0; i < nLength; ++i)
+            pTo[i] = static_cast<char>(pFrom[i]);
+    }
+}
+
+char const *CopySymbol(Byte const *pText, std::size_t nLength)
+{
+    char *pszSymbol = s_aszSymbols[s_nNextSymbol];
+    nLength = std::min(nLength, kSymbolSize - 1);
+    CopyBytes(pszSymbol, pText, nLength);
+    pszSymbol[nLength] = '\0';
+    s_nNextSymbol ^= 1;
+    return pszSymbol;
+}
+
+void BeginString()
+{
+    if (s_strString.capacity() < kStringReserve)
+        s_strString.reserve(kStringReserve);
+    s_strString.clear();
+}
+
+void AppendString(Byte const *pText, std::size_t nLength)
+{
+    s_strString.append(reinterpret_cast<char const *>(pText), nLength);
+}
+
+int Column(Byte const *p)
+{
+    return AI_ColumnAt(static_cast<std::size_t>(p - s_pLineStart));
+}
+
+// A line feed was read; the next line begins at pNext. The counter stops at
+// the largest int instead of overflowing.
+void NewLine(Byte *pNext)
+{
+    if (AI_nParseLine < INT_MAX)
+        ++AI_nParseLine;
+    s_pLineStart = pNext;
+}
+
+void SetPlace(int nFirstLine, int nFirstColumn, Byte const *pEnd)
+{
+    AI_yylloc.first_line = nFirstLine;
+    AI_yylloc.first_column = nFirstColumn;
+    AI_yylloc.last_line = AI_nParseLine;
+    AI_yylloc.last_column = Column(pEnd);
+}
+
+// The empty range at the end of the text, for a scan on line nLine at pFrom
+// of a line that began at pLineStart.
+AI_SourceRange EndOfText(int nLine, Byte const *pFrom, Byte const *pLineStart)
+{
+    while ((pFrom = static_cast<Byte const *>(
+                std::memchr(pFrom, '\n', static_cast<std::size_t>(s_pLimit - pFrom))))) {
+        pLineStart = ++pFrom;
+        if (nLine < INT_MAX)
+            ++nLine;
+    }
+    const int nColumn = AI_ColumnAt(static_cast<std::size_t>(s_pLimit - pLineStart));
+    return {nLine, nColumn, nLine, nColumn};
+}
+
+// Reads the whole input into memory; the scan starts at its first byte. A
+// failure names the line that the reading reached.
+void Load()
+{
+    s_bLoaded = true;
+    if (!s_pInput)
+        return;
+    char const *pszFailure = nullptr;
+    try {
+        if (!s_pInput->Load())
+            pszFailure = "input in flex scanner failed";
+    } catch (const std::bad_alloc &) {
+        pszFailure = "out of memory";
+    }
+    if (Byte *pText = reinterpret_cast<Byte *>(s_pInput->Text())) {
+        s_pCursor = s_pLineStart = pText;
+        s_pLimit = pText + s_pInput->Size();
+    }
+    if (pszFailure) {
+        const int nLine = EndOfText(AI_nParseLine, s_pCursor, s_pLineStart).first_line;
+        s_pCursor = s_pLimit = s_pLineStart = s_aEmpty;
+        throw AI_CScanFailure(AI_pszParseFilename, nLine, pszFailure);
+    }
+}
+
+// Ends the text at pEnd with a NUL for as long as it lives.
+class TextEnd {
+public:
+    explicit TextEnd(Byte *pEnd) : m_pEnd(pEnd), m_cHeld(*pEnd) { *pEnd = '\0'; }
+    TextEnd(const TextEnd &) = delete;
+    TextEnd &operator=(const TextEnd &) = delete;
+    ~TextEnd() { *m_pEnd = m_cHeld; }
+
+private:
+    Byte *m_pEnd;
+    Byte m_cHeld;
+};
+
+// One character as a text, the text of an invalid character.
+struct CharText {
+    explicit CharText(Byte c) : sz{static_cast<char>(c), '\0'} {}
+    char sz[2];
+};
+
+/*!re2c
+    re2c:define:YYCTYPE = Byte;
+    re2c:define:YYCURSOR = pCursor;
+    re2c:define:YYMARKER = pMarker;
+    re2c:define:YYLIMIT = s_pLimit;
+    re2c:yyfill:enable = 0;
+    re2c:eof = 0;
+*/
+
+} // namespace
+
+int AI_yylex()
+{
+    if (!s_bLoaded)
+        Load();
+    Byte *pCursor = s_pCursor;
+    Byte *pMarker = pCursor;
+    Byte *pToken;
+    int nCode;
+    if (s_bInString)
+        goto string;
+
+    for (;;) {
+        pToken = pCursor;
+    /*!local:re2c
+        // ORDER TOKENS: the keyword and operator rules deliver the token
+        // codes of AI_Token. Longest match first, then the rule listed
+        // first: so keywords are reserved (load-random is one token, loader
+        // a symbol) and 42 is an integer, not a symbol. A word (a keyword,
+        // or an integer without a plus sign) that more symbol bytes follow
+        // is part of the longer symbol: "word" and "symbol" below finish
+        // the symbol rule's longest match with a table, which is faster
+        // than the automaton's comparisons.
+        "=>"                    { nCode = TOK_ARROW; break; }
+        "#"                     { nCode = '#'; break; }
+        "("                     { nCode = '('; break; }
+        ")"                     { nCode = ')'; break; }
+        "defrule"               { nCode = TOK_RW_DEFRULE; goto word; }
+        "defconst"              { nCode = TOK_RW_DEFCONST; goto word; }
+        "load"                  { nCode = TOK_RW_LOAD; goto word; }
+        "load-random"           { nCode = TOK_RW_LOAD_RANDOM; goto word; }
+        "not"                   { nCode = TOK_RW_NOT; goto word; }
+        "and"                   { nCode = TOK_RW_AND; goto word; }
+        "xor"                   { nCode = TOK_RW_XOR; goto word; }
+        "or"                    { nCode = TOK_RW_OR; goto word; }
+        "nor"                   { nCode = TOK_RW_NOR; goto word; }
+        "xnor"                  { nCode = TOK_RW_XNOR; goto word; }
+        "nand"                  { nCode = TOK_RW_NAND; goto word; }
+        "less-than"             { nCode = TOK_RW_LESS_THAN; goto word; }
+        "less-or-equal"         { nCode = TOK_RW_LESS_OR_EQUAL; goto word; }
+        "greater-than"          { nCode = TOK_RW_GREATER_THAN; goto word; }
+        "greater-or-equal"      { nCode = TOK_RW_GREATER_OR_EQUAL; goto word; }
+        "equal"                 { nCode = TOK_RW_EQUAL; goto word; }
+        "not-equal"             { nCode = TOK_RW_NOT_EQUAL; goto word; }
+        "<"                     { nCode = TOK_RW_LESS_THAN; break; }
+        "<="                    { nCode = TOK_RW_LESS_OR_EQUAL; break; }
+        ">"                     { nCode = TOK_RW_GREATER_THAN; break; }
+        ">="                    { nCode = TOK_RW_GREATER_OR_EQUAL; break; }
+        "=="                    { nCode = TOK_RW_EQUAL; break; }
+        "!="                    { nCode = TOK_RW_NOT_EQUAL; break; }
+        "load-if-defined"       { nCode = TOK_D_LOAD_IF_DEFINED; goto word; }
+        "load-if-not-defined"   { nCode = TOK_D_LOAD_IF_NOT_DEFINED; goto word; }
+        "else"                  { nCode = TOK_D_ELSE; goto word; }
+        "end-if"                { nCode = TOK_D_END_IF; goto word; }
+
+        // The parser converts the text and answers the token code.
+        "+" [0-9]+              { goto integer; }
+        "-"? [0-9]+             { if (kSymbolBytes.a[*pCursor]) goto symbol; goto integer; }
+        [-0-9A-Za-z_]           { goto symbol; }
+        ["]                     {
+                                    s_nStringLine = AI_nParseLine;
+                                    s_nStringColumn = Column(pToken);
+                                    BeginString();
+                                    s_bInString = true;
+                                    goto string;
+                                }
+        // The line feed that ends a comment is left for the line count.
+        ";"                     {
+                                    Byte *pEnd = static_cast<Byte *>(std::memchr(
+                                        pCursor, '\n', static_cast<std::size_t>(s_pLimit - pCursor)));
+                                    pCursor = pEnd ? pEnd : s_pLimit;
+                                    continue;
+                                }
+        [ \t]+                  { continue; }
+        "\n"                    { NewLine(pCursor); continue; }
+        // Everything else, bytes 0x80-0xFF and NUL included, is not script
+        // text.
+        [^]                     {
+                                    s_pCursor = pCursor;
+                                    AI_pParser->ScanError(CharText(*pToken).sz);
+                                }
+        $                       {
+                                    s_pCursor = pCursor;
+                                    SetPlace(AI_nParseLine, Column(pToken), pToken);
+                                    return 0;
+                                }
+    */
+    }
+    s_pCursor = pCursor;
+    SetPlace(AI_nParseLine, Column(pToken), pCursor);
+    return nCode;
+
+word:
+    if (!kSymbolBytes.a[*pCursor]) {
+        s_pCursor = pCursor;
+        SetPlace(AI_nParseLine, Column(pToken), pCursor);
+        return nCode;
+    }
+symbol:
+    while (kSymbolBytes.a[*pCursor])
+        ++pCursor;
+    AI_yylval.text = CopySymbol(pToken, static_cast<std::size_t>(pCursor - pToken));
+    s_pCursor = pCursor;
+    SetPlace(AI_nParseLine, Column(pToken), pCursor);
+    return TOK_SYMBOL;
+
+integer:
+    {
+        s_pCursor = pCursor;
+        SetPlace(AI_nParseLine, Column(pToken), pCursor);
+        TextEnd end(pCursor);
+        return AI_pParser->tok_integer(reinterpret_cast<char const *>(pToken),
+                                       AI_yylval.number);
+    }
+
+string:
+    for (;;) {
+        pToken = pCursor;
+    /*!local:re2c
+        // Inside a string, bytes 0x80-0xFF are content like any other.
+        // The run goes on in StringRunEnd, as the symbol rule's does.
+        [^"\\\n]                {
+                                    pCursor = StringRunEnd(pCursor);
+                                    AppendString(pToken, static_cast<std::size_t>(pCursor - pToken));
+                                    continue;
+                                }
+        "\\a"                   { s_strString += '\a'; continue; }
+        "\\b"                   { s_strString += '\b'; continue; }
+        "\\f"                   { s_strString += '\f'; continue; }
+        "\\n"                   { s_strString += '\n'; continue; }
+        "\\r"                   { s_strString += '\r'; continue; }
+        "\\t"                   { s_strString += '\t'; continue; }
+        "\\v"                   { s_strString += '\v'; continue; }
+        "\\" [^\n]              { s_strString += static_cast<char>(pToken[1]); continue; }
+        // A backslash at the end of a line continues the literal on the
+        // next.
+        "\\\n"                  { NewLine(pCursor); continue; }
+        // A literal cannot hold a line feed; it is reported on the next
+        // line.
+        "\n"                    {
+                                    NewLine(pCursor);
+                                    s_pCursor = pCursor;
+                                    AI_pParser->ScanError(CharText(*pToken).sz);
+                                }
+        ["]                     {
+                                    s_bInString = false;
+                                    AI_yylval.text = s_strString.c_str();
+                                    s_pCursor = pCursor;
+                                    SetPlace(s_nStringLine, s_nStringColumn, pCursor);
+                                    return TOK_STRING;
+                                }
+        // Only a backslash that is the input's last byte gets here: it is
+        // dropped and end of input follows, which leaves the literal
+        // unterminated.
+        "\\"                    { continue; }
+        $                       {
+                                    s_pCursor = pCursor;
+                                    SetPlace(AI_nParseLine, Column(pToken), pToken);
+                                    return 0;
+                                }
+    */
+    }
+}
+
+AI_SourceRange AI_ScanEndOfInput()
+{
+    if (!s_bLoaded)
+        Load();
+    return EndOfText(AI_nParseLine, s_pCursor, s_pLineStart);
+}
+
+void AI_ScanBegin()
+{
+    s_bInString = false;
+}
+
+void AI_ScanRestart(CTextInput *pInput)
+{
+    s_pInput = pInput;
+    s_bLoaded = false;
+    s_pCursor = s_pLimit = s_pLineStart = s_aEmpty;
+}
