@@ -3,14 +3,13 @@
 #include "korvax/base/textinput.h"
 #include "korvax/korvax.h"
 #include "korvax/parser/context.h"
+#include "tests/support/scratchdir.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -18,24 +17,12 @@ namespace {
 
 class TextInput : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = (std::filesystem::temp_directory_path()
-                  / (std::string("korvax-textinput-") + info->name() + ".txt"))
-                     .string();
-    }
-    void TearDown() override { std::filesystem::remove(m_path); }
-
     // Everything the input delivers for the file's bytes; checks that the
     // text ends with a NUL of its own.
     std::string ReadAll(const std::string &bytes)
     {
-        {
-            std::ofstream out(m_path, std::ios::binary);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
-        int fd = ::open(m_path.c_str(), O_RDONLY);
+        const std::string path = m_scratch.Write("input.txt", bytes);
+        int fd = ::open(path.c_str(), O_RDONLY);
         EXPECT_GE(fd, 0);
         CTextInput input(fd);
         EXPECT_TRUE(input.Load());
@@ -45,7 +32,7 @@ protected:
         return text;
     }
 
-    std::string m_path;
+    const korvaxtest::ScratchDir m_scratch{"korvax-textinput-"};
 };
 
 TEST_F(TextInput, TranslatesLikeTextMode)
@@ -112,7 +99,7 @@ TEST_F(TextInput, InputOfUnknownSizeGrowsTheBuffer)
 
 TEST_F(TextInput, ReadErrorIsReported)
 {
-    int fd = ::open(std::filesystem::temp_directory_path().c_str(), O_RDONLY);
+    int fd = ::open(m_scratch.Dir().c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     CTextInput input(fd);
     EXPECT_FALSE(input.Load());
@@ -122,7 +109,7 @@ TEST_F(TextInput, ReadErrorIsReported)
 
 TEST_F(TextInput, ScannerRaisesItsFailureAsAnException)
 {
-    int fd = ::open(std::filesystem::temp_directory_path().c_str(), O_RDONLY);
+    int fd = ::open(m_scratch.Dir().c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     CTextInput input(fd);
     AI_pszParseFilename = "folder.per";
