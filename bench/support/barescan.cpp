@@ -2,7 +2,7 @@
 
 #include "korvax/korvax.h"
 #include "korvax/base/textinput.h"
-#include "korvax/parser/context.h"
+#include "korvax/parser/context_p.h"
 
 #include <fcntl.h>
 #include <unistd.h>

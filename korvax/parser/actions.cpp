@@ -11,7 +11,7 @@
 
 #include "korvax/base/number.h"
 #include "korvax/model/model.h"
-#include "korvax/parser/context.h"
+#include "korvax/parser/context_p.h"
 #include "korvax/strategy/strategy.h"
 #include "korvax/symbols/symbols.h"
 #include "grammar.hpp"

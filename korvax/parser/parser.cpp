@@ -3,7 +3,7 @@
 #include "korvax/base/path.h"
 #include "korvax/base/textinput.h"
 #include "korvax/model/model.h"
-#include "korvax/parser/context.h"
+#include "korvax/parser/context_p.h"
 #include "korvax/strategy/strategy.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
  */
 
 #include "korvax/base/textinput.h"
-#include "korvax/parser/context.h"
+#include "korvax/parser/context_p.h"
 #include "korvax/parser/parser.h"
 #include "grammar.hpp"
 

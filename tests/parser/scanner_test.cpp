@@ -2,7 +2,7 @@
 
 #include "fixture.h"
 
-#include "korvax/parser/context.h"
+#include "korvax/parser/context_p.h"
 #include "grammar.hpp"
 
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 
 #include "korvax/base/textinput.h"
 #include "korvax/korvax.h"
-#include "korvax/parser/context.h"
+#include "korvax/parser/context_p.h"
 #include "tests/support/scratchdir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#ifndef KORVAX_PARSER_CONTEXT_H
-#define KORVAX_PARSER_CONTEXT_H
+#ifndef KORVAX_PARSER_CONTEXT_P_H
+#define KORVAX_PARSER_CONTEXT_P_H
 
 // The parse context: what the generated parser, the generated scanner and
 // every raise of AI_CParseException share with the running parse. Set by
