@@ -380,7 +380,7 @@ TEST_F(Checker, MutatedScriptsEndInSuccessOrOneMessage)
 TEST_F(Checker, PrettyPrintOfTheWholeStrategyMatchesTheGoldenFile)
 {
     const std::filesystem::path golden =
-        std::filesystem::path(KORVAX_SOURCE_DIR) / "tests" / "strategy" / "golden" / "worked-example";
+        std::filesystem::path(KORVAX_SOURCE_DIR) / "tests" / "strategy" / "golden" / "constant-load-rule";
     Result r = checkertest::Run(kChecker, {"--pretty-print", "main.per"}, golden.string());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");

@@ -55,7 +55,7 @@ TEST_P(Golden, PrettyPrintMatchesTheExpectedFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Strategies, Golden,
-                         ::testing::Values(GoldenCase{"worked-example", 1, 0},
+                         ::testing::Values(GoldenCase{"constant-load-rule", 1, 0},
                                            GoldenCase{"blocks-and-random", 0, 20000}),
                          [](const auto &info) {
                              std::string name = info.param.folder;
