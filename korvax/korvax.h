@@ -7,5 +7,6 @@
 #include "korvax/model/model.h"
 #include "korvax/parser/parser.h"
 #include "korvax/strategy/strategy.h"
+#include "korvax/service/service.h"
 
 #endif

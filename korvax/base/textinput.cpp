@@ -44,8 +44,15 @@ std::size_t SizeHint(int fd)
 CTextInput::CTextInput() : CTextInput(-1) {}
 
 CTextInput::CTextInput(int fd)
-    : m_fd(fd), m_bLoaded(false), m_bCR(false), m_nCapacity(0), m_nSize(0)
+    : m_fd(fd), m_pData(nullptr), m_nData(0), m_bLoaded(false), m_bCR(false),
+      m_nCapacity(0), m_nSize(0)
 {
+}
+
+CTextInput::CTextInput(const char *data, std::size_t size) : CTextInput(-1)
+{
+    m_pData = data;
+    m_nData = size;
 }
 
 CTextInput::~CTextInput() = default;
@@ -113,6 +120,14 @@ bool CTextInput::Load()
     if (m_bLoaded)
         return true;
     m_bLoaded = true;
+    if (m_pData) {
+        Reserve(m_nData);
+        if (m_nData > 0)
+            std::memcpy(m_pText.get(), m_pData, m_nData);
+        Translate(m_nData);
+        m_pText[m_nSize] = '\0';
+        return true;
+    }
     // The size a regular file gives, one byte to learn that it has ended,
     // and the NUL: most files are read without the buffer ever growing.
     Reserve(m_fd < 0 ? 0 : SizeHint(m_fd) + 1);

@@ -13,7 +13,11 @@
 // as large as the text, which ends with a NUL of its own (the text itself
 // may hold NUL bytes too).
 //
-// Ownership: the descriptor stays the caller's; the buffer is the object's.
+// The same reading applies to text held in memory (an editor's unsaved
+// buffer), so that it scans exactly as the file would once saved.
+//
+// Ownership: the descriptor or the memory stays the caller's; the buffer is
+// the object's.
 class KORVAX_API CTextInput {
 public:
     static constexpr std::size_t kBlockSize = 8192;
@@ -21,6 +25,8 @@ public:
     // No descriptor: the input is empty.
     CTextInput();
     explicit CTextInput(int fd);
+    // Reads size bytes from data, which must outlive the object.
+    CTextInput(const char *data, std::size_t size);
     CTextInput(const CTextInput &) = delete;
     CTextInput &operator=(const CTextInput &) = delete;
     ~CTextInput();
@@ -44,6 +50,8 @@ private:
     bool Translate(std::size_t nRead);
 
     int m_fd;
+    const char *m_pData; // memory input, or null for the descriptor
+    std::size_t m_nData;
     bool m_bLoaded;
     bool m_bCR;       // the text ends with a CR from the end of a block
     std::unique_ptr<char[]> m_pText;

@@ -28,9 +28,11 @@ namespace {
 class ScriptFile {
 public:
     // Throws CFileException when the file cannot be opened for reading or
-    // is not a regular file.
+    // is not a regular file; a null name opens nothing.
     explicit ScriptFile(char const *pszFilename)
     {
+        if (!pszFilename)
+            return;
         const std::string native = NativePath(pszFilename);
 #if defined(_WIN32)
         m_fd = _open(native.c_str(), _O_RDONLY | _O_BINARY);
@@ -124,8 +126,12 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
     m_strDirectory = parts.drive + parts.dir;
     m_strExtension = parts.ext;
 
-    ScriptFile file(pszFilename);
-    CTextInput input(file.Descriptor());
+    // An unsaved buffer that stands in for the file is read in its place.
+    const AI_CSourceOverlay *pOverlay = m_pStrategy->GetSourceOverlay();
+    const std::string *pText = pOverlay ? pOverlay->Find(NativePath(pszFilename)) : nullptr;
+    ScriptFile file(pText ? nullptr : pszFilename);
+    CTextInput input = pText ? CTextInput(pText->data(), pText->size())
+                             : CTextInput(file.Descriptor());
     AI_ScanRestart(&input);
     int nResult;
     try {

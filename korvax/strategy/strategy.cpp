@@ -61,6 +61,8 @@ void AI_CCommandListTable::Clear()
 // Construction and destruction
 // ---------------------------------------------------------------------------
 
+AI_CSourceOverlay::~AI_CSourceOverlay() = default;
+
 AI_CStrategy::AI_CStrategy() : m_gsSettings(AI_gsSettings) {}
 
 AI_CStrategy::AI_CStrategy(const char *pszName, const char *pszFilename,

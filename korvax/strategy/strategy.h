@@ -84,6 +84,18 @@ private:
     std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> m_index;
 };
 
+// Texts that stand in for files on disk while a strategy is analysed: an
+// editor's open, unsaved buffers. The parser asks it before opening a file;
+// a file it does not know is read from disk.
+class KORVAX_API AI_CSourceOverlay {
+public:
+    virtual ~AI_CSourceOverlay();
+    // The text held for the file (named as the parser opens it, see
+    // NativePath), or null when the disk is to be read. The text stays valid
+    // and unchanged while the analysis runs.
+    virtual const std::string *Find(const std::string &nativePath) const = 0;
+};
+
 class KORVAX_API AI_CStrategy : public AI_CObject {
     DECLARE_DYNCREATE(AI_CStrategy)
 public:
@@ -139,6 +151,11 @@ public:
     // The whole strategy as a flat commented script.
     void PrettyPrint(std::ostream &os, int nLevel) const override;
 
+    // The texts that stand in for files while this strategy is analysed;
+    // not owned, null (the default) for the disk alone.
+    void SetSourceOverlay(const AI_CSourceOverlay *pOverlay) { m_pOverlay = pOverlay; }
+    const AI_CSourceOverlay *GetSourceOverlay() const { return m_pOverlay; }
+
     // One parser; each extra file in order, then the top-level file: parse
     // it and load its list. Every exception passes out unchanged; what was
     // registered and loaded before it stays.
@@ -166,6 +183,7 @@ private:
     std::vector<std::string> m_aFilenames;
     AI_CConstantTable m_mapConstants;
     AI_CCommandListTable m_mapCommandLists;
+    const AI_CSourceOverlay *m_pOverlay = nullptr;
 };
 
 #endif

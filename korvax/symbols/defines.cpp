@@ -97,21 +97,37 @@ constexpr BuiltinDefine kDefines[] = {
 
 static_assert(std::size(kDefines) == 66, "the vocabulary has 66 defines");
 
-// The ranges decided by a numbered setting: [first, last] and the field.
+// The ranges decided by a numbered setting: [first, last], the field and
+// the setting's name in descriptions.
 struct SettingRange {
     unsigned int first, last;
     int AI_GameSettings::*field;
+    char const *name;
 };
 
 constexpr SettingRange kRanges[] = {
-    {110, 119, &AI_GameSettings::nStartAge},
-    {120, 129, &AI_GameSettings::nStartResources},
-    {130, 139, &AI_GameSettings::nMapSize},
-    {140, 159, &AI_GameSettings::nMapType},
-    {160, 169, &AI_GameSettings::nVictory},
-    {170, 179, &AI_GameSettings::nDifficulty},
-    {180, 189, &AI_GameSettings::nPopulationCap},
-    {210, 229, &AI_GameSettings::nCiv},
+    {110, 119, &AI_GameSettings::nStartAge, "starting age"},
+    {120, 129, &AI_GameSettings::nStartResources, "starting resources"},
+    {130, 139, &AI_GameSettings::nMapSize, "map size"},
+    {140, 159, &AI_GameSettings::nMapType, "map type"},
+    {160, 169, &AI_GameSettings::nVictory, "victory condition"},
+    {170, 179, &AI_GameSettings::nDifficulty, "difficulty"},
+    {180, 189, &AI_GameSettings::nPopulationCap, "population cap"},
+    {210, 229, &AI_GameSettings::nCiv, "civilisation"},
+};
+
+// The flags, each deciding one define.
+struct SettingFlag {
+    unsigned int id;
+    int AI_GameSettings::*field;
+    char const *name;
+};
+
+constexpr SettingFlag kFlags[] = {
+    {100, &AI_GameSettings::bDeathmatch, "death match"},
+    {101, &AI_GameSettings::bRegicide, "regicide"},
+    {190, &AI_GameSettings::bGameSpeedLocked, "game speed locked"},
+    {200, &AI_GameSettings::bTeamsLocked, "teams locked"},
 };
 
 } // namespace
@@ -125,13 +141,9 @@ void AI_AddDefines()
 int AI_EvaluateDefine(AI_GameSettings const &settings, unsigned int nSID)
 {
     // The flags are given unchanged: 0 is false, anything else true.
-    switch (nSID) {
-    case 100: return settings.bDeathmatch;
-    case 101: return settings.bRegicide;
-    case 190: return settings.bGameSpeedLocked;
-    case 200: return settings.bTeamsLocked;
-    default: break;
-    }
+    for (SettingFlag const &f : kFlags)
+        if (nSID == f.id)
+            return settings.*f.field;
     for (SettingRange const &r : kRanges)
         if (nSID >= r.first && nSID <= r.last)
             return settings.*r.field == static_cast<int>(nSID - r.first) ? 1
@@ -142,4 +154,21 @@ int AI_EvaluateDefine(AI_GameSettings const &settings, unsigned int nSID)
 int AI_Define(unsigned int nSID)
 {
     return AI_EvaluateDefine(AI_gsSettings, nSID);
+}
+
+int AI_GetDefineSetting(unsigned int nSID, AI_DefineSetting &out)
+{
+    for (SettingFlag const &f : kFlags) {
+        if (nSID == f.id) {
+            out = {f.name, -1};
+            return 1;
+        }
+    }
+    for (SettingRange const &r : kRanges) {
+        if (nSID >= r.first && nSID <= r.last) {
+            out = {r.name, static_cast<int>(nSID - r.first)};
+            return 1;
+        }
+    }
+    return 0;
 }

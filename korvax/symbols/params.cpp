@@ -729,6 +729,35 @@ constexpr std::size_t ParamCount()
 static_assert(RunsAreConsistent(), "each run's names fill first..last");
 static_assert(ParamCount() == 547, "the vocabulary has 547 parameter symbols");
 
+// The kind of each block of symbols, by its ids.
+struct ParamKind {
+    unsigned int first, last;
+    char const *name;
+};
+
+constexpr ParamKind kKinds[] = {
+    {1100, 1199, "Achievement categories"},
+    {1200, 1299, "Ages"},
+    {1300, 1399, "Buildings"},
+    {1400, 1499, "Civilisations"},
+    {1600, 1699, "Difficulty levels"},
+    {1700, 1799, "Difficulty parameters"},
+    {1800, 1899, "Diplomatic stances"},
+    {1900, 1999, "Event types"},
+    {2000, 2099, "Map sizes"},
+    {2100, 2199, "Map types"},
+    {2200, 2299, "Player wildcards"},
+    {2300, 2399, "Comparison operators"},
+    {2400, 2599, "Research items"},
+    {2600, 2699, "Resources"},
+    {2700, 2799, "Starting-resource levels"},
+    {2800, 2999, "Strategic numbers"},
+    {3000, 3199, "Units"},
+    {3200, 3299, "Victory conditions"},
+    {3300, 3399, "Walls"},
+    {3400, 3499, "Player wildcards relative to the acting player"},
+};
+
 } // namespace
 
 void AI_AddParams()
@@ -738,4 +767,12 @@ void AI_AddParams()
         for (char const *name : run.names)
             AI_AddParam(id++, name);
     }
+}
+
+char const *AI_ParamKind(unsigned int nSID)
+{
+    for (ParamKind const &k : kKinds)
+        if (nSID >= k.first && nSID <= k.last)
+            return k.name;
+    return "";
 }

@@ -125,6 +125,44 @@ KORVAX_API int AI_IsOfType(int nType, int nValue);
 // text is not examined.
 KORVAX_API int AI_IsOfType(int nType, std::string const &strText);
 
+// What a parameter type code accepts, as AI_IsOfType tests it; the one
+// table that descriptions of signatures (hover texts, completion details)
+// are written from.
+struct AI_ParamTypeInfo {
+    struct IdRange {
+        unsigned int nFirst, nLast; // inclusive; {0, 0} for none
+    };
+    struct IntRange {
+        int bAny;        // whether any integer is accepted
+        int nLow, nHigh; // inclusive
+    };
+    int nCode;
+    char const *pszName; // "AI_ptRelOp"
+    IdRange aSymbols[2];
+    IntRange integers;
+    int bString;
+};
+
+// The record of a code; null outside 1-37.
+KORVAX_API AI_ParamTypeInfo const *AI_GetParamType(int nType);
+// Whether the id lies in one of the type's symbol ranges (registered or
+// not).
+KORVAX_API int AI_ParamTypeAcceptsId(AI_ParamTypeInfo const &type, unsigned int nSID);
+
+// The kind of parameter symbol a block of one hundred ids holds ("Units",
+// "Strategic numbers"); empty for an id outside every block of symbols.
+KORVAX_API char const *AI_ParamKind(unsigned int nSID);
+
+// The game setting a define tests: its name as the settings name it
+// ("map size") and the value that makes the define hold, or -1 for a flag
+// that holds when non-zero. Returns 0 (and leaves out unchanged) for an id
+// that no setting decides.
+struct AI_DefineSetting {
+    char const *pszSetting;
+    int nValue;
+};
+KORVAX_API int AI_GetDefineSetting(unsigned int nSID, AI_DefineSetting &out);
+
 // ---------------------------------------------------------------------------
 // The symbol table
 // ---------------------------------------------------------------------------

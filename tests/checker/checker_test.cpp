@@ -530,3 +530,43 @@ TEST_F(Checker, TheBundledExampleIsCorrect)
 }
 
 } // namespace
+
+TEST_F(Checker, AProjectFileNamesTheStrategyAndItsOptions)
+{
+    std::filesystem::create_directories(m_dir / "ai");
+    Write("ai/main.per", "(load \"part\")\n");
+    Write("ai/part.per", "#load-if-defined GIANT-MAP\n(defrule (player-valid LIMIT) => (do-nothing))\n#end-if\n");
+    Write("ai/korvax.json", R"({"topLevel": "main.per", "constants": {"LIMIT": 3},
+                               "settings": {"map-size": 5}, "expandBlocks": true})");
+    Result r = Check({"--project", "ai/korvax.json"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Top-level file: ai/main.per\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  Map size: Giant\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  LIMIT = 3\n"), std::string::npos) << r.out;
+
+    // The command line comes after the project: its settings win, and a
+    // FILE given names the top-level file.
+    r = Check({"--project", "ai/korvax.json", "-s", "map-size=1", "ai/part.per"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Top-level file: ai/part.per\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  Map size: Small\n"), std::string::npos) << r.out;
+
+    struct Bad {
+        const char *json;
+        const char *message;
+    } bad[] = {
+        {"{", "not valid JSON"},
+        {R"({"topLevel": 5})", "\"topLevel\" must be a non-empty string"},
+        {R"({"settings": {"size": 1}})", "unknown setting \"size\""},
+        {R"({"constants": {"A": 1.5}})", "must be a 32-bit integer"},
+        {R"({"extra": []})", "unknown key \"extra\""},
+        {R"({})", "names no topLevel file"},
+    };
+    for (const Bad &b : bad) {
+        Write("ai/korvax.json", b.json);
+        r = Check({"--project", "ai/korvax.json"});
+        EXPECT_EQ(r.status, 2) << b.json;
+        EXPECT_NE(r.err.find(b.message), std::string::npos) << b.json << "\n" << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}

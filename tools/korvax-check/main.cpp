@@ -5,6 +5,8 @@
 // output that could not be written.
 #include "report.h"
 
+#include "projectfile.h"
+
 #include "korvax/korvax.h"
 
 #include <CLI/CLI.hpp>
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <ctime>
 #include <iostream>
 #include <memory>
@@ -117,6 +120,36 @@ void ApplySetting(AI_GameSettings &gs, const std::string &assignment)
     throw UsageError("--setting: unknown key '" + key + "' (one of " + known + ")");
 }
 
+// Takes the project file's strategy as the starting point: its top-level
+// file (unless FILE is given), its extra files and constants first, its
+// settings and expansion switch; what the command line adds comes after.
+void ApplyProject(Options &o, const std::string &path, bool fileGiven)
+{
+    korvax::service::Project p;
+    try {
+        p = korvaxproject::LoadProjectFile(path);
+    } catch (const korvaxproject::ProjectFileError &e) {
+        throw UsageError(std::string("--project: ") + e.what());
+    }
+    const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    auto resolve = [&](const std::string &file) {
+        return std::filesystem::path(file).is_absolute() ? file : (dir / file).lexically_normal().string();
+    };
+    if (!fileGiven) {
+        if (p.topLevel.empty())
+            throw UsageError("--project: '" + path + "' names no topLevel file, and no FILE is given");
+        o.file = resolve(p.topLevel);
+    }
+    std::vector<std::string> extra;
+    for (const std::string &f : p.extraFiles)
+        extra.push_back(resolve(f));
+    extra.insert(extra.end(), o.extraFiles.begin(), o.extraFiles.end());
+    o.extraFiles = std::move(extra);
+    o.constants.insert(o.constants.begin(), p.constants.begin(), p.constants.end());
+    o.settings = p.settings;
+    o.expand = p.expand;
+}
+
 const char *const kDescription =
     "Analyses the strategy whose top-level file is FILE as the editor's Analyze command\n"
     "does: the extra files are analysed first, in the order given, then FILE and every\n"
@@ -144,16 +177,27 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
     app.footer(kFooter);
     app.set_version_flag("--version", std::string(kProgram) + " " + KORVAX_CHECK_VERSION,
                          "Print the version and exit");
-    app.add_option("FILE", o.file, "The strategy's top-level file")->required()->type_name("");
+    std::string project;
+    auto *fileOption = app.add_option("FILE", o.file, "The strategy's top-level file (with --project: the\n"
+                                                       "project's topLevel when left out)")
+                           ->type_name("");
+    auto *projectOption =
+        app.add_option("--project", project,
+                       "Read the strategy's project file (korvax.json): its top-level file,\n"
+                       "extra files, constants, settings and expansion switch come first,\n"
+                       "the options given here after them")
+            ->type_name("PATH");
     app.add_option("-f,--extra-file", o.extraFiles,
                    "An extra file, analysed before FILE (repeatable, order kept)")
         ->type_name("PATH")
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("-c,--constant", constants,
                    "An extra constant (repeatable, order kept); a built-in name is refused")
         ->type_name("NAME=VALUE")
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("-s,--setting", settings,
                    "One game setting; KEY is one of deathmatch, regicide, start-age,\n"
@@ -162,6 +206,7 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
                    "integer (no range test); settings not given keep the defaults")
         ->type_name("KEY=VALUE")
         ->expected(1)
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_flag("--no-expand", noExpand, "Turn block expansion off (default on)");
     app.add_option("--seed", seed,
@@ -197,13 +242,18 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
         throw UsageError(e.what());
     }
 
+    if (!fileOption->count() && !projectOption->count())
+        throw UsageError("FILE is required (or --project naming a topLevel file)");
+    if (projectOption->count())
+        ApplyProject(o, project, fileOption->count() > 0);
     for (const std::string &c : constants) {
         auto [name, value] = SplitAssignment(c, "--constant");
         o.constants.emplace_back(name, ParseInt32(value, "--constant " + name));
     }
     for (const std::string &s : settings)
         ApplySetting(o.settings, s);
-    o.expand = !noExpand;
+    if (noExpand)
+        o.expand = false;
     if (!seed.empty()) {
         auto value = ParseInteger(seed, 0, UINT_MAX);
         if (!value)

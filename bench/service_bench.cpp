@@ -1,0 +1,130 @@
+// The language service on a 1 MB strategy: the time from an edit to its
+// published diagnostics, and completion and hover while no analysis runs.
+// Memory: run under /usr/bin/time -v (bench/measure-memory.sh) beside the
+// checker on the same script.
+
+#include "support/scriptgen.h"
+#include "support/vocabulary.h"
+
+#include "korvax/korvax.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace sv = korvax::service;
+
+struct Fixture {
+    std::mutex mutex;
+    std::condition_variable published;
+    int lastVersion = 0;
+    std::string path;
+    std::string text;
+    std::unique_ptr<sv::AI_CLanguageService> service;
+
+    Fixture()
+    {
+        benchvocabulary::Register();
+        {
+            std::lock_guard<std::mutex> lock(sv::VocabularyMutex());
+            text = scriptgen::GenerateScript(1 << 20);
+        }
+        path = (std::filesystem::temp_directory_path() / "korvax-service-bench.per").string();
+        std::ofstream(path, std::ios::binary) << text;
+        sv::ServiceOptions options;
+        options.debounceMilliseconds = 0;
+        options.publish = [this](const std::string &file, int version, const std::vector<sv::Diagnostic> &) {
+            if (file != path)
+                return;
+            std::lock_guard<std::mutex> lock(mutex);
+            lastVersion = version;
+            published.notify_all();
+        };
+        service = std::make_unique<sv::AI_CLanguageService>(std::move(options));
+        service->Open(path, text, 1);
+        service->WaitIdle();
+    }
+    ~Fixture() { std::filesystem::remove(path); }
+
+    // A position inside the last rule's first fact name.
+    sv::Position LastFact() const
+    {
+        const std::size_t at = text.rfind("(defrule");
+        const std::size_t fact = text.find('(', at + 1) + 3;
+        int line = 0;
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < fact; ++i)
+            if (text[i] == '\n') {
+                ++line;
+                start = i + 1;
+            }
+        return {line, static_cast<int>(fact - start)};
+    }
+};
+
+Fixture &Shared()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void BM_EditToDiagnostics(benchmark::State &state)
+{
+    Fixture &f = Shared();
+    int version = 1;
+    for (auto _ : state) {
+        ++version;
+        // Typing a blank at the start of the last line.
+        const sv::Position end = {static_cast<int>(std::count(f.text.begin(), f.text.end(), '\n')), 0};
+        f.service->Change(f.path, {{sv::Range{end, end}, " "}}, version);
+        std::unique_lock<std::mutex> lock(f.mutex);
+        f.published.wait(lock, [&] { return f.lastVersion == version; });
+    }
+    state.SetLabel("1 MB strategy, debounce 0");
+}
+BENCHMARK(BM_EditToDiagnostics)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Completion(benchmark::State &state)
+{
+    Fixture &f = Shared();
+    f.service->WaitIdle();
+    const sv::Position at = f.LastFact();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.service->Complete(f.path, at));
+}
+BENCHMARK(BM_Completion)->Unit(benchmark::kMillisecond);
+
+void BM_Hover(benchmark::State &state)
+{
+    Fixture &f = Shared();
+    f.service->WaitIdle();
+    const sv::Position at = f.LastFact();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.service->HoverAt(f.path, at));
+}
+BENCHMARK(BM_Hover)->Unit(benchmark::kMillisecond);
+
+// The first request after an edit, which builds the document's outline.
+void BM_CompletionAfterEdit(benchmark::State &state)
+{
+    Fixture &f = Shared();
+    const sv::Position at = f.LastFact();
+    int version = 1000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.service->Change(f.path, {{sv::Range{{0, 0}, {0, 0}}, ""}}, ++version);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(f.service->Complete(f.path, at));
+    }
+    f.service->WaitIdle();
+}
+BENCHMARK(BM_CompletionAfterEdit)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

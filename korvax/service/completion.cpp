@@ -1,0 +1,177 @@
+// Completion by context: what may stand at the cursor, each with its kind
+// and signature.
+
+#include "korvax/service/service_p.h"
+
+#include "korvax/symbols/symbols.h"
+
+#include <filesystem>
+
+namespace korvax::service {
+
+namespace {
+
+bool IsWord(Tok kind)
+{
+    return kind == Tok::symbol || kind == Tok::keyword || kind == Tok::logic ||
+           kind == Tok::relop || kind == Tok::directive || kind == Tok::integer;
+}
+
+class Collector {
+public:
+    explicit Collector(std::string prefix) : m_prefix(std::move(prefix)) {}
+    void Add(std::string label, CompletionKind kind, std::string detail, std::string doc = {})
+    {
+        if (label.compare(0, m_prefix.size(), m_prefix) != 0)
+            return;
+        m_items.push_back({std::move(label), kind, std::move(detail), std::move(doc)});
+    }
+    std::vector<CompletionItem> Take() { return std::move(m_items); }
+
+private:
+    std::string m_prefix;
+    std::vector<CompletionItem> m_items;
+};
+
+void AddWords(Collector &out, const DocumentView &doc, SymbolClass cls, CompletionKind kind)
+{
+    const AI_GameSettings &settings = doc.project.settings;
+    for (const Word *w : doc.vocabulary->OfClass(cls)) {
+        std::string detail = cls == SymbolClass::fact || cls == SymbolClass::action
+                                 ? Vocabulary::Signature(*w)
+                             : cls == SymbolClass::parameter ? std::string(AI_ParamKind(w->id))
+                                                             : "define " + std::to_string(w->id);
+        out.Add(w->name, kind, std::move(detail), doc.vocabulary->Describe(*w, settings));
+    }
+}
+
+std::string ValuesText(const std::vector<int> &values)
+{
+    std::string out;
+    for (int v : values)
+        out += (out.empty() ? "" : ", ") + std::to_string(v);
+    return out;
+}
+
+void AddConstants(Collector &out, const DocumentView &doc, int code)
+{
+    for (const auto &[name, k] : KnownConstants(doc)) {
+        if (k.values.empty() || (code != 0 && !Vocabulary::AcceptsValue(code, k.values.front())))
+            continue;
+        out.Add(name, CompletionKind::constant, "constant " + ValuesText(k.values));
+    }
+}
+
+void AddParameters(Collector &out, const DocumentView &doc, int code)
+{
+    const AI_GameSettings &settings = doc.project.settings;
+    for (const Word *w : doc.vocabulary->OfClass(SymbolClass::parameter))
+        if (Vocabulary::Accepts(code, *w))
+            out.Add(w->name, CompletionKind::parameter, AI_ParamKind(w->id),
+                    doc.vocabulary->Describe(*w, settings));
+    AddConstants(out, doc, code);
+}
+
+// The files a load in the document may name: those beside it with its
+// extension, without the extension (the parser appends it).
+void AddFiles(Collector &out, const std::string &path)
+{
+    namespace fs = std::filesystem;
+    const fs::path self(path);
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(self.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path &p = it->path();
+        if (p.extension() == self.extension() && p != self && it->is_regular_file(ec))
+            names.push_back(p.stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (std::string &name : names)
+        out.Add(std::move(name), CompletionKind::file, "file");
+}
+
+constexpr const char *kDirectives[] = {"load-if-defined", "load-if-not-defined", "else", "end-if"};
+constexpr const char *kCommands[] = {"defrule", "defconst", "load", "load-random"};
+constexpr const char *kLogic[] = {"not", "and", "or", "xor", "nand", "nor", "xnor"};
+
+} // namespace
+
+std::vector<CompletionItem> CompleteAt(const DocumentView &doc, std::size_t offset)
+{
+    const Outline &o = *doc.outline;
+    const std::vector<Token> &tokens = o.Tokens();
+    const int before = o.TokenBefore(offset);
+    if (before >= 0) {
+        const Token &t = tokens[before];
+        if (t.kind == Tok::comment && offset <= t.End())
+            return {};
+        if (t.kind == Tok::string && (offset < t.End() || !t.closed)) {
+            // Inside a string: a file name in a load, else nothing.
+            const int form = o.FormAt(offset);
+            const int head = o.Head(form);
+            if (form < 0 || head < 0 || o.Forms()[form].role != FormRole::command ||
+                (o.TextOf(head) != "load" && o.TextOf(head) != "load-random"))
+                return {};
+            Collector out(StringValue(std::string(o.Source().substr(t.offset, offset - t.offset))));
+            AddFiles(out, doc.path);
+            return out.Take();
+        }
+    }
+    // The word being typed, if any, and what precedes it.
+    std::size_t start = offset;
+    const int at = o.TokenAt(offset > 0 ? offset - 1 : 0);
+    if (at >= 0 && IsWord(tokens[at].kind) && tokens[at].offset < offset && tokens[at].End() >= offset)
+        start = tokens[at].offset;
+    Collector out(o.Source().substr(start, offset - start));
+    int prev = o.TokenBefore(start);
+    while (prev >= 0 && tokens[prev].kind == Tok::comment)
+        --prev;
+    if (prev >= 0 && tokens[prev].kind == Tok::hash) {
+        for (const char *d : kDirectives)
+            out.Add(d, CompletionKind::directive, "directive");
+        return out.Take();
+    }
+    if (prev >= 1 && tokens[prev].kind == Tok::directive && tokens[prev - 1].kind == Tok::hash &&
+        o.TextOf(prev).substr(0, 8) == "load-if-") {
+        AddWords(out, doc, SymbolClass::define, CompletionKind::define);
+        return out.Take();
+    }
+    const int form = o.FormAt(start);
+    if (form < 0)
+        return {};
+    const Form &f = o.Forms()[form];
+    std::size_t index = 0;
+    while (index < f.items.size() && tokens[f.items[index]].offset < start)
+        ++index;
+    const int head = o.Head(form);
+    if (index == 0) {
+        switch (f.role) {
+        case FormRole::command:
+            for (const char *c : kCommands)
+                out.Add(c, CompletionKind::keyword, "command");
+            break;
+        case FormRole::condition:
+            AddWords(out, doc, SymbolClass::fact, CompletionKind::fact);
+            for (const char *l : kLogic)
+                out.Add(l, CompletionKind::operation, "logical operator");
+            break;
+        case FormRole::action:
+            AddWords(out, doc, SymbolClass::action, CompletionKind::action);
+            break;
+        case FormRole::other:
+            break;
+        }
+        return out.Take();
+    }
+    if (f.role == FormRole::command && head >= 0 && o.TextOf(head) == "defconst" && index == 2) {
+        AddConstants(out, doc, 0);
+        return out.Take();
+    }
+    if (const Word *function = CalledFunction(doc, form)) {
+        if (index - 1 < function->params.size())
+            AddParameters(out, doc, function->params[index - 1]);
+    }
+    return out.Take();
+}
+
+} // namespace korvax::service

@@ -1,0 +1,66 @@
+// Semantic tokens: every token by what it names, so that an editor can tell
+// a fact, an action, a parameter symbol, a define, a constant and an unknown
+// name apart.
+
+#include "korvax/service/service_p.h"
+
+#include <algorithm>
+
+namespace korvax::service {
+
+std::vector<SemanticToken> SemanticTokensOf(const DocumentView &doc)
+{
+    const Outline &o = *doc.outline;
+    const auto constants = KnownConstants(doc);
+    std::vector<SemanticToken> out;
+    out.reserve(o.Tokens().size());
+    for (int t = 0; t < static_cast<int>(o.Tokens().size()); ++t) {
+        const Token &token = o.Tokens()[t];
+        TokenKind kind;
+        switch (token.kind) {
+        case Tok::lparen:
+        case Tok::rparen:
+        case Tok::invalid:
+            continue;
+        case Tok::keyword:
+        case Tok::logic: kind = TokenKind::keyword; break;
+        case Tok::hash:
+        case Tok::directive: kind = TokenKind::directive; break;
+        case Tok::arrow:
+        case Tok::relop: kind = TokenKind::operation; break;
+        case Tok::integer: kind = TokenKind::number; break;
+        case Tok::string: kind = TokenKind::string; break;
+        case Tok::comment: kind = TokenKind::comment; break;
+        case Tok::symbol: {
+            const std::string_view name = o.TextOf(t);
+            const Word *w = doc.vocabulary->Find(name);
+            if (w) {
+                kind = w->cls == SymbolClass::fact     ? TokenKind::fact
+                       : w->cls == SymbolClass::action ? TokenKind::action
+                       : w->cls == SymbolClass::define ? TokenKind::define
+                                                       : TokenKind::parameter;
+            } else {
+                kind = constants.count(std::string(name)) ? TokenKind::constant : TokenKind::unknown;
+            }
+            break;
+        }
+        default:
+            continue;
+        }
+        // One token per line of a token that spans lines.
+        std::size_t begin = token.offset;
+        const std::size_t end = token.End();
+        while (begin < end) {
+            const Position p = o.Lines().PositionOf(begin);
+            const std::size_t lineEnd = std::min(end, o.Lines().LineEnd(p.line));
+            if (lineEnd > begin)
+                out.push_back({p.line, p.column, static_cast<int>(lineEnd - begin), kind});
+            if (p.line + 1 >= o.Lines().LineCount())
+                break;
+            begin = std::max(lineEnd, o.Lines().LineStart(p.line + 1));
+        }
+    }
+    return out;
+}
+
+} // namespace korvax::service

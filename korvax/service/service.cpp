@@ -1,0 +1,390 @@
+// AI_CLanguageService: the documents, the strategy each belongs to, the
+// analyses on the worker, and the dispatch of every feature.
+
+#include "korvax/service/service_p.h"
+
+#include <filesystem>
+#include <set>
+
+namespace korvax::service {
+
+namespace fs = std::filesystem;
+
+std::mutex &VocabularyMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+namespace {
+
+struct Document {
+    SharedText text;
+    int version = 0;
+    mutable std::shared_ptr<const Outline> outline; // of text, made on demand
+};
+
+struct ProjectInfo {
+    Project project;
+    std::string error; // why the project file could not be read
+};
+
+// Applies one edit to text; false when its range lies outside.
+bool ApplyEdit(std::string &text, const TextEdit &edit)
+{
+    if (!edit.range) {
+        text = edit.text;
+        return true;
+    }
+    const LineIndex lines(text);
+    const auto start = lines.Offset(edit.range->start);
+    const auto end = lines.Offset(edit.range->end);
+    if (!start || !end || *end < *start)
+        return false;
+    text.replace(*start, *end - *start, edit.text);
+    return true;
+}
+
+} // namespace
+
+class ServiceState {
+public:
+    explicit ServiceState(ServiceOptions o) : options(std::move(o))
+    {
+        std::lock_guard<std::mutex> lock(VocabularyMutex());
+        vocabulary = std::make_unique<Vocabulary>();
+    }
+
+    ServiceOptions options;
+    std::unique_ptr<Vocabulary> vocabulary;
+
+    mutable std::mutex mutex; // everything below
+    std::map<std::string, Document> documents;
+    std::map<std::string, std::shared_ptr<const AnalysisResult>> results; // root -> latest
+    std::map<std::string, std::string> rootOf;                           // document -> root
+    std::map<std::string, std::set<std::string>> published;              // root -> files
+    std::map<std::string, std::vector<Diagnostic>> diagnostics;          // file -> latest
+
+    // Declared last, so destroyed first: no job outlives what it uses.
+    Worker worker;
+
+    ProjectInfo FindProject(const std::string &path) const
+    {
+        ProjectInfo info{options.defaults, {}};
+        std::error_code ec;
+        for (fs::path dir = fs::path(path).parent_path(); !dir.empty(); dir = dir.parent_path()) {
+            const fs::path candidate = dir / kProjectFileName;
+            if (fs::is_regular_file(candidate, ec)) {
+                const std::string file = candidate.string();
+                std::string error;
+                std::optional<Project> project =
+                    options.loadProject ? options.loadProject(file, error) : std::nullopt;
+                if (!project) {
+                    info.project.file = file;
+                    info.error = options.loadProject ? error : "no reader for project files";
+                    return info;
+                }
+                project->file = file;
+                auto resolve = [&](std::string &p) {
+                    if (!p.empty())
+                        p = AI_CLanguageService::NormalPath((dir / p).string());
+                };
+                resolve(project->topLevel);
+                for (std::string &extra : project->extraFiles)
+                    resolve(extra);
+                info.project = std::move(*project);
+                return info;
+            }
+            if (dir == dir.root_path())
+                break;
+        }
+        return info;
+    }
+
+    // The top-level file of the strategy the document is analysed in; the
+    // caller holds the mutex.
+    std::string RootOf(const std::string &path, const ProjectInfo &info) const
+    {
+        if (!info.project.topLevel.empty())
+            return info.project.topLevel;
+        // A file that an open strategy loads is analysed as part of it.
+        for (const auto &[root, result] : results) {
+            if (root == path || !documents.count(root))
+                continue;
+            if (std::find(result->files.begin(), result->files.end(), path) != result->files.end())
+                return root;
+        }
+        return path;
+    }
+
+    void Schedule(const std::string &path)
+    {
+        ProjectInfo info = FindProject(path);
+        AnalysisInput input;
+        std::map<std::string, int> versions;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            input.topLevel = RootOf(path, info);
+            rootOf[path] = input.topLevel;
+            for (const auto &[name, doc] : documents) {
+                input.overlay[name] = doc.text;
+                versions[name] = doc.version;
+            }
+        }
+        input.project = std::move(info.project);
+        const std::string root = input.topLevel;
+        std::string projectError = std::move(info.error);
+        worker.Submit(root, options.debounceMilliseconds,
+                      [this, input = std::move(input), versions = std::move(versions),
+                       projectError = std::move(projectError)](const std::function<bool()> &isCurrent) {
+                          auto result = std::make_shared<AnalysisResult>(Analyze(input, *vocabulary));
+                          if (!projectError.empty()) {
+                              Diagnostic d;
+                              d.file = input.project.file;
+                              d.code = "projectFile";
+                              d.message = projectError;
+                              result->diagnostics.insert(result->diagnostics.begin(), std::move(d));
+                          }
+                          if (!isCurrent())
+                              return;
+                          Publish(input.topLevel, std::move(result), versions);
+                      });
+    }
+
+    void Publish(const std::string &root, std::shared_ptr<const AnalysisResult> result,
+                 const std::map<std::string, int> &versions)
+    {
+        std::map<std::string, std::vector<Diagnostic>> byFile;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            for (const std::string &file : published[root])
+                byFile[file];
+            for (const std::string &file : result->files)
+                byFile[file];
+            for (const Diagnostic &d : result->diagnostics)
+                byFile[d.file].push_back(d);
+            std::set<std::string> files;
+            for (auto &[file, list] : byFile) {
+                files.insert(file);
+                diagnostics[file] = list;
+            }
+            published[root] = std::move(files);
+            results[root] = std::move(result);
+        }
+        if (!options.publish)
+            return;
+        for (const auto &[file, list] : byFile) {
+            auto v = versions.find(file);
+            options.publish(file, v == versions.end() ? -1 : v->second, list);
+        }
+    }
+
+    // A feature's view of a document; null when the document is not open.
+    std::optional<DocumentView> View(const std::string &path) const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto doc = documents.find(path);
+        if (doc == documents.end())
+            return std::nullopt;
+        if (!doc->second.outline)
+            doc->second.outline = std::make_shared<const Outline>(doc->second.text);
+        DocumentView view{path, doc->second.outline, nullptr, vocabulary.get(), options.defaults};
+        auto root = rootOf.find(path);
+        auto result = results.find(root == rootOf.end() ? path : root->second);
+        if (result != results.end())
+            view.analysis = result->second;
+        return view;
+    }
+
+    // A feature's answer at a position of an open document; an empty answer
+    // when the document is not open or the position lies outside it.
+    template <class Answer, class Feature>
+    Answer At(const std::string &path, Position at, Feature feature) const
+    {
+        auto view = View(AI_CLanguageService::NormalPath(path));
+        if (!view)
+            return Answer();
+        auto offset = view->outline->Lines().Offset(at);
+        return offset ? Answer(feature(*view, *offset)) : Answer();
+    }
+
+    Overlay Snapshot() const
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        Overlay overlay;
+        for (const auto &[name, doc] : documents)
+            overlay[name] = doc.text;
+        return overlay;
+    }
+};
+
+AI_CLanguageService::AI_CLanguageService(ServiceOptions options)
+    : m_state(std::make_unique<ServiceState>(std::move(options)))
+{
+}
+
+AI_CLanguageService::~AI_CLanguageService() = default;
+
+std::string AI_CLanguageService::NormalPath(const std::string &path)
+{
+    std::error_code ec;
+    fs::path p = fs::absolute(fs::path(path), ec);
+    if (ec)
+        p = fs::path(path);
+    return p.lexically_normal().string();
+}
+
+void AI_CLanguageService::Open(const std::string &path, std::string text, int version)
+{
+    const std::string name = NormalPath(path);
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        Document &doc = m_state->documents[name];
+        doc.text = std::make_shared<const std::string>(std::move(text));
+        doc.version = version;
+        doc.outline.reset();
+    }
+    m_state->Schedule(name);
+}
+
+bool AI_CLanguageService::Change(const std::string &path, const std::vector<TextEdit> &edits,
+                                 int version)
+{
+    const std::string name = NormalPath(path);
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        auto it = m_state->documents.find(name);
+        if (it == m_state->documents.end())
+            return false;
+        std::string text = *it->second.text;
+        for (const TextEdit &edit : edits)
+            if (!ApplyEdit(text, edit))
+                return false;
+        it->second.text = std::make_shared<const std::string>(std::move(text));
+        it->second.version = version;
+        it->second.outline.reset();
+    }
+    m_state->Schedule(name);
+    return true;
+}
+
+void AI_CLanguageService::Close(const std::string &path)
+{
+    const std::string name = NormalPath(path);
+    std::string root;
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->documents.erase(name);
+        auto it = m_state->rootOf.find(name);
+        if (it != m_state->rootOf.end()) {
+            root = it->second;
+            m_state->rootOf.erase(it);
+        }
+    }
+    // The disk's text is what counts for the file from now on.
+    if (!root.empty() && root != name)
+        m_state->Schedule(root);
+}
+
+std::optional<std::string> AI_CLanguageService::Text(const std::string &path) const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    auto it = m_state->documents.find(NormalPath(path));
+    if (it == m_state->documents.end())
+        return std::nullopt;
+    return *it->second.text;
+}
+
+void AI_CLanguageService::Reanalyze(const std::string &path)
+{
+    m_state->Schedule(NormalPath(path));
+}
+
+void AI_CLanguageService::SetDefaults(const Project &defaults)
+{
+    std::vector<std::string> open;
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->options.defaults = defaults;
+        for (const auto &[name, doc] : m_state->documents)
+            open.push_back(name);
+    }
+    for (const std::string &name : open)
+        m_state->Schedule(name);
+}
+
+Project AI_CLanguageService::ProjectOf(const std::string &path) const
+{
+    const std::string name = NormalPath(path);
+    ProjectInfo info = m_state->FindProject(name);
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    info.project.topLevel = m_state->RootOf(name, info);
+    return info.project;
+}
+
+void AI_CLanguageService::WaitIdle()
+{
+    m_state->worker.WaitIdle();
+}
+
+std::vector<CompletionItem> AI_CLanguageService::Complete(const std::string &path, Position at) const
+{
+    return m_state->At<std::vector<CompletionItem>>(path, at, CompleteAt);
+}
+
+std::optional<Hover> AI_CLanguageService::HoverAt(const std::string &path, Position at) const
+{
+    return m_state->At<std::optional<Hover>>(path, at, service::HoverAt);
+}
+
+std::optional<SignatureHelp> AI_CLanguageService::SignatureAt(const std::string &path,
+                                                              Position at) const
+{
+    return m_state->At<std::optional<SignatureHelp>>(path, at, service::SignatureAt);
+}
+
+std::vector<Location> AI_CLanguageService::Definition(const std::string &path, Position at) const
+{
+    return m_state->At<std::vector<Location>>(path, at, DefinitionAt);
+}
+
+std::vector<Location> AI_CLanguageService::References(const std::string &path, Position at,
+                                                      bool includeDeclaration) const
+{
+    return m_state->At<std::vector<Location>>(
+        path, at, [&](const DocumentView &view, std::size_t offset) {
+            return ReferencesAt(view, offset, includeDeclaration, m_state->Snapshot());
+        });
+}
+
+std::vector<DocumentSymbol> AI_CLanguageService::Symbols(const std::string &path) const
+{
+    auto view = m_state->View(NormalPath(path));
+    return view ? SymbolsOf(*view->outline) : std::vector<DocumentSymbol>();
+}
+
+std::vector<FoldingRange> AI_CLanguageService::Folding(const std::string &path) const
+{
+    auto view = m_state->View(NormalPath(path));
+    return view ? FoldingOf(*view->outline) : std::vector<FoldingRange>();
+}
+
+std::vector<SemanticToken> AI_CLanguageService::SemanticTokens(const std::string &path) const
+{
+    auto view = m_state->View(NormalPath(path));
+    return view ? SemanticTokensOf(*view) : std::vector<SemanticToken>();
+}
+
+std::vector<QuickFix> AI_CLanguageService::QuickFixes(const std::string &path, Range range) const
+{
+    return QuickFixesFor(Diagnostics(path), range);
+}
+
+std::vector<Diagnostic> AI_CLanguageService::Diagnostics(const std::string &path) const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    auto it = m_state->diagnostics.find(NormalPath(path));
+    return it == m_state->diagnostics.end() ? std::vector<Diagnostic>() : it->second;
+}
+
+} // namespace korvax::service

@@ -1,0 +1,226 @@
+#ifndef KORVAX_SERVICE_SERVICE_H
+#define KORVAX_SERVICE_SERVICE_H
+
+// The language service: what an editor asks about the scripts it has open.
+//
+// It holds the open documents (overlaid on the disk), finds the strategy a
+// document belongs to, analyses that strategy on one worker thread (a newer
+// edit supersedes an older request) and answers completion, hover,
+// signature help, definition, references, document symbols, folding ranges,
+// semantic tokens and quick fixes at any position. Plain C++ types only; a
+// protocol or an editor is a thin layer over it.
+//
+// Positions are 0-based lines and byte columns into the document's text as
+// the service holds it; lines end at "\n", "\r\n" or a lone "\r".
+//
+// Threads: every member of AI_CLanguageService may be called from any one
+// thread at a time (the front end's); the diagnostics callback is called on
+// the worker. The service owns its documents, its worker and every result.
+
+#include "korvax/base/export.h"
+#include "korvax/symbols/gamesettings.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korvax::service {
+
+struct Position {
+    int line = 0;
+    int column = 0; // bytes from the start of the line
+    friend bool operator==(const Position &, const Position &) = default;
+    friend auto operator<=>(const Position &, const Position &) = default;
+};
+
+struct Range {
+    Position start;
+    Position end;
+    friend bool operator==(const Range &, const Range &) = default;
+};
+
+struct Location {
+    std::string file;
+    Range range;
+    friend bool operator==(const Location &, const Location &) = default;
+};
+
+enum class Severity { error = 1, warning = 2, information = 3, hint = 4 };
+
+// One positioned finding of an analysis.
+struct Diagnostic {
+    struct Related {
+        Location location;
+        std::string message;
+    };
+    std::string file;
+    Range range;
+    Severity severity = Severity::error;
+    std::string code;    // the cause's name: "unknownSymbol"
+    std::string message; // the analyzer's message, "file(line): " left out
+    std::vector<Related> related;
+    std::vector<std::string> suggestions; // names that could stand at range
+};
+
+// What the strategy of a document is analysed with: a project file's
+// content, or the defaults for a file analysed alone.
+struct Project {
+    std::string file;     // the project file's path; empty when there is none
+    std::string topLevel; // the strategy's top-level file; empty: the document itself
+    std::vector<std::string> extraFiles;
+    std::vector<std::pair<std::string, int>> constants;
+    AI_GameSettings settings = AI_gsSettings;
+    bool expand = true;
+};
+
+// Reads a project file; returns nothing and sets error when it cannot. The
+// service knows the file's name (kProjectFileName) and where to look; the
+// front end knows its format.
+using ProjectLoader =
+    std::function<std::optional<Project>(const std::string &path, std::string &error)>;
+inline constexpr const char *kProjectFileName = "korvax.json";
+
+// One text change: the range replaced by text; no range replaces the whole.
+struct TextEdit {
+    std::optional<Range> range;
+    std::string text;
+};
+
+enum class CompletionKind { keyword, fact, action, parameter, constant, define, directive, file, operation };
+
+struct CompletionItem {
+    std::string label;
+    CompletionKind kind = CompletionKind::keyword;
+    std::string detail;        // a signature, a kind, a value
+    std::string documentation; // longer text, may be empty
+    friend bool operator==(const CompletionItem &, const CompletionItem &) = default;
+};
+
+struct Hover {
+    std::string text; // plain text, lines separated by "\n"
+    Range range;      // the word the text is about
+};
+
+struct SignatureHelp {
+    std::string label;                           // "(food-amount AI_ptRelOp AI_ptValue)"
+    std::vector<std::pair<int, int>> parameters; // byte offsets of each parameter in label
+    std::vector<std::string> parameterDocs;
+    int activeParameter = 0;
+    std::string documentation;
+};
+
+enum class SymbolKind { rule, constant, load, block };
+
+struct DocumentSymbol {
+    std::string name;
+    std::string detail;
+    SymbolKind kind = SymbolKind::rule;
+    Range range;          // the whole command
+    Range selectionRange; // its name
+    std::vector<DocumentSymbol> children;
+};
+
+struct FoldingRange {
+    int startLine = 0;
+    int endLine = 0;
+    friend bool operator==(const FoldingRange &, const FoldingRange &) = default;
+};
+
+enum class TokenKind { fact, action, parameter, define, constant, unknown, keyword, directive, operation, string, number, comment };
+
+struct SemanticToken {
+    int line = 0;
+    int column = 0;
+    int length = 0; // bytes, never across a line end
+    TokenKind kind = TokenKind::unknown;
+    friend bool operator==(const SemanticToken &, const SemanticToken &) = default;
+};
+
+struct QuickFix {
+    std::string title;
+    Diagnostic diagnostic; // the one it mends
+    std::string file;
+    Range range;
+    std::string newText;
+};
+
+struct ServiceOptions {
+    // How long an analysis waits for further edits before it starts.
+    int debounceMilliseconds = 200;
+    // Game settings, expansion switch, extra files and constants for
+    // documents that no project file covers.
+    Project defaults;
+    ProjectLoader loadProject;
+    // Called on the worker after every analysis whose result is current,
+    // with every file the result has an opinion on: each file the analysis
+    // read or an earlier one reported on, and its diagnostics (empty when
+    // clean). version is the document's version the analysis saw, -1 for
+    // a file that is not open.
+    std::function<void(const std::string &file, int version,
+                       const std::vector<Diagnostic> &diagnostics)>
+        publish;
+};
+
+// The mutex every user of the library's process-wide tables holds while it
+// analyses or changes them; the service's worker takes it for each analysis.
+KORVAX_API std::mutex &VocabularyMutex();
+
+class ServiceState;
+
+class KORVAX_API AI_CLanguageService {
+public:
+    // The built-in vocabulary must be registered (AI_AddFacts and the rest)
+    // before the service is made; it takes its own copy of it.
+    explicit AI_CLanguageService(ServiceOptions options);
+    AI_CLanguageService(const AI_CLanguageService &) = delete;
+    AI_CLanguageService &operator=(const AI_CLanguageService &) = delete;
+    // Stops the worker after the analysis it runs, if any.
+    ~AI_CLanguageService();
+
+    // Documents, by path (made absolute and lexically normal). An open
+    // document's text is what every analysis reads for that file.
+    void Open(const std::string &path, std::string text, int version);
+    // Applies the edits in order; false (and nothing changed) when a range
+    // lies outside the text or the document is not open.
+    bool Change(const std::string &path, const std::vector<TextEdit> &edits, int version);
+    void Close(const std::string &path);
+    // The document's text, if open.
+    std::optional<std::string> Text(const std::string &path) const;
+    // Schedules the analysis of the document's strategy (Open and Change do
+    // so themselves; a save or a configuration change asks for it here).
+    void Reanalyze(const std::string &path);
+    void SetDefaults(const Project &defaults);
+
+    // The strategy the document belongs to: its project and top-level file.
+    Project ProjectOf(const std::string &path) const;
+
+    // Waits until no analysis is pending or running (for tests and tools).
+    void WaitIdle();
+
+    std::vector<CompletionItem> Complete(const std::string &path, Position at) const;
+    std::optional<Hover> HoverAt(const std::string &path, Position at) const;
+    std::optional<SignatureHelp> SignatureAt(const std::string &path, Position at) const;
+    std::vector<Location> Definition(const std::string &path, Position at) const;
+    std::vector<Location> References(const std::string &path, Position at,
+                                     bool includeDeclaration) const;
+    std::vector<DocumentSymbol> Symbols(const std::string &path) const;
+    std::vector<FoldingRange> Folding(const std::string &path) const;
+    std::vector<SemanticToken> SemanticTokens(const std::string &path) const;
+    std::vector<QuickFix> QuickFixes(const std::string &path, Range range) const;
+    // The latest diagnostics reported for the file.
+    std::vector<Diagnostic> Diagnostics(const std::string &path) const;
+
+    // The form of a path under which documents are held.
+    static std::string NormalPath(const std::string &path);
+
+private:
+    std::unique_ptr<ServiceState> m_state;
+};
+
+} // namespace korvax::service
+
+#endif

@@ -1,0 +1,281 @@
+#ifndef KORVAX_SERVICE_SERVICE_P_H
+#define KORVAX_SERVICE_SERVICE_P_H
+
+// The service's own parts, shared between its feature files; not part of
+// the library's interface.
+
+#include "korvax/service/service.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace korvax::service {
+
+using SharedText = std::shared_ptr<const std::string>;
+
+// ---------------------------------------------------------------------------
+// Lines (lines.cpp)
+// ---------------------------------------------------------------------------
+
+// Where each line of a text starts; lines end at "\n", "\r\n" or "\r".
+class LineIndex {
+public:
+    explicit LineIndex(std::string_view text);
+    // The byte offset of a position; a column past its line's end is
+    // clamped to it, a line past the last is null.
+    std::optional<std::size_t> Offset(Position at) const;
+    Position PositionOf(std::size_t offset) const;
+    // The offset where the line starts and where its content ends (before
+    // its line break).
+    std::size_t LineStart(int line) const { return m_starts[line]; }
+    std::size_t LineEnd(int line) const { return m_ends[line]; }
+    int LineCount() const { return static_cast<int>(m_starts.size()); }
+
+private:
+    std::vector<std::size_t> m_starts;
+    std::vector<std::size_t> m_ends;
+};
+
+// The offset at which the analyzer's line (1-based, counting "\n" only, as
+// the scanner does) begins.
+std::size_t AnalyzerLineStart(std::string_view text, int line);
+
+// ---------------------------------------------------------------------------
+// Tokens (tokens.cpp): the scanner's rules, with positions
+// ---------------------------------------------------------------------------
+
+enum class Tok : std::uint8_t {
+    lparen, rparen, hash, arrow,
+    keyword,   // defrule defconst load load-random
+    logic,     // not and or xor nor xnor nand
+    relop,     // less-than ... not-equal, < <= > >= == !=
+    directive, // load-if-defined load-if-not-defined else end-if
+    integer, symbol, string, comment, invalid
+};
+
+struct Token {
+    std::uint32_t offset;
+    std::uint32_t length; // a string's quotes included
+    Tok kind;
+    bool closed; // a string's closing quote was found
+    std::string_view Text(std::string_view source) const { return source.substr(offset, length); }
+    std::size_t End() const { return std::size_t(offset) + length; }
+};
+
+std::vector<Token> Tokenize(std::string_view text);
+
+// A string literal's content as the scanner decodes it.
+std::string StringValue(std::string_view literal);
+
+// ---------------------------------------------------------------------------
+// Outline (outline.cpp): the forms and blocks of one text
+// ---------------------------------------------------------------------------
+
+enum class FormRole : std::uint8_t { command, condition, action, other };
+
+struct Form {
+    int open;       // token index of '('
+    int close;      // token index of ')', -1 when unclosed
+    int parent;     // form index, -1 at the top
+    FormRole role;
+    int arrow = -1; // a defrule's '=>' token
+    std::vector<int> items; // token indices of atoms; a nested form by its '('
+};
+
+struct Block {
+    int hash;       // token index of the '#' of #load-if-...
+    int define;     // token index of the define, -1 when missing
+    int elseHash;   // '#' of #else, -1 when none
+    int endHash;    // '#' of #end-if, -1 when unclosed
+    int parent;     // enclosing block, -1 at the top
+};
+
+class Outline {
+public:
+    explicit Outline(SharedText text);
+
+    const std::string &Source() const { return *m_text; }
+    const std::vector<Token> &Tokens() const { return m_tokens; }
+    const std::vector<Form> &Forms() const { return m_forms; }
+    const std::vector<Block> &Blocks() const { return m_blocks; }
+    const LineIndex &Lines() const { return m_lines; }
+
+    std::string_view TextOf(int token) const { return m_tokens[token].Text(*m_text); }
+    Range RangeOf(std::size_t begin, std::size_t end) const;
+    Range TokenRange(int token) const;
+    // The form a '(' token opens; -1 for any other token.
+    int FormOpenedBy(int token) const;
+    // The innermost form whose parentheses hold the offset (between '('
+    // and ')', or to the end of an unclosed form); -1 at the top.
+    int FormAt(std::size_t offset) const;
+    // The token that holds the offset or ends at it (a word being typed);
+    // -1 when there is none.
+    int TokenAt(std::size_t offset) const;
+    // The last token that starts before the offset; -1 when none.
+    int TokenBefore(std::size_t offset) const;
+    // The head symbol of a form (the token after '('), -1 when missing.
+    int Head(int form) const;
+
+private:
+    SharedText m_text;
+    LineIndex m_lines;
+    std::vector<Token> m_tokens;
+    std::vector<Form> m_forms;
+    std::vector<Block> m_blocks;
+    std::vector<int> m_formOf; // '(' or ')' token index -> its form, else -1
+};
+
+// The path a name written in a load of the file stands for: the file's
+// directory, the name, the file's extension (as the parser builds it).
+std::string LoadTarget(const std::string &file, const std::string &name);
+
+// ---------------------------------------------------------------------------
+// Vocabulary (vocabulary.cpp): a copy of the built-in tables and the texts
+// written from them
+// ---------------------------------------------------------------------------
+
+enum class SymbolClass { none, define, fact, action, parameter };
+
+struct Word {
+    unsigned int id = 0;
+    std::string name;
+    SymbolClass cls = SymbolClass::none;
+    std::vector<int> params; // facts and actions
+};
+
+class Vocabulary {
+public:
+    // Reads the process-wide tables; the caller holds VocabularyMutex.
+    Vocabulary();
+    const Word *Find(std::string_view name) const;
+    const Word *ById(unsigned int id) const;
+    const std::vector<const Word *> &OfClass(SymbolClass cls) const;
+
+    // "(food-amount AI_ptRelOp AI_ptValue)".
+    static std::string Signature(const Word &function);
+    // What a type code accepts: "AI_ptPlayer: Player wildcards, ..., or an
+    // integer from 1 to 8".
+    std::string TypeText(int code) const;
+    // Whether a parameter symbol or an integer fits the type.
+    static bool Accepts(int code, const Word &parameter);
+    static bool AcceptsValue(int code, int value);
+    // The hover text of a built-in name.
+    std::string Describe(const Word &word, const AI_GameSettings &settings) const;
+    // The names of the classes (and the extra names) closest to a misspelt
+    // one, best first.
+    std::vector<std::string> Suggest(std::string_view name, std::vector<SymbolClass> classes,
+                                     const std::vector<std::string> &extra = {}) const;
+
+private:
+    std::vector<Word> m_words;
+    std::unordered_map<std::string_view, const Word *> m_byName;
+    std::map<unsigned int, const Word *> m_byId;
+    std::map<SymbolClass, std::vector<const Word *>> m_byClass;
+};
+
+// ---------------------------------------------------------------------------
+// Analysis (analysis.cpp)
+// ---------------------------------------------------------------------------
+
+// Native path -> the open text that stands in for the file.
+using Overlay = std::map<std::string, SharedText>;
+
+struct AnalysisInput {
+    std::string topLevel;
+    Project project;
+    Overlay overlay;
+};
+
+struct ConstantFacts {
+    std::vector<int> values;          // as the strategy received them
+    std::vector<Location> definitions; // each defconst of the name
+};
+
+struct AnalysisResult {
+    std::vector<Diagnostic> diagnostics;
+    std::vector<std::string> files; // every file the analysis read
+    std::map<std::string, ConstantFacts> constants;
+};
+
+// One analysis of the strategy, every finding as a diagnostic. Takes
+// VocabularyMutex for the time it uses the process-wide tables.
+AnalysisResult Analyze(const AnalysisInput &input, const Vocabulary &vocabulary);
+
+// The text of a file as an analysis reads it: the overlay's, else the disk's;
+// empty when it cannot be read.
+SharedText ReadSource(const std::string &file, const Overlay &overlay);
+
+// ---------------------------------------------------------------------------
+// The worker (worker.cpp)
+// ---------------------------------------------------------------------------
+
+// One thread that runs jobs one at a time, with a stack deep enough for the
+// deepest strategy. A job waits its delay first; a newer job of the same key
+// replaces one still waiting, and tells one already running that it is
+// stale (its result is not to be used).
+class Worker {
+public:
+    using Job = std::function<void(const std::function<bool()> &isCurrent)>;
+    Worker();
+    Worker(const Worker &) = delete;
+    Worker &operator=(const Worker &) = delete;
+    // Lets the running job finish, drops the waiting ones.
+    ~Worker();
+    void Submit(const std::string &key, int delayMilliseconds, Job job);
+    // Until nothing waits or runs.
+    void WaitIdle();
+
+private:
+    struct State;
+    static void *Run(void *state);
+    std::shared_ptr<State> m_state;
+};
+
+// ---------------------------------------------------------------------------
+// What the features share (service.cpp)
+// ---------------------------------------------------------------------------
+
+// Everything a feature may consult about one document.
+struct DocumentView {
+    std::string path;
+    std::shared_ptr<const Outline> outline;
+    std::shared_ptr<const AnalysisResult> analysis; // of its strategy; may be null
+    const Vocabulary *vocabulary;
+    Project project;
+};
+
+// A constant known at a document: the analysis's, or defined in the
+// document itself since.
+struct KnownConstant {
+    std::string name;
+    std::vector<int> values;
+    std::vector<Location> definitions;
+};
+std::map<std::string, KnownConstant> KnownConstants(const DocumentView &doc);
+// Its hover text: values and where it is defined.
+std::string ConstantText(const KnownConstant &constant);
+
+std::vector<CompletionItem> CompleteAt(const DocumentView &doc, std::size_t offset);
+std::optional<Hover> HoverAt(const DocumentView &doc, std::size_t offset);
+std::optional<SignatureHelp> SignatureAt(const DocumentView &doc, std::size_t offset);
+std::vector<Location> DefinitionAt(const DocumentView &doc, std::size_t offset);
+std::vector<Location> ReferencesAt(const DocumentView &doc, std::size_t offset,
+                                   bool includeDeclaration, const Overlay &overlay);
+std::vector<DocumentSymbol> SymbolsOf(const Outline &outline);
+std::vector<FoldingRange> FoldingOf(const Outline &outline);
+std::vector<SemanticToken> SemanticTokensOf(const DocumentView &doc);
+std::vector<QuickFix> QuickFixesFor(const std::vector<Diagnostic> &diagnostics, Range range);
+
+// The function a form calls (its head as a fact or action), or null.
+const Word *CalledFunction(const DocumentView &doc, int form);
+
+} // namespace korvax::service
+
+#endif

@@ -1,0 +1,190 @@
+// The scanner's rules over a whole text, keeping where each token lies, for
+// the features that need positions (completion, colouring, outline). The
+// analysis itself runs the library's own scanner.
+
+#include "korvax/service/service_p.h"
+
+#include <array>
+
+namespace korvax::service {
+
+namespace {
+
+bool IsWordChar(unsigned char c)
+{
+    return c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+           (c >= 'a' && c <= 'z');
+}
+
+bool IsDigit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+struct Reserved {
+    std::string_view word;
+    Tok kind;
+};
+
+// The reserved words of the scanner, each with its token class.
+constexpr std::array<Reserved, 21> kReserved = {{
+    {"defrule", Tok::keyword},           {"defconst", Tok::keyword},
+    {"load", Tok::keyword},              {"load-random", Tok::keyword},
+    {"not", Tok::logic},                 {"and", Tok::logic},
+    {"xor", Tok::logic},                 {"or", Tok::logic},
+    {"nor", Tok::logic},                 {"xnor", Tok::logic},
+    {"nand", Tok::logic},                {"less-than", Tok::relop},
+    {"less-or-equal", Tok::relop},       {"greater-than", Tok::relop},
+    {"greater-or-equal", Tok::relop},    {"equal", Tok::relop},
+    {"not-equal", Tok::relop},           {"load-if-defined", Tok::directive},
+    {"load-if-not-defined", Tok::directive}, {"else", Tok::directive},
+    {"end-if", Tok::directive},
+}};
+
+Tok WordKind(std::string_view word)
+{
+    for (const Reserved &r : kReserved)
+        if (r.word == word)
+            return r.kind;
+    return Tok::symbol;
+}
+
+// Length of the integer [+-]?[0-9]+ at i, 0 if none.
+std::size_t IntegerAt(std::string_view s, std::size_t i)
+{
+    std::size_t j = i;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+        ++j;
+    const std::size_t digits = j;
+    while (j < s.size() && IsDigit(static_cast<unsigned char>(s[j])))
+        ++j;
+    return j > digits ? j - i : 0;
+}
+
+} // namespace
+
+std::vector<Token> Tokenize(std::string_view s)
+{
+    std::vector<Token> out;
+    out.reserve(s.size() / 6 + 1);
+    auto push = [&](std::size_t at, std::size_t length, Tok kind, bool closed = true) {
+        out.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(length), kind,
+                       closed});
+    };
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c == ' ' || c == '\t' || c == '\n') {
+            ++i;
+            continue;
+        }
+        // CR LF is a line break to the analyzer's text-mode input.
+        if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
+            i += 2;
+            continue;
+        }
+        if (c == ';') {
+            std::size_t j = i;
+            while (j < s.size() && s[j] != '\n' && !(s[j] == '\r' && j + 1 < s.size() && s[j + 1] == '\n'))
+                ++j;
+            push(i, j - i, Tok::comment);
+            i = j;
+            continue;
+        }
+        if (c == '"') {
+            std::size_t j = i + 1;
+            bool closed = false;
+            while (j < s.size()) {
+                if (s[j] == '"') {
+                    closed = true;
+                    ++j;
+                    break;
+                }
+                if (s[j] == '\n')
+                    break;
+                if (s[j] == '\\' && j + 1 < s.size())
+                    j += (s[j + 1] == '\r' && j + 2 < s.size() && s[j + 2] == '\n') ? 3 : 2;
+                else
+                    ++j;
+            }
+            push(i, j - i, Tok::string, closed);
+            i = j;
+            continue;
+        }
+        if (c == '(' || c == ')' || c == '#') {
+            push(i, 1, c == '(' ? Tok::lparen : c == ')' ? Tok::rparen : Tok::hash);
+            ++i;
+            continue;
+        }
+        if (c == '=' && i + 1 < s.size() && s[i + 1] == '>') {
+            push(i, 2, Tok::arrow);
+            i += 2;
+            continue;
+        }
+        if (c == '<' || c == '>' || c == '=' || c == '!') {
+            const bool eq = i + 1 < s.size() && s[i + 1] == '=';
+            if (eq || c == '<' || c == '>') {
+                push(i, eq ? 2 : 1, Tok::relop);
+                i += eq ? 2 : 1;
+            } else {
+                push(i, 1, Tok::invalid);
+                ++i;
+            }
+            continue;
+        }
+        std::size_t word = 0;
+        while (i + word < s.size() && IsWordChar(static_cast<unsigned char>(s[i + word])))
+            ++word;
+        const std::size_t integer = IntegerAt(s, i);
+        if (integer > 0 && integer >= word) {
+            push(i, integer, Tok::integer);
+            i += integer;
+            continue;
+        }
+        if (word > 0) {
+            push(i, word, WordKind(s.substr(i, word)));
+            i += word;
+            continue;
+        }
+        push(i, 1, Tok::invalid);
+        ++i;
+    }
+    return out;
+}
+
+std::string StringValue(std::string_view literal)
+{
+    std::string out;
+    std::size_t i = 1;
+    const std::size_t end = literal.size() >= 2 && literal.back() == '"' ? literal.size() - 1
+                                                                          : literal.size();
+    while (i < end) {
+        char c = literal[i++];
+        if (c != '\\' || i >= end) {
+            out += c;
+            continue;
+        }
+        c = literal[i++];
+        switch (c) {
+        case 'a': out += '\a'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case '\r':
+            // A CR LF after the backslash continues the literal, as LF does.
+            if (i < end && literal[i] == '\n')
+                ++i;
+            else
+                out += c;
+            break;
+        case 't': out += '\t'; break;
+        case 'v': out += '\v'; break;
+        case '\n': break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+} // namespace korvax::service

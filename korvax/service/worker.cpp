@@ -1,0 +1,123 @@
+// The service's one worker thread.
+
+#include "korvax/service/service_p.h"
+
+#include <pthread.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <stdexcept>
+
+namespace korvax::service {
+
+struct Worker::State {
+    struct Pending {
+        std::chrono::steady_clock::time_point due;
+        Job job;
+        unsigned long generation;
+    };
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::map<std::string, Pending> pending;
+    std::map<std::string, unsigned long> latest; // key -> newest generation
+    unsigned long generation = 0;
+    bool running = false;
+    bool stop = false;
+    pthread_t thread{};
+
+    void Loop()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            if (stop)
+                return;
+            if (pending.empty()) {
+                running = false;
+                idle.notify_all();
+                wake.wait(lock);
+                continue;
+            }
+            auto next = pending.begin();
+            for (auto it = pending.begin(); it != pending.end(); ++it)
+                if (it->second.due < next->second.due)
+                    next = it;
+            if (std::chrono::steady_clock::now() < next->second.due) {
+                wake.wait_until(lock, next->second.due);
+                continue;
+            }
+            const std::string key = next->first;
+            Pending job = std::move(next->second);
+            pending.erase(next);
+            running = true;
+            lock.unlock();
+            auto isCurrent = [this, key, generation = job.generation] {
+                std::lock_guard<std::mutex> guard(mutex);
+                return latest[key] == generation;
+            };
+            try {
+                job.job(isCurrent);
+            } catch (...) {
+                // A failed job reports nothing; the worker goes on.
+            }
+            lock.lock();
+        }
+    }
+};
+
+Worker::Worker() : m_state(std::make_shared<State>())
+{
+    // Loading and destroying a strategy go as deep as its chain of loaded
+    // files: reserve a large stack (not committed until used).
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0)
+        throw std::runtime_error("cannot start the analysis worker");
+    pthread_attr_setstacksize(&attr, std::size_t(1) << 30);
+    int error = pthread_create(&m_state->thread, &attr, &Worker::Run, m_state.get());
+    if (error != 0) {
+        pthread_attr_setstacksize(&attr, std::size_t(64) << 20);
+        error = pthread_create(&m_state->thread, &attr, &Worker::Run, m_state.get());
+    }
+    pthread_attr_destroy(&attr);
+    if (error != 0)
+        throw std::runtime_error("cannot start the analysis worker");
+}
+
+void *Worker::Run(void *state)
+{
+    static_cast<State *>(state)->Loop();
+    return nullptr;
+}
+
+Worker::~Worker()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        m_state->stop = true;
+        m_state->pending.clear();
+    }
+    m_state->wake.notify_all();
+    pthread_join(m_state->thread, nullptr);
+}
+
+void Worker::Submit(const std::string &key, int delayMilliseconds, Job job)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        const unsigned long generation = ++m_state->generation;
+        m_state->latest[key] = generation;
+        m_state->pending[key] = {std::chrono::steady_clock::now() +
+                                     std::chrono::milliseconds(delayMilliseconds),
+                                 std::move(job), generation};
+        m_state->running = true;
+    }
+    m_state->wake.notify_all();
+}
+
+void Worker::WaitIdle()
+{
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    m_state->idle.wait(lock, [this] { return !m_state->running && m_state->pending.empty(); });
+}
+
+} // namespace korvax::service

@@ -1,0 +1,286 @@
+// The language server run on recorded exchanges: each "-->" line is sent,
+// each "<--" line must match a response (in order) and each "<==" line a
+// notification (in order), as a subset: every key the record names must be
+// there with that value; arrays must match element for element. At a "<=="
+// line the exchange waits for that notification before it sends more, as a
+// client that waits for diagnostics does.
+//
+//   --> {json}          a message
+//   --> raw: text       a message whose body is the text (malformed JSON)
+//   --> header: text    a header block that cannot be understood
+//   file: NAME = text   a file written beside the scripts (\n, \xNN escapes)
+//   ${DIR}              the scratch directory of the exchange
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace {
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+std::string Replace(std::string s, const std::string &from, const std::string &to)
+{
+    for (std::size_t at = 0; (at = s.find(from, at)) != std::string::npos; at += to.size())
+        s.replace(at, from.size(), to);
+    return s;
+}
+
+std::string Unescape(const std::string &s)
+{
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && s[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else if (s[i] == '\\' && i + 3 < s.size() && s[i + 1] == 'x') {
+            out += static_cast<char>(std::stoi(s.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::string Frame(const std::string &body)
+{
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Whether expected is a subset of actual; why not, in where.
+bool Matches(const json &expected, const json &actual, std::string &where)
+{
+    if (expected.is_object()) {
+        if (!actual.is_object()) {
+            where = "not an object: " + actual.dump();
+            return false;
+        }
+        for (const auto &[key, value] : expected.items()) {
+            if (!actual.contains(key)) {
+                where = "no \"" + key + "\" in " + actual.dump();
+                return false;
+            }
+            if (!Matches(value, actual[key], where)) {
+                where = key + "." + where;
+                return false;
+            }
+        }
+        return true;
+    }
+    if (expected.is_array()) {
+        if (!actual.is_array() || actual.size() != expected.size()) {
+            where = "expected " + expected.dump() + ", got " + actual.dump();
+            return false;
+        }
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (!Matches(expected[i], actual[i], where))
+                return false;
+        return true;
+    }
+    if (expected != actual) {
+        where = "expected " + expected.dump() + ", got " + actual.dump();
+        return false;
+    }
+    return true;
+}
+
+// The server as a child process, spoken to through two pipes.
+class Child {
+public:
+    Child()
+    {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            close(in[0]);
+            close(in[1]);
+            close(out[0]);
+            close(out[1]);
+            execl(KORVAX_LSP_PROGRAM, KORVAX_LSP_PROGRAM, static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        m_in = in[1];
+        m_out = out[0];
+    }
+    ~Child()
+    {
+        if (m_in >= 0)
+            close(m_in);
+        if (m_out >= 0)
+            close(m_out);
+    }
+    void Send(const std::string &bytes)
+    {
+        for (std::size_t done = 0; done < bytes.size();) {
+            const ssize_t n = write(m_in, bytes.data() + done, bytes.size() - done);
+            if (n <= 0)
+                return;
+            done += static_cast<std::size_t>(n);
+        }
+    }
+    // The next message, or null after 20 s or at the end of output.
+    std::optional<json> Receive()
+    {
+        for (;;) {
+            const std::size_t header = m_buffer.find("\r\n\r\n");
+            if (header != std::string::npos) {
+                const std::size_t length = std::stoul(m_buffer.substr(16));
+                if (m_buffer.size() >= header + 4 + length) {
+                    json message = json::parse(m_buffer.substr(header + 4, length));
+                    m_buffer.erase(0, header + 4 + length);
+                    return message;
+                }
+            }
+            pollfd p{m_out, POLLIN, 0};
+            if (poll(&p, 1, 20000) <= 0)
+                return std::nullopt;
+            char chunk[65536];
+            const ssize_t n = read(m_out, chunk, sizeof chunk);
+            if (n <= 0)
+                return std::nullopt;
+            m_buffer.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+    int Wait()
+    {
+        close(m_in);
+        m_in = -1;
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_in = -1;
+    int m_out = -1;
+    std::string m_buffer;
+};
+
+struct Played {
+    std::vector<json> responses;
+    std::vector<json> notifications;
+    std::vector<std::string> missing; // awaited notifications that never came
+    int status = -1;
+};
+
+Played Play(const std::string &name, std::vector<json> &wantResponses,
+            std::vector<json> &wantNotifications)
+{
+    const fs::path dir = fs::temp_directory_path() / ("korvax-lsp-" + name + "-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ifstream record(std::string(KORVAX_EXCHANGES) + "/" + name);
+    Played run;
+    Child child;
+    auto keep = [&](json message) {
+        (message.contains("id") ? run.responses : run.notifications).push_back(std::move(message));
+    };
+    std::string line;
+    while (std::getline(record, line)) {
+        line = Replace(line, "${DIR}", dir.string());
+        if (line.rfind("--> raw: ", 0) == 0) {
+            child.Send(Frame(line.substr(9)));
+        } else if (line.rfind("--> header: ", 0) == 0) {
+            child.Send(line.substr(12) + "\r\n\r\n");
+        } else if (line.rfind("--> ", 0) == 0) {
+            child.Send(Frame(line.substr(4)));
+        } else if (line.rfind("<-- ", 0) == 0) {
+            wantResponses.push_back(json::parse(line.substr(4)));
+        } else if (line.rfind("<== ", 0) == 0) {
+            const json want = json::parse(line.substr(4));
+            wantNotifications.push_back(want);
+            for (;;) {
+                auto message = child.Receive();
+                if (!message) {
+                    run.missing.push_back(want.dump());
+                    break;
+                }
+                std::string why;
+                const bool found = !message->contains("id") && Matches(want, *message, why);
+                keep(std::move(*message));
+                if (found)
+                    break;
+            }
+        } else if (line.rfind("file: ", 0) == 0) {
+            const std::size_t eq = line.find(" = ");
+            std::ofstream(dir / line.substr(6, eq - 6), std::ios::binary) << Unescape(line.substr(eq + 3));
+        }
+    }
+    run.status = child.Wait();
+    while (auto message = child.Receive())
+        keep(std::move(*message));
+    fs::remove_all(dir);
+    return run;
+}
+
+// Every expected message matches one actual message, in order.
+void ExpectInOrder(const std::vector<json> &want, const std::vector<json> &got, const char *what)
+{
+    std::size_t next = 0;
+    for (const json &w : want) {
+        std::string why;
+        std::size_t i = next;
+        for (; i < got.size(); ++i) {
+            if (Matches(w, got[i], why))
+                break;
+        }
+        if (i == got.size()) {
+            std::string all;
+            for (const json &g : got)
+                all += g.dump() + "\n";
+            ADD_FAILURE() << what << " not found: " << w.dump() << "\nlast mismatch: " << why
+                          << "\nreceived:\n" << all;
+            return;
+        }
+        next = i + 1;
+    }
+}
+
+class Exchange : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(Exchange, Replays)
+{
+    std::vector<json> responses, notifications;
+    const Played run = Play(GetParam(), responses, notifications);
+    EXPECT_EQ(run.status, 0);
+    for (const std::string &m : run.missing)
+        ADD_FAILURE() << "never received: " << m;
+    EXPECT_EQ(run.responses.size(), responses.size());
+    ExpectInOrder(responses, run.responses, "response");
+    ExpectInOrder(notifications, run.notifications, "notification");
+}
+
+INSTANTIATE_TEST_SUITE_P(Recorded, Exchange, ::testing::Values("lifecycle.txt", "utf8.txt"),
+                         [](const auto &info) {
+                             std::string n = info.param;
+                             return n.substr(0, n.find('.'));
+                         });
+
+TEST(ExchangeEnd, InputEndingWithoutShutdownExitsWithOne)
+{
+    const std::string command = std::string("printf '' | '") + KORVAX_LSP_PROGRAM + "' > /dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+} // namespace

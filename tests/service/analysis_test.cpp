@@ -1,0 +1,156 @@
+// Analyses on the worker: positioned diagnostics, loaded files, project
+// files, a stale request superseded, diagnostics cleared when fixed.
+
+#include "fixture.h"
+
+namespace {
+
+using namespace korvax::service;
+using servicetest::ServiceTest;
+
+TEST_F(ServiceTest, DiagnosticsMarkTheOffendingText)
+{
+    struct Case {
+        const char *script;
+        const char *code;
+        const char *message;
+    } cases[] = {
+        {"(defrule (true)\n  => ([[trian]] militiaman))", "unknownSymbol",
+         "Unknown symbol: 'trian'."},
+        {"(defrule (true) => ([[food-amount]] > 1))", "actionExpected", nullptr},
+        {"(defrule (player-valid [[9]]) => (resign))", "wrongParam", nullptr},
+        {"(defrule (true) => (resign))\n[[(defrule (true) => (resign)]]", "parseError", nullptr},
+        {"(defconst x [[99999999999]])", "notAnInteger", nullptr},
+        {"(defrule (true) => (chat-to-all \"a\"))\n  [[$]]", "invalidCharacter", nullptr},
+    };
+    for (const Case &c : cases) {
+        auto a = servicetest::Annotate(c.script);
+        m_service->Open(Path("main.per"), a.text, 1);
+        m_service->WaitIdle();
+        const auto diagnostics = m_service->Diagnostics(Path("main.per"));
+        ASSERT_EQ(diagnostics.size(), 1u) << c.script;
+        EXPECT_EQ(diagnostics[0].code, c.code) << c.script;
+        EXPECT_EQ(diagnostics[0].range, a.ranges.at(0)) << c.script;
+        EXPECT_EQ(diagnostics[0].file, Path("main.per"));
+        if (c.message) {
+            EXPECT_NE(diagnostics[0].message.find(c.message), std::string::npos)
+                << diagnostics[0].message;
+        }
+    }
+}
+
+TEST_F(ServiceTest, ADidYouMeanBecomesAQuickFix)
+{
+    auto a = Open("(defrule (true)\n  => ([[trian]] militiaman))");
+    const auto fixes = m_service->QuickFixes(Path("main.per"), a.ranges[0]);
+    ASSERT_FALSE(fixes.empty());
+    EXPECT_EQ(fixes[0].newText, "train");
+    EXPECT_EQ(fixes[0].range, a.ranges[0]);
+    EXPECT_EQ(fixes[0].title, "Change to 'train'");
+    EXPECT_TRUE(m_service->QuickFixes(Path("main.per"), Range{{0, 0}, {0, 3}}).empty());
+}
+
+TEST_F(ServiceTest, FixingTheErrorClearsItsDiagnostics)
+{
+    Open("(defrule (true) => (trian militiaman))");
+    ASSERT_EQ(PublishedFor("main.per").back().diagnostics.size(), 1u);
+    ASSERT_TRUE(m_service->Change(Path("main.per"), {{Range{{0, 20}, {0, 25}}, "train"}}, 2));
+    m_service->WaitIdle();
+    const auto published = PublishedFor("main.per");
+    EXPECT_EQ(published.back().version, 2);
+    EXPECT_TRUE(published.back().diagnostics.empty());
+    EXPECT_TRUE(m_service->Diagnostics(Path("main.per")).empty());
+}
+
+TEST_F(ServiceTest, AnErrorInALoadedFileIsReportedThereAndTheUnsavedBufferCounts)
+{
+    Write("other.per", "(defrule (true) => (bogus))\n");
+    Open("(load \"other\")\n");
+    auto diagnostics = m_service->Diagnostics(Path("other.per"));
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(diagnostics[0].range, (Range{{0, 20}, {0, 25}}));
+    EXPECT_TRUE(PublishedFor("main.per").back().diagnostics.empty());
+    EXPECT_EQ(PublishedFor("other.per").back().version, -1);
+
+    // The open buffer of the loaded file is what is analysed, not the disk.
+    m_service->Open(Path("other.per"), "(defrule (true) => (resign))\n", 7);
+    m_service->WaitIdle();
+    EXPECT_TRUE(m_service->Diagnostics(Path("other.per")).empty());
+    EXPECT_EQ(PublishedFor("other.per").back().version, 7);
+    // Opened alone, a file that main loads is analysed as part of main.
+    EXPECT_EQ(m_service->ProjectOf(Path("other.per")).topLevel, Path("main.per"));
+}
+
+TEST_F(ServiceTest, AMissingLoadedFileIsReportedAtItsLoad)
+{
+    auto a = Open("(defrule (true) => (resign))\n(load [[\"absent\"]])\n");
+    const auto diagnostics = m_service->Diagnostics(Path("main.per"));
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(diagnostics[0].code, "fileNotFound");
+    EXPECT_EQ(diagnostics[0].range, a.ranges[0]);
+}
+
+TEST_F(ServiceTest, AProjectFileNamesTheStrategy)
+{
+    Write("ai/korvax.json", "");
+    Write("ai/top.per", "(load \"part\")\n");
+    Project given;
+    given.topLevel = "top.per";
+    given.constants = {{"LIMIT", 5}};
+    given.settings.nMapSize = 4;
+    Start(0, [&](const std::string &, std::string &) { return std::optional<Project>(given); });
+    // The part uses a constant the project supplies, and a block its
+    // settings decide keeps a missing file from being loaded.
+    m_service->Open(Path("ai/part.per"),
+                    "(defrule (player-valid LIMIT) => (resign))\n"
+                    "#load-if-not-defined LARGE-MAP\n(load \"absent\")\n#end-if\n",
+                    1);
+    m_service->WaitIdle();
+    EXPECT_TRUE(m_service->Diagnostics(Path("ai/part.per")).empty());
+    EXPECT_TRUE(m_service->Diagnostics(Path("ai/top.per")).empty());
+    const Project p = m_service->ProjectOf(Path("ai/part.per"));
+    EXPECT_EQ(p.topLevel, Path("ai/top.per"));
+    EXPECT_EQ(p.file, Path("ai/korvax.json"));
+
+    Start(0, [](const std::string &, std::string &error) {
+        error = "bad project";
+        return std::optional<Project>();
+    });
+    m_service->Open(Path("ai/part.per"), "", 1);
+    m_service->WaitIdle();
+    const auto onProject = m_service->Diagnostics(Path("ai/korvax.json"));
+    ASSERT_EQ(onProject.size(), 1u);
+    EXPECT_EQ(onProject[0].message, "bad project");
+}
+
+TEST_F(ServiceTest, ANewerEditSupersedesAStaleAnalysis)
+{
+    Start(150);
+    m_service->Open(Path("main.per"), "(defrule (true) => (bad1))", 1);
+    for (int v = 2; v <= 6; ++v)
+        m_service->Change(Path("main.per"), {{std::nullopt, "(defrule (true) => (bad" + std::to_string(v) + "))"}}, v);
+    m_service->WaitIdle();
+    // Only the newest text was analysed within the debounce; its result is
+    // the last published.
+    const auto published = PublishedFor("main.per");
+    ASSERT_FALSE(published.empty());
+    EXPECT_EQ(published.size(), 1u);
+    EXPECT_EQ(published.back().version, 6);
+    ASSERT_EQ(published.back().diagnostics.size(), 1u);
+    EXPECT_NE(published.back().diagnostics[0].message.find("bad6"), std::string::npos);
+
+    // Without a wait, an analysis that is running when an edit arrives is
+    // not published: versions only ever grow.
+    Start(0);
+    m_service->Open(Path("main.per"), "(defrule (true) => (resign))", 1);
+    for (int v = 2; v <= 40; ++v)
+        m_service->Change(Path("main.per"), {{Range{{0, 0}, {0, 0}}, " "}}, v);
+    m_service->WaitIdle();
+    const auto fast = PublishedFor("main.per");
+    ASSERT_FALSE(fast.empty());
+    EXPECT_EQ(fast.back().version, 40);
+    for (std::size_t i = 1; i < fast.size(); ++i)
+        EXPECT_LT(fast[i - 1].version, fast[i].version);
+}
+
+} // namespace

@@ -1,0 +1,239 @@
+// Completion, hover, signature help, definition, references, symbols,
+// folding and semantic tokens, each case a script with its cursor marked.
+
+#include "fixture.h"
+
+#include <algorithm>
+
+namespace {
+
+using namespace korvax::service;
+using servicetest::ServiceTest;
+
+std::vector<std::string> Labels(const std::vector<CompletionItem> &items)
+{
+    std::vector<std::string> out;
+    for (const auto &i : items)
+        out.push_back(i.label);
+    return out;
+}
+
+bool Has(const std::vector<std::string> &v, const std::string &s)
+{
+    return std::find(v.begin(), v.end(), s) != v.end();
+}
+
+TEST_F(ServiceTest, CompletionOffersWhatTheContextAccepts)
+{
+    Write("economy.per", "");
+    Write("sub.per", "");
+    struct Case {
+        const char *script;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"(defrule (fo^", {"food-amount"}, {"true", "train"}},
+        {"(defrule (^", {"true", "food-amount", "not", "and"}, {"train", "defrule"}},
+        {"(defrule (true) => (tr^", {"train", "tribute-to-player"}, {"true"}},
+        {"(defrule (true)\n  => (resign)\n  (^))", {"train", "resign"}, {"true"}},
+        {"(de^", {"defrule", "defconst"}, {"load"}},
+        {"(^", {"defrule", "defconst", "load", "load-random"}, {}},
+        {"#^", {"load-if-defined", "load-if-not-defined", "else", "end-if"}, {}},
+        {"#load-if-defined SM^", {"SMALL-MAP"}, {"small", "MEDIUM-MAP"}},
+        {"(defrule (map-size ^", {"tiny", "giant"}, {"arabia", "food"}},
+        {"(defrule (food-amount ^", {"less-than", "not-equal"}, {"food"}},
+        {"(defrule (food-amount > ^", {}, {"less-than", "food"}},
+        {"(defrule (not (current-age == ^", {"feudal-age", "dark-age"}, {"ri-loom"}},
+        {"(defconst five 5)\n(defconst big 500)\n(defrule (player-valid ^",
+         {"five", "any-enemy", "this-any-ally"}, {"big", "ally"}},
+        {"(defconst five 5)\n(defconst other ^", {"five"}, {"food"}},
+        {"; (defrule (fo^", {}, {"food-amount"}},
+        {"(load \"ec^\")", {"economy"}, {"sub", "main"}},
+        {"(load-random 20 \"^\")", {"economy", "sub"}, {"main"}},
+        {"(defrule (chat-to-all \"fo^\")", {}, {"food-amount"}},
+    };
+    for (const Case &c : cases) {
+        auto a = servicetest::Annotate(c.script);
+        m_service->Open(Path("main.per"), a.text, 1);
+        const auto labels = Labels(m_service->Complete(Path("main.per"), a.cursor));
+        for (const auto &p : c.present)
+            EXPECT_TRUE(Has(labels, p)) << c.script << " lacks " << p;
+        for (const auto &p : c.absent)
+            EXPECT_FALSE(Has(labels, p)) << c.script << " offers " << p;
+    }
+}
+
+TEST_F(ServiceTest, CompletionItemsCarryKindAndSignature)
+{
+    auto a = Open("(defrule (food-am^");
+    const auto items = m_service->Complete(Path("main.per"), a.cursor);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].kind, CompletionKind::fact);
+    EXPECT_EQ(items[0].detail, "(food-amount AI_ptRelOp AI_ptValue)");
+    a = Open("(defrule (true) => (train arch^");
+    const auto units = m_service->Complete(Path("main.per"), a.cursor);
+    ASSERT_FALSE(units.empty());
+    EXPECT_EQ(units[0].kind, CompletionKind::parameter);
+    EXPECT_EQ(units[0].detail, "Units");
+}
+
+TEST_F(ServiceTest, HoverTellsWhatANameIs)
+{
+    struct Case {
+        const char *script;
+        std::vector<std::string> parts;
+    } cases[] = {
+        {"(defrule (food-am^ount > 1) => (resign))",
+         {"(food-amount AI_ptRelOp AI_ptValue)", "fact 391, 2 parameters",
+          "AI_ptValue: an integer from -32768 to 32767",
+          "AI_ptRelOp: Comparison operators (less-than, less-or-equal, greater-than"}},
+        {"(defrule (escrow-am^ount food > 1) => (resign))",
+         {"AI_ptResource: Resources (food, gold, stone, wood)"}},
+        {"(defrule (true) => (chat-to-pl^ayer 1 \"hi\"))",
+         {"action", "AI_ptPlayer: Player wildcards", "or an integer from 1 to 8", "AI_ptString: a string"}},
+        {"#load-if-defined SMALL-M^AP\n#end-if",
+         {"define 131: holds when the map size setting is 1", "under the current settings: holds"}},
+        {"#load-if-defined DEATH-MA^TCH\n#end-if", {"death match setting is on", "does not hold"}},
+        {"(defrule (current-age == feudal-^age) => (resign))",
+         {"Ages, symbol 1202", "accepted by AI_ptAge, AI_ptResearchOrAge"}},
+        {"(defrule (current-age ^< feudal-age) => (resign))", {"less-than", "Comparison operators"}},
+        {"(defconst five 5)\n(defrule (player-valid fi^ve) => (resign))",
+         {"five\nconstant, value 5", "main.per:1"}},
+        {"(defrule (player-valid fiv^e) => (resign))", {"five\nunknown symbol"}},
+        {"(def^rule (true) => (resign))", {"a rule"}},
+        {"(defrule (player-valid ^4) => (resign))", {"AI_ptPlayer"}},
+        {"(load \"eco^nomy\")", {"loads " + Path("economy.per")}},
+    };
+    for (const Case &c : cases) {
+        auto a = servicetest::Annotate(c.script);
+        m_service->Open(Path("main.per"), a.text, 1);
+        auto hover = m_service->HoverAt(Path("main.per"), a.cursor);
+        ASSERT_TRUE(hover) << c.script;
+        for (const auto &p : c.parts)
+            EXPECT_NE(hover->text.find(p), std::string::npos) << c.script << "\n" << hover->text;
+    }
+    auto a = Open("(defrule (true)  ^ => (resign))");
+    EXPECT_FALSE(m_service->HoverAt(Path("main.per"), a.cursor));
+}
+
+TEST_F(ServiceTest, SignatureHelpFollowsTheArgument)
+{
+    struct Case {
+        const char *script;
+        int active;
+    } cases[] = {
+        {"(defrule (food-amount ^", 0},
+        {"(defrule (food-amount >^", 0},
+        {"(defrule (food-amount > ^", 1},
+        {"(defrule (food-amount > 10^)", 1},
+        {"(defrule (food-amount > 10 20 ^", 1},
+    };
+    for (const Case &c : cases) {
+        auto a = servicetest::Annotate(c.script);
+        m_service->Open(Path("main.per"), a.text, 1);
+        auto help = m_service->SignatureAt(Path("main.per"), a.cursor);
+        ASSERT_TRUE(help) << c.script;
+        EXPECT_EQ(help->label, "(food-amount AI_ptRelOp AI_ptValue)");
+        EXPECT_EQ(help->activeParameter, c.active) << c.script;
+        ASSERT_EQ(help->parameters.size(), 2u);
+        EXPECT_EQ(help->label.substr(help->parameters[1].first,
+                                     help->parameters[1].second - help->parameters[1].first),
+                  "AI_ptValue");
+    }
+    auto a = Open("(defrule (true) ^=> (resign))");
+    EXPECT_FALSE(m_service->SignatureAt(Path("main.per"), a.cursor));
+}
+
+TEST_F(ServiceTest, DefinitionAndReferencesOfAConstant)
+{
+    Write("other.per", "(defconst far 2)\n(defrule (player-valid far) => (resign))\n");
+    auto a = Open("(defconst [[five]] 5)\n(load \"other\")\n"
+                  "(defrule (player-valid [[fi^ve]]) (player-valid far) => (resign))\n"
+                  "(defrule (player-valid [[five]]) => (resign))");
+    EXPECT_EQ(m_service->Definition(Path("main.per"), a.cursor),
+              (std::vector<Location>{{Path("main.per"), a.ranges[0]}}));
+    EXPECT_EQ(m_service->References(Path("main.per"), a.cursor, true),
+              (std::vector<Location>{{Path("main.per"), a.ranges[0]},
+                                     {Path("main.per"), a.ranges[1]},
+                                     {Path("main.per"), a.ranges[2]}}));
+    EXPECT_EQ(m_service->References(Path("main.per"), a.cursor, false).size(), 2u);
+
+    // A constant of another file of the strategy, known once analysed: user
+    // is loaded by main, after main's defconst.
+    Write("user.per", "");
+    Open("(defconst far 2)\n(load \"user\")\n(defrule (player-valid far) => (resign))");
+    auto b = Open("(defrule (player-valid f^ar) => (resign))", "user.per");
+    EXPECT_TRUE(m_service->Diagnostics(Path("user.per")).empty());
+    const auto where = m_service->Definition(Path("user.per"), b.cursor);
+    ASSERT_EQ(where.size(), 1u);
+    EXPECT_EQ(where[0].file, Path("main.per"));
+    EXPECT_EQ(where[0].range, (Range{{0, 10}, {0, 13}}));
+    EXPECT_EQ(m_service->References(Path("user.per"), b.cursor, true).size(), 3u);
+    m_service->Close(Path("user.per"));
+
+    auto c = Open("(load \"oth^er\")");
+    EXPECT_EQ(m_service->Definition(Path("main.per"), c.cursor),
+              (std::vector<Location>{{Path("other.per"), {}}}));
+    auto d = Open("(defrule (fo^od-amount > 1) => (resign))");
+    EXPECT_TRUE(m_service->Definition(Path("main.per"), d.cursor).empty());
+}
+
+TEST_F(ServiceTest, SymbolsFoldingRangesAndBlocks)
+{
+    auto a = Open("[[(defconst [[five]] 5)]]\n"
+                  "[[#load-if-defined [[SMALL-MAP]]\n"
+                  "[[(defrule (food-amount > 1)\n  => (resign))]]\n"
+                  "#else\n(load \"other\")\n#end-if]]\n");
+    const auto symbols = m_service->Symbols(Path("main.per"));
+    ASSERT_EQ(symbols.size(), 2u);
+    EXPECT_EQ(symbols[0].name, "five");
+    EXPECT_EQ(symbols[0].kind, SymbolKind::constant);
+    EXPECT_EQ(symbols[0].detail, "5");
+    EXPECT_EQ(symbols[0].range, a.ranges[1]);
+    EXPECT_EQ(symbols[0].selectionRange, a.ranges[0]);
+    EXPECT_EQ(symbols[1].name, "#load-if-defined SMALL-MAP");
+    EXPECT_EQ(symbols[1].kind, SymbolKind::block);
+    EXPECT_EQ(symbols[1].range, a.ranges[4]);
+    EXPECT_EQ(symbols[1].selectionRange, a.ranges[2]);
+    ASSERT_EQ(symbols[1].children.size(), 2u);
+    EXPECT_EQ(symbols[1].children[0].name, "(food-amount > 1)");
+    EXPECT_EQ(symbols[1].children[0].kind, SymbolKind::rule);
+    EXPECT_EQ(symbols[1].children[0].range, a.ranges[3]);
+    EXPECT_EQ(symbols[1].children[1].name, "other");
+    EXPECT_EQ(symbols[1].children[1].kind, SymbolKind::load);
+
+    EXPECT_EQ(m_service->Folding(Path("main.per")),
+              (std::vector<FoldingRange>{{1, 3}, {2, 3}, {4, 6}}));
+}
+
+TEST_F(ServiceTest, SemanticTokensTellNamesApart)
+{
+    Open("(defconst five 5)\n"
+         "(defrule (escrow-amount food > five) (fod-amount)\n => (train militiaman)) ; x\n"
+         "#load-if-defined SMALL-MAP\n#end-if");
+    const std::string text = *m_service->Text(Path("main.per"));
+    std::map<std::string, TokenKind> kinds;
+    const auto tokens = m_service->SemanticTokens(Path("main.per"));
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, nl; start <= text.size(); start = nl + 1) {
+        nl = text.find('\n', start);
+        if (nl == std::string::npos)
+            nl = text.size();
+        lines.push_back(text.substr(start, nl - start));
+    }
+    for (const auto &t : tokens)
+        kinds[lines[t.line].substr(t.column, t.length)] = t.kind;
+    EXPECT_EQ(kinds["escrow-amount"], TokenKind::fact);
+    EXPECT_EQ(kinds["train"], TokenKind::action);
+    EXPECT_EQ(kinds["militiaman"], TokenKind::parameter);
+    EXPECT_EQ(kinds["food"], TokenKind::parameter);
+    EXPECT_EQ(kinds["five"], TokenKind::constant);
+    EXPECT_EQ(kinds["fod-amount"], TokenKind::unknown);
+    EXPECT_EQ(kinds["SMALL-MAP"], TokenKind::define);
+    EXPECT_EQ(kinds["defrule"], TokenKind::keyword);
+    EXPECT_EQ(kinds[">"], TokenKind::operation);
+    EXPECT_EQ(kinds["; x"], TokenKind::comment);
+    EXPECT_EQ(kinds["5"], TokenKind::number);
+}
+
+} // namespace

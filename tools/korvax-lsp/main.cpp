@@ -1,0 +1,48 @@
+// korvax-lsp: the language server of the script language, over standard
+// input and output.
+
+#include "server.h"
+
+#include "korvax/korvax.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <mutex>
+
+int main(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "korvax-lsp " << KORVAX_LSP_VERSION << '\n';
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::cout << "Usage: korvax-lsp [--stdio]\n"
+                         "A Language Server Protocol 3.17 server for strategy scripts, over\n"
+                         "standard input and output. It reads korvax.json, the nearest one above\n"
+                         "an opened file, for the strategy the file belongs to.\n";
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--stdio") != 0) {
+            std::cerr << "korvax-lsp: unknown option '" << argv[i] << "'\n";
+            return 2;
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(korvax::service::VocabularyMutex());
+        AI_AddFacts();
+        AI_AddActions();
+        AI_AddDefines();
+        AI_AddParams();
+    }
+    int status;
+    {
+        korvaxlsp::Transport transport(stdin, stdout);
+        korvaxlsp::Server server(transport);
+        status = server.Run();
+    }
+    std::lock_guard<std::mutex> lock(korvax::service::VocabularyMutex());
+    AI_DeleteAll();
+    return status;
+}

@@ -1,0 +1,555 @@
+#include "server.h"
+
+#include "projectfile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <fstream>
+#include <sstream>
+
+#ifndef KORVAX_LSP_VERSION
+#define KORVAX_LSP_VERSION "1.0"
+#endif
+
+namespace korvaxlsp {
+
+namespace {
+
+using json = nlohmann::json;
+namespace sv = korvax::service;
+
+// JSON-RPC and protocol error codes.
+constexpr int kParseError = -32700;
+constexpr int kInvalidRequest = -32600;
+constexpr int kMethodNotFound = -32601;
+constexpr int kInvalidParams = -32602;
+constexpr int kInternalError = -32603;
+constexpr int kServerNotInitialized = -32002;
+
+// ORDER TOKENKINDS: korvax::service::TokenKind -> index into kLegendTypes
+// (a directive is coloured as a keyword).
+constexpr int kTokenTypeIndex[] = {0, 1, 2, 3, 4, 5, 6, 6, 7, 8, 9, 10};
+const char *const kLegendTypes[] = {"function", "method", "enumMember", "macro",
+                                    "variable", "unknownSymbol", "keyword", "operator",
+                                    "string", "number", "comment"};
+// Modifier bits: readonly 1, defaultLibrary 2.
+const char *const kLegendModifiers[] = {"readonly", "defaultLibrary"};
+
+class InvalidParams : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class MethodNotFound : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+const char *const kDocumentRequests[] = {
+    "textDocument/documentSymbol", "textDocument/foldingRange", "textDocument/semanticTokens/full",
+    "textDocument/codeAction",     "textDocument/completion",   "textDocument/hover",
+    "textDocument/signatureHelp",  "textDocument/definition",   "textDocument/references",
+};
+
+// The lines of a text and whether it is UTF-8.
+class Lines {
+public:
+    explicit Lines(const std::string &text) : m_text(text), m_utf8(IsValidUtf8(text))
+    {
+        m_starts.push_back(0);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\n' && text[i] != '\r')
+                continue;
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            m_starts.push_back(i + 1);
+        }
+    }
+    std::string_view Line(int line) const
+    {
+        if (line < 0 || line >= static_cast<int>(m_starts.size()))
+            return {};
+        std::size_t end = line + 1 < static_cast<int>(m_starts.size()) ? m_starts[line + 1] : m_text.size();
+        while (end > m_starts[line] && (m_text[end - 1] == '\n' || m_text[end - 1] == '\r'))
+            --end;
+        return std::string_view(m_text).substr(m_starts[line], end - m_starts[line]);
+    }
+    bool Utf8() const { return m_utf8; }
+
+private:
+    const std::string &m_text;
+    bool m_utf8;
+    std::vector<std::size_t> m_starts;
+};
+
+std::string ReadFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    if (in)
+        out << in.rdbuf();
+    return out.str();
+}
+
+int CompletionKindOf(sv::CompletionKind kind)
+{
+    switch (kind) {
+    case sv::CompletionKind::keyword: return 14;
+    case sv::CompletionKind::fact: return 3;
+    case sv::CompletionKind::action: return 2;
+    case sv::CompletionKind::parameter: return 20;
+    case sv::CompletionKind::constant: return 21;
+    case sv::CompletionKind::define: return 12;
+    case sv::CompletionKind::directive: return 14;
+    case sv::CompletionKind::file: return 17;
+    case sv::CompletionKind::operation: return 24;
+    }
+    return 1;
+}
+
+int SymbolKindOf(sv::SymbolKind kind)
+{
+    switch (kind) {
+    case sv::SymbolKind::rule: return 12;
+    case sv::SymbolKind::constant: return 14;
+    case sv::SymbolKind::load: return 1;
+    case sv::SymbolKind::block: return 3;
+    }
+    return 12;
+}
+
+const json &Member(const json &object, const char *key)
+{
+    if (!object.is_object() || !object.contains(key))
+        throw InvalidParams(std::string("missing \"") + key + "\"");
+    return object.at(key);
+}
+
+} // namespace
+
+Server::Server(Transport &transport) : m_transport(transport) {}
+
+Server::~Server() = default;
+
+int Server::Run()
+{
+    std::string body;
+    while (!m_exit) {
+        const Transport::Read r = m_transport.Next(body);
+        if (r == Transport::Read::end)
+            break;
+        if (r == Transport::Read::badHeader) {
+            ReplyError(nullptr, kParseError, "malformed message header");
+            continue;
+        }
+        Handle(body);
+    }
+    m_service.reset();
+    return ExitStatus();
+}
+
+void Server::Handle(const std::string &body)
+{
+    json message;
+    try {
+        message = json::parse(body);
+    } catch (const json::exception &e) {
+        ReplyError(nullptr, kParseError, std::string("malformed JSON: ") + e.what());
+        return;
+    }
+    // A batch is not part of the protocol; each of its entries is answered
+    // as an invalid request.
+    if (!message.is_object() || !message.contains("method") || !message["method"].is_string()) {
+        const json id = message.is_object() && message.contains("id") ? message["id"] : json(nullptr);
+        if (message.is_object() && !message.contains("method") && (message.contains("result") || message.contains("error")))
+            return; // a response to a request of ours: none is made
+        ReplyError(id, kInvalidRequest, "not a JSON-RPC request or notification");
+        return;
+    }
+    Dispatch(message);
+}
+
+void Server::Dispatch(const json &message)
+{
+    const std::string method = message["method"];
+    const json params = message.contains("params") ? message["params"] : json::object();
+    const bool isRequest = message.contains("id");
+    const json id = isRequest ? message["id"] : json(nullptr);
+    if (isRequest && !id.is_string() && !id.is_number_integer()) {
+        ReplyError(nullptr, kInvalidRequest, "the id must be a number or a string");
+        return;
+    }
+    try {
+        if (!isRequest) {
+            Notification(method, params);
+            return;
+        }
+        if (!m_initialized && method != "initialize") {
+            ReplyError(id, kServerNotInitialized, "the server is not initialized");
+            return;
+        }
+        if (m_shutdown) {
+            ReplyError(id, kInvalidRequest, "the server is shutting down");
+            return;
+        }
+        Reply(id, Request(method, params));
+    } catch (const MethodNotFound &e) {
+        if (isRequest)
+            ReplyError(id, kMethodNotFound, std::string("unknown method: ") + e.what());
+    } catch (const InvalidParams &e) {
+        if (isRequest)
+            ReplyError(id, kInvalidParams, e.what());
+    } catch (const json::exception &e) {
+        if (isRequest)
+            ReplyError(id, kInvalidParams, e.what());
+    } catch (const korvaxproject::ProjectFileError &e) {
+        if (isRequest)
+            ReplyError(id, kInvalidParams, e.what());
+    } catch (const std::exception &e) {
+        if (isRequest)
+            ReplyError(id, kInternalError, e.what());
+    }
+}
+
+Server::json Server::Request(const std::string &method, const json &params)
+{
+    if (method == "initialize") {
+        if (m_initialized)
+            throw InvalidParams("initialize was already received");
+        return Initialize(params);
+    }
+    if (method == "shutdown") {
+        m_shutdown = true;
+        m_service->WaitIdle();
+        return nullptr;
+    }
+    if (std::find(std::begin(kDocumentRequests), std::end(kDocumentRequests), method) ==
+        std::end(kDocumentRequests))
+        throw MethodNotFound(method);
+    const std::string path = PathOf(Member(params, "textDocument"));
+    if (method == "textDocument/documentSymbol") {
+        const std::string text = TextOf(path);
+        std::function<json(const sv::DocumentSymbol &)> convert = [&](const sv::DocumentSymbol &s) {
+            json children = json::array();
+            for (const auto &c : s.children)
+                children.push_back(convert(c));
+            return json{{"name", s.name.empty() ? std::string("?") : s.name},
+                        {"detail", s.detail},
+                        {"kind", SymbolKindOf(s.kind)},
+                        {"range", ToClient(text, s.range)},
+                        {"selectionRange", ToClient(text, s.selectionRange)},
+                        {"children", children}};
+        };
+        json out = json::array();
+        for (const auto &s : m_service->Symbols(path))
+            out.push_back(convert(s));
+        return out;
+    }
+    if (method == "textDocument/foldingRange") {
+        json out = json::array();
+        for (const auto &f : m_service->Folding(path))
+            out.push_back({{"startLine", f.startLine}, {"endLine", f.endLine}, {"kind", "region"}});
+        return out;
+    }
+    if (method == "textDocument/semanticTokens/full") {
+        const std::string text = TextOf(path);
+        const Lines lines(text);
+        json data = json::array();
+        int lastLine = 0, lastStart = 0;
+        for (const auto &t : m_service->SemanticTokens(path)) {
+            const std::string_view line = lines.Line(t.line);
+            const int start = korvaxlsp::ToClient(line, t.column, lines.Utf8(), m_units);
+            const int end = korvaxlsp::ToClient(line, t.column + t.length, lines.Utf8(), m_units);
+            const int kind = static_cast<int>(t.kind);
+            int modifiers = 0;
+            if (t.kind == sv::TokenKind::constant)
+                modifiers |= 1;
+            if (kind <= static_cast<int>(sv::TokenKind::define))
+                modifiers |= 2;
+            data.push_back(t.line - lastLine);
+            data.push_back(t.line == lastLine ? start - lastStart : start);
+            data.push_back(end - start);
+            data.push_back(kTokenTypeIndex[kind]);
+            data.push_back(modifiers);
+            lastLine = t.line;
+            lastStart = start;
+        }
+        return {{"data", data}};
+    }
+    if (method == "textDocument/codeAction") {
+        const std::string text = TextOf(path);
+        const json &r = Member(params, "range");
+        const sv::Range range{ToService(path, Member(r, "start")), ToService(path, Member(r, "end"))};
+        json out = json::array();
+        bool first = true;
+        for (const auto &fix : m_service->QuickFixes(path, range)) {
+            const json fixRange = ToClient(TextOf(fix.file), fix.range);
+            json diagnostic = {{"range", ToClient(TextOf(fix.diagnostic.file), fix.diagnostic.range)},
+                               {"severity", static_cast<int>(fix.diagnostic.severity)},
+                               {"code", fix.diagnostic.code},
+                               {"source", "korvax"},
+                               {"message", fix.diagnostic.message}};
+            out.push_back({{"title", fix.title},
+                           {"kind", "quickfix"},
+                           {"isPreferred", first},
+                           {"diagnostics", json::array({diagnostic})},
+                           {"edit",
+                            {{"changes",
+                              {{PathToUri(fix.file),
+                                json::array({{{"range", fixRange}, {"newText", fix.newText}}})}}}}}});
+            first = false;
+        }
+        return out;
+    }
+    // The rest answer at a position.
+    const sv::Position at = ToService(path, Member(params, "position"));
+    if (method == "textDocument/completion") {
+        json items = json::array();
+        for (const auto &c : m_service->Complete(path, at)) {
+            json item = {{"label", c.label}, {"kind", CompletionKindOf(c.kind)}, {"detail", c.detail}};
+            if (!c.documentation.empty())
+                item["documentation"] = {{"kind", "plaintext"}, {"value", c.documentation}};
+            items.push_back(std::move(item));
+        }
+        return {{"isIncomplete", false}, {"items", items}};
+    }
+    if (method == "textDocument/hover") {
+        auto hover = m_service->HoverAt(path, at);
+        if (!hover)
+            return nullptr;
+        return {{"contents", {{"kind", "plaintext"}, {"value", hover->text}}},
+                {"range", ToClient(TextOf(path), hover->range)}};
+    }
+    if (method == "textDocument/signatureHelp") {
+        auto help = m_service->SignatureAt(path, at);
+        if (!help)
+            return nullptr;
+        json parameters = json::array();
+        for (std::size_t i = 0; i < help->parameters.size(); ++i)
+            parameters.push_back({{"label", {help->parameters[i].first, help->parameters[i].second}},
+                                  {"documentation", help->parameterDocs[i]}});
+        return {{"signatures",
+                 json::array({{{"label", help->label},
+                               {"documentation", help->documentation},
+                               {"parameters", parameters}}})},
+                {"activeSignature", 0},
+                {"activeParameter", help->activeParameter}};
+    }
+    if (method == "textDocument/definition" || method == "textDocument/references") {
+        const bool declaration = params.contains("context") && params["context"].is_object() &&
+                                 params["context"].value("includeDeclaration", false);
+        const auto locations = method == "textDocument/definition"
+                                   ? m_service->Definition(path, at)
+                                   : m_service->References(path, at, declaration);
+        json out = json::array();
+        for (const auto &l : locations)
+            out.push_back(Location(l));
+        return out;
+    }
+    throw MethodNotFound(method);
+}
+
+void Server::Notification(const std::string &method, const json &params)
+{
+    if (method == "exit") {
+        m_exit = true;
+        return;
+    }
+    // Before initialize, notifications are dropped (the protocol says so).
+    if (!m_initialized || m_shutdown)
+        return;
+    if (method == "textDocument/didOpen") {
+        const json &doc = Member(params, "textDocument");
+        m_service->Open(PathOf(doc), Member(doc, "text").get<std::string>(),
+                        doc.value("version", 0));
+    } else if (method == "textDocument/didChange") {
+        const json &doc = Member(params, "textDocument");
+        const std::string path = PathOf(doc);
+        const int version = doc.value("version", 0);
+        // Each change's range is in the text the changes before it left, so
+        // they are converted and applied one by one.
+        for (const json &change : Member(params, "contentChanges")) {
+            sv::TextEdit edit;
+            edit.text = Member(change, "text").get<std::string>();
+            if (change.contains("range")) {
+                const json &r = change["range"];
+                edit.range = sv::Range{ToService(path, Member(r, "start")), ToService(path, Member(r, "end"))};
+            }
+            m_service->Change(path, {edit}, version);
+        }
+    } else if (method == "textDocument/didSave") {
+        m_service->Reanalyze(PathOf(Member(params, "textDocument")));
+    } else if (method == "textDocument/didClose") {
+        const std::string path = PathOf(Member(params, "textDocument"));
+        m_service->Close(path);
+    } else if (method == "workspace/didChangeConfiguration") {
+        if (params.contains("settings"))
+            Configure(params["settings"]);
+    }
+    // initialized, $/cancelRequest (every request is answered before the
+    // next is read), $/setTrace and the rest need nothing.
+}
+
+Server::json Server::Initialize(const json &params)
+{
+    if (params.contains("rootUri") && params["rootUri"].is_string())
+        m_root = UriToPath(params["rootUri"]);
+    bool utf8 = false;
+    if (params.contains("capabilities") && params["capabilities"].is_object()) {
+        const json &caps = params["capabilities"];
+        if (caps.contains("general") && caps["general"].is_object() &&
+            caps["general"].contains("positionEncodings") && caps["general"]["positionEncodings"].is_array())
+            for (const json &e : caps["general"]["positionEncodings"])
+                if (e == "utf-8")
+                    utf8 = true;
+        if (caps.contains("offsetEncoding") && caps["offsetEncoding"].is_array())
+            for (const json &e : caps["offsetEncoding"])
+                if (e == "utf-8")
+                    utf8 = true;
+    }
+    m_units = utf8 ? Units::utf8 : Units::utf16;
+
+    sv::ServiceOptions options;
+    options.debounceMilliseconds = 30;
+    options.loadProject = [](const std::string &file, std::string &error) -> std::optional<sv::Project> {
+        try {
+            return korvaxproject::LoadProjectFile(file);
+        } catch (const std::exception &e) {
+            error = e.what();
+            return std::nullopt;
+        }
+    };
+    options.publish = [this](const std::string &file, int version, const std::vector<sv::Diagnostic> &d) {
+        PublishDiagnostics(file, version, d);
+    };
+    m_service = std::make_unique<sv::AI_CLanguageService>(std::move(options));
+    m_initialized = true;
+    if (params.contains("initializationOptions") && params["initializationOptions"].is_object())
+        Configure(params["initializationOptions"]);
+
+    json legend = {{"tokenTypes", kLegendTypes}, {"tokenModifiers", kLegendModifiers}};
+    json capabilities = {
+        {"positionEncoding", utf8 ? "utf-8" : "utf-16"},
+        {"textDocumentSync", {{"openClose", true}, {"change", 2}, {"save", {{"includeText", false}}}}},
+        {"completionProvider", {{"triggerCharacters", {"(", "#", "\"", " "}}}},
+        {"hoverProvider", true},
+        {"signatureHelpProvider", {{"triggerCharacters", {" ", "("}}}},
+        {"definitionProvider", true},
+        {"referencesProvider", true},
+        {"documentSymbolProvider", true},
+        {"foldingRangeProvider", true},
+        {"semanticTokensProvider", {{"legend", legend}, {"full", true}}},
+        {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+    };
+    if (utf8)
+        capabilities["offsetEncoding"] = "utf-8";
+    return {{"capabilities", capabilities},
+            {"serverInfo", {{"name", "korvax-lsp"}, {"version", KORVAX_LSP_VERSION}}}};
+}
+
+void Server::Configure(const json &settings)
+{
+    // {"korvax": {...}} as the editors send it, or the object itself.
+    const json &value = settings.is_object() && settings.contains("korvax") ? settings["korvax"] : settings;
+    if (!value.is_object())
+        return;
+    sv::Project p = korvaxproject::ProjectFromJson(nlohmann::ordered_json::parse(value.dump()), {},
+                                                   "configuration");
+    auto resolve = [&](std::string &file) {
+        if (!file.empty() && !std::filesystem::path(file).is_absolute() && !m_root.empty())
+            file = (std::filesystem::path(m_root) / file).string();
+    };
+    resolve(p.topLevel);
+    for (std::string &f : p.extraFiles)
+        resolve(f);
+    m_defaults = p;
+    m_service->SetDefaults(p);
+}
+
+void Server::PublishDiagnostics(const std::string &file, int version,
+                                const std::vector<sv::Diagnostic> &diagnostics)
+{
+    const std::string text = TextOf(file);
+    json list = json::array();
+    for (const auto &d : diagnostics) {
+        json related = json::array();
+        for (const auto &r : d.related)
+            related.push_back({{"location", Location(r.location)}, {"message", r.message}});
+        json item = {{"range", ToClient(text, d.range)},
+                     {"severity", static_cast<int>(d.severity)},
+                     {"code", d.code},
+                     {"source", "korvax"},
+                     {"message", d.message}};
+        if (!related.empty())
+            item["relatedInformation"] = related;
+        if (!d.suggestions.empty())
+            item["data"] = {{"suggestions", d.suggestions}};
+        list.push_back(std::move(item));
+    }
+    json params = {{"uri", PathToUri(file)}, {"diagnostics", list}};
+    if (version >= 0)
+        params["version"] = version;
+    Notify("textDocument/publishDiagnostics", params);
+}
+
+std::string Server::PathOf(const json &textDocument) const
+{
+    const std::string path = UriToPath(Member(textDocument, "uri").get<std::string>());
+    if (path.empty())
+        throw InvalidParams("only file: URIs are served");
+    return sv::AI_CLanguageService::NormalPath(path);
+}
+
+std::string Server::TextOf(const std::string &path) const
+{
+    if (auto text = m_service->Text(path))
+        return *text;
+    return ReadFile(path);
+}
+
+sv::Position Server::ToService(const std::string &path, const json &position) const
+{
+    const int line = Member(position, "line").get<int>();
+    const int character = Member(position, "character").get<int>();
+    if (line < 0 || character < 0)
+        throw InvalidParams("a position is never negative");
+    const std::string text = TextOf(path);
+    const Lines lines(text);
+    return {line, FromClient(lines.Line(line), character, lines.Utf8(), m_units)};
+}
+
+Server::json Server::ToClient(const std::string &text, sv::Range range) const
+{
+    const Lines lines(text);
+    auto convert = [&](sv::Position p) {
+        return json{{"line", p.line},
+                    {"character", korvaxlsp::ToClient(lines.Line(p.line), p.column, lines.Utf8(), m_units)}};
+    };
+    return {{"start", convert(range.start)}, {"end", convert(range.end)}};
+}
+
+Server::json Server::Location(const sv::Location &location) const
+{
+    return {{"uri", PathToUri(location.file)}, {"range", ToClient(TextOf(location.file), location.range)}};
+}
+
+void Server::Reply(const json &id, const json &result)
+{
+    m_transport.Write(json{{"jsonrpc", "2.0"}, {"id", id}, {"result", result}}.dump(
+        -1, ' ', false, json::error_handler_t::replace));
+}
+
+void Server::ReplyError(const json &id, int code, const std::string &message)
+{
+    m_transport.Write(json{{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}}
+                          .dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+void Server::Notify(const std::string &method, const json &params)
+{
+    m_transport.Write(json{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}}.dump(
+        -1, ' ', false, json::error_handler_t::replace));
+}
+
+} // namespace korvaxlsp

@@ -1,0 +1,111 @@
+#include "projectfile.h"
+
+#include "korvax/symbols/gamesettings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <climits>
+#include <fstream>
+#include <iterator>
+
+namespace korvaxproject {
+
+namespace {
+
+int Int32(const nlohmann::ordered_json &v, const std::string &what)
+{
+    if (!v.is_number_integer() || v.get<long long>() < INT_MIN || v.get<long long>() > INT_MAX)
+        throw ProjectFileError(what + " must be a 32-bit integer");
+    return static_cast<int>(v.get<long long>());
+}
+
+std::string Text(const nlohmann::ordered_json &v, const std::string &what)
+{
+    if (!v.is_string() || v.get<std::string>().empty())
+        throw ProjectFileError(what + " must be a non-empty string");
+    return v.get<std::string>();
+}
+
+// The game setting the key names (the checker's --setting keys).
+const AI_GameSettingInfo *FindSetting(const std::string &key)
+{
+    for (const AI_GameSettingInfo &info : AI_GameSettingTable())
+        if (key == info.pszKey)
+            return &info;
+    return nullptr;
+}
+
+std::string SettingKeys()
+{
+    std::string out;
+    for (const AI_GameSettingInfo &info : AI_GameSettingTable())
+        out += std::string(out.empty() ? "" : ", ") + info.pszKey;
+    return out;
+}
+
+} // namespace
+
+korvax::service::Project ProjectFromJson(const nlohmann::ordered_json &value,
+                                         korvax::service::Project p, const std::string &where)
+{
+    if (!value.is_object())
+        throw ProjectFileError(where + ": expected an object");
+    for (const auto &[key, v] : value.items()) {
+        const std::string at = where + ": \"" + key + "\"";
+        if (key == "topLevel") {
+            p.topLevel = Text(v, at);
+        } else if (key == "extraFiles") {
+            if (!v.is_array())
+                throw ProjectFileError(at + " must be an array of file names");
+            p.extraFiles.clear();
+            for (const auto &f : v)
+                p.extraFiles.push_back(Text(f, at + " entry"));
+        } else if (key == "constants") {
+            if (!v.is_object())
+                throw ProjectFileError(at + " must be an object of NAME: value");
+            p.constants.clear();
+            for (const auto &[name, c] : v.items()) {
+                if (name.empty())
+                    throw ProjectFileError(at + ": a constant's name is empty");
+                p.constants.emplace_back(name, Int32(c, at + " \"" + name + "\""));
+            }
+        } else if (key == "settings") {
+            if (!v.is_object())
+                throw ProjectFileError(at + " must be an object of KEY: value");
+            for (const auto &[name, s] : v.items()) {
+                const AI_GameSettingInfo *k = FindSetting(name);
+                if (!k)
+                    throw ProjectFileError(at + ": unknown setting \"" + name + "\" (one of " +
+                                           SettingKeys() + ")");
+                p.settings.*(k->pMember) = Int32(s, at + " \"" + name + "\"");
+            }
+        } else if (key == "expandBlocks") {
+            if (!v.is_boolean())
+                throw ProjectFileError(at + " must be true or false");
+            p.expand = v.get<bool>();
+        } else {
+            throw ProjectFileError(where + ": unknown key \"" + key +
+                                   "\" (topLevel, extraFiles, constants, settings, expandBlocks)");
+        }
+    }
+    return p;
+}
+
+korvax::service::Project LoadProjectFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw ProjectFileError(path + ": cannot be read");
+    nlohmann::ordered_json value;
+    try {
+        value = nlohmann::ordered_json::parse(std::istreambuf_iterator<char>(in),
+                                              std::istreambuf_iterator<char>());
+    } catch (const nlohmann::json::exception &e) {
+        throw ProjectFileError(path + ": not valid JSON: " + e.what());
+    }
+    korvax::service::Project p = ProjectFromJson(value, {}, path);
+    p.file = path;
+    return p;
+}
+
+} // namespace korvaxproject

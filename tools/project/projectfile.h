@@ -1,0 +1,45 @@
+#ifndef KORVAX_TOOLS_PROJECTFILE_H
+#define KORVAX_TOOLS_PROJECTFILE_H
+
+// The project file (korvax.json) of a strategy's folder: the top-level file,
+// extra files, extra constants, game settings and the expansion switch, as
+// the checker and the language server read it.
+//
+//   {
+//     "topLevel": "strategy.per",
+//     "extraFiles": ["common.per"],
+//     "constants": {"ATTACK-SIZE": 12},
+//     "settings": {"map-size": 2, "civ": 3},
+//     "expandBlocks": true
+//   }
+//
+// Every key is optional; paths are relative to the project file's folder
+// (the caller resolves them); constants keep their order.
+
+#include "korvax/service/service.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace korvaxproject {
+
+class ProjectFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the file; throws ProjectFileError naming the file and the fault.
+korvax::service::Project LoadProjectFile(const std::string &path);
+
+// The same from a JSON value (a project file's content, or an editor's
+// configuration object), applied over base; where names the source in
+// messages.
+korvax::service::Project ProjectFromJson(const nlohmann::ordered_json &value,
+                                         korvax::service::Project base,
+                                         const std::string &where);
+
+} // namespace korvaxproject
+
+#endif
