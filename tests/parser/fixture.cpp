@@ -11,7 +11,6 @@ void ParserTest::SetUp()
 void ParserTest::TearDown()
 {
     m_parser.reset();
-    m_strategy.reset();
     ScriptTest::TearDown();
 }
 

@@ -30,8 +30,8 @@ Outcome Capture(Fn fn)
     return outcome;
 }
 
-// Every test gets the built-in vocabulary, a fresh strategy and an empty
-// scratch directory.
+// Every test gets the built-in vocabulary, a fresh strategy (m_strategy)
+// with its parser and an empty scratch directory.
 class ParserTest : public korvaxtest::ScriptTest {
 protected:
     void SetUp() override;
@@ -46,7 +46,6 @@ protected:
     // Starts a new strategy with these settings (the old one is destroyed).
     void NewStrategy(const AI_GameSettings &settings);
 
-    std::unique_ptr<AI_CStrategy> m_strategy;
     std::unique_ptr<AI_CParser> m_parser;
     int m_nFiles = 0;
 };

@@ -42,4 +42,13 @@ std::string Printed(const AI_CObject &object, int level)
     return os.str();
 }
 
+std::size_t Count(std::string_view text, std::string_view needle)
+{
+    std::size_t n = 0;
+    for (std::size_t at = text.find(needle); at != std::string_view::npos;
+         at = text.find(needle, at + needle.size()))
+        ++n;
+    return n;
+}
+
 } // namespace korvaxtest

@@ -4,8 +4,10 @@
 // Reading what the library gave: how a call ended, and what an object
 // prints.
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class AI_CObject;
 
@@ -29,6 +31,9 @@ Outcome Capture(const std::function<void()> &fn);
 
 // The object's pretty-print from the given indentation level.
 std::string Printed(const AI_CObject &object, int level = 0);
+
+// How many times needle occurs in text, without overlaps.
+std::size_t Count(std::string_view text, std::string_view needle);
 
 } // namespace korvaxtest
 

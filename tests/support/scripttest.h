@@ -1,6 +1,7 @@
 #ifndef KORVAX_TESTS_SUPPORT_SCRIPTTEST_H
 #define KORVAX_TESTS_SUPPORT_SCRIPTTEST_H
 
+#include "tests/support/results.h"
 #include "tests/support/scratchdir.h"
 #include "tests/support/vocabulary.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,6 +25,7 @@ protected:
 
     void TearDown() override
     {
+        m_strategy.reset();
         AI_DeleteConstants();
         AI_CParser::EnableExpandBlocks(1);
         SetRandomSource(nullptr);
@@ -37,8 +40,17 @@ protected:
         return m_scratch.Write(name, bytes);
     }
 
+    // A fresh strategy over the top-level file, analysed; the strategy stays
+    // in m_strategy for the test to inspect.
+    Outcome Analyse(const std::string &path)
+    {
+        m_strategy = std::make_unique<AI_CStrategy>("Strategy", path.c_str(), AI_gsSettings);
+        return Capture([&] { m_strategy->Analyze(); });
+    }
+
     const ScratchDir m_scratch;
     const std::filesystem::path m_dir = m_scratch.Dir();
+    std::unique_ptr<AI_CStrategy> m_strategy;
 };
 
 } // namespace korvaxtest

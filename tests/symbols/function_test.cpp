@@ -1,6 +1,8 @@
 // AI_CFunction, the signature record.
 
-#include "fixture.h"
+#include "korvax/symbols/symbols.h"
+
+#include <gtest/gtest.h>
 
 #include <type_traits>
 #include <vector>

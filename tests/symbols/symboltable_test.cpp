@@ -1,13 +1,18 @@
 // The symbol table's lookups, classification, registration and
 // removal, with its quirks.
 
-#include "fixture.h"
+#include "tests/support/vocabularytest.h"
 
 #include <climits>
 #include <string>
 #include <vector>
 
 namespace {
+
+using korvaxtest::Vocabulary;
+using korvaxtest::EmptyTables;
+using korvaxtest::CountRegistered;
+using korvaxtest::CountIds;
 
 // Taken before any test runs (static initialisation of this program): the
 // first constant registered in a process gets 4001.

@@ -1,6 +1,6 @@
 // AI_IsOfType over the 37 parameter type codes.
 
-#include "fixture.h"
+#include "tests/support/vocabularytest.h"
 
 #include <climits>
 #include <set>
@@ -8,6 +8,9 @@
 #include <vector>
 
 namespace {
+
+using korvaxtest::Vocabulary;
+using korvaxtest::EmptyTables;
 
 // What each code accepts, the boundaries the tests below probe.
 struct Range {

@@ -1,7 +1,7 @@
 // The built-in facts, actions, defines and parameter
 // symbols, and AI_Define.
 
-#include "fixture.h"
+#include "tests/support/vocabularytest.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +10,10 @@
 #include <vector>
 
 namespace {
+
+using korvaxtest::Vocabulary;
+using korvaxtest::CountRegistered;
+using korvaxtest::CountIds;
 
 using Params = std::vector<int>;
 

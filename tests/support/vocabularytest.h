@@ -1,11 +1,16 @@
-#ifndef TESTS_SYMBOLS_FIXTURE_H
-#define TESTS_SYMBOLS_FIXTURE_H
+#ifndef KORVAX_TESTS_SUPPORT_VOCABULARYTEST_H
+#define KORVAX_TESTS_SUPPORT_VOCABULARYTEST_H
+
+// Fixtures for the tests that change the symbol table itself, and counts of
+// what it holds.
 
 #include "korvax/symbols/symbols.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace korvaxtest {
 
 // The symbol table is process-wide. Every test starts from a known state
 // and leaves the standard one behind: the built-in vocabulary, no
@@ -49,5 +54,7 @@ int CountIds(unsigned int first, unsigned int last, Pred pred)
         n += pred(id) != 0;
     return n;
 }
+
+} // namespace korvaxtest
 
 #endif
