@@ -8,16 +8,25 @@
 # Needs: xvfb-run (package xvfb), a build with the editor and the tests.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${1:-$here/build}
+build=$(cd "${1:-$here/build}" && pwd)
 
 cmake --build "$build" --target scrivet_screenshots
 program="$build/tests/analyzer/scrivet_screenshots"
 
 store=$(mktemp -d)
-trap 'rm -rf "$store"' EXIT
+# The example is shown from a folder of the same name on every machine, so
+# that no path of the machine taking the pictures shows in them.
+scripts=/tmp/scrivet-screenshots/Scripts
+if [ -e /tmp/scrivet-screenshots ]; then
+  echo "screenshots.sh: /tmp/scrivet-screenshots exists (another run?); remove it first" >&2
+  exit 1
+fi
+trap 'rm -rf "$store" /tmp/scrivet-screenshots' EXIT
 mkdir -m 700 "$store/runtime"
+mkdir -p "$scripts"
+cp "$here"/examples/*.per "$scripts/"
 
-cd "$here"
+cd "$scripts"
 XDG_CONFIG_HOME="$store/config" XDG_RUNTIME_DIR="$store/runtime" QT_QPA_PLATFORM=xcb \
   xvfb-run -a -s "-screen 0 1280x900x24" \
-  "$program" examples/strategy.per "$here/docs/screenshots"
+  "$program" strategy.per "$here/docs/screenshots"

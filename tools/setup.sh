@@ -24,7 +24,7 @@ for arg in "$@"; do
 done
 
 packages=(g++ cmake ninja-build flex bison re2c qt6-base-dev libgtest-dev libgmock-dev
-          libcli11-dev libbenchmark-dev fonts-dejavu-core xvfb xauth python3
+          libcli11-dev libbenchmark-dev libx11-dev fonts-dejavu-core xvfb xauth python3
           nlohmann-json3-dev neovim libkf5syntaxhighlighting-tools)
 missing=()
 for p in "${packages[@]}"; do

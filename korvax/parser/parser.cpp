@@ -112,12 +112,7 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     AI_pszParseFilename = pszFilename;
     AI_pParser = this;
     AI_ScanBegin();
-    try {
-        return ParseFile(pszFilename);
-    } catch (const std::bad_alloc &) {
-        // Said with the file being read and the line reached.
-        throw AI_CScanFailure(pszFilename, AI_nParseLine, "out of memory");
-    }
+    return ParseFile(pszFilename);
 }
 
 AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)

@@ -133,8 +133,8 @@ private:
 };
 
 // What a parse raises when it cannot go on for a reason outside the script:
-// the file could not be read ("input in flex scanner failed"), or memory ran
-// out ("out of memory"). The message names the file and the line reached in
+// the file could not be read ("input in flex scanner failed"), or its text
+// did not fit in memory ("out of memory"). The message names the file and the line reached in
 // the analyzer's form, "<file>(<line>): <text>". Owns its texts.
 class KORVAX_API AI_CScanFailure : public CException {
     DECLARE_DYNAMIC(AI_CScanFailure)
@@ -178,8 +178,9 @@ public:
     // registered under exactly this name, or the file read, parsed and
     // registered now. Throws AI_CParseException for an error in the script,
     // CFileException when the file cannot be opened or is not a regular file,
-    // and AI_CScanFailure when it cannot be read or memory runs out while it
-    // is parsed; nothing of a failed parse survives it.
+    // AI_CScanFailure when it cannot be read or its text does not fit in
+    // memory, and std::bad_alloc when memory runs out while the parse builds
+    // the objects; nothing of a failed parse survives it.
     AI_CCommandList *Parse(char const *pszFilename);
 
     // Raises the syntax error with the parser's message; never returns.

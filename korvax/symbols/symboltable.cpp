@@ -2,59 +2,90 @@
 // every lookup, classification, registration and removal over them.
 
 #include "korvax/symbols/symbols.h"
+#include "korvax/symbols/flatmap_p.h"
 #include "korvax/symbols/symboltable_p.h"
 
+#include <bitset>
 #include <cstddef>
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// A key of the name table: the name and its hash, computed once when the
-// name is registered. The standard table keeps no hash of its own for a
-// custom hasher and hashes the stored names again while it walks a bucket,
-// to see where the bucket ends; that was about half the time of a lookup,
-// and the parser looks up every symbol of a script.
-struct Name {
-    std::string text;
-    std::size_t hash;
-};
+using korvax::symbols::FlatMap;
 
-std::size_t HashOf(std::string_view text) noexcept
+// A hash of a name, eight bytes at a time: names are short, and the parser
+// looks one up for every symbol of a script.
+std::uint64_t HashOf(std::string_view text) noexcept
 {
-    return std::hash<std::string_view>{}(text);
+    std::uint64_t hash = 0x243F6A8885A308D3ull ^ text.size();
+    const char *p = text.data();
+    std::size_t n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 32;
+    }
+    if (n > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, n);
+        hash = (hash ^ word) * 0xC4CEB9FE1A85EC53ull;
+        hash ^= hash >> 29;
+    }
+    return hash;
 }
 
-// Hash and equality that let the name table be searched with a
-// std::string_view, so a lookup by char const * allocates nothing.
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return HashOf(s); }
-    std::size_t operator()(Name const &name) const noexcept { return name.hash; }
+// A key of the name table: the name and its hash, computed once when the
+// name is registered.
+struct Name {
+    std::string text;
+    std::uint64_t hash;
 };
 
-struct NameEqual {
-    using is_transparent = void;
-    bool operator()(Name const &a, Name const &b) const noexcept { return a.text == b.text; }
-    bool operator()(std::string_view a, Name const &b) const noexcept { return a == b.text; }
-    bool operator()(Name const &a, std::string_view b) const noexcept { return a.text == b; }
+// Names compared byte for byte; a lookup by std::string_view allocates
+// nothing.
+struct NameOps {
+    static std::uint64_t Hash(const Name &name) noexcept { return name.hash; }
+    static std::uint64_t Hash(std::string_view text) noexcept { return HashOf(text); }
+    static bool Equal(const Name &stored, const Name &name, std::uint64_t hash) noexcept
+    {
+        return stored.hash == hash && stored.text == name.text;
+    }
+    static bool Equal(const Name &stored, std::string_view text, std::uint64_t hash) noexcept
+    {
+        return stored.hash == hash && stored.text == text;
+    }
+};
+
+struct IdOps {
+    static std::uint64_t Hash(unsigned int nSID) noexcept { return nSID; }
+    static bool Equal(unsigned int stored, unsigned int nSID, std::uint64_t) noexcept
+    {
+        return stored == nSID;
+    }
 };
 
 struct SymbolTable {
     // name -> id, every class; keys compared byte for byte.
-    std::unordered_map<Name, unsigned int, NameHash, NameEqual> names;
+    FlatMap<Name, unsigned int, NameOps> names;
     // id -> name, every class; an id is registered when it has an entry.
-    std::unordered_map<unsigned int, std::string> ids;
+    FlatMap<unsigned int, std::string, IdOps> ids;
+    // Which ids below kDirectIds have an entry in ids: the classification
+    // tests of the built-in classes ask a bit, not the table.
+    static constexpr unsigned int kDirectIds = 4096;
+    std::bitset<kDirectIds> registered;
     // fact id -> signature record, owned.
-    std::unordered_map<unsigned int, std::unique_ptr<AI_CFunction>> facts;
+    FlatMap<unsigned int, std::unique_ptr<AI_CFunction>, IdOps> facts;
     // action id -> signature record, owned.
-    std::unordered_map<unsigned int, std::unique_ptr<AI_CFunction>> actions;
+    FlatMap<unsigned int, std::unique_ptr<AI_CFunction>, IdOps> actions;
     // constant id -> value list (never empty), owned.
-    std::unordered_map<unsigned int, std::vector<int>> constants;
+    FlatMap<unsigned int, std::vector<int>, IdOps> constants;
     // The next constant's id; only ever grows.
     unsigned int nextConstant = 4001;
 };
@@ -67,32 +98,51 @@ SymbolTable &Table()
     return table;
 }
 
+// Every registration is all or nothing: it first makes whatever it needs
+// (copies of the name, the record or value list, room in each table it
+// writes), which may fail and changes nothing, and then commits, which
+// cannot fail.
+
+// A name ready to be interned: its copies for both tables, with room
+// reserved in both.
+struct PreparedName {
+    Name key;
+    std::string text;
+};
+
+PreparedName PrepareName(char const *pszName)
+{
+    std::string_view name = pszName ? pszName : "";
+    PreparedName prepared{Name{std::string(name), HashOf(name)}, std::string(name)};
+    SymbolTable &t = Table();
+    t.names.Reserve(1);
+    t.ids.Reserve(1);
+    return prepared;
+}
+
 // Sets name -> id and id -> name, overwriting whatever either held; nothing
 // else is tested (interning).
-void Intern(unsigned int nSID, char const *pszName)
+void Intern(unsigned int nSID, PreparedName &&name) noexcept
 {
     SymbolTable &t = Table();
-    std::string_view name = pszName ? pszName : "";
-    auto it = t.names.find(name);
-    if (it != t.names.end())
-        it->second = nSID;
-    else
-        t.names.emplace(Name{std::string(name), HashOf(name)}, nSID);
-    t.ids.insert_or_assign(nSID, std::string(name));
+    t.names.Assign(std::move(name.key), unsigned(nSID));
+    t.ids.Assign(unsigned(nSID), std::move(name.text));
+    if (nSID < SymbolTable::kDirectIds)
+        t.registered.set(nSID);
 }
 
 // The first half of removing one symbol: unregister the id and drop its
 // name's entry from the name table. Returns whether the id was registered.
-bool Unregister(unsigned int nSID)
+bool Unregister(unsigned int nSID) noexcept
 {
     SymbolTable &t = Table();
-    auto it = t.ids.find(nSID);
-    if (it == t.ids.end())
+    auto *entry = t.ids.Find(nSID);
+    if (!entry)
         return false;
-    auto name = t.names.find(std::string_view(it->second));
-    if (name != t.names.end())
-        t.names.erase(name);
-    t.ids.erase(it);
+    t.names.Erase(std::string_view(entry->value));
+    t.ids.Erase(nSID);
+    if (nSID < SymbolTable::kDirectIds)
+        t.registered.reset(nSID);
     return true;
 }
 
@@ -111,16 +161,18 @@ int Classify(unsigned int nSID, unsigned int first, unsigned int last)
 template <typename Map>
 void DeleteClass(Map &map)
 {
-    for (auto const &entry : map)
-        Unregister(entry.first);
-    map.clear();
+    map.ForEach([](auto const &entry) { Unregister(entry.key); });
+    map.Clear();
 }
 
 } // namespace
 
 bool korvax::symbols::IsRegistered(unsigned int nSID)
 {
-    return Table().ids.contains(nSID);
+    SymbolTable const &t = Table();
+    if (nSID < SymbolTable::kDirectIds)
+        return t.registered.test(nSID);
+    return t.ids.Find(nSID) != nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -131,39 +183,34 @@ unsigned int AI_Symbol(char const *pszName)
 {
     if (!pszName)
         return 0;
-    SymbolTable const &t = Table();
-    auto it = t.names.find(std::string_view(pszName));
-    return it == t.names.end() ? 0 : it->second;
+    auto const *entry = Table().names.Find(std::string_view(pszName));
+    return entry ? entry->value : 0;
 }
 
 std::string AI_String(unsigned int nSID)
 {
-    SymbolTable const &t = Table();
-    auto it = t.ids.find(nSID);
-    return it == t.ids.end() ? std::string() : it->second;
+    auto const *entry = Table().ids.Find(nSID);
+    return entry ? entry->value : std::string();
 }
 
 AI_CFunction const *AI_Fact(unsigned int nSID)
 {
-    SymbolTable const &t = Table();
-    auto it = t.facts.find(nSID);
-    return it == t.facts.end() ? nullptr : it->second.get();
+    auto const *entry = Table().facts.Find(nSID);
+    return entry ? entry->value.get() : nullptr;
 }
 
 AI_CFunction const *AI_Action(unsigned int nSID)
 {
-    SymbolTable const &t = Table();
-    auto it = t.actions.find(nSID);
-    return it == t.actions.end() ? nullptr : it->second.get();
+    auto const *entry = Table().actions.Find(nSID);
+    return entry ? entry->value.get() : nullptr;
 }
 
 int AI_Constant(unsigned int nSID, int nIndex)
 {
-    SymbolTable const &t = Table();
-    auto it = t.constants.find(nSID);
-    if (it == t.constants.end())
+    auto const *entry = Table().constants.Find(nSID);
+    if (!entry)
         return AI_NoValue;
-    std::vector<int> const &values = it->second;
+    std::vector<int> const &values = entry->value;
     if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= values.size())
         return AI_NoValue;
     return values[static_cast<std::size_t>(nIndex)];
@@ -192,8 +239,11 @@ void AI_AddFact(unsigned int nSID, char const *pszName, int nParam1,
 {
     auto record = std::make_unique<AI_CFunction>(
         nSID, pszName, nParam1, nParam2, nParam3, nParam4, nParam5, nParam6);
-    Intern(nSID, pszName);
-    Table().facts.insert_or_assign(nSID, std::move(record));
+    PreparedName name = PrepareName(pszName);
+    SymbolTable &t = Table();
+    t.facts.Reserve(1);
+    Intern(nSID, std::move(name));
+    t.facts.Assign(unsigned(nSID), std::move(record));
 }
 
 void AI_AddAction(unsigned int nSID, char const *pszName, int nParam1,
@@ -202,36 +252,41 @@ void AI_AddAction(unsigned int nSID, char const *pszName, int nParam1,
 {
     auto record = std::make_unique<AI_CFunction>(
         nSID, pszName, nParam1, nParam2, nParam3, nParam4, nParam5, nParam6);
-    Intern(nSID, pszName);
-    Table().actions.insert_or_assign(nSID, std::move(record));
+    PreparedName name = PrepareName(pszName);
+    SymbolTable &t = Table();
+    t.actions.Reserve(1);
+    Intern(nSID, std::move(name));
+    t.actions.Assign(unsigned(nSID), std::move(record));
 }
 
 void AI_AddDefine(unsigned int nSID, char const *pszName)
 {
-    Intern(nSID, pszName);
+    Intern(nSID, PrepareName(pszName));
 }
 
 void AI_AddParam(unsigned int nSID, char const *pszName)
 {
-    Intern(nSID, pszName);
+    Intern(nSID, PrepareName(pszName));
 }
 
 unsigned int AI_AddConstant(char const *pszName, int nValue)
 {
+    std::vector<int> values{nValue};
+    PreparedName name = PrepareName(pszName);
     SymbolTable &t = Table();
-    unsigned int nSID = t.nextConstant;
-    Intern(nSID, pszName);
-    t.constants.insert_or_assign(nSID, std::vector<int>{nValue});
+    t.constants.Reserve(1);
+    const unsigned int nSID = t.nextConstant;
+    Intern(nSID, std::move(name));
+    t.constants.Assign(unsigned(nSID), std::move(values));
     ++t.nextConstant;
     return nSID;
 }
 
 void AI_AddConstantValue(unsigned int nSID, int nValue)
 {
-    SymbolTable &t = Table();
-    auto it = t.constants.find(nSID);
-    if (it != t.constants.end())
-        it->second.push_back(nValue);
+    // push_back leaves the list as it was when it fails.
+    if (auto *entry = Table().constants.Find(nSID))
+        entry->value.push_back(nValue);
 }
 
 // ---------------------------------------------------------------------------
@@ -244,7 +299,7 @@ int AI_DeleteFact(unsigned int nSID)
 {
     if (!Unregister(nSID))
         return 0;
-    Table().facts.erase(nSID);
+    Table().facts.Erase(nSID);
     return 1;
 }
 
@@ -252,7 +307,7 @@ int AI_DeleteAction(unsigned int nSID)
 {
     if (!Unregister(nSID))
         return 0;
-    Table().actions.erase(nSID);
+    Table().actions.Erase(nSID);
     return 1;
 }
 
@@ -264,7 +319,7 @@ int AI_DeleteConstant(unsigned int nSID)
 {
     if (!Unregister(nSID))
         return 0;
-    Table().constants.erase(nSID);
+    Table().constants.Erase(nSID);
     return 1;
 }
 
@@ -280,7 +335,8 @@ void AI_DeleteAll()
     AI_DeleteActions();
     AI_DeleteConstants();
     SymbolTable &t = Table();
-    t.ids.clear();
-    t.names.clear();
+    t.ids.Clear();
+    t.registered.reset();
+    t.names.Clear();
     // The next-constant counter keeps its value.
 }

@@ -59,6 +59,6 @@ void CAConstantsPage::fillControls()
     QList<QTreeWidgetItem *> items;
     items.reserve(qsizetype(rows.size()));
     for (const Row &row : rows)
-        items.append(CreateNameValueRow(FromLibrary(row.name), QString::fromStdString(row.values)));
+        items.append(CreateNameValueRow(DisplayText(row.name), QString::fromStdString(row.values)));
     m_list->addTopLevelItems(items);
 }

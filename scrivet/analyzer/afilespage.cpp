@@ -7,6 +7,7 @@
 #include "korvax/base/path.h"
 #include "korvax/strategy/strategy.h"
 
+#include <QCollator>
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -18,6 +19,25 @@ namespace {
 // Each item keeps the name exactly as the library registered it, which is
 // the key of its command list.
 constexpr int NameRole = Qt::UserRole;
+
+// Sorts as the platform's sorted list box does: by the user's locale, case
+// aside; names equal that way go by their characters, so the order is fixed.
+class CFileItem : public QListWidgetItem
+{
+public:
+    using QListWidgetItem::QListWidgetItem;
+
+    bool operator<(const QListWidgetItem &other) const override
+    {
+        static const QCollator collator = [] {
+            QCollator made;
+            made.setCaseSensitivity(Qt::CaseInsensitive);
+            return made;
+        }();
+        const int order = collator.compare(text(), other.text());
+        return order != 0 ? order < 0 : text() < other.text();
+    }
+};
 
 } // namespace
 
@@ -51,7 +71,7 @@ void CAFilesPage::fillControls()
 {
     m_list->clear();
     for (const auto &entry : m_pStrategy->GetCommandLists()) {
-        auto *item = new QListWidgetItem(FromLibrary(entry.GetName()));
+        auto *item = new CFileItem(DisplayText(entry.GetName()));
         item->setData(NameRole, QByteArray::fromStdString(entry.GetName()));
         m_list->addItem(item);
     }
@@ -62,10 +82,10 @@ void CAFilesPage::prettyPrint()
     const QListWidgetItem *item = m_list->currentItem();
     if (!item || !item->isSelected())
         return;
-    const AI_CCommandList *commands =
-        m_pStrategy->CommandList(item->data(NameRole).toByteArray().constData());
-    if (commands)
-        PrettyPrintToChosenFile(m_app, this, item->text() + QStringLiteral(".ppf.per"), *commands);
+    const std::string name = item->data(NameRole).toByteArray().toStdString();
+    if (const AI_CCommandList *commands = m_pStrategy->CommandList(name.c_str()))
+        PrettyPrintToChosenFile(m_app, this, FromLibrary(name) + QStringLiteral(".ppf.per"),
+                                *commands);
 }
 
 void CAFilesPage::open()

@@ -38,7 +38,9 @@ CAGeneralPage::CAGeneralPage(CAnalyzerHost &app, QWidget *parent)
     const auto &fields = GameSettingFields();
     for (std::size_t i = 0; i < fields.size(); ++i)
         addValue(settings, int(i), Labelled(fields[i].label));
-    addValue(settings, int(fields.size()), kExpandBlocks);
+
+    auto *expandBlocks = new QGridLayout;
+    addValue(expandBlocks, 0, kExpandBlocks);
 
     auto *statisticsBox = new QGroupBox(QStringLiteral("Overall statistics"), this);
     auto *statistics = new QGridLayout(statisticsBox);
@@ -52,6 +54,7 @@ CAGeneralPage::CAGeneralPage(CAnalyzerHost &app, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(settingsBox);
+    layout->addLayout(expandBlocks);
     layout->addWidget(statisticsBox);
     layout->addWidget(prettyPrint, 0, Qt::AlignRight);
     layout->addStretch();
@@ -77,7 +80,7 @@ QString CAGeneralPage::valueText(const QString &label) const
 
 void CAGeneralPage::fillControls()
 {
-    m_values[kTopLevelFile]->setText(FromLibrary(m_pStrategy->GetFilename()));
+    m_values[kTopLevelFile]->setText(DisplayText(m_pStrategy->GetFilename()));
     const AI_GameSettings &settings = m_pStrategy->GetGameSettings();
     for (const CGameSettingField &field : GameSettingFields())
         m_values[Labelled(field.label)]->setText(GameSettingText(field, settings.*field.member));

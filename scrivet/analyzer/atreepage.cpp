@@ -1,6 +1,7 @@
 #include "scrivet/analyzer/atreepage.h"
 
 #include "scrivet/analyzer/librarytext.h"
+#include "scrivet/widgets/linedtreewidget.h"
 
 #include "korvax/model/model.h"
 #include "korvax/strategy/strategy.h"
@@ -16,7 +17,7 @@ class CObjectItem : public QTreeWidgetItem
 {
 public:
     CObjectItem(AI_CObject *object, bool mayHaveChildren)
-        : QTreeWidgetItem({FromLibrary(object->GetDescription())})
+        : QTreeWidgetItem({DisplayText(object->GetDescription())})
         , m_object(object)
     {
         if (!mayHaveChildren) {
@@ -53,7 +54,7 @@ private:
 
 CATreePage::CATreePage(CAnalyzerHost &app, QWidget *parent)
     : CResultsPage(QStringLiteral("Rules"), app, parent)
-    , m_tree(new QTreeWidget(this))
+    , m_tree(new CLinedTreeWidget(this))
 {
     m_tree->setObjectName(QStringLiteral("rules"));
     m_tree->setHeaderHidden(true);

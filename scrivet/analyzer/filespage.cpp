@@ -4,11 +4,19 @@
 
 #include <QListWidget>
 
+namespace {
+
+constexpr int MinimumPathCharacters = 50;
+
+} // namespace
+
 CFilesPage::CFilesPage(QWidget *parent)
     : CEntryListPage(QStringLiteral("Files"), QStringLiteral("Files"), parent)
     , m_list(new QListWidget(this))
 {
     m_list->setObjectName(QStringLiteral("files"));
+    // Room for a path of some length; longer ones scroll.
+    m_list->setMinimumWidth(m_list->fontMetrics().averageCharWidth() * MinimumPathCharacters);
     setView(m_list);
 }
 

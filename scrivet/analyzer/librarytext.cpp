@@ -15,8 +15,13 @@ std::string ToLibrary(const QString &text)
 
 QString DisplayText(const char *text)
 {
+    return DisplayText(std::string(text));
+}
+
+QString DisplayText(const std::string &text)
+{
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QByteArrayView bytes(text);
+    const QByteArrayView bytes(text.data(), qsizetype(text.size()));
     QString decoded = utf8.decode(bytes);
     return utf8.hasError() ? QString::fromLatin1(bytes) : decoded;
 }

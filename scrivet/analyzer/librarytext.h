@@ -15,6 +15,7 @@ std::string ToLibrary(const QString &text);
 // A message of the library for the user: UTF-8 when it is valid UTF-8,
 // otherwise each byte as Latin-1, as script files are shown.
 QString DisplayText(const char *text);
+QString DisplayText(const std::string &text);
 
 // The path to open a file through the standard library.
 std::filesystem::path FileSystemPath(const QString &path);

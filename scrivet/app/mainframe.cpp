@@ -8,7 +8,9 @@
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/appicon.h"
+#include "scrivet/res/shippedicons.h"
 #include "scrivet/res/strings.h"
+#include "scrivet/widgets/scriptfiledialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,7 +66,7 @@ QIcon ThemeIcon(const char *name, QStyle::StandardPixmap fallback, const QStyle 
 
 QIcon ThemeIcon(const char *name)
 {
-    return QIcon::fromTheme(QLatin1String(name));
+    return ThemeOrShippedIcon(QLatin1String(name));
 }
 
 // The command acts on the active script's view, if there is one.
@@ -88,6 +90,7 @@ QLabel *MakePane(QWidget *parent, const QString &widest)
 
 CMainFrame::CMainFrame(QWidget *parent)
     : QMainWindow(parent)
+    , m_lockKeyQuery(QueryLockKeys)
     , m_mdiArea(new QMdiArea(this))
 {
     setWindowIcon(ScrivetIcon());
@@ -99,6 +102,8 @@ CMainFrame::CMainFrame(QWidget *parent)
     createMenus();
     createToolBar();
     createStatusBar();
+    qApp->installEventFilter(this);
+    updateLockPanes();
 
     m_findDialog = new CFindReplaceDialog([this] { return static_cast<QPlainTextEdit *>(activeView()); },
                                           this);
@@ -598,6 +603,29 @@ void CMainFrame::updateLockPanes()
     CScrivetView *view = activeView();
     m_overwritePane->setText(view && view->overwriteMode() ? ResourceString(IDS_OVERWRITE_PANE)
                                                            : QString());
+    const std::optional<LockKeyState> keys = m_lockKeyQuery ? m_lockKeyQuery() : std::nullopt;
+    m_capsPane->setText(keys && keys->capsLock ? ResourceString(IDS_CAPS_PANE) : QString());
+    m_numPane->setText(keys && keys->numLock ? ResourceString(IDS_NUM_PANE) : QString());
+}
+
+void CMainFrame::setLockKeyQuery(std::function<std::optional<LockKeyState>()> query)
+{
+    m_lockKeyQuery = std::move(query);
+    updateLockPanes();
+}
+
+bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ApplicationActivate:
+        updateLockPanes();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::updateCaption()
@@ -627,6 +655,7 @@ void CMainFrame::fileOpen()
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilters({DocumentString(DocString::FilterName),
                            ResourceString(IDS_ALL_FILES_FILTER)});
+    FitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QStringList files = dialog.selectedFiles();

@@ -1,8 +1,13 @@
 #ifndef SCRIVET_APP_MAINFRAME_H
 #define SCRIVET_APP_MAINFRAME_H
 
+#include "scrivet/app/lockkeys.h"
+
 #include <QList>
 #include <QMainWindow>
+
+#include <functional>
+#include <optional>
 
 class CChildFrame;
 class CFindReplaceDialog;
@@ -64,8 +69,14 @@ public:
     void setCaretText(const QString &text);
     QString caretText() const;
 
+    // How the Caps Lock and Num Lock panes learn the keys' state (by default
+    // from the platform); the panes stay blank while it tells nothing.
+    void setLockKeyQuery(std::function<std::optional<LockKeyState>()> query);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Any key, and coming back to the editor, may have changed a lock key.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -94,6 +105,7 @@ private:
     void printSetup();
     void about();
 
+    std::function<std::optional<LockKeyState>()> m_lockKeyQuery;
     QMdiArea *m_mdiArea = nullptr;
     QList<CScrivetDoc *> m_documents;
     CFindReplaceDialog *m_findDialog = nullptr;

@@ -6,6 +6,7 @@
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/strings.h"
+#include "scrivet/widgets/messagebox.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -81,10 +82,7 @@ void CScrivetApp::ShowErrorText(const QString &text) const
     QWidget *parent = QApplication::activeModalWidget();
     if (!parent)
         parent = m_mainFrame.get();
-    QMessageBox box(QMessageBox::Critical, ResourceString(IDR_MAINFRAME), text, QMessageBox::Ok,
-                    parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    ShowMessageBox(parent, QMessageBox::Critical, text);
 }
 
 void CScrivetApp::SetStatus(int nID, const QString &argument) const

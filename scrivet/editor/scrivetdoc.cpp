@@ -1,7 +1,11 @@
 #include "scrivet/editor/scrivetdoc.h"
 
+#include "scrivet/editor/diskcopywatch.h"
+#include "scrivet/editor/safesave.h"
 #include "scrivet/editor/scripthighlighter.h"
 #include "scrivet/res/strings.h"
+#include "scrivet/widgets/messagebox.h"
+#include "scrivet/widgets/scriptfiledialog.h"
 
 #include <QApplication>
 #include <QFile>
@@ -9,7 +13,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPlainTextDocumentLayout>
-#include <QSaveFile>
 #include <QTextDocument>
 
 namespace {
@@ -34,6 +37,8 @@ CScrivetDoc::CScrivetDoc(const TokenFormats &formats, QObject *parent)
 {
     m_textDocument->setDocumentLayout(new QPlainTextDocumentLayout(m_textDocument));
     m_highlighter = new CScriptHighlighter(m_textDocument, m_tokenFormats);
+    m_diskCopy = new CDiskCopyWatch(this);
+    connect(m_diskCopy, &CDiskCopyWatch::changedOutside, this, &CScrivetDoc::offerReload);
     connect(m_textDocument, &QTextDocument::modificationChanged, this,
             &CScrivetDoc::modificationChanged);
 }
@@ -69,7 +74,9 @@ bool CScrivetDoc::OnOpenDocument(const QString &path)
 {
     emit statusReported(IDS_OPENING, path);
     QString error;
-    if (readFile(path, &error))
+    const bool read = readFile(path, &error);
+    emit statusReported(IDS_READY, QString());
+    if (read)
         return true;
     emit errorReported(Substitute(ResourceString(IDS_OPEN_FAILED), {path, error}));
     return false;
@@ -77,9 +84,18 @@ bool CScrivetDoc::OnOpenDocument(const QString &path)
 
 bool CScrivetDoc::OnSaveDocument(const QString &path)
 {
+    if (QFileInfo(path).absoluteFilePath() == m_filePath && m_diskCopy->diskDiffers()) {
+        const QMessageBox::StandardButton answer = ShowMessageBox(
+            DialogParent(), QMessageBox::Warning, FormatString(IDS_OVERWRITE_CHANGED, m_filePath),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
     emit statusReported(IDS_SAVING, path);
     QString error;
-    if (writeFile(path, &error))
+    const bool written = writeFile(path, &error);
+    emit statusReported(IDS_READY, QString());
+    if (written)
         return true;
     if (error.isEmpty())
         emit errorReported(FormatString(IDS_SAVE_ENCODING, path));
@@ -111,6 +127,7 @@ bool CScrivetDoc::readFile(const QString &path, QString *error)
     m_textDocument->setPlainText(script.text);
     m_textDocument->setModified(false);
     m_filePath = info.absoluteFilePath();
+    m_diskCopy->track(m_filePath, bytes);
     setTitle(info.fileName());
     return true;
 }
@@ -123,19 +140,31 @@ bool CScrivetDoc::writeFile(const QString &path, QString *error)
         error->clear();
         return false;
     }
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        *error = file.errorString();
-        if (error->isEmpty())
-            *error = ResourceString(IDS_WRITE_FAILED);
+    if (!SaveFileSafely(path, *bytes, error))
         return false;
-    }
     const QFileInfo info(path);
     m_filePath = info.absoluteFilePath();
+    m_diskCopy->track(m_filePath, *bytes);
     setTitle(info.fileName());
     m_textDocument->setModified(false);
     return true;
+}
+
+void CScrivetDoc::offerReload()
+{
+    if (m_offeringReload || m_filePath.isEmpty())
+        return;
+    m_offeringReload = true;
+    const int question = isModified() ? IDS_RELOAD_CHANGED_MODIFIED : IDS_RELOAD_CHANGED;
+    const QMessageBox::StandardButton answer =
+        ShowMessageBox(DialogParent(), QMessageBox::Question, FormatString(question, m_filePath),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    m_offeringReload = false;
+    if (answer != QMessageBox::Yes)
+        return;
+    QString error;
+    if (!readFile(m_filePath, &error))
+        emit errorReported(Substitute(ResourceString(IDS_OPEN_FAILED), {m_filePath, error}));
 }
 
 bool CScrivetDoc::save()
@@ -157,6 +186,7 @@ bool CScrivetDoc::saveAs()
         dialog.selectFile(m_title);
     else
         dialog.selectFile(m_filePath);
+    FitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     const QString path = dialog.selectedFiles().constFirst();
@@ -170,9 +200,9 @@ bool CScrivetDoc::SaveModified()
 {
     if (!isModified())
         return true;
-    const QMessageBox::StandardButton answer = QMessageBox::question(
-        DialogParent(), ResourceString(IDR_MAINFRAME), FormatString(IDS_SAVE_CHANGES, m_title),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    const QMessageBox::StandardButton answer =
+        ShowMessageBox(DialogParent(), QMessageBox::Question, FormatString(IDS_SAVE_CHANGES, m_title),
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Cancel)
         return false;
     if (answer == QMessageBox::No)

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+class CDiskCopyWatch;
 class CScriptHighlighter;
 class CScrivetView;
 class QTextDocument;
@@ -44,11 +45,13 @@ public:
     // '\n', stand-ins in place).
     QString text() const;
 
-    // Reports "Opening '%s' ...", then reads the file; on failure reports
-    // why and leaves the document as it was.
+    // Reports "Opening '%s' ...", then reads the file and reports "Ready";
+    // on failure reports why and leaves the document as it was.
     bool OnOpenDocument(const QString &path);
-    // Reports "Saving '%s' ...", then writes the file; on failure reports
-    // why and marks nothing saved.
+    // Reports "Saving '%s' ...", then writes the file and reports "Ready";
+    // on failure reports why and marks nothing saved. When the file was
+    // changed outside since the editor read or wrote it, asks first whether
+    // to replace those changes; false when the user declines.
     bool OnSaveDocument(const QString &path);
 
     // Reading and writing without messages; on failure *error says why.
@@ -86,7 +89,12 @@ signals:
     void savedAs(const QString &path);
 
 private:
+    // The file changed outside the editor: offers to read it again.
+    void offerReload();
+
     TokenFormats m_tokenFormats;
+    CDiskCopyWatch *m_diskCopy = nullptr;
+    bool m_offeringReload = false;
     QTextDocument *m_textDocument = nullptr;
     CScriptHighlighter *m_highlighter = nullptr;
     QString m_filePath;

@@ -83,7 +83,8 @@ void CScrivetView::ApplyEditorOptions(const EditorOptions &options)
     m_autoWordSelection = options.autoWordSelection;
     setLineWrapMode(LineWrapModeOf(options));
 
-    const double width = QFontMetricsF(FontOf(m_document->tokenFormats()[feSymbol])).averageCharWidth();
+    const TokenFormat &symbol = m_document->tokenFormats()[feSymbol];
+    const double width = QFontMetricsF(FontOf(symbol)).averageCharWidth();
     const int tabSize = std::clamp(options.tabSize, SmallestDrawnTab, LargestDrawnTab);
     QList<QTextOption::Tab> tabs;
     for (int i = 1; i <= TabStopCount; ++i)

@@ -8,6 +8,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QFormLayout>
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -30,6 +32,40 @@ int TwipsOf(const QFont &font)
     if (points <= 0)
         points = QFontInfo(font).pointSizeF();
     return int(std::lround(points * 10)) * 2;
+}
+
+// The face's style closest to the bold and italic wanted: the same slant
+// first, then the nearest weight. Empty when the face lists no styles.
+QString ClosestStyle(const QString &family, bool bold, bool italic)
+{
+    const int wanted = bold ? QFont::Bold : QFont::Normal;
+    QString best;
+    int bestScore = 0;
+    for (const QString &style : QFontDatabase::styles(family)) {
+        // QFont::italic() counts an oblique style as slanted too.
+        const QFont font = QFontDatabase::font(family, style, 10);
+        const int score = (font.italic() == italic ? 0 : 10000) + std::abs(font.weight() - wanted);
+        if (best.isEmpty() || score < bestScore) {
+            best = style;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+bool IsBold(const QFont &font)
+{
+    return font.weight() == QFont::Bold;
+}
+
+// An effect the user left as the chooser showed it keeps the format's bit,
+// even where the face drawn could not show it; one the user changed takes
+// the chosen value.
+unsigned Effect(unsigned effects, TokenFormat::Effect effect, bool shown, bool chosen)
+{
+    if (shown == chosen)
+        return effects & effect;
+    return chosen ? unsigned(effect) : 0u;
 }
 
 std::optional<CFontChoice> RunFontChooser(QWidget *parent, const CFontChoice &initial)
@@ -231,10 +267,19 @@ void CFormatPage::change()
         return;
     TokenFormat &format = m_formats[std::size_t(element)];
     // The chooser starts from the face actually drawn (a missing face has
-    // fallen back to another) at the size in whole points.
+    // fallen back to another), in the style of that face that matches the
+    // element's bold and italic, at the size in whole points.
     QFont initial = FontOf(format);
-    initial.setFamily(QFontInfo(initial).family());
+    const QString family = QFontInfo(initial).family();
+    initial.setFamily(family);
+    const QString style =
+        ClosestStyle(family, format.has(TokenFormat::Bold), format.has(TokenFormat::Italic));
+    if (!style.isEmpty())
+        initial.setStyleName(style);
     initial.setPointSize(std::max(1, format.height / 20));
+    const QFont shown = style.isEmpty() ? initial : QFontDatabase::font(family, style, 10);
+    const bool shownBold = IsBold(shown);
+    const bool shownItalic = shown.italic();
     const std::optional<CFontChoice> choice = m_chooseFont(this, {initial, ColourOf(format)});
     if (!choice)
         return;
@@ -242,8 +287,8 @@ void CFormatPage::change()
     const QFont &font = choice->font;
     format.faceName = TokenFormat::cutFaceName(font.family());
     format.height = TwipsOf(font);
-    format.effects = (font.weight() == QFont::Bold ? TokenFormat::Bold : 0u)
-                     | (font.italic() ? TokenFormat::Italic : 0u)
+    format.effects = Effect(format.effects, TokenFormat::Bold, shownBold, IsBold(font))
+                     | Effect(format.effects, TokenFormat::Italic, shownItalic, font.italic())
                      | (font.underline() ? TokenFormat::Underline : 0u)
                      | (font.strikeOut() ? TokenFormat::StrikeOut : 0u);
     format.colour = TokenFormat::rgb(choice->colour.red(), choice->colour.green(),

@@ -119,6 +119,13 @@ constexpr Entry StringTable[] = {
     {IDS_MENU_WINDOW, "&Window"},
     {IDS_MENU_HELP, "&Help"},
     {IDS_TOOLBAR, "Toolbar"},
+    {IDS_DISK_FULL, "not enough space on the disk"},
+    {IDS_BACKUP_FAILED, "its folder holds no room for a temporary file, and no safety copy of it could be made in '%s'"},
+    {IDS_ORIGINAL_RESTORED, "%s. The file was put back as it was."},
+    {IDS_ORIGINAL_KEPT_AT, "%s. The file could not be put back; its last saved content is in '%s'."},
+    {IDS_RELOAD_CHANGED, "'%s' was changed outside the editor. Reload it?"},
+    {IDS_RELOAD_CHANGED_MODIFIED, "'%s' was changed outside the editor. Reload it and lose the changes made here?"},
+    {IDS_OVERWRITE_CHANGED, "'%s' was changed outside the editor since it was opened or saved here. Save anyway and replace those changes?"},
 };
 
 // Sorted by command id.

@@ -33,7 +33,7 @@ public:
             else
                 m_entries.append(*entry);
         }
-        refill();
+        refresh();
     }
 
     void edit()
@@ -43,20 +43,20 @@ public:
             return;
         if (std::optional<Entry> entry = editEntry(m_entries.at(index)))
             m_entries[index] = *entry;
-        refill();
+        refresh();
     }
 
     void remove()
     {
         if (const int index = selectedIndex(); index >= 0)
             m_entries.removeAt(index);
-        refill();
+        refresh();
     }
 
     void removeAll()
     {
         m_entries.clear();
-        refill();
+        refresh();
     }
 
 protected:
@@ -79,12 +79,23 @@ protected:
             button->setObjectName(QLatin1String(name));
             buttons->addWidget(button);
             QObject::connect(button, &QPushButton::clicked, this, slot);
+            return button;
         };
         addButton(QStringLiteral("Add..."), "add", &CEntryListPage::add);
-        addButton(QStringLiteral("Edit..."), "edit", &CEntryListPage::edit);
-        addButton(QStringLiteral("Delete"), "delete", &CEntryListPage::remove);
+        m_editButton = addButton(QStringLiteral("Edit..."), "edit", &CEntryListPage::edit);
+        m_deleteButton = addButton(QStringLiteral("Delete"), "delete", &CEntryListPage::remove);
         addButton(QStringLiteral("Delete All"), "deleteAll", &CEntryListPage::removeAll);
         buttons->addStretch();
+        // Edit and Delete act on the selected entry, so only with one; a
+        // double click edits the entry clicked.
+        QObject::connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                         [this] { updateButtons(); });
+        QObject::connect(view, &QAbstractItemView::doubleClicked, this,
+                         [this](const QModelIndex &index) {
+                             if (index.isValid())
+                                 edit();
+                         });
+        updateButtons();
 
         auto *layout = new QGridLayout(this);
         layout->addWidget(new QLabel(m_heading, this), 0, 0);
@@ -99,7 +110,7 @@ protected:
     // Shows m_entries in the view, in order, with nothing selected.
     virtual void refill() = 0;
 
-    void fillControls() override { refill(); }
+    void fillControls() override { refresh(); }
 
     int selectedIndex() const
     {
@@ -110,8 +121,23 @@ protected:
     QList<Entry> m_entries;
 
 private:
+    void refresh()
+    {
+        refill();
+        updateButtons();
+    }
+
+    void updateButtons()
+    {
+        const bool selected = selectedIndex() >= 0;
+        m_editButton->setEnabled(selected);
+        m_deleteButton->setEnabled(selected);
+    }
+
     QString m_heading;
     QAbstractItemView *m_view = nullptr;
+    QPushButton *m_editButton = nullptr;
+    QPushButton *m_deleteButton = nullptr;
 };
 
 #endif

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 QTreeWidget *CreateNameValueList(int valueWidth, QWidget *parent)
 {
     auto *list = new QTreeWidget(parent);
@@ -18,7 +20,8 @@ QTreeWidget *CreateNameValueList(int valueWidth, QWidget *parent)
     list->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     list->header()->setStretchLastSection(false);
     list->setColumnWidth(0, 200);
-    list->setColumnWidth(1, valueWidth);
+    // Never narrower than its heading.
+    list->setColumnWidth(1, std::max(valueWidth, list->header()->sectionSizeHint(1)));
     return list;
 }
 

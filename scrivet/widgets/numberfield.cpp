@@ -1,5 +1,7 @@
 #include "scrivet/widgets/numberfield.h"
 
+#include "scrivet/widgets/messagebox.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,11 +30,11 @@ std::optional<int> ReadWholeNumber(QLineEdit *edit, int minimum, int maximum)
         return value;
 
     RevealWidget(edit);
-    QMessageBox::warning(edit->window(), QApplication::applicationDisplayName(),
-                         QApplication::translate("ReadWholeNumber",
-                                                 "Please enter an integer between %1 and %2.")
-                             .arg(minimum)
-                             .arg(maximum));
+    ShowMessageBox(edit->window(), QMessageBox::Warning,
+                   QApplication::translate("ReadWholeNumber",
+                                           "Please enter an integer between %1 and %2.")
+                       .arg(minimum)
+                       .arg(maximum));
     edit->setFocus();
     edit->selectAll();
     return std::nullopt;

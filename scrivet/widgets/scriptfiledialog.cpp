@@ -3,6 +3,34 @@
 #include "scrivet/res/strings.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
+
+#include <algorithm>
+
+namespace {
+
+// Room for a long file name and its size, type and date.
+constexpr int WidthInCharacters = 100;
+constexpr int HeightInLines = 28;
+constexpr int NameColumnCharacters = 40;
+
+} // namespace
+
+void FitFileDialog(QFileDialog &dialog)
+{
+    const QFontMetrics metrics = dialog.fontMetrics();
+    dialog.resize(std::max(dialog.width(), metrics.averageCharWidth() * WidthInCharacters),
+                  std::max(dialog.height(), metrics.lineSpacing() * HeightInLines));
+    for (QTreeView *details : dialog.findChildren<QTreeView *>()) {
+        QHeaderView *header = details->header();
+        for (int column = 0; column < header->count(); ++column)
+            header->resizeSection(column, std::max(header->sectionSize(column),
+                                                   header->sectionSizeHint(column)));
+        header->resizeSection(0, std::max(header->sectionSize(0),
+                                          metrics.averageCharWidth() * NameColumnCharacters));
+    }
+}
 
 QString ChooseScriptFile(QWidget *parent, ScriptFileDialog mode, const QString &title,
                          const QString &initialPath)
@@ -17,6 +45,7 @@ QString ChooseScriptFile(QWidget *parent, ScriptFileDialog mode, const QString &
                            ResourceString(IDS_ALL_FILES_FILTER)});
     if (!initialPath.isEmpty())
         dialog.selectFile(initialPath);
+    FitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();

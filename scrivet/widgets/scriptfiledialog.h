@@ -3,7 +3,12 @@
 
 #include <QString>
 
+class QFileDialog;
 class QWidget;
+
+// Sizes a file dialog (of Qt's own widgets; the platform's sizes itself) so
+// that names and every column of its detail view show in full.
+void FitFileDialog(QFileDialog &dialog);
 
 enum class ScriptFileDialog { Open, Save };
 

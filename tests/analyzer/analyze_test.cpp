@@ -215,7 +215,7 @@ TEST_F(AnalyzeCommandTest, SaveOnAnalyzeOffersEachModifiedScript)
         for (const int answer : c.answers) {
             driver.expect("QMessageBox", [&prompts, answer](QWidget *dialog) {
                 auto *box = static_cast<QMessageBox *>(dialog);
-                prompts.append(box->text());
+                prompts.append(MessageText(box));
                 box->button(QMessageBox::StandardButton(answer))->click();
             });
         }

@@ -33,7 +33,7 @@ void ModalDriver::expectMessage(QString *text, int button)
     expect("QMessageBox", [text, button](QWidget *dialog) {
         auto *box = static_cast<QMessageBox *>(dialog);
         if (text)
-            *text = box->text();
+            *text = MessageText(box);
         QAbstractButton *press = box->button(QMessageBox::StandardButton(button));
         ASSERT_NE(press, nullptr) << "no such button in: " << box->text().toStdString();
         press->click();
@@ -85,5 +85,6 @@ void ModalDriver::poll()
 QString MessageText(QWidget *dialog)
 {
     auto *box = qobject_cast<QMessageBox *>(dialog);
-    return box ? box->text() : QString();
+    // Without the word joiners that keep names from wrapping at hyphens.
+    return box ? box->text().remove(QChar(0x2060)) : QString();
 }

@@ -17,11 +17,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -177,6 +179,36 @@ TEST_F(AnalyzerOptionsTest, FilesPageAddEditDelete)
     EXPECT_EQ(list->count(), 0);
 }
 
+// Edit and Delete need a selected entry; a double click edits the entry.
+TEST_F(AnalyzerOptionsTest, EntryButtonsFollowTheSelectionAndDoubleClickEdits)
+{
+    CFilesPage page;
+    page.setEntries({"a.per", "b.per"});
+    page.show();
+    auto *list = page.findChild<QListWidget *>(QStringLiteral("files"));
+    auto *edit = page.findChild<QPushButton *>(QStringLiteral("edit"));
+    auto *remove = page.findChild<QPushButton *>(QStringLiteral("delete"));
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_FALSE(remove->isEnabled());
+    list->setCurrentRow(1);
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_TRUE(remove->isEnabled());
+    Click(&page, "delete");
+    EXPECT_FALSE(edit->isEnabled());
+    EXPECT_FALSE(remove->isEnabled());
+
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    ModalDriver driver;
+    driver.expect("CFileDlg", EnterFile("clicked.per"));
+    const QRect row = list->visualItemRect(list->item(0));
+    // The events of a real double click: a click, then the second press
+    // arriving as a double click.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    Wait(driver);
+    EXPECT_EQ(page.entries(), QStringList({"clicked.per"}));
+}
+
 // Browse... starts from the path the dialog was opened with (not what was
 // typed since) and takes any chosen name, existing or not.
 TEST_F(AnalyzerOptionsTest, FileDialogBrowseOffersTheOpeningPath)
@@ -198,6 +230,15 @@ TEST_F(AnalyzerOptionsTest, FileDialogBrowseOffersTheOpeningPath)
         EXPECT_EQ(files->nameFilters(),
                   QStringList({"Qor AI Script Files (*.per)", "All Files (*)"}));
         EXPECT_EQ(files->selectedFiles().value(0), start);
+        // Wide enough for long names, and no column of the details cut.
+        EXPECT_GE(files->width(), files->fontMetrics().averageCharWidth() * 100);
+        const QList<QTreeView *> views = files->findChildren<QTreeView *>();
+        ASSERT_FALSE(views.isEmpty());
+        for (QTreeView *view : views) {
+            const QHeaderView *header = view->header();
+            for (int column = 0; column < header->count(); ++column)
+                EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column)) << column;
+        }
         TypeFileName(files, chosen);
         static_cast<QDialog *>(files)->accept();
     });
@@ -250,7 +291,9 @@ TEST_F(AnalyzerOptionsTest, ConstantsPageKeepsDuplicatesAndBuiltInNames)
     EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("Name"));
     EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("Value"));
     EXPECT_EQ(list->columnWidth(0), 200);
-    EXPECT_EQ(list->columnWidth(1), 60);
+    EXPECT_GE(list->columnWidth(1), 60);
+    // The heading is never cut.
+    EXPECT_GE(list->columnWidth(1), list->header()->sectionSizeHint(1));
 
     ModalDriver driver;
     driver.expect("CConstantDlg", EnterConstant("dup", "1"));

@@ -15,12 +15,16 @@
 #include "scrivet/app/mainframe.h"
 #include "scrivet/app/scrivetapp.h"
 #include "scrivet/editor/scrivetdoc.h"
+#include "scrivet/widgets/linedtreewidget.h"
 
 #include "korvax/strategy/strategy.h"
 #include "korvax/symbols/symbols.h"
 
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -29,8 +33,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -128,6 +135,20 @@ TEST_F(ResultsSheetTest, PagesShowWhatTheAnalysisFound)
         };
         for (const auto &[label, value] : values)
             EXPECT_EQ(general->valueText(QLatin1String(label)), value) << label;
+        // The switch is a row of its own between the two groups.
+        const QList<QGroupBox *> groups = general->findChildren<QGroupBox *>();
+        ASSERT_EQ(groups.size(), 2);
+        int found = 0;
+        for (QLabel *label : general->findChildren<QLabel *>()) {
+            if (label->text() != QLatin1String("Expand conditional loading blocks:"))
+                continue;
+            ++found;
+            EXPECT_EQ(label->parentWidget(), general);
+            const int y = label->mapTo(general, QPoint()).y();
+            EXPECT_GT(y, groups[0]->geometry().bottom());
+            EXPECT_LT(y, groups[1]->geometry().top());
+        }
+        EXPECT_EQ(found, 1);
 
         tabs->setCurrentIndex(2);
         QListWidget *files = sheet->filesPage()->list();
@@ -193,6 +214,83 @@ TEST_F(ResultsSheetTest, SelfLoadingStrategyGivesAFiniteTree)
         EXPECT_EQ(again->text(0), QStringLiteral("command list: 2 commands"));
         EXPECT_EQ(again->childCount(), 0);
         EXPECT_NE(again->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    });
+}
+
+// The Rules tree joins items with lines: a load command with a sibling below
+// carries its line down past its own children, where the style alone draws
+// nothing.
+TEST_F(ResultsSheetTest, RulesTreeDrawsItsLines)
+{
+    const QString top = WriteThreeFiles();
+    WithResults(top, [&](CAResultsSheet *sheet) {
+        sheet->tabWidget()->setCurrentIndex(1);
+        QTreeWidget *tree = sheet->treePage()->tree();
+        tree->expandAll();
+        QTreeWidgetItem *load = tree->topLevelItem(0)->child(0)->child(0);
+        ASSERT_NE(load, nullptr);
+        QTreeWidgetItem *grandchild = load->child(0)->child(0);
+        ASSERT_NE(grandchild, nullptr);
+        const QImage image = tree->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb background = tree->palette().color(QPalette::Base).rgb();
+        const QRect row = tree->visualItemRect(grandchild);
+        const int column = tree->visualItemRect(load).left() - tree->indentation();
+        int drawn = 0;
+        for (int x = column; x < column + tree->indentation(); ++x)
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                drawn += image.pixel(x, y) != background;
+        EXPECT_GE(drawn, row.height() / 3);
+    });
+}
+
+// The Files list sorts as a sorted list box does, not by code point.
+TEST_F(ResultsSheetTest, FilesSortCaseAside)
+{
+    for (const char *name : {"B.per", "_c.per", "a.per", "D.per"})
+        WriteFile(m_dir, name, kRule);
+    const QString top = WriteFile(
+        m_dir, "top.per", "(load \"B\")\n(load \"_c\")\n(load \"a\")\n(load \"D\")\n" + kRule);
+    WithResults(top, [&](CAResultsSheet *sheet) {
+        sheet->tabWidget()->setCurrentIndex(2);
+        QListWidget *files = sheet->filesPage()->list();
+        QStringList names;
+        for (int row = 0; row < files->count(); ++row)
+            names.append(QFileInfo(files->item(row)->text()).fileName());
+        EXPECT_EQ(names, QStringList({"_c.per", "a.per", "B.per", "D.per", "top.per"}));
+    });
+}
+
+// Bytes that are not UTF-8 read as Latin-1 on every page, as in the editor.
+TEST_F(ResultsSheetTest, Latin1TextShowsAsInTheEditor)
+{
+    // A file name of Latin-1 bytes, made through the byte path.
+    const QByteArray loaded = QFile::encodeName(m_dir.path()) + "/l\xe9.per";
+    std::FILE *raw = std::fopen(loaded.constData(), "wb");
+    ASSERT_NE(raw, nullptr);
+    std::fputs(kRule.constData(), raw);
+    std::fclose(raw);
+    const QString top = WriteFile(
+        m_dir, "top.per", "(defrule (true) => (chat-to-all \"caf\xe9 d\xe9j\xe0\"))\n(load \"l\xe9\")\n");
+    WithResults(top, [&](CAResultsSheet *sheet) {
+        sheet->tabWidget()->setCurrentIndex(1);
+        QTreeWidget *tree = sheet->treePage()->tree();
+        tree->expandAll();
+        QStringList texts;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            texts.append((*it)->text(0));
+        EXPECT_TRUE(texts.contains(QStringLiteral(u"string: caf\u00e9 d\u00e9j\u00e0")))
+            << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral(u"load command: ") + m_dir.path()
+                                   + QStringLiteral(u"/l\u00e9.per")))
+            << texts.join('|').toStdString();
+
+        sheet->tabWidget()->setCurrentIndex(2);
+        QListWidget *files = sheet->filesPage()->list();
+        QStringList names;
+        for (int row = 0; row < files->count(); ++row)
+            names.append(files->item(row)->text());
+        EXPECT_TRUE(names.contains(m_dir.path() + QStringLiteral(u"/l\u00e9.per")))
+            << names.join('|').toStdString();
     });
 }
 

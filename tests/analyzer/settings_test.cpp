@@ -181,6 +181,43 @@ TEST_F(SettingsSheetTest, FontChooserOffersFixedPitchFacesOnly)
     EXPECT_EQ(choice.colour, QColor(Qt::blue));
 }
 
+// A stored face that is missing falls back to another; the chooser starts
+// from the element's own bold and italic in that face, so OK after changing
+// only the size keeps every effect as it was.
+TEST_F(SettingsSheetTest, ChangingOnlyTheSizeKeepsBoldAndItalic)
+{
+    struct Case
+    {
+        int element;
+        unsigned effects;
+    };
+    const Case cases[] = {{feSymbol, 0},
+                          {feKeyword, TokenFormat::Bold},
+                          {feComment, TokenFormat::Italic},
+                          {feString, TokenFormat::Bold | TokenFormat::Italic}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.element);
+        TokenFormats formats = DefaultTokenFormats();
+        formats[c.element].faceName = QStringLiteral("No Such Face Anywhere");
+        formats[c.element].effects = c.effects;
+        CFormatPage page;
+        page.setFormats(formats);
+        page.setFontChooser([&](QWidget *parent, const CFontChoice &initial) {
+            CFontChooserDlg dialog(initial, parent);
+            QFont font = dialog.fontDialog()->currentFont();
+            EXPECT_EQ(font.italic(), (c.effects & TokenFormat::Italic) != 0);
+            font.setPointSize(14);
+            dialog.fontDialog()->setCurrentFont(font);
+            return std::optional(dialog.choice());
+        });
+        page.show();
+        page.findChild<QListWidget *>(QStringLiteral("elements"))->setCurrentRow(c.element);
+        page.change();
+        EXPECT_EQ(page.formats()[c.element].height, 280);
+        EXPECT_EQ(page.formats()[c.element].effects, c.effects);
+    }
+}
+
 TEST_F(SettingsSheetTest, TabSizeOutsideOneToThirtyTwoKeepsTheSheetOpen)
 {
     const char *refused[] = {"0", "33", "four", ""};

@@ -6,10 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -162,6 +168,18 @@ TEST_F(Checker, SummaryOfACorrectStrategy)
                          "  Zeta = 1\n"
                          "  alpha = 2\n"
                          "  beta = 7, 8, 9\n");
+
+    // Deleting everything before the exit changes nothing that is written,
+    // after a success or an error.
+    Result full = Check({"--full-teardown", "-c", "beta=7", "-c", "beta=8", "main.per"});
+    EXPECT_EQ(full.status, 0) << full.err;
+    EXPECT_EQ(full.out, r.out);
+    Write("b.per", "(defrule (true) => (no-such-action))\n");
+    r = Check({"main.per"});
+    full = Check({"--full-teardown", "main.per"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, r.err);
 }
 
 TEST_F(Checker, SettingsAndTheExpandSwitchInTheSummary)
@@ -495,17 +513,190 @@ TEST_F(Checker, OutputThatWouldGrowWithoutBoundIsCutWithOneMessage)
               "(load \"" + next + "\")\n(load \"" + next + "\")\n");
     }
     Write("d" + std::to_string(kFiles - 1) + ".per", "(defconst leaf 1)\n");
-    // The cap lowered to 1 MB, so that reaching it is quick.
+    // The cap lowered to 1 MB, so that reaching it is quick. Standard
+    // output gets the output up to the cap; a file is not replaced by a cut
+    // copy, and a new one is not made.
+    const char *const kMessage = "korvax-check: the output to %s would exceed 1 MB (files "
+                                 "loaded from many places are written out at every load); %s\n";
+    auto message = [kMessage](const char *target, const char *fate) {
+        char text[512];
+        std::snprintf(text, sizeof text, kMessage, target, fate);
+        return std::string(text);
+    };
+    Write("old.txt", "kept");
     for (const char *option : {"--pretty-print", "--tree"}) {
-        Result r = Check({option, "--output-limit-mb", "1", "-o", "out.txt", "d0.per"});
+        Result r = Check({option, "--output-limit-mb", "1", "d0.per"});
+        EXPECT_EQ(r.status, 2) << option;
+        EXPECT_EQ(r.err, message("standard output", "it was cut there"));
+        EXPECT_LE(r.out.size(), 1u << 20) << option;
+        EXPECT_GT(r.out.size(), (1u << 20) - 4096) << option;
+
+        r = Check({option, "--output-limit-mb", "1", "-o", "out.txt", "d0.per"});
         EXPECT_EQ(r.status, 2) << option;
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "korvax-check: the output to 'out.txt' would exceed 1 MB (files loaded "
-                         "from many places are written out at every load); it was cut there\n");
-        EXPECT_LE(std::filesystem::file_size(m_dir / "out.txt"), 1u << 20) << option;
-        EXPECT_GT(std::filesystem::file_size(m_dir / "out.txt"), (1u << 20) - 4096) << option;
-        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.err, message("'out.txt'", "nothing was written"));
+        EXPECT_FALSE(std::filesystem::exists(m_dir / "out.txt"));
+
+        r = Check({option, "--output-limit-mb", "1", "-o", "old.txt", "d0.per"});
+        EXPECT_EQ(r.err, message("'old.txt'", "the file was left as it was"));
+        EXPECT_EQ(ReadAll(m_dir / "old.txt"), "kept");
     }
+}
+
+// ---------------------------------------------------------------------------
+// The -o file is replaced only by a complete output
+// ---------------------------------------------------------------------------
+
+// In the child: writes past bytes fail with EFBIG instead of raising
+// SIGXFSZ, which makes a write that fails part way through.
+std::function<void()> FileSizeLimit(rlim_t bytes)
+{
+    return [bytes] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+}
+
+// A script of 1,500 constants (31 KB) whose pretty-print is 52 KB.
+std::string ManyConstants()
+{
+    std::string text;
+    for (int i = 1; i <= 1500; ++i)
+        text += "(defconst c" + std::to_string(i) + " " + std::to_string(i) + ")\n";
+    return text + "(defrule (true) => (do-nothing))\n";
+}
+
+TEST_F(Checker, TheOutputFileIsReplacedOnlyByACompleteOutput)
+{
+    const std::string script = ManyConstants();
+    Write("s.per", script);
+    std::filesystem::permissions(m_dir / "s.per", std::filesystem::perms(0640));
+
+    // Printing a script over itself, with the disk "full" part way through:
+    // the script stays whole, and no temporary file is left behind.
+    Result r = checkertest::Run(kChecker, {"--pretty-print", "-o", "s.per", "s.per"},
+                                m_dir.string(), 120, FileSizeLimit(40000));
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err, "korvax-check: error writing 's.per': File too large; the file was left "
+                     "as it was\n");
+    EXPECT_EQ(ReadAll(m_dir / "s.per"), script);
+    EXPECT_EQ(Files(), std::vector<std::string>{"s.per"});
+
+    // A new file is not made at all.
+    r = checkertest::Run(kChecker, {"--pretty-print", "-o", "new.per", "s.per"}, m_dir.string(),
+                         120, FileSizeLimit(40000));
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(Files(), std::vector<std::string>{"s.per"});
+
+    // Written whole, the copy replaces the script, keeps its mode, and is
+    // itself a correct strategy with every constant.
+    r = Check({"--pretty-print", "-o", "s.per", "s.per"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string printed = ReadAll(m_dir / "s.per");
+    EXPECT_EQ(printed.find(";Strategy\n"), 0u);
+    EXPECT_EQ(std::filesystem::status(m_dir / "s.per").permissions(),
+              std::filesystem::perms(0640));
+    EXPECT_EQ(Files(), std::vector<std::string>{"s.per"});
+    r = Check({"s.per"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("  Constants: 1500\n"), std::string::npos) << r.out;
+
+    // Through a link, the file it names is replaced and the link stays.
+    std::filesystem::create_symlink("s.per", m_dir / "link.per");
+    r = Check({"--tree", "-o", "link.per", "s.per"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(m_dir / "link.per"));
+    EXPECT_EQ(ReadAll(m_dir / "s.per").find("strategy: Strategy (s.per)\n"), 0u);
+}
+
+TEST_F(Checker, InAFolderThatIsNotWritableTheFileIsWrittenInPlaceAndPutBackOnFailure)
+{
+    // The checker runs as a user who may write the file but not its folder
+    // (as root, the user nobody, since root may write anywhere).
+    const std::filesystem::path folder = m_dir / "locked";
+    const std::filesystem::path cache = m_dir / "cache";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(cache);
+    const std::string script = ManyConstants();
+    Write("locked/s.per", script);
+    using std::filesystem::perms;
+    std::filesystem::permissions(m_dir, perms(0755));
+    std::filesystem::permissions(cache, perms(0777));
+    std::filesystem::permissions(folder / "s.per", perms(0666));
+    std::filesystem::permissions(folder, perms(0555));
+    const std::string cacheHome = cache.string();
+    auto asUser = [cacheHome](std::function<void()> more) {
+        return [cacheHome, more] {
+            setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+            if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 ||
+                                  setuid(65534) != 0))
+                _exit(126);
+            if (more)
+                more();
+        };
+    };
+    auto cacheEntries = [&cache] {
+        std::vector<std::string> names;
+        for (const auto &entry : std::filesystem::recursive_directory_iterator(cache))
+            if (!entry.is_directory())
+                names.push_back(entry.path().string());
+        return names;
+    };
+
+    Result r = checkertest::Run(kChecker, {"--pretty-print", "-o", "s.per", "s.per"},
+                                folder.string(), 120, asUser(FileSizeLimit(40000)));
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err, "korvax-check: error writing 's.per': File too large; the file was put "
+                     "back as it was\n");
+    EXPECT_EQ(ReadAll(folder / "s.per"), script);
+    EXPECT_EQ(cacheEntries(), std::vector<std::string>{});
+
+    r = checkertest::Run(kChecker, {"--pretty-print", "-o", "s.per", "s.per"}, folder.string(),
+                         120, asUser(nullptr));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(folder / "s.per").find(";Strategy\n"), 0u);
+    EXPECT_EQ(cacheEntries(), std::vector<std::string>{});
+
+    // A new file cannot be made there.
+    r = checkertest::Run(kChecker, {"--tree", "-o", "new.txt", "s.per"}, folder.string(), 120,
+                         asUser(nullptr));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "korvax-check: Can't open output file 'new.txt': Permission denied\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "new.txt"));
+    std::filesystem::permissions(folder, perms(0755));
+}
+
+// ---------------------------------------------------------------------------
+// Control bytes from a script on a terminal
+// ---------------------------------------------------------------------------
+
+TEST_F(Checker, ControlBytesInAMessageAreEscapedOnATerminalOnly)
+{
+    // A load name that would clear the screen, ring the bell, go back to
+    // the start of the line and use the one-byte CSI in its UTF-8 form; the
+    // tab and the other UTF-8 letters are shown as they are.
+    const std::string name = "a\x1b[2Jb\ac\rd\x7f\xc2\x9b" "e\t\xc3\xa9";
+    Write("main.per", "(load \"" + name + "\")\n");
+
+    Result onTerminal = checkertest::RunOnTerminal(kChecker, {"main.per"}, m_dir.string());
+    EXPECT_EQ(onTerminal.status, 1);
+    EXPECT_NE(onTerminal.err.find("a\\x1b[2Jb\\x07c\\x0dd\\x7f\\xc2\\x9be\t\xc3\xa9.per"),
+              std::string::npos)
+        << onTerminal.err;
+    EXPECT_EQ(onTerminal.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(onTerminal.err.find('\r'), std::string::npos);
+
+    Result onPipe = Check({"main.per"});
+    EXPECT_EQ(onPipe.status, 1);
+    EXPECT_NE(onPipe.err.find(name + ".per"), std::string::npos) << onPipe.err;
+    EXPECT_EQ(onPipe.err.find("\\x"), std::string::npos);
+
+    // A usage error quotes the command line the same way.
+    onTerminal = checkertest::RunOnTerminal(kChecker, {"--seed", "\x1b]0;x\a", "main.per"},
+                                            m_dir.string());
+    EXPECT_EQ(onTerminal.status, 2);
+    EXPECT_NE(onTerminal.err.find("'\\x1b]0;x\\x07'"), std::string::npos) << onTerminal.err;
 }
 
 // ---------------------------------------------------------------------------

@@ -9,7 +9,10 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <string>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -26,22 +29,46 @@ struct Result {
     std::string err;
 };
 
+// The argument vector for execv: program, then args; store holds the
+// strings it points into.
+inline std::vector<char *> Argv(const std::string &program, const std::vector<std::string> &args,
+                                std::vector<std::string> &store)
+{
+    store.assign(1, program);
+    store.insert(store.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &a : store)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Waits for the child and records how it ended.
+inline void Wait(pid_t pid, Result &result)
+{
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(wstatus))
+        result.status = WEXITSTATUS(wstatus);
+    else if (WIFSIGNALED(wstatus))
+        result.signal = WTERMSIG(wstatus);
+}
+
 // Runs program with args in the working directory cwd (the current one when
-// empty). A child still running after timeoutSeconds is killed.
+// empty). A child still running after timeoutSeconds is killed. inChild, when
+// given, runs in the child just before the program starts (to set limits,
+// the environment or the user).
 inline Result Run(const std::string &program, const std::vector<std::string> &args,
-                  const std::string &cwd = std::string(), int timeoutSeconds = 120)
+                  const std::string &cwd = std::string(), int timeoutSeconds = 120,
+                  const std::function<void()> &inChild = {})
 {
     Result result;
     int outPipe[2], errPipe[2];
     if (pipe(outPipe) != 0 || pipe(errPipe) != 0)
         return result;
     std::vector<std::string> argvStore;
-    argvStore.push_back(program);
-    argvStore.insert(argvStore.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string &a : argvStore)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
+    std::vector<char *> argv = Argv(program, args, argvStore);
 
     pid_t pid = fork();
     if (pid == 0) {
@@ -56,6 +83,8 @@ inline Result Run(const std::string &program, const std::vector<std::string> &ar
             dup2(devnull, 0);
         if (!cwd.empty() && chdir(cwd.c_str()) != 0)
             _exit(127);
+        if (inChild)
+            inChild();
         execv(program.c_str(), argv.data());
         _exit(127);
     }
@@ -97,13 +126,59 @@ inline Result Run(const std::string &program, const std::vector<std::string> &ar
     for (auto &fd : fds)
         if (fd.fd >= 0)
             close(fd.fd);
-    int wstatus = 0;
-    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    Wait(pid, result);
+    return result;
+}
+
+// Runs program with args in cwd with standard error on a pseudo-terminal
+// (raw, so the bytes arrive as written) and standard output on /dev/null;
+// err is what reached the terminal.
+inline Result RunOnTerminal(const std::string &program, const std::vector<std::string> &args,
+                            const std::string &cwd)
+{
+    Result result;
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+        return result;
+    termios raw;
+    if (tcgetattr(slave, &raw) == 0) {
+        cfmakeraw(&raw);
+        tcsetattr(slave, TCSANOW, &raw);
     }
-    if (WIFEXITED(wstatus))
-        result.status = WEXITSTATUS(wstatus);
-    else if (WIFSIGNALED(wstatus))
-        result.signal = WTERMSIG(wstatus);
+    std::vector<std::string> argvStore;
+    std::vector<char *> argv = Argv(program, args, argvStore);
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(master);
+        dup2(slave, 2);
+        close(slave);
+        int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            dup2(devnull, 0);
+            dup2(devnull, 1);
+        }
+        if (chdir(cwd.c_str()) != 0)
+            _exit(127);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(slave);
+    if (pid < 0) {
+        close(master);
+        return result;
+    }
+    // The terminal reports end of file as EIO once the child has closed it.
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n > 0)
+            result.err.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+    close(master);
+    Wait(pid, result);
     return result;
 }
 

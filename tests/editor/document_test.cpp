@@ -6,6 +6,7 @@
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 
+#include <QAbstractButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -160,6 +161,62 @@ TEST_F(DocumentTest, SaveFailuresAreReported)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.at(0).at(0).toString().startsWith(QStringLiteral("Can't save '") + path));
     EXPECT_TRUE(document.filePath().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A file changed by another program while open: the editor offers to read
+// it again, and a save never replaces the outside change unasked.
+TEST_F(DocumentTest, ChangesOnDiskAreOfferedForReloadAndNotOverwrittenUnasked)
+{
+    const QString path = writeScript("watched.per", "; first\n");
+    CScrivetDoc document;
+    QString error;
+    ASSERT_TRUE(document.readFile(path, &error));
+
+    // Our own save raises nothing.
+    document.textDocument()->setPlainText(QStringLiteral("; ours"));
+    QStringList asked = AnswerMessageBoxes([&] {
+        EXPECT_TRUE(document.OnSaveDocument(path));
+        QTest::qWait(300);
+    });
+    EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
+
+    // Reload accepted: the buffer shows the outside change.
+    asked = AnswerMessageBoxes(
+        [&] {
+            WriteBytes(path, "; changed outside\n");
+            QTRY_COMPARE_WITH_TIMEOUT(document.text(), QStringLiteral("; changed outside\n"), 5000);
+        },
+        QMessageBox::Yes);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0], QStringLiteral("'") + path + QStringLiteral("' was changed outside the editor. Reload it?"));
+    EXPECT_FALSE(document.isModified());
+
+    // Reload declined: the buffer stays, and saving asks before it replaces
+    // the outside change.
+    document.textDocument()->setPlainText(QStringLiteral("; edited here"));
+    bool offered = false;
+    WithMessageBoxes(
+        [&] {
+            WriteBytes(path, "; changed again\n");
+            QTRY_VERIFY_WITH_TIMEOUT(offered, 5000);
+        },
+        [&](QMessageBox *box) {
+            offered = box->text().contains(QStringLiteral("lose the changes made here"));
+            box->button(QMessageBox::No)->click();
+        });
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(document.text(), QStringLiteral("; edited here"));
+    asked = AnswerMessageBoxes([&] { EXPECT_FALSE(document.OnSaveDocument(path)); }, QMessageBox::No);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("Save anyway"))) << asked[0].toStdString();
+    EXPECT_EQ(ReadBytes(path), QByteArray("; changed again\n"));
+    asked = AnswerMessageBoxes([&] { EXPECT_TRUE(document.OnSaveDocument(path)); }, QMessageBox::Yes);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_EQ(ReadBytes(path), QByteArray("; edited here"));
 }
 
 } // namespace

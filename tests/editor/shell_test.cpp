@@ -11,6 +11,10 @@
 #include "scrivet/res/resource.h"
 
 #include <QAction>
+#include <QTimer>
+#include <QTextLayout>
+#include <QMessageBox>
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -103,6 +107,10 @@ TEST_F(ShellTest, ToolbarAndStatusBarHoldTheirItemsInOrder)
         items.append(action->isSeparator() ? QStringLiteral("|") : action->toolTip());
     EXPECT_EQ(items, QStringList({"New", "Open", "Save", "|", "Find", "|", "Cut", "Copy", "Paste",
                                   "Undo", "|", "Analyze", "|", "About", "Help"}));
+    // Every button has a picture, from the editor's own where the icon
+    // theme (none here) lacks one.
+    for (QAction *action : bars[0]->actions())
+        EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << action->toolTip().toStdString();
 
     const QList<QLabel *> panes = frame->statusBar()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(panes.size(), 5);
@@ -111,6 +119,30 @@ TEST_F(ShellTest, ToolbarAndStatusBarHoldTheirItemsInOrder)
     CScrivetView *view = frame->activeView();
     QTest::keyClicks(view, "ab");
     EXPECT_EQ(frame->caretText(), QStringLiteral("Ln 1, Col 3"));
+}
+
+// CAPS and NUM show what the platform reports, after any key; with nothing
+// reported they stay blank.
+TEST_F(ShellTest, LockPanesShowTheReportedLockKeys)
+{
+    CMainFrame *frame = start();
+    const QList<QLabel *> panes = frame->statusBar()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panes.size(), 5);
+    std::optional<LockKeyState> reported = LockKeyState{true, false};
+    frame->setLockKeyQuery([&] { return reported; });
+    EXPECT_EQ(panes[3]->text(), QStringLiteral("CAPS"));
+    EXPECT_EQ(panes[4]->text(), QString());
+
+    reported = LockKeyState{false, true};
+    QTest::keyClick(frame->activeView(), Qt::Key_NumLock);
+    EXPECT_EQ(panes[3]->text(), QString());
+    EXPECT_EQ(panes[4]->text(), QStringLiteral("NUM"));
+
+    reported.reset();
+    QTest::keyClick(frame->activeView(), Qt::Key_CapsLock);
+    EXPECT_EQ(panes[3]->text(), QString());
+    EXPECT_EQ(panes[4]->text(), QString());
+    frame->setLockKeyQuery({});
 }
 
 TEST_F(ShellTest, OpensTheNamedFilesAndFindsThemByExactPath)
@@ -123,7 +155,7 @@ TEST_F(ShellTest, OpensTheNamedFilesAndFindsThemByExactPath)
     EXPECT_EQ(document->filePath(), lower);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Scrivet - a.per[*]"));
     EXPECT_FALSE(frame->isWindowModified());
-    EXPECT_EQ(frame->messageText(), QStringLiteral("Opening '") + lower + QStringLiteral("' ..."));
+    EXPECT_EQ(frame->messageText(), QStringLiteral("Ready"));
     EXPECT_EQ(m_app->recentFiles(), QStringList({lower}));
 
     EXPECT_EQ(m_app->FindOrOpenDocument(lower), document);
@@ -138,7 +170,7 @@ TEST_F(ShellTest, OpensTheNamedFilesAndFindsThemByExactPath)
     EXPECT_TRUE(frame->mdiArea()->activeSubWindow()->isMaximized());
 }
 
-TEST_F(ShellTest, AFileThatCannotBeOpenedIsReportedAndNothingElse)
+TEST_F(ShellTest, AFileThatCannotBeOpenedOrSavedIsReportedAndNothingElse)
 {
     CMainFrame *frame = start();
     const int before = int(m_app->documents().size());
@@ -152,6 +184,12 @@ TEST_F(ShellTest, AFileThatCannotBeOpenedIsReportedAndNothingElse)
     EXPECT_EQ(m_app->documents().size(), before);
     EXPECT_EQ(frame->mdiArea()->subWindowList().size(), before);
     EXPECT_FALSE(m_app->recentFiles().contains(missing));
+    EXPECT_EQ(frame->messageText(), QStringLiteral("Ready"));
+
+    const QStringList saveMessages = AnswerMessageBoxes(
+        [&] { EXPECT_FALSE(frame->activeDocument()->OnSaveDocument(pathOf("no-folder/x.per"))); });
+    EXPECT_EQ(saveMessages.size(), 1);
+    EXPECT_EQ(frame->messageText(), QStringLiteral("Ready"));
 }
 
 TEST_F(ShellTest, StatusAndErrorTextsTakeTheirArgumentAsPlainText)
@@ -165,6 +203,36 @@ TEST_F(ShellTest, StatusAndErrorTextsTakeTheirArgumentAsPlainText)
     const QStringList messages =
         AnswerMessageBoxes([&] { m_app->ShowError(IDS_BUILTIN_CONSTANT, QStringLiteral("%s")); });
     EXPECT_EQ(messages, QStringList({QStringLiteral("Can't use the built-in symbol '%s' as a constant.")}));
+}
+
+// A message box bears the editor's name and wraps a long text only at
+// spaces, never inside a hyphenated name.
+TEST_F(ShellTest, MessageBoxesAreTitledAndKeepHyphenatedNamesWhole)
+{
+    start();
+    const QString name = QStringLiteral("my-goal-with-a-long-hyphenated-name-");
+    const QString text = QStringLiteral("Can't use the built-in symbol '%1' as a constant, nor '%1x' "
+                                        "nor '%1y' nor '%1z'.")
+                             .arg(name.repeated(3));
+    QString title;
+    QStringList lines;
+    WithMessageBoxes([&] { m_app->ShowErrorText(text); }, [&](QMessageBox *box) {
+        title = box->windowTitle();
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QTextLayout layout(label->text(), label->font());
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->contentsRect().width());
+            lines.append(label->text().mid(line.textStart(), line.textLength()).remove(QChar(0x2060)));
+        }
+        layout.endLayout();
+        box->accept();
+    });
+    EXPECT_EQ(title, QStringLiteral("Scrivet"));
+    ASSERT_GT(lines.size(), 1) << "the text should need more than one line";
+    EXPECT_EQ(lines.join(QString()), text);
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.trimmed().endsWith(QLatin1Char('-'))) << line.toStdString();
 }
 
 TEST_F(ShellTest, BuildingStrategiesSaysWhenTheGuideIsMissing)

@@ -18,25 +18,32 @@ void ClearSettings()
     settings.sync();
 }
 
-QStringList AnswerMessageBoxes(const std::function<void()> &action,
-                               QMessageBox::StandardButton answer)
+void WithMessageBoxes(const std::function<void()> &action,
+                      const std::function<void(QMessageBox *box)> &answer)
 {
-    QStringList texts;
     QTimer timer;
     timer.setInterval(5);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        texts.append(box->text());
+        if (box && box->isVisible())
+            answer(box);
+    });
+    timer.start();
+    action();
+    timer.stop();
+}
+
+QStringList AnswerMessageBoxes(const std::function<void()> &action,
+                               QMessageBox::StandardButton answer)
+{
+    QStringList texts;
+    WithMessageBoxes(action, [&](QMessageBox *box) {
+        texts.append(box->text().remove(QChar(0x2060)));
         if (QAbstractButton *button = box->button(answer))
             button->click();
         else
             box->reject();
     });
-    timer.start();
-    action();
-    timer.stop();
     return texts;
 }
 

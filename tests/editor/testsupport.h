@@ -20,8 +20,13 @@ class QTextDocument;
 // Empties the settings store (a temporary folder for these tests).
 void ClearSettings();
 
+// Runs action; answer gets every message box it shows and must close it.
+void WithMessageBoxes(const std::function<void()> &action,
+                      const std::function<void(QMessageBox *box)> &answer);
+
 // Runs action; every message box it shows is answered with answer, and its
-// text is returned in order.
+// text as the user reads it (without the word joiners that keep names from
+// wrapping) is returned in order.
 QStringList AnswerMessageBoxes(const std::function<void()> &action,
                                QMessageBox::StandardButton answer = QMessageBox::Ok);
 

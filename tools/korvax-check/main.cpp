@@ -3,13 +3,19 @@
 // Exit status: 0 the strategy is correct; 1 the analysis failed (its message
 // alone on standard error); 2 a usage error, a refused extra constant or an
 // output that could not be written.
+#include "outputfile.h"
 #include "report.h"
+#include "terminal.h"
 
 #include "projectfile.h"
 
 #include "korvax/korvax.h"
 
 #include <CLI/CLI.hpp>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <climits>
@@ -26,6 +32,19 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+// Under AddressSanitizer the checker deletes everything before it exits, so
+// that leak checking covers the whole library.
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVAX_CHECK_FULL_TEARDOWN_DEFAULT true
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVAX_CHECK_FULL_TEARDOWN_DEFAULT true
+#endif
+#endif
+#ifndef KORVAX_CHECK_FULL_TEARDOWN_DEFAULT
+#define KORVAX_CHECK_FULL_TEARDOWN_DEFAULT false
+#endif
 
 #ifndef KORVAX_CHECK_VERSION
 #define KORVAX_CHECK_VERSION "1.0.2"
@@ -51,6 +70,7 @@ struct Options {
     bool tree = false;
     std::optional<std::string> output;
     std::uint64_t outputLimit = AI_kPrettyPrintLimit;
+    bool fullTeardown = KORVAX_CHECK_FULL_TEARDOWN_DEFAULT;
 };
 
 class UsageError : public std::exception {
@@ -223,6 +243,10 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
     auto *out = app.add_option("-o,--output", output,
                                "Write what the three options above write to PATH, not stdout")
                     ->type_name("PATH");
+    bool fullTeardown = false;
+    app.add_flag("--full-teardown", fullTeardown,
+                 "Delete the strategy and the symbol table before exiting (by default\n"
+                 "the process ends without, which is faster)");
 
     // Not in the help: lowers the output cap, in whole mebibytes, so that
     // the cap can be tried on small strategies.
@@ -254,6 +278,8 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
         ApplySetting(o.settings, s);
     if (noExpand)
         o.expand = false;
+    if (fullTeardown)
+        o.fullTeardown = true;
     if (!seed.empty()) {
         auto value = ParseInteger(seed, 0, UINT_MAX);
         if (!value)
@@ -282,16 +308,13 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
 
 void PrintMessage(const char *text)
 {
-    std::fputs(text, stderr);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
+    korvaxcheck::WriteErrorLine(text);
 }
 
 void PrintUsageError(const std::string &text)
 {
-    std::fprintf(stderr, "%s: %s\nRun '%s --help' for the options.\n", kProgram, text.c_str(),
-                 kProgram);
-    std::fflush(stderr);
+    korvaxcheck::WriteErrorLine(std::string(kProgram) + ": " + text);
+    korvaxcheck::WriteErrorLine(std::string("Run '") + kProgram + " --help' for the options.");
 }
 
 // Writes what the output options ask for, or the summary.
@@ -311,16 +334,17 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
 
     std::FILE *stream = stdout;
     std::string target = "standard output";
+    korvaxcheck::OutputFile outputFile;
     if (o.output) {
         // Opened only now: a failed analysis leaves the file alone.
-        stream = std::fopen(o.output->c_str(), "w");
         target = "'" + *o.output + "'";
-        if (!stream) {
-            std::string text = std::string(kProgram) + ": Can't open output file " + target +
-                               ": " + std::strerror(errno);
-            PrintMessage(text.c_str());
+        std::string error;
+        if (!outputFile.Open(*o.output, error)) {
+            PrintMessage((std::string(kProgram) + ": Can't open output file " + target + ": " +
+                          error).c_str());
             return kExitUsage;
         }
+        stream = outputFile.Stream();
     }
 
     korvaxcheck::FileStreamBuf buffer(stream);
@@ -337,20 +361,27 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
 
     const bool handedOn = limited.Finish();
     bool written = buffer.Finish() && handedOn && os.good();
-    if (o.output && std::fclose(stream) != 0)
-        written = false;
     if (limited.IsExceeded()) {
+        const std::string fate = o.output ? outputFile.Abandon() : "it was cut there";
         std::string text = std::string(kProgram) + ": the output to " + target +
                            " would exceed " +
                            std::to_string(o.outputLimit >> 20) +
                            " MB (files loaded from many places are written out at "
-                           "every load); it was cut there";
+                           "every load); " + fate;
         PrintMessage(text.c_str());
         return kExitUsage;
     }
+    std::string error;
     if (!written) {
-        std::string text = std::string(kProgram) + ": error writing " + target;
-        PrintMessage(text.c_str());
+        error = buffer.Error() ? std::strerror(buffer.Error()) : "";
+        if (o.output)
+            error += (error.empty() ? "" : "; ") + outputFile.Abandon();
+    } else if (o.output && !outputFile.Commit(error)) {
+        written = false;
+    }
+    if (!written) {
+        PrintMessage((std::string(kProgram) + ": error writing " + target +
+                      (error.empty() ? "" : ": " + error)).c_str());
         return kExitUsage;
     }
     return kExitCorrect;
@@ -389,21 +420,26 @@ int Check(const Options &o)
     request.constants = o.constants;
     request.expandBlocks = o.expand;
     request.seed = o.seed;
-    AI_CAnalysisRun run(std::move(request));
-    const AI_AnalysisResult &result = run.Run();
+    // Left to the end of the process unless a full teardown is asked for:
+    // deleting every object one by one takes a good part of the run.
+    auto run = std::make_unique<AI_CAnalysisRun>(std::move(request));
+    const AI_AnalysisResult &result = run->Run();
     if (!result.success)
         return ReportFailure(result);
+    int status = kExitAnalysisFailed;
     try {
-        return WriteResults(*run.GetStrategy(), o);
+        status = WriteResults(*run->GetStrategy(), o);
     } catch (const std::bad_alloc &) {
-        run.End();
+        run->End();
         PrintMessage("out of memory");
     } catch (const std::exception &e) {
         std::string text = e.what();
-        run.End();
+        run->End();
         PrintMessage(text.c_str());
     }
-    return kExitAnalysisFailed;
+    if (!o.fullTeardown)
+        (void)run.release();
+    return status;
 }
 
 struct Job {
@@ -424,6 +460,11 @@ void RunJob(void *arg)
 int RunWithLargeStack(const Options &o)
 {
     Job job{&o, kExitCorrect};
+#if defined(__GLIBC__)
+    // One malloc arena for the process: the analysis thread would otherwise
+    // get an arena of its own, which glibc grows a page at a time.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     korvax::RunWithStack(std::size_t(1) << 30, RunJob, &job);
     return job.status;
 }
@@ -450,6 +491,7 @@ int main(int argc, char **argv)
 
     AI_AddBuiltins();
     int status = RunWithLargeStack(options);
-    AI_DeleteAll();
+    if (options.fullTeardown)
+        AI_DeleteAll();
     return status;
 }

@@ -5,6 +5,7 @@
 #include "korvax/symbols/symbols.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -89,8 +90,10 @@ FileStreamBuf::FileStreamBuf(std::FILE *file) : m_file(file)
 bool FileStreamBuf::WriteBuffer()
 {
     const std::size_t n = static_cast<std::size_t>(pptr() - pbase());
-    if (n != 0 && !m_failed && std::fwrite(pbase(), 1, n, m_file) != n)
+    if (n != 0 && !m_failed && std::fwrite(pbase(), 1, n, m_file) != n) {
         m_failed = true;
+        m_error = errno;
+    }
     setp(m_buffer, m_buffer + sizeof m_buffer);
     return !m_failed;
 }
@@ -109,8 +112,10 @@ FileStreamBuf::int_type FileStreamBuf::overflow(int_type ch)
 bool FileStreamBuf::Finish()
 {
     WriteBuffer();
-    if (std::fflush(m_file) != 0 || std::ferror(m_file))
+    if (!m_failed && (std::fflush(m_file) != 0 || std::ferror(m_file))) {
         m_failed = true;
+        m_error = errno;
+    }
     return !m_failed;
 }
 

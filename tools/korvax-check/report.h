@@ -36,6 +36,9 @@ public:
     // the C stream without error.
     bool Finish();
 
+    // The errno of the write that failed; 0 when none did or it set none.
+    int Error() const { return m_error; }
+
 protected:
     int_type overflow(int_type ch) override;
     int sync() override { return 0; }
@@ -45,6 +48,7 @@ private:
 
     std::FILE *m_file;
     bool m_failed = false;
+    int m_error = 0;
     char m_buffer[1 << 16];
 };
 

@@ -1,0 +1,189 @@
+// The whole checker against a bare scan, each a process of its own.
+//
+// Writes a generated strategy of many files, then runs the built
+// korvax-check on it and the reference scanner (refscan, the same token
+// rules compiled by flex with its fastest tables) over the same files,
+// alternating which goes first. Prints the median ratio of their CPU times
+// (user + system, from wait4) and the checker's peak resident set divided
+// by the script bytes.
+//
+//   process_bench [--mb N] [--files N] [--runs N] [--checker-arg ARG]...
+//                 [--keep DIR] [--checker PATH]
+//
+// --keep writes the strategy into DIR (which must exist) and leaves it
+// there, for profiling the checker on the same files; --checker measures
+// another build of korvax-check (the one built beside this program by
+// default).
+#include "support/strategygen.h"
+#include "support/vocabulary.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+struct Measure {
+    double cpuSeconds = 0;
+    long peakKiB = 0;
+};
+
+// Runs program with args in dir, standard output to /dev/null; throws when
+// it cannot be started or does not exit with 0.
+Measure Run(const std::string &program, const std::vector<std::string> &args,
+            const std::string &dir)
+{
+    std::vector<std::string> store{program};
+    store.insert(store.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &a : store)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    pid_t pid = 0;
+    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0)
+        throw std::runtime_error("cannot start " + program + ": " + std::strerror(error));
+
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, 0, &usage) < 0)
+        if (errno != EINTR)
+            throw std::runtime_error("wait4 failed");
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw std::runtime_error(program + " did not succeed");
+    Measure m;
+    m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    m.peakKiB = usage.ru_maxrss;
+    return m;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+long Number(const char *text, const char *option)
+{
+    char *end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (!*text || *end || value < 1)
+        throw std::invalid_argument(std::string(option) + " needs a positive number");
+    return value;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    long megabytes = 52;
+    long files = 300;
+    long runs = 7;
+    std::vector<std::string> checkerArgs;
+    std::string keep;
+    std::string checkerPath = KORVAX_CHECK_PATH;
+    try {
+        for (int i = 1; i < argc; ++i) {
+            const std::string option = argv[i];
+            if (i + 1 >= argc)
+                throw std::invalid_argument(option + " needs a value");
+            if (option == "--mb")
+                megabytes = Number(argv[++i], "--mb");
+            else if (option == "--files")
+                files = Number(argv[++i], "--files");
+            else if (option == "--runs")
+                runs = Number(argv[++i], "--runs");
+            else if (option == "--checker")
+                checkerPath = std::filesystem::absolute(argv[++i]).string();
+            else if (option == "--keep")
+                keep = argv[++i];
+            else if (option == "--checker-arg")
+                checkerArgs.emplace_back(argv[++i]);
+            else
+                throw std::invalid_argument("unknown option " + option);
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "process_bench: %s\n", e.what());
+        return 2;
+    }
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvax-process-XXXXXX").string();
+    if (keep.empty() && !mkdtemp(pattern.data())) {
+        std::perror("process_bench: mkdtemp");
+        return 2;
+    }
+    const std::string dir = keep.empty() ? pattern : keep;
+    int status = 0;
+    try {
+        benchvocabulary::Register();
+        const scriptgen::GeneratedStrategy strategy = scriptgen::WriteStrategy(
+            dir, static_cast<std::size_t>(megabytes) << 20, static_cast<int>(files));
+
+        std::vector<std::string> checker = checkerArgs;
+        checker.insert(checker.end(), {"--seed", "1", "main.per"});
+        std::vector<std::string> scanned;
+        for (const std::string &file : strategy.files)
+            scanned.push_back(std::filesystem::path(file).filename().string());
+
+        // Once each unmeasured, so both read from the page cache.
+        Run(checkerPath, checker, dir);
+        Run(REFSCAN_PATH, scanned, dir);
+
+        std::vector<double> ratios, checkerCpu, scanCpu, peaks;
+        for (long i = 0; i < runs; ++i) {
+            Measure c, s;
+            if (i % 2 == 0) {
+                c = Run(checkerPath, checker, dir);
+                s = Run(REFSCAN_PATH, scanned, dir);
+            } else {
+                s = Run(REFSCAN_PATH, scanned, dir);
+                c = Run(checkerPath, checker, dir);
+            }
+            checkerCpu.push_back(c.cpuSeconds);
+            scanCpu.push_back(s.cpuSeconds);
+            ratios.push_back(c.cpuSeconds / s.cpuSeconds);
+            peaks.push_back(static_cast<double>(c.peakKiB) * 1024.0);
+        }
+
+        const double bytes = static_cast<double>(strategy.bytes);
+        const double checkerMedian = Median(checkerCpu);
+        const double scanMedian = Median(scanCpu);
+        std::printf("script: %.1f MB in %zu files\n", bytes / 1e6, strategy.files.size());
+        std::printf("korvax-check CPU: %.3f s (%.1f MB/s), median of %ld\n", checkerMedian,
+                    bytes / 1e6 / checkerMedian, runs);
+        std::printf("reference scan CPU: %.3f s (%.1f MB/s), median of %ld\n", scanMedian,
+                    bytes / 1e6 / scanMedian, runs);
+        std::printf("CPU ratio (median of pairs): %.2f\n", Median(ratios));
+        std::printf("peak memory: %.1f MB, %.2f bytes per script byte (median)\n",
+                    Median(peaks) / 1e6, Median(peaks) / bytes);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "process_bench: %s\n", e.what());
+        status = 1;
+    }
+    if (keep.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    return status;
+}

@@ -1,0 +1,141 @@
+// Saving never leaves a file cut off: a save that fails part way, in place
+// or through a temporary file, leaves the original content, and a full disk
+// is named as such.
+
+#include "testsupport.h"
+
+#include "scrivet/editor/safesave.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+class SafeSaveTest : public EditorTest
+{
+protected:
+    QString backups() const { return pathOf("backups"); }
+
+    SafeSaveOptions inPlace(SaveWriter write = {}) const
+    {
+        SafeSaveOptions options;
+        options.backupFolder = backups();
+        options.write = std::move(write);
+        options.atomic = false;
+        return options;
+    }
+
+    QStringList leftInBackups() const
+    {
+        return QDir(backups()).entryList(QDir::Files | QDir::Hidden);
+    }
+};
+
+// Puts down half of what it is given, then fails as a full disk does; only
+// the first failures calls fail, the later ones write in full.
+SaveWriter FullDiskAfterHalf(int failures = 1)
+{
+    auto left = std::make_shared<int>(failures);
+    return [left](QFileDevice &file, const QByteArray &bytes) -> qint64 {
+        if (*left == 0)
+            return file.write(bytes);
+        --*left;
+        file.write(bytes.left(bytes.size() / 2));
+        errno = ENOSPC;
+        return -1;
+    };
+}
+
+const QByteArray Original = QByteArray("(defconst old 1)\n").repeated(200);
+const QByteArray Replacement = QByteArray("(defconst new 22)\n").repeated(300);
+
+TEST_F(SafeSaveTest, InPlaceSaveWritesTheNewContentAndDropsTheSafetyCopy)
+{
+    const QString path = writeScript("s.per", Original);
+    QString error;
+    ASSERT_TRUE(SaveFileSafely(path, Replacement, &error, inPlace())) << error.toStdString();
+    EXPECT_EQ(ReadBytes(path), Replacement);
+    EXPECT_TRUE(leftInBackups().isEmpty());
+}
+
+TEST_F(SafeSaveTest, AFailureInPlacePutsTheOriginalBackAndSaysTheDiskIsFull)
+{
+    const QString path = writeScript("s.per", Original);
+    QString error;
+    EXPECT_FALSE(SaveFileSafely(path, Replacement, &error, inPlace(FullDiskAfterHalf())));
+    EXPECT_EQ(ReadBytes(path), Original);
+    EXPECT_EQ(error, QStringLiteral("not enough space on the disk. The file was put back as it was."));
+    EXPECT_TRUE(leftInBackups().isEmpty());
+}
+
+TEST_F(SafeSaveTest, WhenTheOriginalCannotBePutBackItsCopyStaysAndIsNamed)
+{
+    const QString path = writeScript("s.per", Original);
+    QString error;
+    EXPECT_FALSE(SaveFileSafely(path, Replacement, &error, inPlace(FullDiskAfterHalf(2))));
+    const QStringList copies = leftInBackups();
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = QDir(backups()).filePath(copies[0]);
+    EXPECT_EQ(ReadBytes(copy), Original);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("not enough space on the disk. ")));
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(copy))) << error.toStdString();
+}
+
+TEST_F(SafeSaveTest, NoSafetyCopyMeansNoSaveInPlace)
+{
+    const QString path = writeScript("s.per", Original);
+    SafeSaveOptions options = inPlace();
+    // A folder that cannot be made: its parent is a file.
+    options.backupFolder = writeScript("plain-file", "x") + QStringLiteral("/backups");
+    QString error;
+    EXPECT_FALSE(SaveFileSafely(path, Replacement, &error, options));
+    EXPECT_EQ(ReadBytes(path), Original);
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(options.backupFolder))) << error.toStdString();
+}
+
+TEST_F(SafeSaveTest, AFailedAtomicSaveLeavesTheOriginalAndNamesAFullDisk)
+{
+    const QString path = writeScript("s.per", Original);
+    SafeSaveOptions options;
+    options.write = FullDiskAfterHalf();
+    QString error;
+    EXPECT_FALSE(SaveFileSafely(path, Replacement, &error, options));
+    EXPECT_EQ(ReadBytes(path), Original);
+    EXPECT_EQ(error, QStringLiteral("not enough space on the disk"));
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("s.per")}));
+}
+
+// A folder that refuses new files: the save goes in place. Root ignores the
+// folder's permissions, so the case only shows for other users.
+TEST_F(SafeSaveTest, AReadOnlyFolderIsSavedInPlace)
+{
+#ifdef Q_OS_UNIX
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+#endif
+    ASSERT_TRUE(QDir(m_folder.path()).mkdir(QStringLiteral("locked")));
+    const QString path = writeScript("locked/s.per", Original);
+    const QString folder = QFileInfo(path).absolutePath();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    SafeSaveOptions options;
+    options.backupFolder = backups();
+    QString error;
+    const bool saved = SaveFileSafely(path, Replacement, &error, options);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ExeOwner);
+    EXPECT_TRUE(saved) << error.toStdString();
+    EXPECT_EQ(ReadBytes(path), Replacement);
+    EXPECT_TRUE(leftInBackups().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#include "terminal.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace korvaxcheck {
+
+namespace {
+
+void AppendEscaped(std::string &out, unsigned char byte)
+{
+    static const char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+}
+
+} // namespace
+
+std::string EscapeControls(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+            AppendEscaped(out, byte);
+        } else if (byte == 0xC2 && i + 1 < text.size() &&
+                   static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            AppendEscaped(out, byte);
+            AppendEscaped(out, static_cast<unsigned char>(text[++i]));
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+void WriteErrorLine(std::string_view text)
+{
+    static const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    const std::string shown = terminal ? EscapeControls(text) : std::string(text);
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+} // namespace korvaxcheck
