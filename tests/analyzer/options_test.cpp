@@ -2,7 +2,6 @@
 // Delete semantics of the two list pages, the Constant dialog's value check
 // and the copies that only OK writes back.
 
-#include "modaldriver.h"
 #include "testsupport.h"
 
 #include "scrivet/analyzer/analyzeroptionssheet.h"

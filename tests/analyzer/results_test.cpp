@@ -2,7 +2,6 @@
 // the tree of a strategy that loads itself, opening files, and the
 // pretty-printed copies compared with the checker's.
 
-#include "modaldriver.h"
 #include "testsupport.h"
 
 #include "scrivet/analyzer/aconstantspage.h"
@@ -374,8 +373,8 @@ TEST_F(ResultsSheetTest, PrettyPrintedCopiesMatchTheChecker)
     });
     const QByteArray expectedWhole = CheckerOutput({top, "--seed", "1", "--pretty-print"});
     ASSERT_FALSE(expectedWhole.isEmpty());
-    EXPECT_EQ(ReadAll(whole), expectedWhole);
-    EXPECT_EQ(ReadAll(single),
+    EXPECT_EQ(ReadBytes(whole), expectedWhole);
+    EXPECT_EQ(ReadBytes(single),
               CheckerOutput({top, "--seed", "1", "--pretty-print-file", m_dir.filePath("a.per")}));
 }
 

@@ -2,7 +2,6 @@
 // size, the real font chooser's fixed-pitch list, the tab size check, and
 // which open scripts are brought up to date on OK.
 
-#include "modaldriver.h"
 #include "testsupport.h"
 
 #include "scrivet/app/scrivetapp.h"
