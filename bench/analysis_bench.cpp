@@ -85,7 +85,7 @@ void BM_Analyze(benchmark::State &state)
 {
     const Strategy &strategy = TheStrategy();
     AI_CParser::EnableExpandBlocks(1);
-    RandomSeed(1);
+    korvax::RandomSeed(1);
     for (auto _ : state) {
         auto analysis = std::make_unique<AI_CStrategy>("Strategy", strategy.files.topLevel.c_str(),
                                                        AI_gsSettings);

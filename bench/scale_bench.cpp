@@ -87,7 +87,7 @@ Figures Measure(const scriptgen::GeneratedStrategy &files)
     Figures figures;
     AI_CParser::EnableExpandBlocks(1);
     for (int run = 0; run < kRuns; ++run) {
-        RandomSeed(1);
+        korvax::RandomSeed(1);
         const long long before = StatusBytes("VmRSS");
         ResetPeak();
         Clock::time_point start = Clock::now();

@@ -277,7 +277,7 @@ std::string RunAnalysisCase(const korvaxtest::ScratchDir &dir, std::string_view 
 
     const CErrorCheck check(dir.Dir().string(), pathA, textA, pathB, textB);
     const std::uint32_t h = Hash(input);
-    SetRandomSource(NextDraw);
+    korvax::SetRandomSource(NextDraw);
     std::string problem;
     for (int expand : {1, 0}) {
         AI_CParser::EnableExpandBlocks(expand);
@@ -289,7 +289,7 @@ std::string RunAnalysisCase(const korvaxtest::ScratchDir &dir, std::string_view 
         }
     }
     AI_CParser::EnableExpandBlocks(1);
-    SetRandomSource(nullptr);
+    korvax::SetRandomSource(nullptr);
     return problem;
 }
 

@@ -107,7 +107,7 @@ int AI_CParser::ScanError(char const *pszText)
 int AI_CParser::tok_integer(char const *pszText, int &nValue)
 {
     char const *pszEnd = pszText;
-    const std::int32_t n = StrToLong32(pszText, &pszEnd);
+    const std::int32_t n = korvax::StrToLong32(pszText, &pszEnd);
     nValue = n;
     // The two results that also mean an overflow are refused even when
     // written exactly.

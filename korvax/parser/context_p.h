@@ -8,7 +8,9 @@
 #include <cstddef>
 
 class AI_CParser;
+namespace korvax {
 class CTextInput;
+}
 
 // A place in a file: from the first byte of a token (or a production) to
 // just past its last. Lines and columns count from 1; a column counts the
@@ -49,7 +51,7 @@ constexpr int AI_ColumnAt(std::size_t nOffset)
 void AI_ScanBegin();
 // Drops everything the scanner holds of the previous input; the next token
 // is read from pInput (null: the input is at its end).
-void AI_ScanRestart(CTextInput *pInput);
+void AI_ScanRestart(korvax::CTextInput *pInput);
 
 // The generated parser: parses the scanner's input to its end.
 int AI_yyparse();

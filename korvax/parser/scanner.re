@@ -30,7 +30,7 @@ using Byte = unsigned char;
 constexpr std::size_t kSymbolSize = 1024;
 constexpr std::size_t kStringReserve = 4096;
 
-CTextInput *s_pInput = nullptr;
+korvax::CTextInput *s_pInput = nullptr;
 bool s_bLoaded = false;
 // The text of the input with its final NUL; writable, so that an integer's
 // text can be ended with a NUL while it is converted.
@@ -401,7 +401,7 @@ void AI_ScanBegin()
     s_bInString = false;
 }
 
-void AI_ScanRestart(CTextInput *pInput)
+void AI_ScanRestart(korvax::CTextInput *pInput)
 {
     s_pInput = pInput;
     s_bLoaded = false;

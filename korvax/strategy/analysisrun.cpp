@@ -108,7 +108,7 @@ const AI_AnalysisResult &AI_CAnalysisRun::Prepare()
 {
     if (m_stage != Stage::Fresh)
         return m_result;
-    RandomSeed(m_request.seed ? *m_request.seed : static_cast<unsigned int>(std::time(nullptr)));
+    korvax::RandomSeed(m_request.seed ? *m_request.seed : static_cast<unsigned int>(std::time(nullptr)));
     m_bConstantsAdded = true;
     std::optional<std::string> refused;
     AI_AnalysisResult result = Guarded([&] {

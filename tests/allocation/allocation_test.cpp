@@ -86,7 +86,7 @@ protected:
             ~DeleteConstants() { AI_DeleteConstants(); }
         } deleteConstants;
         const Scenario &s = GetParam();
-        RandomSeed(1);
+        korvax::RandomSeed(1);
         const std::string top = (m_dir / s.files.front().first).string();
         auto strategy = std::make_unique<AI_CStrategy>("Strategy", top.c_str(), AI_gsSettings);
         if (s.files.size() > 1)

@@ -129,7 +129,7 @@ inline std::string Golden(const std::string &name)
 // The smallest draw r for which trunc(r * (1/32767) * 100) is x.
 int DrawFor(int x);
 
-// Makes RandomDraw answer r until the next call (or the end of the scope).
+// Makes korvax::RandomDraw answer r until the next call (or the end of the scope).
 class FixedDraw {
 public:
     explicit FixedDraw(int r);

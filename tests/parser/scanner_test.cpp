@@ -38,7 +38,7 @@ public:
 
 private:
     int m_fd;
-    CTextInput m_input;
+    korvax::CTextInput m_input;
 };
 
 const char *TokenName(int code)

@@ -24,7 +24,7 @@ protected:
         const std::string path = m_scratch.Write("input.txt", bytes);
         int fd = ::open(path.c_str(), O_RDONLY);
         EXPECT_GE(fd, 0);
-        CTextInput input(fd);
+        korvax::CTextInput input(fd);
         EXPECT_TRUE(input.Load());
         EXPECT_EQ(input.Text()[input.Size()], '\0');
         std::string text(input.Text(), input.Size());
@@ -57,7 +57,7 @@ TEST_F(TextInput, TranslatesLikeTextMode)
 TEST_F(TextInput, PairAcrossTheBlockBoundary)
 {
     // The CR is the last byte of the first block the descriptor gives.
-    const std::string head(CTextInput::kBlockSize - 1, 'a');
+    const std::string head(korvax::CTextInput::kBlockSize - 1, 'a');
     EXPECT_EQ(ReadAll(head + "\r\nb"), head + "\nb");
     EXPECT_EQ(ReadAll(head + "\rb"), head + "\rb");
     EXPECT_EQ(ReadAll(head + "\r"), head + "\r");
@@ -70,7 +70,7 @@ TEST_F(TextInput, PairAcrossTheBlockBoundary)
         expected += "line " + std::to_string(i) + "\n";
     }
     EXPECT_EQ(ReadAll(lines), expected);
-    const std::string big = std::string(3 * CTextInput::kBlockSize, 'x');
+    const std::string big = std::string(3 * korvax::CTextInput::kBlockSize, 'x');
     EXPECT_EQ(ReadAll(big + "\x1a" + big), big);
 }
 
@@ -87,7 +87,7 @@ TEST_F(TextInput, InputOfUnknownSizeGrowsTheBuffer)
                   static_cast<ssize_t>(bytes.size()));
         ::close(fds[1]);
     });
-    CTextInput input(fds[0]);
+    korvax::CTextInput input(fds[0]);
     EXPECT_TRUE(input.Load());
     writer.join();
     ::close(fds[0]);
@@ -101,7 +101,7 @@ TEST_F(TextInput, ReadErrorIsReported)
 {
     int fd = ::open(m_scratch.Dir().c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
-    CTextInput input(fd);
+    korvax::CTextInput input(fd);
     EXPECT_FALSE(input.Load());
     EXPECT_EQ(input.Size(), 0u);
     ::close(fd);
@@ -111,7 +111,7 @@ TEST_F(TextInput, ScannerRaisesItsFailureAsAnException)
 {
     int fd = ::open(m_scratch.Dir().c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
-    CTextInput input(fd);
+    korvax::CTextInput input(fd);
     AI_pszParseFilename = "folder.per";
     AI_nParseLine = 1;
     AI_ScanBegin();
@@ -129,7 +129,7 @@ TEST_F(TextInput, ScannerRaisesItsFailureAsAnException)
 
 TEST(TextInputWithoutFile, IsAtItsEnd)
 {
-    CTextInput input;
+    korvax::CTextInput input;
     EXPECT_TRUE(input.Load());
     EXPECT_EQ(input.Size(), 0u);
     EXPECT_EQ(input.Text()[0], '\0');

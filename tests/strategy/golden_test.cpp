@@ -45,7 +45,7 @@ TEST_P(Golden, PrettyPrintMatchesTheExpectedFile)
 
     static int draw;
     draw = c.draw;
-    SetRandomSource([] { return draw; });
+    korvax::SetRandomSource([] { return draw; });
     AI_CParser::EnableExpandBlocks(c.expand);
 
     WorkingDirectory cwd(dir);

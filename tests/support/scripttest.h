@@ -28,7 +28,7 @@ protected:
         m_strategy.reset();
         AI_DeleteConstants();
         AI_CParser::EnableExpandBlocks(1);
-        SetRandomSource(nullptr);
+        korvax::SetRandomSource(nullptr);
     }
 
     // The path of a file in the scratch directory, as the analysis sees it.
