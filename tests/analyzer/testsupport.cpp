@@ -86,7 +86,7 @@ CScrivetDoc *OpenScript(const QString &path)
 
 int FirstVisibleLine(const CScrivetView *view)
 {
-    return view->cursorForPosition(QPoint(2, 2)).blockNumber();
+    return view->firstVisibleLine();
 }
 
 void Click(QWidget *widget, const char *button)

@@ -7,20 +7,13 @@
 
 #include <QString>
 #include <QTemporaryDir>
-#include <QTextCharFormat>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-class QTextDocument;
-
 // Empties the settings store (a temporary folder for these tests).
 void ClearSettings();
-
-// The format the highlighter gave the character at a position, read back
-// from its line's layout; null (no format) where none was given.
-QTextCharFormat FormatAt(const QTextDocument *document, int position);
 
 // A fresh application object with the built-in vocabulary registered and
 // its default settings; a temporary folder for files.
