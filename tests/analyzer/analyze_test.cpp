@@ -65,7 +65,7 @@ protected:
                + QStringLiteral("): ") + text;
     }
 
-    QTemporaryDir m_dir;
+    ScratchFolder m_dir;
 };
 
 // The box comes first; then the file of the error comes up (opened, or its

@@ -212,7 +212,7 @@ TEST_F(AnalyzerOptionsTest, EntryButtonsFollowTheSelectionAndDoubleClickEdits)
 // typed since) and takes any chosen name, existing or not.
 TEST_F(AnalyzerOptionsTest, FileDialogBrowseOffersTheOpeningPath)
 {
-    QTemporaryDir dir;
+    ScratchFolder dir;
     const QString start = WriteFile(dir, "start.per", "");
     const QString chosen = dir.filePath("not-yet.per");
     CFileDlg dialog(start);

@@ -29,7 +29,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -87,7 +86,7 @@ protected:
         return WriteFile(m_dir, "top.per", "(load \"a\")\n(load \"b\")\n" + kRule);
     }
 
-    QTemporaryDir m_dir;
+    ScratchFolder m_dir;
 };
 
 TEST_F(ResultsSheetTest, PagesShowWhatTheAnalysisFound)
@@ -420,8 +419,7 @@ TEST(PrettyPrintWriter, WriteFailureIsReported)
 // is cut at its cap, refused with its own message, and no partial file stays.
 TEST(PrettyPrintWriter, OutputThatWouldGrowWithoutBoundIsRefused)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    ScratchFolder dir;
     const int kFiles = 40;
     for (int i = 0; i < kFiles; ++i) {
         QFile file(dir.filePath(QStringLiteral("d%1.per").arg(i)));

@@ -260,7 +260,7 @@ QColor PaintedColour(CScrivetView *view)
 // either step shows.
 TEST_F(SettingsSheetTest, OkUpdatesOpenScriptsOnlyForWhatChanged)
 {
-    QTemporaryDir dir;
+    ScratchFolder dir;
     CScrivetDoc *document = OpenScript(WriteFile(dir, "a.per", "; a comment\n"));
     ASSERT_NE(document, nullptr);
     CScrivetView *view = document->firstView();

@@ -13,7 +13,6 @@ void ClearSettings()
 
 void EditorTest::SetUp()
 {
-    ASSERT_TRUE(m_folder.isValid());
     ClearSettings();
     AI_AddBuiltins();
     m_app = std::make_unique<CScrivetApp>();

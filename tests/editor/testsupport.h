@@ -6,7 +6,6 @@
 #include "tests/support/qt/qttest.h"
 
 #include <QString>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +26,7 @@ protected:
     QString writeScript(const QString &name, const QByteArray &bytes) const;
 
     std::unique_ptr<CScrivetApp> m_app;
-    QTemporaryDir m_folder;
+    ScratchFolder m_folder;
 };
 
 #endif

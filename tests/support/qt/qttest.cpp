@@ -17,7 +17,7 @@ void WriteBytes(const QString &path, const QByteArray &bytes)
     ASSERT_EQ(file.write(bytes), bytes.size()) << path.toStdString();
 }
 
-QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+QString WriteFile(const ScratchFolder &dir, const QString &name, const QByteArray &bytes)
 {
     const QString path = dir.filePath(name);
     WriteBytes(path, bytes);
