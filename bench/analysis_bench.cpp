@@ -37,20 +37,11 @@ constexpr std::size_t kStrategyBytes = 52u << 20; // at least 50 MB either way
 constexpr int kFiles = 300;
 
 // The strategy, written once per process into a scratch directory.
-struct Strategy {
-    korvaxtest::ScratchDir dir{"korvax-analysis-bench-"};
-    scriptgen::GeneratedStrategy files;
-
-    Strategy()
-    {
-        korvaxtest::RegisterVocabulary();
-        files = scriptgen::WriteStrategy(dir.Dir().string(), kStrategyBytes, kFiles);
-    }
-};
+using Strategy = scriptgen::ScratchStrategy;
 
 const Strategy &TheStrategy()
 {
-    static const Strategy strategy;
+    static const Strategy strategy("korvax-analysis-bench-", kStrategyBytes, kFiles);
     return strategy;
 }
 
