@@ -4,7 +4,7 @@
 #include "korvax/base/textinput.h"
 #include "korvax/model/model.h"
 #include "korvax/parser/context_p.h"
-#include "korvax/parser/tokenfeed.h"
+#include "korvax/parser/tokenfeed_p.h"
 #include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/strategy/strategy.h"
 
