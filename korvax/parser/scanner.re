@@ -57,7 +57,7 @@ struct SymbolBytes {
     bool a[256] = {};
     constexpr SymbolBytes()
     {
-        a['-'] = a['_'] = true;
+        a[static_cast<unsigned char>('-')] = a[static_cast<unsigned char>('_')] = true;
         for (int c = '0'; c <= '9'; ++c)
             a[c] = true;
         for (int c = 'A'; c <= 'Z'; ++c)
