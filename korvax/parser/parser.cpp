@@ -112,6 +112,8 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     AI_pszParseFilename = pszFilename;
     AI_pParser = this;
     AI_ScanBegin();
+    // Everything the parse builds lives in the strategy's arena.
+    korvax::ObjectArenaScope scope(&m_pStrategy->GetObjectArena());
     return ParseFile(pszFilename);
 }
 
@@ -150,6 +152,7 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
     // built.
     auto *pList = static_cast<AI_CCommandList *>(m_lstObjects.front());
     m_lstObjects.clear();
+    pList->ShrinkToFit();
     m_pStrategy->AddCommandList(pszFilename, pList);
     return pList;
 }
