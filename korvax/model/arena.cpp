@@ -2,6 +2,8 @@
 
 #include "korvax/model/model.h"
 
+#include "korvax/base/platform.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -138,8 +140,10 @@ void *ObjectArena::Allocate(std::size_t nBytes)
             KORVAX_UNPOISON(p, n);
             return p;
         }
-        m_pNext = NewBlock(nBlock);
-        m_pEnd = m_pNext + nBlock;
+        // The block with its header is the round size.
+        const std::size_t nRoom = nBlock - Rounded(sizeof(Block));
+        m_pNext = NewBlock(nRoom);
+        m_pEnd = m_pNext + nRoom;
     }
     void *p = m_pNext;
     m_pNext += n;
@@ -184,7 +188,7 @@ bool ObjectArena::ReleaseIfEmpty() noexcept
 char *ObjectArena::NewBlock(std::size_t nBytes)
 {
     const std::size_t nHeader = Rounded(sizeof(Block));
-    auto *pBlock = static_cast<Block *>(::operator new(nHeader + nBytes));
+    auto *pBlock = static_cast<Block *>(AllocateLargeBlock(nHeader + nBytes));
     pBlock->pNext = m_pBlocks;
     pBlock->nBytes = nHeader + nBytes;
     m_pBlocks = pBlock;
@@ -199,7 +203,7 @@ void ObjectArena::ReleaseBlocks() noexcept
     for (Block *pBlock = m_pBlocks; pBlock;) {
         Block *pNext = pBlock->pNext;
         KORVAX_UNPOISON(pBlock, pBlock->nBytes);
-        ::operator delete(pBlock, pBlock->nBytes);
+        FreeLargeBlock(pBlock, pBlock->nBytes);
         pBlock = pNext;
     }
     m_pBlocks = nullptr;
@@ -238,9 +242,9 @@ void **PtrArray::Grow(std::size_t nCapacity, std::uint32_t nArena, std::uint32_t
     if (nCapacity >= kInArena)
         throw std::bad_alloc();
     const std::size_t nBytes = nCapacity * sizeof(void *);
-    if (nArena != 0 && ObjectArena::CurrentId() == nArena) {
+    if (nArena != 0 && t_pCurrent && t_pCurrent->GetId() == nArena) {
         nFlags = kInArena;
-        return static_cast<void **>(ObjectArena::Current()->Allocate(nBytes));
+        return static_cast<void **>(t_pCurrent->Allocate(nBytes));
     }
     nFlags = 0;
     return static_cast<void **>(::operator new(nBytes));
@@ -323,11 +327,11 @@ void PtrArray::Clear(std::uint32_t nArena) noexcept
 
 // --- Where objects of the family live ----------------------------------------
 
-AI_CObject::AI_CObject() : m_nArena(korvax::ObjectArena::CurrentId()) {}
+AI_CObject::AI_CObject() : m_nArena(korvax::t_pCurrent ? korvax::t_pCurrent->GetId() : 0) {}
 
 void *AI_CObject::operator new(std::size_t nBytes)
 {
-    if (korvax::ObjectArena *pArena = korvax::ObjectArena::Current())
+    if (korvax::ObjectArena *pArena = korvax::t_pCurrent)
         return pArena->AllocateObject(nBytes);
     return ::operator new(nBytes);
 }
@@ -347,7 +351,7 @@ void AI_CObject::operator delete(AI_CObject *pObject, std::destroying_delete_t,
 
 void AI_CObject::operator delete(void *p, std::size_t nBytes) noexcept
 {
-    if (korvax::ObjectArena *pArena = korvax::ObjectArena::Current())
+    if (korvax::ObjectArena *pArena = korvax::t_pCurrent)
         pArena->FreeObject(p, nBytes);
     else
         ::operator delete(p, nBytes);
