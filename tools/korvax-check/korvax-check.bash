@@ -23,7 +23,19 @@ _korvax_check()
             compopt -o nospace 2>/dev/null
             return
             ;;
-        -c | --constant | --seed)
+        --format)
+            COMPREPLY=($(IFS=$' \n' compgen -W 'text gcc json sarif github' -- "$cur"))
+            return
+            ;;
+        --color)
+            COMPREPLY=($(IFS=$' \n' compgen -W 'auto always never' -- "$cur"))
+            return
+            ;;
+        --stdin-filename)
+            COMPREPLY=($(compgen -f -X '!*.[pP][eE][rR]' -- "$cur") $(compgen -d -- "$cur"))
+            return
+            ;;
+        -c | --constant | --seed | --max-errors)
             return
             ;;
     esac
@@ -31,7 +43,8 @@ _korvax_check()
     if [[ $cur == -* ]]; then
         COMPREPLY=($(IFS=$' \n' compgen -W '-h --help --version --project -f --extra-file
             -c --constant -s --setting --no-expand --seed --pretty-print --pretty-print-file
-            --tree -o --output --full-teardown' -- "$cur"))
+            --tree -o --output --full-teardown --format --all-errors --max-errors
+            --all-branches --color --stdin-filename' -- "$cur"))
         return
     fi
 
