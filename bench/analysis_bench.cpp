@@ -92,6 +92,27 @@ void BM_Analyze(benchmark::State &state)
 }
 BENCHMARK(BM_Analyze)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Destroying an analysed strategy, as the editor does before each new
+// analysis; only the destruction is timed.
+void BM_DeleteStrategy(benchmark::State &state)
+{
+    const Strategy &strategy = TheStrategy();
+    AI_CParser::EnableExpandBlocks(1);
+    korvax::RandomSeed(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto analysis = std::make_unique<AI_CStrategy>("Strategy", strategy.files.topLevel.c_str(),
+                                                       AI_gsSettings);
+        analysis->Analyze();
+        state.ResumeTiming();
+        analysis.reset();
+        state.PauseTiming();
+        AI_DeleteConstants();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteStrategy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
 // Keeps each benchmark's MB/s for the ratio printed at the end.
 class Reporter : public benchmark::ConsoleReporter {
 public:

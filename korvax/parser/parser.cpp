@@ -120,6 +120,8 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     m_posFailed = m_posBadInteger = AI_SourcePosition();
     m_pArgFunction = nullptr;
     m_aArguments.clear();
+    // Everything the parse builds lives in the strategy's arena.
+    korvax::ObjectArenaScope scope(&m_pStrategy->GetObjectArena());
     return ParseFile(pszFilename);
 }
 
@@ -176,6 +178,7 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
     auto *pList = static_cast<AI_CCommandList *>(m_lstObjects.front());
     m_lstObjects.clear();
     m_pTopList = nullptr;
+    pList->ShrinkToFit();
     m_pStrategy->AddCommandList(pszFilename, pList);
     return pList;
 }
