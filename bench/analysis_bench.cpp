@@ -9,7 +9,8 @@
 //       only writes the strategy into DIR (used by measure-memory.sh)
 #include "support/barescan.h"
 #include "support/strategygen.h"
-#include "support/vocabulary.h"
+#include "tests/support/scratchdir.h"
+#include "tests/support/vocabulary.h"
 
 #include "korvax/korvax.h"
 
@@ -36,26 +37,11 @@ constexpr std::size_t kStrategyBytes = 52u << 20; // at least 50 MB either way
 constexpr int kFiles = 300;
 
 // The strategy, written once per process into a scratch directory.
-struct Strategy {
-    std::filesystem::path dir;
-    scriptgen::GeneratedStrategy files;
-
-    Strategy()
-    {
-        benchvocabulary::Register();
-        dir = korvax::MakeTempDirectory("korvax-analysis-bench-");
-        files = scriptgen::WriteStrategy(dir.string(), kStrategyBytes, kFiles);
-    }
-    ~Strategy()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-};
+using Strategy = scriptgen::ScratchStrategy;
 
 const Strategy &TheStrategy()
 {
-    static const Strategy strategy;
+    static const Strategy strategy("korvax-analysis-bench-", kStrategyBytes, kFiles);
     return strategy;
 }
 
@@ -90,7 +76,7 @@ void BM_Analyze(benchmark::State &state)
 {
     const Strategy &strategy = TheStrategy();
     AI_CParser::EnableExpandBlocks(1);
-    RandomSeed(1);
+    korvax::RandomSeed(1);
     for (auto _ : state) {
         auto analysis = std::make_unique<AI_CStrategy>("Strategy", strategy.files.topLevel.c_str(),
                                                        AI_gsSettings);
@@ -105,6 +91,27 @@ void BM_Analyze(benchmark::State &state)
     SetThroughput(state, strategy.files.bytes);
 }
 BENCHMARK(BM_Analyze)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Destroying an analysed strategy, as the editor does before each new
+// analysis; only the destruction is timed.
+void BM_DeleteStrategy(benchmark::State &state)
+{
+    const Strategy &strategy = TheStrategy();
+    AI_CParser::EnableExpandBlocks(1);
+    korvax::RandomSeed(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto analysis = std::make_unique<AI_CStrategy>("Strategy", strategy.files.topLevel.c_str(),
+                                                       AI_gsSettings);
+        analysis->Analyze();
+        state.ResumeTiming();
+        analysis.reset();
+        state.PauseTiming();
+        AI_DeleteConstants();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteStrategy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Keeps each benchmark's MB/s for the ratio printed at the end.
 class Reporter : public benchmark::ConsoleReporter {
@@ -167,7 +174,7 @@ long long PeakMemoryOfChecker(const std::string &topLevel)
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--write-strategy") == 0) {
-        benchvocabulary::Register();
+        korvaxtest::RegisterVocabulary();
         auto files = scriptgen::WriteStrategy(argv[2], kStrategyBytes, kFiles);
         std::printf("%s %zu %zu\n", files.topLevel.c_str(), files.files.size(), files.bytes);
         return EXIT_SUCCESS;

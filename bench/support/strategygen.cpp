@@ -1,6 +1,9 @@
 #include "support/strategygen.h"
 
 #include "support/scriptgen.h"
+#include "tests/support/vocabulary.h"
+
+#include "korvax/korvax.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -57,6 +60,13 @@ GeneratedStrategy WriteStrategy(const std::string &dir, std::size_t nMinBytes, i
         WriteFile(base / (PartName(i) + ".per"), text, out);
     }
     return out;
+}
+
+ScratchStrategy::ScratchStrategy(const std::string &prefix, std::size_t nMinBytes, int nFiles)
+    : scratch(prefix)
+{
+    korvaxtest::RegisterVocabulary();
+    files = WriteStrategy(scratch.Dir().string(), nMinBytes, nFiles);
 }
 
 } // namespace scriptgen

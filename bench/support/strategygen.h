@@ -4,6 +4,8 @@
 // A generated strategy of many files for the whole-analysis benchmarks,
 // made of scripts from GenerateScript (scriptgen.h).
 
+#include "tests/support/scratchdir.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -25,6 +27,15 @@ struct GeneratedStrategy {
 // The built-in vocabulary must be registered.
 GeneratedStrategy WriteStrategy(const std::string &dir, std::size_t nMinBytes, int nFiles,
                                 unsigned int nSeed = 1);
+
+// A generated strategy in a scratch directory of its own, written with the
+// built-in vocabulary registered; the directory goes with the object.
+struct ScratchStrategy {
+    ScratchStrategy(const std::string &prefix, std::size_t nMinBytes, int nFiles);
+
+    const korvaxtest::ScratchDir scratch;
+    GeneratedStrategy files;
+};
 
 } // namespace scriptgen
 

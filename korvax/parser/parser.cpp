@@ -3,13 +3,16 @@
 #include "korvax/base/path.h"
 #include "korvax/base/textinput.h"
 #include "korvax/model/model.h"
-#include "korvax/parser/context.h"
+#include "korvax/parser/context_p.h"
+#include "korvax/parser/tokenfeed_p.h"
+#include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/strategy/strategy.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
 #include <new>
+#include <utility>
 #include <fcntl.h>
 
 #if defined(_WIN32)
@@ -33,7 +36,7 @@ public:
     {
         if (!pszFilename)
             return;
-        const std::string native = NativePath(pszFilename);
+        const std::string native = korvax::NativePath(pszFilename);
 #if defined(_WIN32)
         m_fd = _open(native.c_str(), _O_RDONLY | _O_BINARY);
         int nError = m_fd < 0 ? errno : 0;
@@ -112,25 +115,44 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     AI_pszParseFilename = pszFilename;
     AI_pParser = this;
     AI_ScanBegin();
+    AI_FeedBegin();
+    m_pTopList = nullptr;
+    m_posFailed = m_posBadInteger = AI_SourcePosition();
+    m_pArgFunction = nullptr;
+    m_aArguments.clear();
+    // Everything the parse builds lives in the strategy's arena.
+    korvax::ObjectArenaScope scope(&m_pStrategy->GetObjectArena());
     return ParseFile(pszFilename);
 }
 
 AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
 {
-    const PathParts parts = SplitPath(pszFilename);
+    const korvax::PathParts parts = korvax::SplitPath(pszFilename);
     m_strDirectory = parts.drive + parts.dir;
     m_strExtension = parts.ext;
 
     // An unsaved buffer that stands in for the file is read in its place.
     const AI_CSourceOverlay *pOverlay = m_pStrategy->GetSourceOverlay();
-    const std::string *pText = pOverlay ? pOverlay->Find(NativePath(pszFilename)) : nullptr;
+    const std::string *pText = pOverlay ? pOverlay->Find(korvax::NativePath(pszFilename)) : nullptr;
     ScriptFile file(pText ? nullptr : pszFilename);
-    CTextInput input = pText ? CTextInput(pText->data(), pText->size())
-                             : CTextInput(file.Descriptor());
+    korvax::CTextInput input = pText ? korvax::CTextInput(pText->data(), pText->size())
+                                     : korvax::CTextInput(file.Descriptor());
     AI_ScanRestart(&input);
-    int nResult;
+    int nResult = 0;
     try {
-        nResult = AI_yyparse();
+        // After a syntax error that the analysis goes on from, the parse
+        // resumes at the next top-level command, into the same list.
+        for (;;) {
+            try {
+                nResult = AI_yyparse();
+                break;
+            } catch (const AI_SyntaxResync &) {
+                DiscardPartial();
+                m_posFailed = m_posBadInteger = AI_SourcePosition();
+                if (!AI_FeedSkipToCommand())
+                    break;
+            }
+        }
     } catch (...) {
         AI_ScanRestart(nullptr);
         file.Close();
@@ -147,16 +169,45 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
         return nullptr;
     }
     // The start symbol's list has taken over everything else the parse
-    // built.
+    // built. A file whose every command was abandoned after errors still
+    // gets a list, so that it is not read again.
+    if (m_lstObjects.empty()) {
+        ReserveObject();
+        m_lstObjects.push_back(new AI_CCommandList);
+    }
     auto *pList = static_cast<AI_CCommandList *>(m_lstObjects.front());
     m_lstObjects.clear();
+    m_pTopList = nullptr;
+    pList->ShrinkToFit();
     m_pStrategy->AddCommandList(pszFilename, pList);
     return pList;
 }
 
+void AI_CParser::DiscardPartial()
+{
+    for (CObject *pObject : m_lstObjects)
+        if (pObject != m_pTopList)
+            delete pObject;
+    m_lstObjects.clear();
+    if (m_pTopList)
+        m_lstObjects.push_back(m_pTopList);
+    DeleteStrings();
+}
+
 int AI_CParser::ParseError(char const *pszMessage)
 {
-    AI_RaiseParseException(AI_CParseException::parseError, pszMessage);
+    // At the end of input the error blames the innermost construct left
+    // open, and says where the file ended.
+    AI_SourceSpan range = AI_FeedTokenRange();
+    std::vector<AI_DiagnosticNote> related;
+    if (AI_FeedAtEnd()) {
+        if (const AI_SourceSpan *pOpen = AI_FeedInnermostOpen()) {
+            related.push_back({{AI_pszParseFilename, range}, "the file ends here"});
+            range = *pOpen;
+        }
+    }
+    Fail(AI_CParseException::parseError, pszMessage, range, {}, std::move(related));
+    throw AI_SyntaxResync();
 }
 
 CObject *AI_CParser::Remember(CObject *pObject)

@@ -13,7 +13,7 @@
  */
 
 #include "korvax/base/textinput.h"
-#include "korvax/parser/context.h"
+#include "korvax/parser/context_p.h"
 #include "korvax/parser/parser.h"
 #include "grammar.hpp"
 
@@ -30,7 +30,7 @@ using Byte = unsigned char;
 constexpr std::size_t kSymbolSize = 1024;
 constexpr std::size_t kStringReserve = 4096;
 
-CTextInput *s_pInput = nullptr;
+korvax::CTextInput *s_pInput = nullptr;
 bool s_bLoaded = false;
 // The text of the input with its final NUL; writable, so that an integer's
 // text can be ended with a NUL while it is converted.
@@ -57,7 +57,7 @@ struct SymbolBytes {
     bool a[256] = {};
     constexpr SymbolBytes()
     {
-        a['-'] = a['_'] = true;
+        a[static_cast<unsigned char>('-')] = a[static_cast<unsigned char>('_')] = true;
         for (int c = '0'; c <= '9'; ++c)
             a[c] = true;
         for (int c = 'A'; c <= 'Z'; ++c)
@@ -226,7 +226,7 @@ struct CharText {
 
 } // namespace
 
-int AI_yylex()
+int AI_ScanToken()
 {
     if (!s_bLoaded)
         Load();
@@ -237,6 +237,7 @@ int AI_yylex()
     if (s_bInString)
         goto string;
 
+tokens:
     for (;;) {
         pToken = pCursor;
     /*!local:re2c
@@ -301,10 +302,13 @@ int AI_yylex()
         [ \t]+                  { continue; }
         "\n"                    { NewLine(pCursor); continue; }
         // Everything else, bytes 0x80-0xFF and NUL included, is not script
-        // text.
+        // text. When the analysis goes on after errors, the scan goes on
+        // after it.
         [^]                     {
                                     s_pCursor = pCursor;
+                                    SetPlace(AI_nParseLine, Column(pToken), pCursor);
                                     AI_pParser->ScanError(CharText(*pToken).sz);
+                                    continue;
                                 }
         $                       {
                                     s_pCursor = pCursor;
@@ -363,11 +367,15 @@ string:
         // next.
         "\\\n"                  { NewLine(pCursor); continue; }
         // A literal cannot hold a line feed; it is reported on the next
-        // line.
+        // line. When the analysis goes on after errors, the literal ends
+        // there.
         "\n"                    {
                                     NewLine(pCursor);
                                     s_pCursor = pCursor;
+                                    SetPlace(AI_nParseLine, 1, pCursor);
                                     AI_pParser->ScanError(CharText(*pToken).sz);
+                                    s_bInString = false;
+                                    goto tokens;
                                 }
         ["]                     {
                                     s_bInString = false;
@@ -401,7 +409,7 @@ void AI_ScanBegin()
     s_bInString = false;
 }
 
-void AI_ScanRestart(CTextInput *pInput)
+void AI_ScanRestart(korvax::CTextInput *pInput)
 {
     s_pInput = pInput;
     s_bLoaded = false;

@@ -13,6 +13,7 @@
 #include "korvax/model/model.h"
 #include "korvax/strategy/analysisrun.h"
 #include "korvax/strategy/constanttable.h"
+#include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/symbols/gamesettings.h"
 
 #include <cstddef>
@@ -91,7 +92,7 @@ class KORVAX_API AI_CSourceOverlay {
 public:
     virtual ~AI_CSourceOverlay();
     // The text held for the file (named as the parser opens it, see
-    // NativePath), or null when the disk is to be read. The text stays valid
+    // korvax::NativePath), or null when the disk is to be read. The text stays valid
     // and unchanged while the analysis runs.
     virtual const std::string *Find(const std::string &nativePath) const = 0;
 };
@@ -112,6 +113,10 @@ public:
     const std::vector<std::string> &GetFilenames() const { return m_aFilenames; }
     const AI_CConstantTable &GetConstants() const { return m_mapConstants; }
     const AI_CCommandListTable &GetCommandLists() const { return m_mapCommandLists; }
+    // Where the objects of the parsed files live: every object the parser
+    // builds for this strategy, released in bulk with the strategy.
+    korvax::ObjectArena &GetObjectArena() { return m_arena; }
+    const korvax::ObjectArena &GetObjectArena() const { return m_arena; }
 
     // Whether the define holds under the strategy's settings: a flag's
     // stored value for 100, 101, 190 and 200; 1 or 0 for an id of a group;
@@ -142,6 +147,8 @@ public:
     // name keeps its place and takes the new list; the earlier list is not
     // destroyed (its holder keeps it).
     void AddCommandList(const char *pszFilename, AI_CCommandList *pList);
+    // Destroys every command list and removes every entry; the object arena
+    // gives its memory back once no object of it is left.
     void DeleteCommandLists();
 
     // "strategy: <name> (<top-level file>)".
@@ -158,8 +165,15 @@ public:
 
     // One parser; each extra file in order, then the top-level file: parse
     // it and load its list. Every exception passes out unchanged; what was
-    // registered and loaded before it stays.
+    // registered and loaded before it stays. With a collector that goes on
+    // after errors, script errors and files that cannot be opened are
+    // recorded in it instead, and the analysis goes on.
     virtual void Analyze();
+
+    // Where the analysis reports its errors as diagnostics, or null (the
+    // first error is an exception and nothing is recorded). Not owned.
+    void SetCollector(AI_CDiagnosticCollector *pCollector) { m_pCollector = pCollector; }
+    AI_CDiagnosticCollector *GetCollector() const { return m_pCollector; }
 
 protected:
     // Empty name and file name, settings copied from AI_gsSettings.
@@ -182,8 +196,11 @@ private:
     AI_GameSettings m_gsSettings;
     std::vector<std::string> m_aFilenames;
     AI_CConstantTable m_mapConstants;
+    // Before the lists, so that it outlives them.
+    korvax::ObjectArena m_arena;
     AI_CCommandListTable m_mapCommandLists;
     const AI_CSourceOverlay *m_pOverlay = nullptr;
+    AI_CDiagnosticCollector *m_pCollector = nullptr;
 };
 
 #endif
