@@ -115,14 +115,16 @@ private:
     long lineEnd(long line) const;
     QByteArray bytesBetween(long from, long to) const;
 
+    // Before the lexer: making it, with the view as its parent, sends the
+    // view an event, and every event may report a pending change.
+    bool m_textChangePending = false;
+    int m_reportedLines = 1;
     CScrivetDoc *m_document;
     CScriptLexer *m_lexer;
     EditorOptions m_options;
     bool m_initialised = false;
     int m_dragAnchor = -1;
     int m_lineNumberDigits = 0;
-    int m_reportedLines = 1;
-    bool m_textChangePending = false;
     QString m_caretText;
 };
 
