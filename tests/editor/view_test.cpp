@@ -587,16 +587,30 @@ TEST_F(ViewTest, AssistiveTechnologyGetsEveryNoticeAndTheTextUntilItLeaves)
     ExpectEveryKeyReported(m_view.get());
 }
 
-// The document's own buffer, never shown, hears no text notices; the
-// modified flag still follows the view's keys.
-TEST_F(ViewTest, TheModifiedFlagFollowsTheViewsKeys)
+// The document's own buffer, never shown, hears only the notices before a
+// change: the document reports its changes from the event loop, and the
+// modified flag follows the view's keys.
+TEST_F(ViewTest, TheDocumentFollowsTheViewsKeys)
 {
     QSignalSpy modified(m_document.get(), &CScrivetDoc::modificationChanged);
+    QSignalSpy changed(m_document.get(), &CScrivetDoc::textChanged);
     QTest::keyClick(m_view.get(), Qt::Key_A);
     EXPECT_TRUE(m_document->isModified());
     QTest::keyClick(m_view.get(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_FALSE(m_document->isModified());
     EXPECT_EQ(modified.count(), 2);
+    QApplication::processEvents();
+    EXPECT_EQ(changed.count(), 1);
+    QTest::keyClick(m_view.get(), Qt::Key_B);
+    QApplication::processEvents();
+    EXPECT_EQ(changed.count(), 2);
+
+    const QString path = writeScript(QStringLiteral("read.per"), "(defrule)");
+    QString error;
+    ASSERT_TRUE(m_document->readFile(path, &error)) << qPrintable(error);
+    QApplication::processEvents();
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(m_view->text(), QStringLiteral("(defrule)"));
 }
 
 } // namespace
