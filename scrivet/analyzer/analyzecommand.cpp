@@ -82,7 +82,7 @@ void ShowFailure(CAnalyzerHost &app, CScrivetDoc *active, const QString &activeP
     const auto &[file, line] = *failure.where;
     CScrivetDoc *target = active && file == ToLibrary(activePath)
                               ? active
-                              : app.FindOrOpenDocument(FromLibrary(NativePath(file)));
+                              : app.FindOrOpenDocument(FromLibrary(korvax::NativePath(file)));
     if (!target)
         return;
     if (CScrivetView *view = app.ShowDocument(target))

@@ -97,7 +97,8 @@ signals:
     void modificationChanged(bool modified);
     // The text was replaced by a file's, possibly of another form.
     void textLoaded();
-    // Any change of the text: an edit, an undo, a file read.
+    // Any change of the text: an edit, an undo, a file read. Reported from
+    // the event loop, once for the changes made since the last report.
     void textChanged();
     // The text was written to the file (Save or Save As).
     void saved();
@@ -118,6 +119,7 @@ private:
     std::unique_ptr<QsciScintilla> m_buffer;
     CDiskCopyWatch *m_diskCopy = nullptr;
     bool m_offeringReload = false;
+    bool m_bufferChangePending = false;
     QString m_filePath;
     QString m_title;
     ScriptForm m_form;

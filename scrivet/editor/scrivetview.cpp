@@ -5,6 +5,7 @@
 #include "scrivet/editor/colourscanner.h"
 #include "scrivet/editor/scriptlexer.h"
 #include "scrivet/editor/scrivetdoc.h"
+#include "scrivet/editor/textnotifications.h"
 #include "scrivet/editor/viewassistance.h"
 #include "scrivet/res/strings.h"
 
@@ -75,6 +76,8 @@ CScrivetView::CScrivetView(CScrivetDoc *document, const EditorOptions &options, 
     applyFormats();
     m_assistance = new CViewAssistance(this);
     document->addView(this);
+    KeepTextNotificationsQuiet(this);
+    m_reportedLines = lines();
 
     connect(document, &CScrivetDoc::textLoaded, this, [this] {
         takeDocumentForm();
@@ -84,6 +87,8 @@ CScrivetView::CScrivetView(CScrivetDoc *document, const EditorOptions &options, 
     connect(document, &CScrivetDoc::tokenFormatsChanged, this, [this] { ColourRange(0, -1, true); });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CScrivetView::updateCaretPane);
     connect(this, &QsciScintilla::linesChanged, this, &CScrivetView::updateLineNumberWidth);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int modificationType) { noteTextChange(modificationType); });
 }
 
 CScrivetView::~CScrivetView()
@@ -99,6 +104,28 @@ void CScrivetView::takeDocumentForm()
 {
     setUtf8(m_document->encoding() == TextEncoding::Utf8);
     setEolMode(m_document->lineBreak() == LineBreak::CrLf ? EolWindows : EolUnix);
+}
+
+void CScrivetView::noteTextChange(int modificationType)
+{
+    if (HearsTextChanges(*this) || !(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+        return;
+    if (m_textChangePending)
+        return;
+    m_textChangePending = true;
+    QMetaObject::invokeMethod(this, &CScrivetView::reportTextChange, Qt::QueuedConnection);
+}
+
+void CScrivetView::reportTextChange()
+{
+    if (!m_textChangePending)
+        return;
+    m_textChangePending = false;
+    emit textChanged();
+    if (const int count = lines(); count != m_reportedLines) {
+        m_reportedLines = count;
+        emit linesChanged();
+    }
 }
 
 void CScrivetView::OnInitialUpdate()
@@ -560,7 +587,9 @@ bool CScrivetView::event(QEvent *event)
             }
         }
     }
-    return QsciScintilla::event(event);
+    const bool handled = QsciScintilla::event(event);
+    reportTextChange();
+    return handled;
 }
 
 void CScrivetView::keyPressEvent(QKeyEvent *event)

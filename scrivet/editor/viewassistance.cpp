@@ -119,7 +119,8 @@ CViewAssistance::CViewAssistance(CScrivetView *view)
     m_inactiveTimer.setSingleShot(true);
     m_inactiveTimer.setInterval(InactiveDelayMilliseconds);
     connect(&m_inactiveTimer, &QTimer::timeout, this, &CViewAssistance::updateInactive);
-    connect(view, &QsciScintilla::textChanged, &m_inactiveTimer, qOverload<>(&QTimer::start));
+    connect(view->scriptDocument(), &CScrivetDoc::textChanged, &m_inactiveTimer,
+            qOverload<>(&QTimer::start));
 }
 
 void CViewAssistance::applyOptions(const EditorOptions &options)

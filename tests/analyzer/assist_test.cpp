@@ -3,7 +3,6 @@
 // the count, the fixes), completion, call tips, dimmed branches, going to a
 // definition and the vocabulary reference.
 
-#include "modaldriver.h"
 #include "testsupport.h"
 
 #include "scrivet/analyzer/problemspanel.h"
@@ -113,7 +112,7 @@ protected:
         FAIL() << "no menu item " << menuText;
     }
 
-    QTemporaryDir m_dir;
+    ScratchFolder m_dir;
 };
 
 // An error is marked where it stands, listed with its file and place, and
@@ -151,7 +150,7 @@ TEST_F(AssistTest, ErrorsStayOnScreenUntilFixed)
     EXPECT_FALSE(indicatorAt(view, CViewAssistance::ErrorIndicator, positionOf(view, 1, 11)));
     EXPECT_FALSE(markerOn(view, 1));
     // The file on disk was never touched.
-    EXPECT_TRUE(ReadAll(m_dir.filePath("errors.per")).contains("(ture)"));
+    EXPECT_TRUE(ReadBytes(m_dir.filePath("errors.per")).contains("(ture)"));
 }
 
 // Every file of the strategy is listed; activating a row opens its file

@@ -11,6 +11,8 @@
 //   file: NAME = text   a file written beside the scripts (\n, \xNN escapes)
 //   ${DIR}              the scratch directory of the exchange
 
+#include "tests/support/scratchdir.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -185,9 +187,8 @@ struct Played {
 Played Play(const std::string &name, std::vector<json> &wantResponses,
             std::vector<json> &wantNotifications)
 {
-    const fs::path dir = fs::temp_directory_path() / ("korvax-lsp-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const korvaxtest::ScratchDir scratch("korvax-lsp-");
+    const fs::path &dir = scratch.Dir();
     std::ifstream record(std::string(KORVAX_EXCHANGES) + "/" + name);
     Played run;
     Child child;
@@ -222,13 +223,12 @@ Played Play(const std::string &name, std::vector<json> &wantResponses,
             }
         } else if (line.rfind("file: ", 0) == 0) {
             const std::size_t eq = line.find(" = ");
-            std::ofstream(dir / line.substr(6, eq - 6), std::ios::binary) << Unescape(line.substr(eq + 3));
+            scratch.Write(line.substr(6, eq - 6), Unescape(line.substr(eq + 3)));
         }
     }
     run.status = child.Wait();
     while (auto message = child.Receive())
         keep(std::move(*message));
-    fs::remove_all(dir);
     return run;
 }
 
