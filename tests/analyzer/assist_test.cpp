@@ -125,7 +125,9 @@ TEST_F(AssistTest, ErrorsStayOnScreenUntilFixed)
     EXPECT_EQ(row->text(0), m_dir.filePath("errors.per"));
     EXPECT_EQ(row->text(1), QStringLiteral("2"));
     EXPECT_EQ(row->text(2), QStringLiteral("11"));
-    EXPECT_TRUE(row->text(3).contains(QStringLiteral("ture"))) << row->text(3).toStdString();
+    // Each analysis fills the panel anew: keep the message, not the row.
+    const QString message = row->text(3);
+    EXPECT_TRUE(message.contains(QStringLiteral("ture"))) << message.toStdString();
     EXPECT_TRUE(App().languageAssist()->problemsDock()->isVisible());
     EXPECT_EQ(App().mainFrame()->problemsButton()->text(), QStringLiteral("1 problem(s)"));
     EXPECT_TRUE(indicatorAt(view, CViewAssistance::ErrorIndicator, positionOf(view, 1, 11)));
@@ -138,7 +140,7 @@ TEST_F(AssistTest, ErrorsStayOnScreenUntilFixed)
                       int(view->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0L, positionOf(view, 1, 12))) + 3);
     QTest::mouseMove(view->viewport(), over);
     ASSERT_TRUE(WaitFor([&] { return QToolTip::isVisible(); }, 5000));
-    EXPECT_EQ(QToolTip::text(), row->text(3));
+    EXPECT_EQ(QToolTip::text(), message);
 
     // Typing mends it: "ture" becomes "true".
     moveTo(view, 1, 11);
@@ -164,16 +166,19 @@ TEST_F(AssistTest, ProblemsOpenTheFileAtTheError)
     EXPECT_EQ(row->text(0), m_dir.filePath("part.per"));
     EXPECT_EQ(App().documents().size(), 1);
 
-    problems()->setCurrentItem(row);
-    emit problems()->itemActivated(row, 0);
+    const int wantedLine = row->text(1).toInt() - 1;
+    const int wantedColumn = row->text(2).toInt() - 1;
+    const QPoint onRow = problems()->visualItemRect(row).center();
+    QTest::mouseClick(problems()->viewport(), Qt::LeftButton, {}, onRow);
+    QTest::mouseDClick(problems()->viewport(), Qt::LeftButton, {}, onRow);
     CScrivetView *view = App().mainFrame()->activeView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->scriptDocument()->filePath(), m_dir.filePath("part.per"));
     int line = -1;
     int index = -1;
     view->getCursorPosition(&line, &index);
-    EXPECT_EQ(line, row->text(1).toInt() - 1);
-    EXPECT_EQ(index, row->text(2).toInt() - 1);
+    EXPECT_EQ(line, wantedLine);
+    EXPECT_EQ(index, wantedColumn);
 }
 
 // A misspelt name offers the names it could be in the context menu; the
