@@ -5,6 +5,7 @@
 
 #include "korvax/base/path.h"
 #include "korvax/parser/parser.h"
+#include "korvax/strategy/analysisrun.h"
 #include "korvax/strategy/strategy.h"
 #include "korvax/symbols/symbols.h"
 
@@ -39,19 +40,6 @@ public:
 private:
     const Overlay &m_overlay;
 };
-
-std::string MessageOf(CException &e)
-{
-    std::vector<char> buffer(4096);
-    for (;;) {
-        buffer[0] = '\0';
-        e.GetErrorMessage(buffer.data(), static_cast<unsigned int>(buffer.size()));
-        const std::string text(buffer.data());
-        if (text.size() + 1 < buffer.size() || buffer.size() >= (std::size_t(1) << 24))
-            return text;
-        buffer.assign(buffer.size() * 4, '\0');
-    }
-}
 
 // The range of the line's text, blanks at its start left out.
 Range WholeLine(const std::string &text, std::size_t lineStart)
@@ -155,48 +143,64 @@ AnalysisResult Analyze(const AnalysisInput &input, const Vocabulary &vocabulary)
     {
         std::lock_guard<std::mutex> lock(VocabularyMutex());
         const OverlaySource source(input.overlay);
-        AI_CStrategy strategy("Strategy", input.topLevel.c_str(), input.project.settings);
-        strategy.SetSourceOverlay(&source);
-        for (const std::string &extra : input.project.extraFiles)
-            strategy.AddFilename(extra.c_str());
+        AI_AnalysisRequest request;
+        request.file = input.topLevel;
+        request.settings = input.project.settings;
+        request.extraFiles = input.project.extraFiles;
+        request.constants = input.project.constants;
+        request.expandBlocks = input.project.expand;
+        // The same draws on every analysis, so that an edit elsewhere does
+        // not change what a load-random loads.
+        request.seed = 1;
+        request.overlay = &source;
+        request.keepOnFailure = true;
+        // The switch is process-wide: whoever else analyses in this process
+        // finds it as they left it.
         const int expand = AI_CParser::IsExpandBlocks();
-        try {
-            for (const auto &[name, value] : input.project.constants) {
-                unsigned int id = AI_Symbol(name.c_str());
-                if (id == 0)
-                    id = AI_AddConstant(name.c_str(), value);
-                else if (!AI_IsConstant(id))
-                    throw std::invalid_argument("Can't use the built-in symbol '" + name +
-                                                "' as a constant.");
-                strategy.AddConstantValue(id, value);
-            }
-            AI_CParser::EnableExpandBlocks(input.project.expand ? 1 : 0);
-            strategy.Analyze();
-        } catch (AI_CParseException &e) {
-            std::string message = MessageOf(e);
-            const std::string prefix = e.GetFilename() + "(" + std::to_string(e.GetLine()) + "): ";
+        AI_CAnalysisRun run(std::move(request));
+        const AI_AnalysisResult &outcome = run.Run();
+        AI_CParser::EnableExpandBlocks(expand);
+        using Why = AI_AnalysisResult::Failure;
+        switch (outcome.failure) {
+        case Why::None: break;
+        case Why::ParseError: {
+            std::string message = outcome.message;
+            const std::string prefix = outcome.file + "(" + std::to_string(outcome.line) + "): ";
             if (message.compare(0, prefix.size(), prefix) == 0)
                 message.erase(0, prefix.size());
-            failure = Failure{AI_CLanguageService::NormalPath(e.GetFilename()), e.GetLine(),
-                              e.GetCause(), e.GetParam1(), message,
-                              kCauseNames[std::min<int>(e.GetCause(), AI_CParseException::unknownError)],
+            failure = Failure{AI_CLanguageService::NormalPath(outcome.file), outcome.line,
+                              outcome.cause, outcome.quoted, std::move(message),
+                              kCauseNames[std::clamp<int>(outcome.cause, 0,
+                                                          AI_CParseException::unknownError)],
                               {}};
-        } catch (CFileException &e) {
-            failure = Failure{{}, 0, -1, {}, MessageOf(e), "fileNotFound",
-                              AI_CLanguageService::NormalPath(e.m_strFileName)};
-        } catch (CException &e) {
-            failure = Failure{{}, 0, -1, {}, MessageOf(e), "analysisFailed", {}};
-        } catch (const std::invalid_argument &e) {
-            failure = Failure{input.project.file, 0, -1, {}, e.what(), "builtinConstant", {}};
-        } catch (const std::bad_alloc &) {
-            failure = Failure{{}, 0, -1, {}, "out of memory", "analysisFailed", {}};
+            break;
         }
-        AI_CParser::EnableExpandBlocks(expand);
-        for (const auto &entry : strategy.GetCommandLists())
-            result.files.push_back(AI_CLanguageService::NormalPath(entry.GetName()));
-        for (const auto &entry : strategy.GetConstants())
-            result.constants[AI_String(entry.GetID())].values = entry.GetValues();
-        AI_DeleteConstants();
+        case Why::FileError:
+            failure = Failure{{}, 0, -1, {}, outcome.message,
+                              outcome.unreadFile.empty() ? "analysisFailed" : "fileNotFound",
+                              outcome.unreadFile.empty()
+                                  ? std::string()
+                                  : AI_CLanguageService::NormalPath(outcome.unreadFile)};
+            break;
+        case Why::RefusedConstant:
+            failure = Failure{input.project.file, 0, -1, {},
+                              "Can't use the built-in symbol '" + outcome.constant +
+                                  "' as a constant.",
+                              "builtinConstant", {}};
+            break;
+        case Why::OutOfMemory:
+            failure = Failure{{}, 0, -1, {}, "out of memory", "analysisFailed", {}};
+            break;
+        case Why::OtherError:
+            failure = Failure{{}, 0, -1, {}, outcome.message, "analysisFailed", {}};
+            break;
+        }
+        if (const AI_CStrategy *strategy = run.GetStrategy()) {
+            for (const auto &entry : strategy->GetCommandLists())
+                result.files.push_back(AI_CLanguageService::NormalPath(entry.GetName()));
+            for (const auto &entry : strategy->GetConstants())
+                result.constants[AI_String(entry.GetID())].values = entry.GetValues();
+        }
     }
     if (failure && !failure->file.empty() &&
         std::find(result.files.begin(), result.files.end(), failure->file) == result.files.end())
