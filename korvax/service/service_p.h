@@ -251,14 +251,48 @@ struct DocumentView {
     Project project;
 };
 
-// A constant known at a document: the analysis's, or defined in the
+// A constant of a document's strategy: the analysis's, or defined in the
 // document itself since.
 struct KnownConstant {
     std::string name;
     std::vector<int> values;
+    // Each defconst of the name, in the order the analyzer reads them.
     std::vector<Location> definitions;
+    bool given = false; // an extra constant of the project: known everywhere
 };
-std::map<std::string, KnownConstant> KnownConstants(const DocumentView &doc);
+
+// The constants of a document's strategy and where each becomes known. The
+// analyzer registers a constant when it parses its first defconst, and it
+// parses the extra files and then the top-level file each to its end before
+// loading them, and each loaded file when its load is reached; so a name is
+// a constant from its first defconst on, in that file and in every file
+// parsed after it, and unknown before. Files are ranked by the order the
+// last analysis parsed them; a document it did not reach comes last.
+class ConstantScope {
+public:
+    explicit ConstantScope(const DocumentView &doc);
+    // The constant of that name where the analyzer reads the place; null
+    // when the name is no constant there.
+    const KnownConstant *Find(std::string_view name, const std::string &file, Position at) const;
+    // The constant whatever the place; null when the strategy has none.
+    const KnownConstant *Any(std::string_view name) const;
+    // Every constant known at a place of the document, by name.
+    std::vector<const KnownConstant *> KnownAt(Position at) const;
+    // Its definitions that the analyzer has read when it reaches the place.
+    std::vector<Location> DefinitionsBefore(const KnownConstant &constant, const std::string &file,
+                                            Position at) const;
+    // The files whose uses may name a constant, in parse order.
+    std::vector<std::string> Files() const;
+
+private:
+    bool Precedes(const Location &definition, const std::string &file, Position at) const;
+    std::size_t Rank(const std::string &file) const;
+
+    std::string m_path;
+    std::map<std::string, std::size_t, std::less<>> m_rank;
+    std::map<std::string, KnownConstant, std::less<>> m_constants;
+};
+
 // Its hover text: values and where it is defined.
 std::string ConstantText(const KnownConstant &constant);
 
