@@ -25,7 +25,8 @@ done
 
 packages=(g++ cmake ninja-build flex bison re2c qt6-base-dev libgtest-dev libgmock-dev
           libcli11-dev libbenchmark-dev libx11-dev fonts-dejavu-core xvfb xauth python3
-          nlohmann-json3-dev neovim libkf5syntaxhighlighting-tools)
+          nlohmann-json3-dev neovim libkf5syntaxhighlighting-tools
+          libqscintilla2-qt6-dev poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
