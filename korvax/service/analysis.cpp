@@ -92,6 +92,42 @@ std::vector<SymbolClass> SuggestionClasses(int cause)
     }
 }
 
+// Calls visit(head, index, token) for each token directly inside a form at
+// the top of the text, in order: index 0 is the form's first token, a nested
+// form counts as one item and is not entered; head is null when the form
+// begins with a nested form. Comments are left out. Keeps no tokens, so
+// that a whole strategy can be swept at little cost.
+template <class Visit>
+void ForEachCommandItem(std::string_view text, Visit visit)
+{
+    TokenScanner scanner(text);
+    int depth = 0;
+    int index = 0;
+    std::optional<Token> head;
+    for (Token t; scanner.Next(t);) {
+        if (t.kind == Tok::comment)
+            continue;
+        if (t.kind == Tok::lparen) {
+            if (depth == 1 && index++ == 0)
+                head.reset();
+            if (depth++ == 0) {
+                index = 0;
+                head.reset();
+            }
+            continue;
+        }
+        if (t.kind == Tok::rparen) {
+            depth = std::max(0, depth - 1);
+            continue;
+        }
+        if (depth != 1)
+            continue;
+        if (index == 0)
+            head = t;
+        visit(head ? &*head : nullptr, index++, t);
+    }
+}
+
 // Every defconst of every file: name -> where.
 void CollectDefinitions(const std::vector<std::string> &files, const Overlay &overlay,
                         std::map<std::string, ConstantFacts> &constants)
@@ -100,16 +136,14 @@ void CollectDefinitions(const std::vector<std::string> &files, const Overlay &ov
         SharedText text = ReadSource(file, overlay);
         if (text->find("defconst") == std::string::npos)
             continue;
-        const Outline outline(text);
-        for (const Form &form : outline.Forms()) {
-            const int head = outline.Head(static_cast<int>(&form - outline.Forms().data()));
-            if (form.role != FormRole::command || head < 0 || outline.TextOf(head) != "defconst" ||
-                form.items.size() < 2 || outline.Tokens()[form.items[1]].kind != Tok::symbol)
-                continue;
-            const int name = form.items[1];
-            constants[std::string(outline.TextOf(name))].definitions.push_back(
-                {file, outline.TokenRange(name)});
-        }
+        LineCursor lines(*text);
+        ForEachCommandItem(*text, [&](const Token *head, int index, const Token &t) {
+            if (index != 1 || t.kind != Tok::symbol || head->Text(*text) != "defconst")
+                return;
+            const Position start = lines.Advance(t.offset);
+            constants[std::string(t.Text(*text))].definitions.push_back(
+                {file, {start, lines.Advance(t.End())}});
+        });
     }
 }
 
@@ -216,24 +250,20 @@ AnalysisResult Analyze(const AnalysisInput &input, const Vocabulary &vocabulary)
         // Point at every load that names the missing file.
         for (const std::string &file : result.files) {
             SharedText text = ReadSource(file, input.overlay);
-            const Outline outline(text);
-            for (int t = 0; t < static_cast<int>(outline.Tokens().size()); ++t) {
-                if (outline.Tokens()[t].kind != Tok::string)
-                    continue;
-                const int form = outline.FormAt(outline.Tokens()[t].offset);
-                const int head = outline.Head(form);
-                if (form < 0 || head < 0 || outline.Forms()[form].role != FormRole::command ||
-                    outline.Tokens()[head].kind != Tok::keyword)
-                    continue;
-                const std::string target =
-                    AI_CLanguageService::NormalPath(LoadTarget(file, StringValue(outline.TextOf(t))));
-                if (target == failure->missingFile) {
-                    Diagnostic at = d;
-                    at.file = file;
-                    at.range = outline.TokenRange(t);
-                    result.diagnostics.push_back(std::move(at));
-                }
-            }
+            LineCursor lines(*text);
+            ForEachCommandItem(*text, [&](const Token *head, int, const Token &t) {
+                if (t.kind != Tok::string || !head || head->kind != Tok::keyword)
+                    return;
+                const std::string target = AI_CLanguageService::NormalPath(
+                    LoadTarget(file, StringValue(t.Text(*text))));
+                if (target != failure->missingFile)
+                    return;
+                Diagnostic at = d;
+                at.file = file;
+                const Position start = lines.Advance(t.offset);
+                at.range = {start, lines.Advance(t.End())};
+                result.diagnostics.push_back(std::move(at));
+            });
         }
         if (!result.diagnostics.empty())
             return result;

@@ -143,8 +143,9 @@ std::vector<CompletionItem> CompleteAt(const DocumentView &doc, std::size_t offs
     if (form < 0)
         return {};
     const Form &f = o.Forms()[form];
+    const std::span<const int> items = o.Items(f);
     std::size_t index = 0;
-    while (index < f.items.size() && tokens[f.items[index]].offset < start)
+    while (index < items.size() && tokens[items[index]].offset < start)
         ++index;
     const int head = o.Head(form);
     if (index == 0) {

@@ -51,14 +51,15 @@ ConstantScope::ConstantScope(const DocumentView &doc) : m_path(doc.path)
     for (const Form &form : o.Forms()) {
         const int index = static_cast<int>(&form - o.Forms().data());
         const int head = o.Head(index);
+        const std::span<const int> items = o.Items(form);
         if (form.role != FormRole::command || head < 0 || o.TextOf(head) != "defconst" ||
-            form.items.size() < 2 || o.Tokens()[form.items[1]].kind != Tok::symbol)
+            items.size() < 2 || o.Tokens()[items[1]].kind != Tok::symbol)
             continue;
-        KnownConstant &k = m_constants[std::string(o.TextOf(form.items[1]))];
-        k.definitions.push_back({doc.path, o.TokenRange(form.items[1])});
-        if (!k.values.empty() || form.items.size() < 3)
+        KnownConstant &k = m_constants[std::string(o.TextOf(items[1]))];
+        k.definitions.push_back({doc.path, o.TokenRange(items[1])});
+        if (!k.values.empty() || items.size() < 3)
             continue;
-        const int valueToken = form.items[2];
+        const int valueToken = items[2];
         const std::string_view text = o.TextOf(valueToken);
         if (o.Tokens()[valueToken].kind == Tok::integer) {
             int value = 0;

@@ -104,7 +104,7 @@ std::optional<Hover> HoverAt(const DocumentView &doc, std::size_t offset)
         // A number given to a fact or action: what its position accepts.
         const int form = o.FormAt(offset);
         if (const Word *function = CalledFunction(doc, form)) {
-            const auto &items = o.Forms()[form].items;
+            const std::span<const int> items = o.Items(o.Forms()[form]);
             const auto it = std::find(items.begin(), items.end(), t);
             const std::size_t index = static_cast<std::size_t>(it - items.begin());
             if (it != items.end() && index >= 1 && index - 1 < function->params.size())

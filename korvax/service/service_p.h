@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +27,7 @@ using SharedText = std::shared_ptr<const std::string>;
 // ---------------------------------------------------------------------------
 
 // Where each line of a text starts; lines end at "\n", "\r\n" or "\r".
+// Offsets are 32-bit, as the tokens' are.
 class LineIndex {
 public:
     explicit LineIndex(std::string_view text);
@@ -39,8 +42,23 @@ public:
     int LineCount() const { return static_cast<int>(m_starts.size()); }
 
 private:
-    std::vector<std::size_t> m_starts;
-    std::vector<std::size_t> m_ends;
+    std::vector<std::uint32_t> m_starts;
+    std::vector<std::uint32_t> m_ends;
+};
+
+// The positions of offsets met in ascending order, without an index of the
+// whole text: for a single pass that needs few positions.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : m_text(text) {}
+    // The position of an offset at or after the last one asked for.
+    Position Advance(std::size_t offset);
+
+private:
+    std::string_view m_text;
+    std::size_t m_offset = 0;
+    std::size_t m_lineStart = 0;
+    int m_line = 0;
 };
 
 // The offset at which the analyzer's line (1-based, counting "\n" only, as
@@ -71,6 +89,18 @@ struct Token {
 
 std::vector<Token> Tokenize(std::string_view text);
 
+// The tokens of a text one at a time, for a pass that keeps none of them.
+class TokenScanner {
+public:
+    explicit TokenScanner(std::string_view text) : m_text(text) {}
+    // The next token; false at the end of the text.
+    bool Next(Token &token);
+
+private:
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
 // A string literal's content as the scanner decodes it.
 std::string StringValue(std::string_view literal);
 
@@ -84,9 +114,11 @@ struct Form {
     int open;       // token index of '('
     int close;      // token index of ')', -1 when unclosed
     int parent;     // form index, -1 at the top
+    int arrow;      // a defrule's '=>' token, -1 when none
+    // Its atoms' token indices (a nested form by its '('): Outline::Items.
+    std::uint32_t firstItem;
+    std::uint32_t itemCount;
     FormRole role;
-    int arrow = -1; // a defrule's '=>' token
-    std::vector<int> items; // token indices of atoms; a nested form by its '('
 };
 
 struct Block {
@@ -97,15 +129,25 @@ struct Block {
     int parent;     // enclosing block, -1 at the top
 };
 
+// Kept for every open document and asked at every keystroke, so its
+// records are flat: a form's items are a slice of one array, and the form
+// a parenthesis belongs to is found by searching the forms, which are in
+// the order of their '('.
 class Outline {
 public:
     explicit Outline(SharedText text);
+    Outline(const Outline &) = delete;
+    Outline &operator=(const Outline &) = delete;
 
     const std::string &Source() const { return *m_text; }
     const std::vector<Token> &Tokens() const { return m_tokens; }
     const std::vector<Form> &Forms() const { return m_forms; }
     const std::vector<Block> &Blocks() const { return m_blocks; }
     const LineIndex &Lines() const { return m_lines; }
+    std::span<const int> Items(const Form &form) const
+    {
+        return std::span<const int>(m_items).subspan(form.firstItem, form.itemCount);
+    }
 
     std::string_view TextOf(int token) const { return m_tokens[token].Text(*m_text); }
     Range RangeOf(std::size_t begin, std::size_t end) const;
@@ -128,8 +170,8 @@ private:
     LineIndex m_lines;
     std::vector<Token> m_tokens;
     std::vector<Form> m_forms;
+    std::vector<int> m_items;
     std::vector<Block> m_blocks;
-    std::vector<int> m_formOf; // '(' or ')' token index -> its form, else -1
 };
 
 // The path a name written in a load of the file stands for: the file's

@@ -63,15 +63,15 @@ std::size_t IntegerAt(std::string_view s, std::size_t i)
 
 } // namespace
 
-std::vector<Token> Tokenize(std::string_view s)
+bool TokenScanner::Next(Token &token)
 {
-    std::vector<Token> out;
-    out.reserve(s.size() / 6 + 1);
-    auto push = [&](std::size_t at, std::size_t length, Tok kind, bool closed = true) {
-        out.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(length), kind,
-                       closed});
+    const std::string_view s = m_text;
+    std::size_t &i = m_at;
+    auto make = [&](std::size_t length, Tok kind, bool closed = true) {
+        token = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(length), kind, closed};
+        i += length;
+        return true;
     };
-    std::size_t i = 0;
     while (i < s.size()) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c == ' ' || c == '\t' || c == '\n') {
@@ -87,9 +87,7 @@ std::vector<Token> Tokenize(std::string_view s)
             std::size_t j = i;
             while (j < s.size() && s[j] != '\n' && !(s[j] == '\r' && j + 1 < s.size() && s[j + 1] == '\n'))
                 ++j;
-            push(i, j - i, Tok::comment);
-            i = j;
-            continue;
+            return make(j - i, Tok::comment);
         }
         if (c == '"') {
             std::size_t j = i + 1;
@@ -107,48 +105,38 @@ std::vector<Token> Tokenize(std::string_view s)
                 else
                     ++j;
             }
-            push(i, j - i, Tok::string, closed);
-            i = j;
-            continue;
+            return make(j - i, Tok::string, closed);
         }
-        if (c == '(' || c == ')' || c == '#') {
-            push(i, 1, c == '(' ? Tok::lparen : c == ')' ? Tok::rparen : Tok::hash);
-            ++i;
-            continue;
-        }
-        if (c == '=' && i + 1 < s.size() && s[i + 1] == '>') {
-            push(i, 2, Tok::arrow);
-            i += 2;
-            continue;
-        }
+        if (c == '(' || c == ')' || c == '#')
+            return make(1, c == '(' ? Tok::lparen : c == ')' ? Tok::rparen : Tok::hash);
+        if (c == '=' && i + 1 < s.size() && s[i + 1] == '>')
+            return make(2, Tok::arrow);
         if (c == '<' || c == '>' || c == '=' || c == '!') {
             const bool eq = i + 1 < s.size() && s[i + 1] == '=';
-            if (eq || c == '<' || c == '>') {
-                push(i, eq ? 2 : 1, Tok::relop);
-                i += eq ? 2 : 1;
-            } else {
-                push(i, 1, Tok::invalid);
-                ++i;
-            }
-            continue;
+            if (eq || c == '<' || c == '>')
+                return make(eq ? 2 : 1, Tok::relop);
+            return make(1, Tok::invalid);
         }
         std::size_t word = 0;
         while (i + word < s.size() && IsWordChar(static_cast<unsigned char>(s[i + word])))
             ++word;
         const std::size_t integer = IntegerAt(s, i);
-        if (integer > 0 && integer >= word) {
-            push(i, integer, Tok::integer);
-            i += integer;
-            continue;
-        }
-        if (word > 0) {
-            push(i, word, WordKind(s.substr(i, word)));
-            i += word;
-            continue;
-        }
-        push(i, 1, Tok::invalid);
-        ++i;
+        if (integer > 0 && integer >= word)
+            return make(integer, Tok::integer);
+        if (word > 0)
+            return make(word, WordKind(s.substr(i, word)));
+        return make(1, Tok::invalid);
     }
+    return false;
+}
+
+std::vector<Token> Tokenize(std::string_view s)
+{
+    std::vector<Token> out;
+    out.reserve(s.size() / 6 + 1);
+    TokenScanner scanner(s);
+    for (Token token; scanner.Next(token);)
+        out.push_back(token);
     return out;
 }
 

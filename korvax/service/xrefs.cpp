@@ -27,7 +27,7 @@ bool IsDefinedName(const Outline &o, int token)
     const int form = o.FormAt(o.Tokens()[token].offset);
     const int head = o.Head(form);
     return form >= 0 && head >= 0 && o.TextOf(head) == "defconst" &&
-           o.Forms()[form].items.size() >= 2 && o.Forms()[form].items[1] == token;
+           o.Items(o.Forms()[form]).size() >= 2 && o.Items(o.Forms()[form])[1] == token;
 }
 
 } // namespace
