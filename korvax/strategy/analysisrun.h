@@ -13,8 +13,10 @@
 // The built-in vocabulary must be registered first (AI_AddBuiltins).
 
 #include "korvax/base/export.h"
+#include "korvax/strategy/diagnostic.h"
 #include "korvax/symbols/gamesettings.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,12 +35,25 @@ struct AI_AnalysisRequest {
     std::optional<unsigned int> seed;                   // none: the clock
     // False: the random generator is left as it stands and seed is unused.
     bool seedGenerator = true;
-    // Texts that stand in for files (an editor's unsaved buffers); not
-    // owned, and it must outlive the run. Null: the disk alone.
+    // Texts that stand in for files (an editor's unsaved buffers) without
+    // being copied; not owned, and it must outlive the run. Used when
+    // sourceTexts is empty; null: the disk alone.
     const AI_CSourceOverlay *overlay = nullptr;
     // A failure keeps the strategy (what was parsed and loaded before it)
     // and the constants readable until End, instead of ending the run.
     bool keepOnFailure = false;
+    // Every error, not the first only: the analysis goes on after each, and
+    // the result lists them all.
+    bool allErrors = false;
+    // With allErrors: the analysis stops after that many (0: no limit).
+    std::size_t maxErrors = 0;
+    // Every branch of every block (which stay unexpanded) and every option
+    // of every load-random are loaded, each file once: the result depends
+    // neither on the random draw nor on the game settings.
+    bool allBranches = false;
+    // Script text given in place of the file of that name (standard input,
+    // an editor's unsaved buffer).
+    std::vector<std::pair<std::string, std::string>> sourceTexts;
 };
 
 struct AI_AnalysisResult {
@@ -57,17 +72,27 @@ struct AI_AnalysisResult {
     // standard exception); empty when the exception gave none.
     std::string message;
     // For a parse error: the file as the library named it, the 1-based
-    // line, the cause (AI_CParseException::Cause; -1 otherwise) and the
-    // script text the message quotes (its first parameter).
+    // line, the cause (AI_CParseException::Cause; -1 otherwise) and, when
+    // an exception ended the analysis, the script text its message quotes
+    // (its first parameter).
     std::string file;
     int line = 0;
     int cause = -1;
     std::string quoted;
-    // For a file error: the file that could not be opened or read, as the
-    // library named it.
+    // For a file error that ended the analysis: the file that could not be
+    // opened or read, as the library named it.
     std::string unreadFile;
     // For a refused constant: its name as requested.
     std::string constant;
+    // Every error the analysis found, with its place, in the order met; in
+    // the first-error mode the one that ended it. Empty on success, and
+    // for a refused constant or memory exhaustion. With allErrors, the
+    // failure, message, file and line above are those of the first.
+    std::vector<AI_Diagnostic> diagnostics;
+    // The summary's counts: files read, constants given values (also when
+    // errors were found).
+    int nFiles = 0;
+    int nConstants = 0;
 };
 
 class KORVAX_API AI_CAnalysisRun {
@@ -106,6 +131,7 @@ private:
 
     AI_AnalysisRequest m_request;
     AI_AnalysisResult m_result;
+    std::unique_ptr<AI_CSourceOverlay> m_pTexts; // the request's source texts
     std::unique_ptr<AI_CStrategy> m_pStrategy;
     Stage m_stage = Stage::Fresh;
     // Whether constants may have been registered for this run.

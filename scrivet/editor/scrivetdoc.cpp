@@ -14,6 +14,15 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <cerrno>
+#include <cstring>
+
+#if defined(Q_OS_UNIX)
+#  include <fcntl.h>
+#  include <sys/stat.h>
+#  include <unistd.h>
+#endif
+
 namespace {
 
 using Sci = QsciScintillaBase;
@@ -30,6 +39,46 @@ bool FitsLatin1(const QString &text)
             return false;
     }
     return true;
+}
+
+// Opens path for reading only when it is a regular file (a symbolic link is
+// followed). The type is judged on the opened file, without blocking: a FIFO
+// with no writer would hold the open for ever, a device like /dev/zero would
+// be read without end.
+bool OpenRegularFile(QFile &file, QString *error)
+{
+#if defined(Q_OS_UNIX)
+    const QByteArray native = QFile::encodeName(file.fileName());
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int code = errno;
+        ::close(fd);
+        *error = S_ISREG(info.st_mode) ? QString::fromLocal8Bit(std::strerror(code))
+                                       : ResourceString(IDS_NOT_REGULAR_FILE);
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+#else
+    if (!QFileInfo(file.fileName()).isFile()) {
+        *error = ResourceString(IDS_NOT_REGULAR_FILE);
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+#endif
 }
 
 } // namespace
@@ -161,10 +210,8 @@ bool CScrivetDoc::readFile(const QString &path, QString *error)
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+    if (!OpenRegularFile(file, error))
         return false;
-    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         *error = file.errorString();

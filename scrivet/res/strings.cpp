@@ -138,6 +138,7 @@ constexpr Entry StringTable[] = {
     {IDS_RELOAD_CHANGED, "'%s' was changed outside the editor. Reload it?"},
     {IDS_RELOAD_CHANGED_MODIFIED, "'%s' was changed outside the editor. Reload it and lose the changes made here?"},
     {IDS_OVERWRITE_CHANGED, "'%s' was changed outside the editor since it was opened or saved here. Save anyway and replace those changes?"},
+    {IDS_NOT_REGULAR_FILE, "not a regular file"},
 };
 
 // Sorted by command id.

@@ -9,6 +9,10 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#if defined(Q_OS_UNIX)
+#  include <sys/stat.h>
+#endif
+
 namespace {
 
 using DocumentTest = EditorTest;
@@ -159,6 +163,20 @@ TEST_F(DocumentTest, MissingOrUnreadableFilesAreReportedAndChangeNothing)
     messages = Reported(document, [&] { EXPECT_FALSE(document.OnOpenDocument(m_folder.path())); });
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("folder")));
+
+#if defined(Q_OS_UNIX)
+    // Neither may hang the editor or read without end.
+    const QString fifo = pathOf("pipe.per");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zeroLink = pathOf("zero.per");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeroLink));
+    for (const QString &path : {fifo, zeroLink}) {
+        messages = Reported(document, [&] { EXPECT_FALSE(document.OnOpenDocument(path)); });
+        ASSERT_EQ(messages.size(), 1) << path.toStdString();
+        EXPECT_TRUE(messages[0].endsWith(QStringLiteral("not a regular file")))
+            << messages[0].toStdString();
+    }
+#endif
 
     EXPECT_EQ(document.text(), QStringLiteral("kept"));
     EXPECT_TRUE(document.filePath().isEmpty());
