@@ -1,5 +1,7 @@
-// One analysis of a strategy with the library, its findings turned into
-// positioned diagnostics.
+// One analysis of a strategy through the library's analysis run: every
+// error it finds placed in the text of its file, and what the features need
+// of the strategy (its files in parse order, its constants and where each
+// is defined).
 
 #include "korvax/service/service_p.h"
 
@@ -18,16 +20,6 @@ namespace korvax::service {
 
 namespace {
 
-// ORDER CAUSES: AI_CParseException::Cause.
-constexpr const char *kCauseNames[] = {
-    "invalidCharacter", "parseError",       "notAnInteger",
-    "factExpected",     "actionExpected",   "expressionExpected",
-    "defineExpected",   "unknownSymbol",    "wrongParamCount",
-    "wrongParam",       "invalidProbability", "invalidProbabilitySum",
-    "duplicateSymbol",  "nonConstSymbol",   "unknownError",
-};
-static_assert(std::size(kCauseNames) == AI_CParseException::unknownError + 1);
-
 class OverlaySource : public AI_CSourceOverlay {
 public:
     explicit OverlaySource(const Overlay &overlay) : m_overlay(overlay) {}
@@ -41,55 +33,64 @@ private:
     const Overlay &m_overlay;
 };
 
-// The range of the line's text, blanks at its start left out.
-Range WholeLine(const std::string &text, std::size_t lineStart)
-{
-    const LineIndex lines(text);
-    const Position start = lines.PositionOf(lineStart);
-    std::size_t from = lineStart;
-    const std::size_t end = lines.LineEnd(start.line);
-    while (from < end && (text[from] == ' ' || text[from] == '\t'))
-        ++from;
-    return {lines.PositionOf(from), lines.PositionOf(end)};
-}
+// The analyzer's places (lines from 1 counting "\n" only, columns from 1
+// in bytes) as positions of the service's lines, each file read and indexed
+// once.
+class Placer {
+public:
+    explicit Placer(const Overlay &overlay) : m_overlay(overlay) {}
 
-// Where the analyzer's error lies: the last token up to the end of the
-// reported line (looking back over the lines before it, since some errors
-// are reported at a closing parenthesis) whose text is what the message
-// quotes; the whole line when none is.
-Range Locate(const std::string &text, int line, const std::string &quoted, int cause)
-{
-    const std::size_t lineStart = AnalyzerLineStart(text, line);
-    if (cause == AI_CParseException::parseError || quoted.empty() || quoted == "\n")
-        return WholeLine(text, lineStart);
-    const std::size_t from = AnalyzerLineStart(text, std::max(1, line - 50));
-    std::size_t to = text.find('\n', lineStart);
-    if (to == std::string::npos)
-        to = text.size();
-    const std::string_view window = std::string_view(text).substr(from, to - from);
-    const std::vector<Token> tokens = Tokenize(window);
-    for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
-        const std::string_view t = it->Text(window);
-        const bool match = it->kind == Tok::string ? StringValue(t) == quoted : t == quoted;
-        if (match && it->kind != Tok::comment) {
-            const LineIndex lines(text);
-            return {lines.PositionOf(from + it->offset), lines.PositionOf(from + it->End())};
+    Range Place(const std::string &file, const AI_SourceSpan &span)
+    {
+        if (!span.IsKnown())
+            return {};
+        const Text &t = TextOf(file);
+        return {PositionOf(t, span.start), PositionOf(t, span.end)};
+    }
+
+private:
+    struct Text {
+        explicit Text(SharedText s) : source(std::move(s)), lines(*source)
+        {
+            analyzerLines.push_back(0);
+            for (std::size_t at = source->find('\n'); at != std::string::npos;
+                 at = source->find('\n', at + 1))
+                analyzerLines.push_back(static_cast<std::uint32_t>(at + 1));
         }
-    }
-    return WholeLine(text, lineStart);
-}
+        SharedText source;
+        LineIndex lines;
+        std::vector<std::uint32_t> analyzerLines;
+    };
 
-std::vector<SymbolClass> SuggestionClasses(int cause)
-{
-    switch (cause) {
-    case AI_CParseException::factExpected: return {SymbolClass::fact};
-    case AI_CParseException::actionExpected: return {SymbolClass::action};
-    case AI_CParseException::defineExpected: return {SymbolClass::define};
-    case AI_CParseException::expressionExpected: return {SymbolClass::parameter};
-    case AI_CParseException::unknownSymbol:
-        return {SymbolClass::fact, SymbolClass::action, SymbolClass::parameter, SymbolClass::define};
-    default: return {};
+    const Text &TextOf(const std::string &file)
+    {
+        auto &slot = m_texts[file];
+        if (!slot)
+            slot = std::make_unique<Text>(ReadSource(file, m_overlay));
+        return *slot;
     }
+
+    static Position PositionOf(const Text &t, AI_SourcePosition p)
+    {
+        const std::size_t line = static_cast<std::size_t>(std::max(1, p.line)) - 1;
+        const std::size_t start = line < t.analyzerLines.size() ? t.analyzerLines[line] : t.source->size();
+        const std::size_t offset =
+            std::min(start + static_cast<std::size_t>(std::max(1, p.column) - 1), t.source->size());
+        return t.lines.PositionOf(offset);
+    }
+
+    const Overlay &m_overlay;
+    std::map<std::string, std::unique_ptr<Text>> m_texts;
+};
+
+Severity SeverityOf(AI_Diagnostic::Severity severity)
+{
+    switch (severity) {
+    case AI_Diagnostic::severityError: return Severity::error;
+    case AI_Diagnostic::severityWarning: return Severity::warning;
+    case AI_Diagnostic::severityNote: return Severity::information;
+    }
+    return Severity::error;
 }
 
 // Calls visit(head, index, token) for each token directly inside a form at
@@ -161,19 +162,12 @@ SharedText ReadSource(const std::string &file, const Overlay &overlay)
     return std::make_shared<const std::string>(std::move(content).str());
 }
 
-AnalysisResult Analyze(const AnalysisInput &input, const Vocabulary &vocabulary)
+AnalysisResult Analyze(const AnalysisInput &input)
 {
     AnalysisResult result;
-    struct Failure {
-        std::string file;
-        int line = 0; // 0: not known
-        int cause = -1;
-        std::string quoted;
-        std::string message;
-        std::string code;
-        std::string missingFile; // a file that could not be opened
-    };
-    std::optional<Failure> failure;
+    std::vector<AI_Diagnostic> found;
+    // What ended the analysis when it recorded no diagnostic of its own.
+    std::optional<Diagnostic> failure;
     {
         std::lock_guard<std::mutex> lock(VocabularyMutex());
         const OverlaySource source(input.overlay);
@@ -183,6 +177,8 @@ AnalysisResult Analyze(const AnalysisInput &input, const Vocabulary &vocabulary)
         request.extraFiles = input.project.extraFiles;
         request.constants = input.project.constants;
         request.expandBlocks = input.project.expand;
+        request.allErrors = true;
+        request.maxErrors = kMaxDiagnostics;
         // The same draws on every analysis, so that an edit elsewhere does
         // not change what a load-random loads.
         request.seed = 1;
@@ -192,42 +188,23 @@ AnalysisResult Analyze(const AnalysisInput &input, const Vocabulary &vocabulary)
         // finds it as they left it.
         const int expand = AI_CParser::IsExpandBlocks();
         AI_CAnalysisRun run(std::move(request));
-        const AI_AnalysisResult &outcome = run.Run();
+        AI_AnalysisResult outcome = run.Run();
         AI_CParser::EnableExpandBlocks(expand);
-        using Why = AI_AnalysisResult::Failure;
-        switch (outcome.failure) {
-        case Why::None: break;
-        case Why::ParseError: {
-            std::string message = outcome.message;
-            const std::string prefix = outcome.file + "(" + std::to_string(outcome.line) + "): ";
-            if (message.compare(0, prefix.size(), prefix) == 0)
-                message.erase(0, prefix.size());
-            failure = Failure{AI_CLanguageService::NormalPath(outcome.file), outcome.line,
-                              outcome.cause, outcome.quoted, std::move(message),
-                              kCauseNames[std::clamp<int>(outcome.cause, 0,
-                                                          AI_CParseException::unknownError)],
-                              {}};
-            break;
-        }
-        case Why::FileError:
-            failure = Failure{{}, 0, -1, {}, outcome.message,
-                              outcome.unreadFile.empty() ? "analysisFailed" : "fileNotFound",
-                              outcome.unreadFile.empty()
-                                  ? std::string()
-                                  : AI_CLanguageService::NormalPath(outcome.unreadFile)};
-            break;
-        case Why::RefusedConstant:
-            failure = Failure{input.project.file, 0, -1, {},
-                              "Can't use the built-in symbol '" + outcome.constant +
-                                  "' as a constant.",
-                              "builtinConstant", {}};
-            break;
-        case Why::OutOfMemory:
-            failure = Failure{{}, 0, -1, {}, "out of memory", "analysisFailed", {}};
-            break;
-        case Why::OtherError:
-            failure = Failure{{}, 0, -1, {}, outcome.message, "analysisFailed", {}};
-            break;
+        found = std::move(outcome.diagnostics);
+        if (!outcome.success && found.empty()) {
+            using Why = AI_AnalysisResult::Failure;
+            Diagnostic d;
+            d.file = input.topLevel;
+            d.code = "analysisFailed";
+            d.message = outcome.message;
+            if (outcome.failure == Why::RefusedConstant) {
+                d.file = input.project.file.empty() ? input.topLevel : input.project.file;
+                d.code = "builtinConstant";
+                d.message = "Can't use the built-in symbol '" + outcome.constant + "' as a constant.";
+            } else if (outcome.failure == Why::OutOfMemory) {
+                d.message = "out of memory";
+            }
+            failure = std::move(d);
         }
         if (const AI_CStrategy *strategy = run.GetStrategy()) {
             for (const auto &entry : strategy->GetCommandLists())
@@ -236,53 +213,34 @@ AnalysisResult Analyze(const AnalysisInput &input, const Vocabulary &vocabulary)
                 result.constants[AI_String(entry.GetID())].values = entry.GetValues();
         }
     }
-    if (failure && !failure->file.empty() &&
-        std::find(result.files.begin(), result.files.end(), failure->file) == result.files.end())
-        result.files.push_back(failure->file);
+    // A file whose parse failed is the last the analyzer read.
+    for (const AI_Diagnostic &d : found) {
+        const std::string file = AI_CLanguageService::NormalPath(d.file.empty() ? input.topLevel : d.file);
+        if (std::find(result.files.begin(), result.files.end(), file) == result.files.end())
+            result.files.push_back(file);
+    }
     CollectDefinitions(result.files, input.overlay, result.constants);
 
-    if (!failure)
-        return result;
-    Diagnostic d;
-    d.code = failure->code;
-    d.message = failure->message;
-    if (!failure->missingFile.empty()) {
-        // Point at every load that names the missing file.
-        for (const std::string &file : result.files) {
-            SharedText text = ReadSource(file, input.overlay);
-            LineCursor lines(*text);
-            ForEachCommandItem(*text, [&](const Token *head, int, const Token &t) {
-                if (t.kind != Tok::string || !head || head->kind != Tok::keyword)
-                    return;
-                const std::string target = AI_CLanguageService::NormalPath(
-                    LoadTarget(file, StringValue(t.Text(*text))));
-                if (target != failure->missingFile)
-                    return;
-                Diagnostic at = d;
-                at.file = file;
-                const Position start = lines.Advance(t.offset);
-                at.range = {start, lines.Advance(t.End())};
-                result.diagnostics.push_back(std::move(at));
-            });
+    Placer placer(input.overlay);
+    for (AI_Diagnostic &d : found) {
+        Diagnostic out;
+        out.file = AI_CLanguageService::NormalPath(d.file.empty() ? input.topLevel : d.file);
+        out.range = placer.Place(d.file.empty() ? input.topLevel : d.file, d.range);
+        out.severity = SeverityOf(d.severity);
+        out.code = AI_DiagnosticCodeText(d.code);
+        out.message = std::move(d.message);
+        for (const AI_DiagnosticNote &note : d.related) {
+            if (note.location.file.empty())
+                continue;
+            out.related.push_back({{AI_CLanguageService::NormalPath(note.location.file),
+                                    placer.Place(note.location.file, note.location.range)},
+                                   note.message});
         }
-        if (!result.diagnostics.empty())
-            return result;
+        out.suggestions = std::move(d.suggestions);
+        result.diagnostics.push_back(std::move(out));
     }
-    d.file = failure->file.empty() ? input.topLevel : failure->file;
-    if (failure->line > 0) {
-        const SharedText text = ReadSource(d.file, input.overlay);
-        d.range = Locate(*text, failure->line, failure->quoted, failure->cause);
-        std::vector<std::string> constants;
-        for (const auto &c : result.constants)
-            constants.push_back(c.first);
-        const std::vector<SymbolClass> classes = SuggestionClasses(failure->cause);
-        if (!classes.empty())
-            d.suggestions = vocabulary.Suggest(failure->quoted, classes,
-                                               failure->cause == AI_CParseException::unknownSymbol
-                                                   ? constants
-                                                   : std::vector<std::string>());
-    }
-    result.diagnostics.push_back(std::move(d));
+    if (failure)
+        result.diagnostics.push_back(std::move(*failure));
     return result;
 }
 

@@ -68,16 +68,4 @@ Position LineCursor::Advance(std::size_t offset)
     return {m_line, static_cast<int>(column)};
 }
 
-std::size_t AnalyzerLineStart(std::string_view text, int line)
-{
-    std::size_t offset = 0;
-    for (int n = 1; n < line; ++n) {
-        const std::size_t lf = text.find('\n', offset);
-        if (lf == std::string_view::npos)
-            return text.size();
-        offset = lf + 1;
-    }
-    return offset;
-}
-
 } // namespace korvax::service

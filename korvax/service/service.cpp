@@ -137,7 +137,7 @@ public:
         worker.Submit(root, options.debounceMilliseconds,
                       [this, input = std::move(input), versions = std::move(versions),
                        projectError = std::move(projectError)](const std::function<bool()> &isCurrent) {
-                          auto result = std::make_shared<AnalysisResult>(Analyze(input, *vocabulary));
+                          auto result = std::make_shared<AnalysisResult>(Analyze(input));
                           if (!projectError.empty()) {
                               Diagnostic d;
                               d.file = input.project.file;

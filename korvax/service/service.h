@@ -60,7 +60,10 @@ struct Diagnostic {
     std::string file;
     Range range;
     Severity severity = Severity::error;
-    std::string code;    // the cause's name: "unknownSymbol"
+    // The analyzer's stable code ("K007", AI_DiagnosticCodeText), or the
+    // service's own name for what keeps an analysis from running at all:
+    // "projectFile", "builtinConstant", "analysisFailed".
+    std::string code;
     std::string message; // the analyzer's message, "file(line): " left out
     std::vector<Related> related;
     std::vector<std::string> suggestions; // names that could stand at range

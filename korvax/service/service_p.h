@@ -61,9 +61,6 @@ private:
     int m_line = 0;
 };
 
-// The offset at which the analyzer's line (1-based, counting "\n" only, as
-// the scanner does) begins.
-std::size_t AnalyzerLineStart(std::string_view text, int line);
 
 // ---------------------------------------------------------------------------
 // Tokens (tokens.cpp): the scanner's rules, with positions
@@ -210,10 +207,6 @@ public:
     static bool AcceptsValue(int code, int value);
     // The hover text of a built-in name.
     std::string Describe(const Word &word, const AI_GameSettings &settings) const;
-    // The names of the classes (and the extra names) closest to a misspelt
-    // one, best first.
-    std::vector<std::string> Suggest(std::string_view name, std::vector<SymbolClass> classes,
-                                     const std::vector<std::string> &extra = {}) const;
 
 private:
     std::vector<Word> m_words;
@@ -246,9 +239,13 @@ struct AnalysisResult {
     std::map<std::string, ConstantFacts> constants;
 };
 
-// One analysis of the strategy, every finding as a diagnostic. Takes
+// An analysis stops after this many errors: a file that is no script at all
+// would give one for nearly every byte.
+inline constexpr std::size_t kMaxDiagnostics = 1000;
+
+// One analysis of the strategy, every error as a diagnostic. Takes
 // VocabularyMutex for the time it uses the process-wide tables.
-AnalysisResult Analyze(const AnalysisInput &input, const Vocabulary &vocabulary);
+AnalysisResult Analyze(const AnalysisInput &input);
 
 // The text of a file as an analysis reads it: the overlay's, else the disk's;
 // empty when it cannot be read.

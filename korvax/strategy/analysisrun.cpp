@@ -206,6 +206,7 @@ const AI_AnalysisResult &AI_CAnalysisRun::Analyze()
         if (result.failure == Failure::ParseError) {
             result.file = first.file;
             result.line = first.line;
+            result.cause = first.code;
         }
     }
     return Settle(std::move(result), Stage::Analyzed);
