@@ -20,6 +20,7 @@
 #include "korvax/base/export.h"
 #include "korvax/symbols/gamesettings.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -193,6 +194,9 @@ public:
     void Close(const std::string &path);
     // The document's text, if open.
     std::optional<std::string> Text(const std::string &path) const;
+    // The same without a copy: the text stays as it is for as long as the
+    // pointer is held, whatever edits follow; null when not open.
+    std::shared_ptr<const std::string> TextRef(const std::string &path) const;
     // Schedules the analysis of the document's strategy (Open and Change do
     // so themselves; a save or a configuration change asks for it here).
     void Reanalyze(const std::string &path);
@@ -203,6 +207,9 @@ public:
 
     // Waits until no analysis is pending or running (for tests and tools).
     void WaitIdle();
+    // The same for at most limit, giving up as soon as stop (asked every
+    // few milliseconds) says so; true when no analysis is left.
+    bool WaitIdle(std::chrono::milliseconds limit, const std::function<bool()> &stop);
 
     std::vector<CompletionItem> Complete(const std::string &path, Position at) const;
     std::optional<Hover> HoverAt(const std::string &path, Position at) const;

@@ -270,6 +270,8 @@ public:
     void Submit(const std::string &key, int delayMilliseconds, Job job);
     // Until nothing waits or runs.
     void WaitIdle();
+    // The same until the deadline or until stop says so; true when idle.
+    bool WaitIdle(std::chrono::steady_clock::time_point deadline, const std::function<bool()> &stop);
 
 private:
     struct State;
