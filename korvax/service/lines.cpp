@@ -3,24 +3,34 @@
 #include "korvax/service/service_p.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace korvax::service {
 
 LineIndex::LineIndex(std::string_view text)
 {
-    // Every line break holds a '\n' or a '\r': their count bounds the lines.
-    const std::size_t breaks = static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return c == '\n' || c == '\r'; }));
-    m_starts.reserve(breaks + 1);
-    m_ends.reserve(breaks + 1);
+    // The line breaks found with memchr: the next "\n" and the next "\r",
+    // each searched again only once passed.
+    const char *const begin = text.data();
+    const char *const end = begin + text.size();
+    auto find = [&](const char *from, char c) {
+        const void *hit = from < end ? std::memchr(from, c, static_cast<std::size_t>(end - from)) : nullptr;
+        return hit ? static_cast<const char *>(hit) : end;
+    };
+    m_starts.reserve(text.size() / 24 + 1);
+    m_ends.reserve(text.size() / 24 + 1);
     m_starts.push_back(0);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n' && text[i] != '\r')
-            continue;
-        m_ends.push_back(static_cast<std::uint32_t>(i));
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-        m_starts.push_back(static_cast<std::uint32_t>(i + 1));
+    const char *lf = find(begin, '\n');
+    const char *cr = find(begin, '\r');
+    while (lf != end || cr != end) {
+        const char *at = std::min(lf, cr);
+        m_ends.push_back(static_cast<std::uint32_t>(at - begin));
+        const char *next = at + (at == cr && cr + 1 == lf ? 2 : 1);
+        m_starts.push_back(static_cast<std::uint32_t>(next - begin));
+        if (lf < next)
+            lf = find(next, '\n');
+        if (cr < next)
+            cr = find(next, '\r');
     }
     m_ends.push_back(static_cast<std::uint32_t>(text.size()));
 }

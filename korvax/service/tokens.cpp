@@ -10,10 +10,17 @@ namespace korvax::service {
 
 namespace {
 
+constexpr std::array<bool, 256> kWordChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                   (c >= 'a' && c <= 'z');
+    return table;
+}();
+
 bool IsWordChar(unsigned char c)
 {
-    return c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-           (c >= 'a' && c <= 'z');
+    return kWordChars[c];
 }
 
 bool IsDigit(unsigned char c)
@@ -43,6 +50,11 @@ constexpr std::array<Reserved, 21> kReserved = {{
 
 Tok WordKind(std::string_view word)
 {
+    // Every reserved word begins with one of these letters and is 2 to 19
+    // bytes long: most names are told apart without a comparison.
+    constexpr std::string_view kFirst = "adeglnox";
+    if (word.size() < 2 || word.size() > 19 || kFirst.find(word.front()) == std::string_view::npos)
+        return Tok::symbol;
     for (const Reserved &r : kReserved)
         if (r.word == word)
             return r.kind;
