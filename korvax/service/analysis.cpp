@@ -155,7 +155,7 @@ SharedText ReadSource(const std::string &file, const Overlay &overlay)
     auto it = overlay.find(file);
     if (it != overlay.end())
         return it->second;
-    std::ifstream in(NativePath(file), std::ios::binary);
+    std::ifstream in(korvax::NativePath(file), std::ios::binary);
     std::ostringstream content;
     if (in)
         content << in.rdbuf();

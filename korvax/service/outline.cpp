@@ -173,7 +173,7 @@ int Outline::Head(int form) const
 
 std::string LoadTarget(const std::string &file, const std::string &name)
 {
-    const PathParts parts = SplitPath(file);
+    const korvax::PathParts parts = korvax::SplitPath(file);
     return parts.drive + parts.dir + name + parts.ext;
 }
 

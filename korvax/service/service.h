@@ -177,7 +177,7 @@ class ServiceState;
 
 class KORVAX_API AI_CLanguageService {
 public:
-    // The built-in vocabulary must be registered (AI_AddFacts and the rest)
+    // The built-in vocabulary must be registered (AI_AddBuiltins)
     // before the service is made; it takes its own copy of it.
     explicit AI_CLanguageService(ServiceOptions options);
     AI_CLanguageService(const AI_CLanguageService &) = delete;

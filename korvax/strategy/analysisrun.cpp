@@ -25,7 +25,7 @@ public:
     explicit RequestTexts(const std::vector<std::pair<std::string, std::string>> &texts)
     {
         for (const auto &[name, text] : texts)
-            m_texts.insert_or_assign(NativePath(name), &text);
+            m_texts.insert_or_assign(korvax::NativePath(name), &text);
     }
 
     const std::string *Find(const std::string &nativePath) const override
@@ -137,8 +137,8 @@ const AI_AnalysisResult &AI_CAnalysisRun::Prepare()
     if (m_stage != Stage::Fresh)
         return m_result;
     if (m_request.seedGenerator)
-        RandomSeed(m_request.seed ? *m_request.seed
-                                  : static_cast<unsigned int>(std::time(nullptr)));
+        korvax::RandomSeed(m_request.seed ? *m_request.seed
+                                          : static_cast<unsigned int>(std::time(nullptr)));
     m_bConstantsAdded = true;
     std::optional<std::string> refused;
     AI_AnalysisResult result = Guarded([&] {

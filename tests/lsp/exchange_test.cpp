@@ -13,6 +13,8 @@
 //   args: A B ...       the server's arguments (the first line only)
 //   ${DIR}              the scratch directory of the exchange
 
+#include "tests/support/scratchdir.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -191,9 +193,8 @@ struct Played {
 Played Play(const std::string &name, std::vector<json> &wantResponses,
             std::vector<json> &wantNotifications)
 {
-    const fs::path dir = fs::temp_directory_path() / ("korvax-lsp-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const korvaxtest::ScratchDir scratch("korvax-lsp-");
+    const fs::path &dir = scratch.Dir();
     std::ifstream record(std::string(KORVAX_EXCHANGES) + "/" + name);
     std::string line;
     std::vector<std::string> args;
@@ -243,13 +244,12 @@ Played Play(const std::string &name, std::vector<json> &wantResponses,
             }
         } else if (line.rfind("file: ", 0) == 0) {
             const std::size_t eq = line.find(" = ");
-            std::ofstream(dir / line.substr(6, eq - 6), std::ios::binary) << Unescape(line.substr(eq + 3));
+            scratch.Write(line.substr(6, eq - 6), Unescape(line.substr(eq + 3)));
         }
     }
     run.status = child.Wait();
     while (auto message = child.Receive())
         keep(std::move(*message));
-    fs::remove_all(dir);
     return run;
 }
 

@@ -167,7 +167,7 @@ TEST_F(AnalysisRunTest, AnOverlayStandsInForTheFilesItHolds)
         std::string m_text = "(defconst from-buffer 5)\n";
     };
     const std::string top = Write("top.per", "(defrule\n");
-    const Overlay overlay(NativePath(top));
+    const Overlay overlay(korvax::NativePath(top));
     AI_AnalysisRequest request = Request(top);
     request.overlay = &overlay;
     AI_CAnalysisRun run(request);
@@ -181,19 +181,19 @@ TEST_F(AnalysisRunTest, WithoutSeedingTheGeneratorGoesOnWhereItStood)
     const std::string top = Write("top.per", "(load-random 50 \"part\")\n");
     // The second draw after seeding with s.
     auto secondDraw = [](unsigned int s) {
-        RandomSeed(s);
-        RandomDraw();
-        return RandomDraw();
+        korvax::RandomSeed(s);
+        korvax::RandomDraw();
+        return korvax::RandomDraw();
     };
     for (bool seeding : {false, true}) {
         SCOPED_TRACE(seeding ? "seeded" : "not seeded");
-        RandomSeed(11);
+        korvax::RandomSeed(11);
         AI_AnalysisRequest request = Request(top);
         request.seed = 3;
         request.seedGenerator = seeding;
         AI_CAnalysisRun run(request);
         ASSERT_TRUE(run.Run().success) << run.GetResult().message;
-        const int next = RandomDraw();
+        const int next = korvax::RandomDraw();
         EXPECT_EQ(next, secondDraw(seeding ? 3 : 11));
     }
 }

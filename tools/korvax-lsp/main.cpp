@@ -45,10 +45,7 @@ int main(int argc, char **argv)
     }
     {
         std::lock_guard<std::mutex> lock(korvax::service::VocabularyMutex());
-        AI_AddFacts();
-        AI_AddActions();
-        AI_AddDefines();
-        AI_AddParams();
+        AI_AddBuiltins();
     }
     int status;
     {
