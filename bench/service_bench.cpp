@@ -1,7 +1,9 @@
 // The language service on a 1 MB strategy: the time from an edit to its
 // published diagnostics, and completion and hover while no analysis runs.
-// Memory: run under /usr/bin/time -v (bench/measure-memory.sh) beside the
-// checker on the same script.
+// Memory: bench/measure-server-memory.sh runs korvax-lsp and the checker on
+// the same script, written by
+//
+//   service_bench --write-script FILE
 
 #include "support/scriptgen.h"
 #include "tests/support/scratchdir.h"
@@ -13,6 +15,8 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -125,4 +129,18 @@ BENCHMARK(BM_CompletionAfterEdit)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--write-script") == 0) {
+        korvaxtest::RegisterVocabulary();
+        std::ofstream out(argv[2], std::ios::binary);
+        out << scriptgen::GenerateScript(1 << 20);
+        return out ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,14 +1,16 @@
 // The language server run on recorded exchanges: each "-->" line is sent,
 // each "<--" line must match a response (in order) and each "<==" line a
 // notification (in order), as a subset: every key the record names must be
-// there with that value; arrays must match element for element. At a "<=="
-// line the exchange waits for that notification before it sends more, as a
-// client that waits for diagnostics does.
+// there with that value; arrays must match element for element. At a "<--"
+// line the exchange waits until it has received as many responses as the
+// record has named so far, and at a "<==" line for that notification,
+// before it sends more, as a client that waits for answers does.
 //
 //   --> {json}          a message
 //   --> raw: text       a message whose body is the text (malformed JSON)
 //   --> header: text    a header block that cannot be understood
 //   file: NAME = text   a file written beside the scripts (\n, \xNN escapes)
+//   args: A B ...       the server's arguments (the first line only)
 //   ${DIR}              the scratch directory of the exchange
 
 #include "tests/support/scratchdir.h"
@@ -101,8 +103,12 @@ bool Matches(const json &expected, const json &actual, std::string &where)
 // The server as a child process, spoken to through two pipes.
 class Child {
 public:
-    Child()
+    explicit Child(const std::vector<std::string> &args)
     {
+        std::vector<char *> argv{const_cast<char *>(KORVAX_LSP_PROGRAM)};
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0)
             return;
@@ -114,7 +120,7 @@ public:
             close(in[1]);
             close(out[0]);
             close(out[1]);
-            execl(KORVAX_LSP_PROGRAM, KORVAX_LSP_PROGRAM, static_cast<char *>(nullptr));
+            execv(KORVAX_LSP_PROGRAM, argv.data());
             _exit(127);
         }
         close(in[0]);
@@ -190,12 +196,21 @@ Played Play(const std::string &name, std::vector<json> &wantResponses,
     const korvaxtest::ScratchDir scratch("korvax-lsp-");
     const fs::path &dir = scratch.Dir();
     std::ifstream record(std::string(KORVAX_EXCHANGES) + "/" + name);
+    std::string line;
+    std::vector<std::string> args;
+    while (record.peek() == '#' || record.peek() == 'a') {
+        std::getline(record, line);
+        if (line.rfind("args: ", 0) == 0) {
+            std::istringstream words(line.substr(6));
+            for (std::string w; words >> w;)
+                args.push_back(w);
+        }
+    }
     Played run;
-    Child child;
+    Child child(args);
     auto keep = [&](json message) {
         (message.contains("id") ? run.responses : run.notifications).push_back(std::move(message));
     };
-    std::string line;
     while (std::getline(record, line)) {
         line = Replace(line, "${DIR}", dir.string());
         if (line.rfind("--> raw: ", 0) == 0) {
@@ -206,6 +221,12 @@ Played Play(const std::string &name, std::vector<json> &wantResponses,
             child.Send(Frame(line.substr(4)));
         } else if (line.rfind("<-- ", 0) == 0) {
             wantResponses.push_back(json::parse(line.substr(4)));
+            while (run.responses.size() < wantResponses.size()) {
+                auto message = child.Receive();
+                if (!message)
+                    break;
+                keep(std::move(*message));
+            }
         } else if (line.rfind("<== ", 0) == 0) {
             const json want = json::parse(line.substr(4));
             wantNotifications.push_back(want);
@@ -269,7 +290,7 @@ TEST_P(Exchange, Replays)
     ExpectInOrder(notifications, run.notifications, "notification");
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, Exchange, ::testing::Values("lifecycle.txt", "utf8.txt"),
+INSTANTIATE_TEST_SUITE_P(Recorded, Exchange, ::testing::Values("lifecycle.txt", "utf8.txt", "cancel.txt"),
                          [](const auto &info) {
                              std::string n = info.param;
                              return n.substr(0, n.find('.'));
