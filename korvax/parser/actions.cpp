@@ -280,14 +280,15 @@ void AI_CParser::AddCommand(AI_CCommandList *pList, AI_CCommand *pCommand)
 AI_CCommandList *AI_CParser::command_list(AI_CCommand *pCommand)
 {
     // A parse resumed after a syntax error goes on with the file's list.
-    if (m_pTopList && AI_FeedBlockDepth() == 0) {
+    const bool bTop = AI_FeedIsResumable() && AI_FeedBlockDepth() == 0;
+    if (m_pTopList && bTop) {
         AddCommand(m_pTopList, pCommand);
         return m_pTopList;
     }
     ReserveObject();
     auto *pList = new AI_CCommandList;
     m_lstObjects.push_back(pList);
-    if (AI_FeedBlockDepth() == 0)
+    if (bTop)
         m_pTopList = pList;
     AddCommand(pList, pCommand);
     return pList;

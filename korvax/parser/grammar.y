@@ -103,6 +103,13 @@ bool GrowStacks(State **ppStates, Value **ppValues, Place **ppPlaces, std::ptrdi
 }
 
 %code {
+#include "korvax/parser/tokenfeed.h"
+
+/* The token source inline: a parse that ends at its first error takes the
+ * scanner's tokens without a call between. */
+#undef yylex
+#define yylex AI_FeedToken
+
 void AI_yyerror(char const *pszMessage);
 
 /* The place of a reduced rule spans its symbols; an empty rule stands where

@@ -115,7 +115,8 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     AI_pszParseFilename = pszFilename;
     AI_pParser = this;
     AI_ScanBegin();
-    AI_FeedBegin();
+    const AI_CDiagnosticCollector *pCollector = m_pStrategy->GetCollector();
+    AI_FeedBegin(pCollector && pCollector->IsAllErrors());
     m_pTopList = nullptr;
     m_posFailed = m_posBadInteger = AI_SourcePosition();
     m_pArgFunction = nullptr;
