@@ -1,8 +1,10 @@
 /* The grammar of script files.
  *
  * Every production calls one operation of the running parser (AI_pParser),
- * named after the production's nonterminal; the operations check the script
- * and build its object model. The first error of any kind raises an
+ * named after the production's nonterminal, and a symbol, string or
+ * relational operator read in place first goes through the operation of its
+ * own kind (symbol, string, rel_op); the operations check the script and
+ * build its object model. The first error of any kind raises an
  * AI_CParseException from inside yyparse: there is no error recovery.
  */
 
@@ -172,7 +174,7 @@ void AI_SpanRule(AI_YYLTYPE &current, AI_YYLTYPE const *pRhs, int nRhs);
 %type <command> defconst_command block
 %type <options> load_option_list
 %type <option> load_option
-%type <string> opt_file_name file_name string
+%type <string> opt_file_name file_name
 %type <ces> ce_list
 %type <actions> action_list
 %type <number> const_value if_dir
@@ -180,7 +182,7 @@ void AI_SpanRule(AI_YYLTYPE &current, AI_YYLTYPE const *pRhs, int nRhs);
 %type <ce> xnor_CE nand_CE
 %type <action> action
 %type <exprs> expr_list
-%type <id> fact_function_name action_function_name symbol rel_op
+%type <id> fact_function_name action_function_name symbol
 %type <expr> expression
 
 %start command_list
@@ -260,7 +262,7 @@ defconst_command
 /* ---- const_value: an integer or a constant's name ---- */
 const_value
     : TOK_INTEGER               { $$ = AI_pParser->const_value($1); }
-    | symbol                    { $$ = AI_pParser->const_value($1); }
+    | TOK_SYMBOL                { $$ = AI_pParser->const_value(AI_pParser->symbol($1)); }
     ;
 
 /* ---- block: #directive define commands # [else commands #] end-if ---- */
@@ -356,45 +358,37 @@ expr_list
 
 /* ---- fact_function_name ---- */
 fact_function_name
-    : symbol                    { $$ = AI_pParser->fact_function_name($1); }
+    : TOK_SYMBOL                { $$ = AI_pParser->fact_function_name(AI_pParser->symbol($1)); }
     ;
 
 /* ---- action_function_name ---- */
 action_function_name
-    : symbol                    { $$ = AI_pParser->action_function_name($1); }
+    : TOK_SYMBOL                { $$ = AI_pParser->action_function_name(AI_pParser->symbol($1)); }
     ;
 
-/* ---- expression: one argument ---- */
+/* ---- expression: one argument (a symbol, a string or a relational operator, by
+ * word or by sign, is read where it stands: a rule of its own would cost a
+ * reduction per argument) ---- */
 expression
-    : symbol                    { $$ = AI_pParser->expression($1); }
-    | string                    { $$ = AI_pParser->expression($1); }
-    | rel_op                    { $$ = AI_pParser->expression($1); }
+    : TOK_SYMBOL                { $$ = AI_pParser->expression(AI_pParser->symbol($1)); }
+    | TOK_STRING                { $$ = AI_pParser->expression(AI_pParser->string($1)); }
+    | TOK_RW_LESS_THAN          { $$ = AI_pParser->expression(AI_pParser->rel_op(TOK_RW_LESS_THAN)); }
+    | TOK_RW_LESS_OR_EQUAL      { $$ = AI_pParser->expression(AI_pParser->rel_op(TOK_RW_LESS_OR_EQUAL)); }
+    | TOK_RW_GREATER_THAN       { $$ = AI_pParser->expression(AI_pParser->rel_op(TOK_RW_GREATER_THAN)); }
+    | TOK_RW_GREATER_OR_EQUAL   { $$ = AI_pParser->expression(AI_pParser->rel_op(TOK_RW_GREATER_OR_EQUAL)); }
+    | TOK_RW_EQUAL              { $$ = AI_pParser->expression(AI_pParser->rel_op(TOK_RW_EQUAL)); }
+    | TOK_RW_NOT_EQUAL          { $$ = AI_pParser->expression(AI_pParser->rel_op(TOK_RW_NOT_EQUAL)); }
     | TOK_INTEGER               { $$ = AI_pParser->expression($1); }
     ;
 
 /* ---- file_name ---- */
 file_name
-    : string                    { $$ = AI_pParser->file_name($1); }
+    : TOK_STRING                { $$ = AI_pParser->file_name(AI_pParser->string($1)); }
     ;
 
 /* ---- symbol ---- */
 symbol
     : TOK_SYMBOL                { $$ = AI_pParser->symbol($1); }
-    ;
-
-/* ---- string ---- */
-string
-    : TOK_STRING                { $$ = AI_pParser->string($1); }
-    ;
-
-/* ---- rel_op: a relational operator, by word or by sign ---- */
-rel_op
-    : TOK_RW_LESS_THAN          { $$ = AI_pParser->rel_op(TOK_RW_LESS_THAN); }
-    | TOK_RW_LESS_OR_EQUAL      { $$ = AI_pParser->rel_op(TOK_RW_LESS_OR_EQUAL); }
-    | TOK_RW_GREATER_THAN       { $$ = AI_pParser->rel_op(TOK_RW_GREATER_THAN); }
-    | TOK_RW_GREATER_OR_EQUAL   { $$ = AI_pParser->rel_op(TOK_RW_GREATER_OR_EQUAL); }
-    | TOK_RW_EQUAL              { $$ = AI_pParser->rel_op(TOK_RW_EQUAL); }
-    | TOK_RW_NOT_EQUAL          { $$ = AI_pParser->rel_op(TOK_RW_NOT_EQUAL); }
     ;
 
 %%
