@@ -2,6 +2,8 @@
 // harness.h for how a case is laid out and what is checked).
 #include "harness.h"
 
+#include "tests/support/vocabulary.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,9 +14,9 @@
 namespace {
 
 // One scratch directory per fuzzing process, removed when it exits.
-korvaxfuzz::CScratchDir &Scratch()
+korvaxtest::ScratchDir &Scratch()
 {
-    static korvaxfuzz::CScratchDir dir;
+    static korvaxtest::ScratchDir dir("korvax-fuzz-");
     return dir;
 }
 
@@ -22,7 +24,7 @@ korvaxfuzz::CScratchDir &Scratch()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    korvaxfuzz::RegisterVocabulary();
+    korvaxtest::RegisterVocabulary();
     Scratch();
     return 0;
 }

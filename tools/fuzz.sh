@@ -5,9 +5,10 @@
 #
 # Without targets every fuzz/*_fuzzer.cpp is run, one after the other.
 # FUZZ_JOBS (default 2) worker processes per target. The corpus a target
-# grows lives in fuzz-out/corpus/<target> and is seeded from
-# fuzz/corpus/<name> (<name>_fuzzer); crashing, hanging and leaking inputs
-# land in fuzz-out/artifacts/<target>/, the logs in fuzz-out/logs/.
+# grows lives in fuzz-out/corpus/<target>; every target is seeded from the
+# one seed corpus fuzz/corpus and the inputs the fuzzers once broke the
+# analysis with, tests/regressions/inputs; crashing, hanging and leaking
+# inputs land in fuzz-out/artifacts/<target>/, the logs in fuzz-out/logs/.
 # Exit status 1 when a target found something.
 set -euo pipefail
 
@@ -45,17 +46,15 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
 status=0
 for target in "${targets[@]}"; do
-  name=${target%_fuzzer}
   corpus="$out/corpus/$target"
   artifacts="$out/artifacts/$target"
   log="$out/logs/$target.log"
   mkdir -p "$corpus" "$artifacts" "$out/logs"
-  seeds=()
-  [ -d "$here/fuzz/corpus/$name" ] && seeds+=("$here/fuzz/corpus/$name")
   echo "fuzzing $target for ${seconds}s with $jobs workers (log: $log)"
   if ! "$build/fuzz/$target" -fork="$jobs" -max_total_time="$seconds" \
         -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
+        -artifact_prefix="$artifacts/" \
+        "$corpus" "$here/fuzz/corpus" "$here/tests/regressions/inputs" >"$log" 2>&1; then
     status=1
     echo "$target found something: see $log and $artifacts" >&2
   fi

@@ -864,7 +864,7 @@ private:
 // The most bytes that the programs let one pretty-print write. Every load
 // inlines the file it loaded, so a strategy that loads the same files from
 // many places prints exponentially much; printing stops once its stream
-// fails, and the callers cap the stream at this size (CLimitedStreamBuf).
+// fails, and the callers cap the stream at this size (korvax::CLimitedStreamBuf).
 inline constexpr std::uint64_t AI_kPrettyPrintLimit = std::uint64_t(1) << 30;
 
 // The marker lines around a loaded file's commands: ";", the tabs, "START "

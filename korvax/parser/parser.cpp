@@ -3,8 +3,8 @@
 #include "korvax/base/path.h"
 #include "korvax/base/textinput.h"
 #include "korvax/model/model.h"
-#include "korvax/parser/context.h"
-#include "korvax/parser/tokenfeed.h"
+#include "korvax/parser/context_p.h"
+#include "korvax/parser/tokenfeed_p.h"
 #include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/strategy/strategy.h"
 
@@ -34,7 +34,7 @@ public:
     {
         if (!pszFilename)
             return;
-        const std::string native = NativePath(pszFilename);
+        const std::string native = korvax::NativePath(pszFilename);
 #if defined(_WIN32)
         m_fd = _open(native.c_str(), _O_RDONLY | _O_BINARY);
         int nError = m_fd < 0 ? errno : 0;
@@ -126,16 +126,16 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
 
 AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
 {
-    const PathParts parts = SplitPath(pszFilename);
+    const korvax::PathParts parts = korvax::SplitPath(pszFilename);
     m_strDirectory = parts.drive + parts.dir;
     m_strExtension = parts.ext;
 
     // An unsaved buffer that stands in for the file is read in its place.
     const AI_CSourceOverlay *pOverlay = m_pStrategy->GetSourceOverlay();
-    const std::string *pText = pOverlay ? pOverlay->Find(NativePath(pszFilename)) : nullptr;
+    const std::string *pText = pOverlay ? pOverlay->Find(korvax::NativePath(pszFilename)) : nullptr;
     ScriptFile file(pText ? nullptr : pszFilename);
-    CTextInput input = pText ? CTextInput(pText->data(), pText->size())
-                             : CTextInput(file.Descriptor());
+    korvax::CTextInput input = pText ? korvax::CTextInput(pText->data(), pText->size())
+                                     : korvax::CTextInput(file.Descriptor());
     AI_ScanRestart(&input);
     int nResult = 0;
     try {

@@ -92,7 +92,7 @@ class KORVAX_API AI_CSourceOverlay {
 public:
     virtual ~AI_CSourceOverlay();
     // The text held for the file (named as the parser opens it, see
-    // NativePath), or null when the disk is to be read. The text stays valid
+    // korvax::NativePath), or null when the disk is to be read. The text stays valid
     // and unchanged while the analysis runs.
     virtual const std::string *Find(const std::string &nativePath) const = 0;
 };

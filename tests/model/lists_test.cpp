@@ -40,12 +40,12 @@ int FixedSource()
 FixedDraw::FixedDraw(int r)
 {
     g_fixedDraw = r;
-    SetRandomSource(FixedSource);
+    korvax::SetRandomSource(FixedSource);
 }
 
 FixedDraw::~FixedDraw()
 {
-    SetRandomSource(nullptr);
+    korvax::SetRandomSource(nullptr);
 }
 
 namespace {

@@ -33,7 +33,7 @@ std::vector<fs::path> CasesIn(const fs::path &dir)
 std::vector<fs::path> AllCases()
 {
     std::vector<fs::path> cases = CasesIn(fs::path(KORVAX_TEST_DATA) / "regressions" / "inputs");
-    const std::vector<fs::path> seeds = CasesIn(fs::path(KORVAX_FUZZ_CORPUS) / "analysis");
+    const std::vector<fs::path> seeds = CasesIn(fs::path(KORVAX_FUZZ_CORPUS));
     cases.insert(cases.end(), seeds.begin(), seeds.end());
     return cases;
 }
@@ -53,7 +53,7 @@ TEST_P(Replay, EndsInSuccessOrOneAnalyzerError)
     std::ifstream in(GetParam(), std::ios::binary);
     ASSERT_TRUE(in) << GetParam();
     const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const korvaxfuzz::CScratchDir dir;
+    const korvaxtest::ScratchDir dir("korvax-fuzz-");
     EXPECT_EQ(korvaxfuzz::RunAnalysisCase(dir, input), "");
 }
 

@@ -337,7 +337,7 @@ TEST_F(Analyze, LoadRandomDrawsFromTheProcessGenerator)
     for (const auto &c : cases) {
         static int draw;
         draw = c.draw;
-        SetRandomSource([] { return draw; });
+        korvax::SetRandomSource([] { return draw; });
         auto s = Make(main);
         EXPECT_EQ(AnalyzeError(*s), "");
         EXPECT_EQ(ValuesOf(*s, "pick"), (std::vector<int>{c.pick})) << c.draw;

@@ -1,5 +1,8 @@
-#ifndef TESTS_SYMBOLS_FIXTURE_H
-#define TESTS_SYMBOLS_FIXTURE_H
+#ifndef KORVAX_TESTS_SUPPORT_VOCABULARYTEST_H
+#define KORVAX_TESTS_SUPPORT_VOCABULARYTEST_H
+
+// Fixtures for the tests that change the symbol table itself, and counts of
+// what it holds.
 
 #include "korvax/symbols/symbols.h"
 
@@ -7,19 +10,16 @@
 
 #include <string>
 
+namespace korvaxtest {
+
 // The symbol table is process-wide. Every test starts from a known state
 // and leaves the standard one behind: the built-in vocabulary, no
 // constants. (The next-constant counter cannot be rewound; tests about it
 // reason relative to where it stands.)
-inline void RegisterBuiltins()
-{
-    AI_AddBuiltins();
-}
-
 inline void ResetToBuiltins()
 {
     AI_DeleteAll();
-    RegisterBuiltins();
+    AI_AddBuiltins();
 }
 
 // Starts with the built-in vocabulary and nothing else.
@@ -54,5 +54,7 @@ int CountIds(unsigned int first, unsigned int last, Pred pred)
         n += pred(id) != 0;
     return n;
 }
+
+} // namespace korvaxtest
 
 #endif

@@ -1,10 +1,10 @@
-#include "support/vocabulary.h"
+#include "tests/support/vocabulary.h"
 
 #include "korvax/symbols/symbols.h"
 
-namespace benchvocabulary {
+namespace korvaxtest {
 
-void Register()
+void RegisterVocabulary()
 {
     static const bool registered = [] {
         AI_AddBuiltins();
@@ -13,4 +13,4 @@ void Register()
     (void)registered;
 }
 
-} // namespace benchvocabulary
+} // namespace korvaxtest

@@ -1,5 +1,5 @@
-#ifndef KORVAX_PARSER_CONTEXT_H
-#define KORVAX_PARSER_CONTEXT_H
+#ifndef KORVAX_PARSER_CONTEXT_P_H
+#define KORVAX_PARSER_CONTEXT_P_H
 
 #include "korvax/base/sourcespan.h"
 
@@ -10,7 +10,9 @@
 #include <cstddef>
 
 class AI_CParser;
+namespace korvax {
 class CTextInput;
+}
 
 // A place in a file: from the first byte of a token (or a production) to
 // just past its last. Lines and columns count from 1; a column counts the
@@ -61,7 +63,7 @@ void AI_ScanBegin();
 void AI_ScanRewind();
 // Drops everything the scanner holds of the previous input; the next token
 // is read from pInput (null: the input is at its end).
-void AI_ScanRestart(CTextInput *pInput);
+void AI_ScanRestart(korvax::CTextInput *pInput);
 
 // The generated parser: parses the scanner's input to its end.
 int AI_yyparse();

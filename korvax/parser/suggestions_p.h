@@ -1,5 +1,5 @@
-#ifndef KORVAX_PARSER_SUGGESTIONS_H
-#define KORVAX_PARSER_SUGGESTIONS_H
+#ifndef KORVAX_PARSER_SUGGESTIONS_P_H
+#define KORVAX_PARSER_SUGGESTIONS_P_H
 
 // "Did you mean": the candidates nearest to a name that was not accepted
 // (internal to korvax/parser).

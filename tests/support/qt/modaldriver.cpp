@@ -1,15 +1,14 @@
-#include "modaldriver.h"
+#include "tests/support/qt/modaldriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int TickMs = 10;
-constexpr int UnexpectedTicks = 500;
+constexpr int TickMs = 5;
+constexpr int UnexpectedTicks = 1000;
 } // namespace
 
 ModalDriver::ModalDriver()
@@ -28,16 +27,21 @@ void ModalDriver::expect(const char *className, Handler handler)
     m_handlers.push_back({className, std::move(handler)});
 }
 
-void ModalDriver::expectMessage(QString *text, int button)
+void ModalDriver::expectMessage(QString *text, QMessageBox::StandardButton button)
 {
     expect("QMessageBox", [text, button](QWidget *dialog) {
         auto *box = static_cast<QMessageBox *>(dialog);
         if (text)
             *text = MessageText(box);
-        QAbstractButton *press = box->button(QMessageBox::StandardButton(button));
+        QAbstractButton *press = box->button(button);
         ASSERT_NE(press, nullptr) << "no such button in: " << box->text().toStdString();
         press->click();
     });
+}
+
+void ModalDriver::answerMessages(MessageHandler handler)
+{
+    m_standing = std::move(handler);
 }
 
 void ModalDriver::schedule()
@@ -55,8 +59,11 @@ void ModalDriver::poll()
     // while the handler waits in a dialog of its own.
     schedule();
 
+    // A dialog answered before that is shown again is a new question.
+    if (m_last && !m_last->isVisible())
+        m_last = nullptr;
     QWidget *modal = QApplication::activeModalWidget();
-    if (!modal || modal == m_last) {
+    if (!modal || !modal->isVisible() || modal == m_last) {
         m_idleTicks = 0;
         return;
     }
@@ -66,6 +73,12 @@ void ModalDriver::poll()
         m_last = modal;
         m_idleTicks = 0;
         expectation.handler(modal);
+        return;
+    }
+    if (auto *box = qobject_cast<QMessageBox *>(modal); box && m_standing) {
+        m_last = modal;
+        m_idleTicks = 0;
+        m_standing(box);
         return;
     }
     if (++m_idleTicks >= UnexpectedTicks) {
@@ -85,6 +98,27 @@ void ModalDriver::poll()
 QString MessageText(QWidget *dialog)
 {
     auto *box = qobject_cast<QMessageBox *>(dialog);
-    // Without the word joiners that keep names from wrapping at hyphens.
     return box ? box->text().remove(QChar(0x2060)) : QString();
+}
+
+void WithMessageBoxes(const std::function<void()> &action,
+                      const ModalDriver::MessageHandler &answer)
+{
+    ModalDriver driver;
+    driver.answerMessages(answer);
+    action();
+}
+
+QStringList AnswerMessageBoxes(const std::function<void()> &action,
+                               QMessageBox::StandardButton answer)
+{
+    QStringList texts;
+    WithMessageBoxes(action, [&](QMessageBox *box) {
+        texts.append(MessageText(box));
+        if (QAbstractButton *button = box->button(answer))
+            button->click();
+        else
+            box->reject();
+    });
+    return texts;
 }

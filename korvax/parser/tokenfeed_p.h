@@ -1,5 +1,5 @@
-#ifndef KORVAX_PARSER_TOKENFEED_H
-#define KORVAX_PARSER_TOKENFEED_H
+#ifndef KORVAX_PARSER_TOKENFEED_P_H
+#define KORVAX_PARSER_TOKENFEED_P_H
 
 // The token feed between the scanner and the generated parser (internal to
 // korvax/parser). It passes the scanner's tokens on unchanged and keeps
