@@ -45,7 +45,7 @@ AI_SourceSpan AI_RuleRange(int nSymbol);
 // The next token's code; its value is left in AI_yylval, its place in
 // AI_yylloc (at the end of the input: an empty range at the end).
 int AI_ScanToken();
-// The scanner's tokens through the token feed (tokenfeed.h), as the
+// The scanner's tokens through the token feed (tokenfeed_p.h), as the
 // generated parser reads them.
 int AI_yylex();
 // The place just past the input's last byte, an empty range; asks the input

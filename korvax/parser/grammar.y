@@ -105,7 +105,7 @@ bool GrowStacks(State **ppStates, Value **ppValues, Place **ppPlaces, std::ptrdi
 }
 
 %code {
-#include "korvax/parser/tokenfeed.h"
+#include "korvax/parser/tokenfeed_p.h"
 
 /* The token source inline: a parse that ends at its first error takes the
  * scanner's tokens without a call between. */

@@ -15,7 +15,7 @@
 // scanning the input again.
 
 #include "korvax/base/sourcespan.h"
-#include "korvax/parser/context.h"
+#include "korvax/parser/context_p.h"
 #include "korvax/parser/parser.h"
 
 // Thrown to abandon the running parse after a syntax or lexical error when
