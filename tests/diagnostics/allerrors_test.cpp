@@ -148,6 +148,8 @@ TEST_F(DiagnosticsTest, TheFirstErrorIsTheSameInBothModes)
         "#load-if-defined DEATH-MATCH (defrule (true) =>",
         OK_RULE " #load-if-not-defined DEATH-MATCH " OK_RULE " #else " OK_RULE " #",
         "(defrule (true) => (do-nothing)))",
+        "(defrule (true) => (chat-local \"open",
+        "",
         // An unknown name in each place, each with its own suggestions.
         "(defrule (food-amont < 5) => (do-nothing))",
         OK_RULE "\n(defrule (true) => (bild house))",
