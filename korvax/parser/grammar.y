@@ -5,7 +5,10 @@
  * relational operator read in place first goes through the operation of its
  * own kind (symbol, string, rel_op); the operations check the script and
  * build its object model. The first error of any kind raises an
- * AI_CParseException from inside yyparse: there is no error recovery.
+ * AI_CParseException from inside yyparse, so the grammar itself has no error
+ * productions; when every error is collected, the parse driver starts yyparse
+ * again at the next top-level command of the file and the commands go on
+ * into the same list.
  */
 
 /* Generated names begin with AI_yy, so they meet no other generated parser

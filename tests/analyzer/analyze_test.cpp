@@ -60,7 +60,7 @@ protected:
     static void RunAnalyze(const ModalDriver &driver)
     {
         App().analyzeCommand().run();
-        QTRY_VERIFY_WITH_TIMEOUT(!App().analyzeCommand().isBusy(), 20000);
+        ASSERT_TRUE(WaitFor([&] { return !App().analyzeCommand().isBusy(); }, 20000));
         EXPECT_TRUE(driver.done());
         EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("Ready"));
     }
@@ -144,7 +144,7 @@ TEST_F(AnalyzeCommandTest, ScriptWithoutAFileIsRefused)
     ModalDriver driver;
     driver.expectMessage(&message);
     App().analyzeCommand().run();
-    QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+    ASSERT_TRUE(WaitFor([&] { return driver.done(); }, 10000));
     EXPECT_FALSE(App().analyzeCommand().isBusy());
     EXPECT_EQ(message,
               QStringLiteral("Can't analyze the current document because it has not been saved yet."));
@@ -350,7 +350,7 @@ TEST_F(AnalyzeCommandTest, AnalysisRunsOffTheInterfaceThread)
         QTest::qWait(50);
         EXPECT_EQ(sheets, 0);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!App().analyzeCommand().isBusy(), 20000);
+    ASSERT_TRUE(WaitFor([&] { return !App().analyzeCommand().isBusy(); }, 20000));
     EXPECT_TRUE(driver.done());
     EXPECT_EQ(sheets, 2);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -371,7 +371,7 @@ TEST_F(AnalyzeCommandTest, ScriptClosedDuringTheAnalysisOpensAgainAtTheError)
         App().analyzeCommand().run();
         CloseAllDocuments();
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!App().analyzeCommand().isBusy(), 20000);
+    ASSERT_TRUE(WaitFor([&] { return !App().analyzeCommand().isBusy(); }, 20000));
     EXPECT_EQ(message, ErrorMessage(path, 5, QStringLiteral("Invalid character(s) encountered: '@'.")));
     CScrivetDoc *active = App().mainFrame()->activeDocument();
     ASSERT_NE(active, nullptr);

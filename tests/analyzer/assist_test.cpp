@@ -35,20 +35,6 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-// Processes events until the condition holds; false at the deadline. (The
-// QTRY macros fail without a word outside a QTest run.)
-template <typename Condition>
-bool WaitFor(Condition condition, int milliseconds = 10000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QTest::qWait(10);
-    }
-    return true;
-}
-
 class AssistTest : public ::testing::Test
 {
 protected:

@@ -86,7 +86,7 @@ protected:
             static_cast<QDialog *>(dialog)->reject();
         });
         App().analyzeCommand().run();
-        QTRY_VERIFY_WITH_TIMEOUT(!App().analyzeCommand().isBusy(), 20000);
+        ASSERT_TRUE(WaitFor([&] { return !App().analyzeCommand().isBusy(); }, 20000));
         EXPECT_TRUE(driver.done());
         EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("Ready"));
     }
@@ -375,7 +375,7 @@ TEST_F(ResultsSheetTest, PrettyPrintedCopiesMatchTheChecker)
             ModalDriver driver;
             driver.expect("QFileDialog", SaveAs(top + QStringLiteral(".pp.per"), whole));
             Click(sheet->generalPage(), "prettyPrint");
-            QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+            ASSERT_TRUE(WaitFor([&] { return driver.done(); }, 10000));
         }
         sheet->tabWidget()->setCurrentIndex(2);
         CAFilesPage *page = sheet->filesPage();
@@ -386,7 +386,7 @@ TEST_F(ResultsSheetTest, PrettyPrintedCopiesMatchTheChecker)
                           SaveAs(m_dir.filePath("a.per") + QStringLiteral(".ppf.per"), single));
             page->list()->setCurrentRow(0);
             Click(page, "prettyPrint");
-            QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+            ASSERT_TRUE(WaitFor([&] { return driver.done(); }, 10000));
         }
         EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("Ready"));
     });
@@ -408,7 +408,7 @@ TEST_F(ResultsSheetTest, UnwritablePrettyPrintTargetGivesOneMessage)
         driver.expect("QFileDialog", SaveAs(top + QStringLiteral(".pp.per"), target));
         driver.expectMessage(&message);
         Click(sheet->generalPage(), "prettyPrint");
-        QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+        ASSERT_TRUE(WaitFor([&] { return driver.done(); }, 10000));
     });
     EXPECT_EQ(message, QStringLiteral("Can't open pretty print output file '") + target
                            + QLatin1Char('\''));
@@ -430,7 +430,7 @@ TEST(PrettyPrintWriter, WriteFailureIsReported)
     ModalDriver driver;
     driver.expectMessage(&message);
     EXPECT_FALSE(PrettyPrintToFile(App(), QStringLiteral("/dev/full"), strategy));
-    QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+    ASSERT_TRUE(WaitFor([&] { return driver.done(); }, 10000));
     EXPECT_EQ(message, QStringLiteral("Can't open pretty print output file '/dev/full'"));
     EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("Ready"));
 }
@@ -458,7 +458,7 @@ TEST(PrettyPrintWriter, OutputThatWouldGrowWithoutBoundIsRefused)
     ModalDriver driver;
     driver.expectMessage(&message);
     EXPECT_FALSE(PrettyPrintToFile(App(), target, strategy, 1 << 20));
-    QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+    ASSERT_TRUE(WaitFor([&] { return driver.done(); }, 10000));
     EXPECT_EQ(message, QStringLiteral("The pretty print of '") + target
                            + QStringLiteral("' would be larger than 1 MB: files loaded from "
                                             "many places are written out at every load. Nothing "
