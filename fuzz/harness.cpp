@@ -22,48 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// FNV-1a: the case's own bytes choose its game settings, its extras and its
-// random draws, so that a case replays exactly.
-std::uint32_t Hash(std::string_view bytes)
-{
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return h;
-}
-
 std::uint32_t g_nDrawState = 0;
 
 int NextDraw()
 {
     g_nDrawState = g_nDrawState * 1103515245u + 12345u;
     return static_cast<int>((g_nDrawState >> 16) & 0x7fff);
-}
-
-AI_GameSettings SettingsFrom(std::uint32_t h)
-{
-    AI_GameSettings s = AI_gsSettings;
-    s.bDeathmatch = h & 1;
-    s.bRegicide = (h >> 1) & 1;
-    s.bGameSpeedLocked = (h >> 2) & 1;
-    s.bTeamsLocked = (h >> 3) & 1;
-    s.nStartAge = (h >> 4) % 5;
-    s.nMapSize = (h >> 7) % 6;
-    s.nMapType = (h >> 10) % 10;
-    s.nVictory = (h >> 14) % 5;
-    s.nCiv = (h >> 17) % 13;
-    s.nDifficulty = (h >> 21) % 5;
-    return s;
-}
-
-void WriteFile(const std::string &path, std::string_view bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write the case file " + path);
 }
 
 // What an error message must say: its text is stable, it names the file and
@@ -272,6 +236,40 @@ std::string Analyse(const std::string &pathA, const std::string &pathB, bool hav
 }
 
 } // namespace
+
+std::uint32_t Hash(std::string_view bytes)
+{
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 16777619u;
+    }
+    return h;
+}
+
+AI_GameSettings SettingsFrom(std::uint32_t h)
+{
+    AI_GameSettings s = AI_gsSettings;
+    s.bDeathmatch = h & 1;
+    s.bRegicide = (h >> 1) & 1;
+    s.bGameSpeedLocked = (h >> 2) & 1;
+    s.bTeamsLocked = (h >> 3) & 1;
+    s.nStartAge = (h >> 4) % 5;
+    s.nMapSize = (h >> 7) % 6;
+    s.nMapType = (h >> 10) % 10;
+    s.nVictory = (h >> 14) % 5;
+    s.nCiv = (h >> 17) % 13;
+    s.nDifficulty = (h >> 21) % 5;
+    return s;
+}
+
+void WriteFile(const std::string &path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write the case file " + path);
+}
 
 CScratchDir::CScratchDir()
 {

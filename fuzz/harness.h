@@ -11,6 +11,9 @@
 // successful result is pretty-printed and walked; every error message is
 // checked against the exception's own fields.
 
+#include "korvax/symbols/gamesettings.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,6 +40,14 @@ private:
 
 // Registers the built-in vocabulary the first time it is called.
 void RegisterVocabulary();
+
+// FNV-1a of a case's bytes: they choose its game settings, its extras and
+// its random draws, so that a case replays exactly.
+std::uint32_t Hash(std::string_view bytes);
+// Game settings drawn from a hash, each within its group.
+AI_GameSettings SettingsFrom(std::uint32_t h);
+// Writes bytes to path; throws when it cannot.
+void WriteFile(const std::string &path, std::string_view bytes);
 
 // Runs one case in dir. Returns a description of the first expectation the
 // analysis broke (a message that does not say what the exception holds, a

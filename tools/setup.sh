@@ -4,6 +4,8 @@
 #   tools/setup.sh run              build, then check the bundled example
 #   tools/setup.sh test             build, then run every test
 #   tools/setup.sh test --sanitize  the same in an ASan + UBSan build
+#   tools/setup.sh fuzz [SECONDS]   every libFuzzer target for SECONDS (60),
+#                                   side by side (tools/fuzz.sh)
 #
 # Harmless to run again: installed packages and existing builds are reused.
 set -euo pipefail
@@ -12,13 +14,16 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=${1:-test}
 shift || true
 case "$mode" in
-  run|test) ;;
-  *) echo "unknown mode: $mode (run or test)" >&2; exit 2 ;;
+  run|test|fuzz) ;;
+  *) echo "unknown mode: $mode (run, test or fuzz)" >&2; exit 2 ;;
 esac
 sanitize=0
+fuzz_seconds=60
 for arg in "$@"; do
-  case "$arg" in
-    --sanitize) sanitize=1 ;;
+  case "$mode:$arg" in
+    run:--sanitize|test:--sanitize) sanitize=1 ;;
+    fuzz:*[!0-9]*|fuzz:) echo "fuzz: SECONDS must be a number: $arg" >&2; exit 2 ;;
+    fuzz:*) fuzz_seconds=$arg ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac
 done
@@ -26,6 +31,8 @@ done
 packages=(g++ cmake ninja-build flex bison re2c qt6-base-dev libgtest-dev libgmock-dev
           libcli11-dev libbenchmark-dev libx11-dev fonts-dejavu-core xvfb xauth python3
           nlohmann-json3-dev neovim libkf5syntaxhighlighting-tools)
+# libFuzzer and the sanitizers' runtime come with clang.
+[ "$mode" != fuzz ] || packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -35,6 +42,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+fi
+
+if [ "$mode" = fuzz ]; then
+  FUZZ_PARALLEL=1 exec "$here/tools/fuzz.sh" "$fuzz_seconds"
 fi
 
 if [ $sanitize -eq 1 ]; then

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <iterator>
 #include <new>
 #include <fcntl.h>
@@ -22,6 +23,13 @@
 int AI_CParser::s_bExpandBlocks = 1;
 
 namespace {
+
+// The longest name the file system opens.
+#if defined(_WIN32)
+constexpr std::size_t kLongestPath = 259; // MAX_PATH less its terminator
+#else
+constexpr std::size_t kLongestPath = PATH_MAX - 1;
+#endif
 
 // An open script file, read only; closed when the parse is over, whatever
 // way it ends.
@@ -121,9 +129,14 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
     m_strDirectory = parts.drive + parts.dir;
     m_strExtension = parts.ext;
 
-    // An unsaved buffer that stands in for the file is read in its place.
+    // An unsaved buffer that stands in for the file is read in its place,
+    // under a name the file system could open: a longer one fails as on
+    // disk, which is what ends a file that loads itself under ever longer
+    // names ("/a" from a.per is dir//a.per, then dir///a.per, ...).
     const AI_CSourceOverlay *pOverlay = m_pStrategy->GetSourceOverlay();
-    const std::string *pText = pOverlay ? pOverlay->Find(NativePath(pszFilename)) : nullptr;
+    const std::string native = NativePath(pszFilename);
+    const std::string *pText =
+        pOverlay && native.size() <= kLongestPath ? pOverlay->Find(native) : nullptr;
     ScriptFile file(pText ? nullptr : pszFilename);
     CTextInput input = pText ? CTextInput(pText->data(), pText->size())
                              : CTextInput(file.Descriptor());

@@ -8,7 +8,9 @@
 #include "korvax/strategy/strategy.h"
 #include "korvax/symbols/symbols.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -192,8 +194,13 @@ AnalysisResult Analyze(const AnalysisInput &input, const Vocabulary &vocabulary)
             failure = Failure{{}, 0, -1, {}, "out of memory", "analysisFailed", {}};
         }
         AI_CParser::EnableExpandBlocks(expand);
-        for (const auto &entry : strategy.GetCommandLists())
-            result.files.push_back(AI_CLanguageService::NormalPath(entry.GetName()));
+        // Names the analyzer keeps apart (a//b.per, a/b.per) are one file.
+        std::set<std::string> seen;
+        for (const auto &entry : strategy.GetCommandLists()) {
+            std::string file = AI_CLanguageService::NormalPath(entry.GetName());
+            if (seen.insert(file).second)
+                result.files.push_back(std::move(file));
+        }
         for (const auto &entry : strategy.GetConstants())
             result.constants[AI_String(entry.GetID())].values = entry.GetValues();
         AI_DeleteConstants();

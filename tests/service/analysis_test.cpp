@@ -90,6 +90,16 @@ TEST_F(ServiceTest, AMissingLoadedFileIsReportedAtItsLoad)
     EXPECT_EQ(diagnostics[0].range, a.ranges[0]);
 }
 
+// Each "/a" names the file once more under a longer name; the open text
+// stands in for it only as far as the disk would open the name.
+TEST_F(ServiceTest, AnOpenFileThatLoadsItselfUnderLongerNamesEndsAtTheNameLimit)
+{
+    Open("(load \"/a\")\n", "a.per");
+    const auto diagnostics = m_service->Diagnostics(Path("a.per"));
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(diagnostics[0].code, "fileNotFound");
+}
+
 TEST_F(ServiceTest, AProjectFileNamesTheStrategy)
 {
     Write("ai/korvax.json", "");

@@ -3,6 +3,8 @@
 #include "projectfile.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <fstream>
@@ -126,11 +128,45 @@ const json &Member(const json &object, const char *key)
     return object.at(key);
 }
 
+// An integer member that fits an int. A number of another kind or size is
+// refused: converting it would be undefined or would silently change it.
+int IntMember(const json &object, const char *key)
+{
+    const json &v = Member(object, key);
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                          : v.is_number_integer() && v.get<std::int64_t>() >= INT_MIN &&
+                                v.get<std::int64_t>() <= INT_MAX;
+    if (!fits)
+        throw InvalidParams(std::string("\"") + key + "\" must be an integer of 32 bits");
+    return static_cast<int>(v.get<std::int64_t>());
+}
+
+int VersionOf(const json &textDocument)
+{
+    return textDocument.contains("version") ? IntMember(textDocument, "version") : 0;
+}
+
 } // namespace
 
-Server::Server(Transport &transport) : m_transport(transport) {}
+Server::Server(Transport &transport, int analysisDelayMilliseconds)
+    : m_transport(transport), m_analysisDelay(analysisDelayMilliseconds)
+{
+}
 
-Server::~Server() = default;
+Server::~Server()
+{
+    StopService();
+}
+
+void Server::StopService()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_publishing);
+        m_stopping = true;
+    }
+    m_service.reset();
+}
 
 int Server::Run()
 {
@@ -145,7 +181,7 @@ int Server::Run()
         }
         Handle(body);
     }
-    m_service.reset();
+    StopService();
     return ExitStatus();
 }
 
@@ -362,11 +398,11 @@ void Server::Notification(const std::string &method, const json &params)
     if (method == "textDocument/didOpen") {
         const json &doc = Member(params, "textDocument");
         m_service->Open(PathOf(doc), Member(doc, "text").get<std::string>(),
-                        doc.value("version", 0));
+                        VersionOf(doc));
     } else if (method == "textDocument/didChange") {
         const json &doc = Member(params, "textDocument");
         const std::string path = PathOf(doc);
-        const int version = doc.value("version", 0);
+        const int version = VersionOf(doc);
         // Each change's range is in the text the changes before it left, so
         // they are converted and applied one by one.
         for (const json &change : Member(params, "contentChanges")) {
@@ -411,7 +447,7 @@ Server::json Server::Initialize(const json &params)
     m_units = utf8 ? Units::utf8 : Units::utf16;
 
     sv::ServiceOptions options;
-    options.debounceMilliseconds = 30;
+    options.debounceMilliseconds = m_analysisDelay;
     options.loadProject = [](const std::string &file, std::string &error) -> std::optional<sv::Project> {
         try {
             return korvaxproject::LoadProjectFile(file);
@@ -424,9 +460,17 @@ Server::json Server::Initialize(const json &params)
         PublishDiagnostics(file, version, d);
     };
     m_service = std::make_unique<sv::AI_CLanguageService>(std::move(options));
+    // Options that cannot be used fail the request and leave the server
+    // uninitialized, as it was: the client may initialize again.
+    if (params.contains("initializationOptions") && params["initializationOptions"].is_object()) {
+        try {
+            Configure(params["initializationOptions"]);
+        } catch (...) {
+            m_service.reset();
+            throw;
+        }
+    }
     m_initialized = true;
-    if (params.contains("initializationOptions") && params["initializationOptions"].is_object())
-        Configure(params["initializationOptions"]);
 
     json legend = {{"tokenTypes", kLegendTypes}, {"tokenModifiers", kLegendModifiers}};
     json capabilities = {
@@ -470,6 +514,9 @@ void Server::Configure(const json &settings)
 void Server::PublishDiagnostics(const std::string &file, int version,
                                 const std::vector<sv::Diagnostic> &diagnostics)
 {
+    std::lock_guard<std::mutex> lock(m_publishing);
+    if (m_stopping)
+        return;
     const std::string text = TextOf(file);
     json list = json::array();
     for (const auto &d : diagnostics) {
@@ -510,8 +557,8 @@ std::string Server::TextOf(const std::string &path) const
 
 sv::Position Server::ToService(const std::string &path, const json &position) const
 {
-    const int line = Member(position, "line").get<int>();
-    const int character = Member(position, "character").get<int>();
+    const int line = IntMember(position, "line");
+    const int character = IntMember(position, "character");
     if (line < 0 || character < 0)
         throw InvalidParams("a position is never negative");
     const std::string text = TextOf(path);

@@ -14,13 +14,17 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace korvaxlsp {
 
 class Server {
 public:
-    explicit Server(Transport &transport);
+    // How long an analysis waits for further edits before it starts.
+    static constexpr int kAnalysisDelayMilliseconds = 30;
+
+    explicit Server(Transport &transport, int analysisDelayMilliseconds = kAnalysisDelayMilliseconds);
     ~Server();
     // Serves until exit or the end of input; returns the exit status (0
     // after a shutdown request, 1 otherwise).
@@ -49,17 +53,24 @@ private:
     json Location(const korvax::service::Location &location) const;
     std::string TextOf(const std::string &path) const;
 
+    // Ends the service; an analysis still running publishes nothing more
+    // (a publication reads the service, which is going).
+    void StopService();
+
     void Reply(const json &id, const json &result);
     void ReplyError(const json &id, int code, const std::string &message);
     void Notify(const std::string &method, const json &params);
 
     Transport &m_transport;
+    int m_analysisDelay;
     Units m_units = Units::utf16;
     bool m_initialized = false;
     bool m_shutdown = false;
     bool m_exit = false;
     std::string m_root;
     korvax::service::Project m_defaults;
+    std::mutex m_publishing; // held by a publication, and to stop them
+    bool m_stopping = false;
     std::unique_ptr<korvax::service::AI_CLanguageService> m_service;
 };
 
