@@ -85,8 +85,13 @@ private:
     std::vector<std::size_t> m_starts;
 };
 
+// The text of a file that is not open; empty for anything but a regular
+// file (a device or a FIFO could be read for ever).
 std::string ReadFile(const std::string &path)
 {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return {};
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     if (in)
