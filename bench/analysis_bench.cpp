@@ -36,26 +36,11 @@ constexpr std::size_t kStrategyBytes = 52u << 20; // at least 50 MB either way
 constexpr int kFiles = 300;
 
 // The strategy, written once per process into a scratch directory.
-struct Strategy {
-    std::filesystem::path dir;
-    scriptgen::GeneratedStrategy files;
-
-    Strategy()
-    {
-        benchvocabulary::Register();
-        dir = korvax::MakeTempDirectory("korvax-analysis-bench-");
-        files = scriptgen::WriteStrategy(dir.string(), kStrategyBytes, kFiles);
-    }
-    ~Strategy()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-};
+using Strategy = scriptgen::ScratchStrategy;
 
 const Strategy &TheStrategy()
 {
-    static const Strategy strategy;
+    static const Strategy strategy("korvax-analysis-bench-", kStrategyBytes, kFiles);
     return strategy;
 }
 

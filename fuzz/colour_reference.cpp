@@ -1,6 +1,5 @@
 #include "colour_reference.h"
 
-#include "scrivet/editor/carriagereturn.h"
 
 #include <array>
 
@@ -57,7 +56,7 @@ bool IsSymbolCharacter(char16_t c)
 
 bool IsBlank(char16_t c)
 {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == CarriageReturnStandIn;
+    return c == u' ' || c == u'\t' || c == u'\r';
 }
 
 // A surrogate pair is one character.

@@ -4,8 +4,12 @@
 #   tools/setup.sh run              build, then check the bundled example
 #   tools/setup.sh test             build, then run every test
 #   tools/setup.sh test --sanitize  the same in an ASan + UBSan build
-#   tools/setup.sh fuzz [SECONDS]   every libFuzzer target for SECONDS (60),
-#                                   side by side (tools/fuzz.sh)
+#   tools/setup.sh package          build the Debian package (build-package/), then
+#                                   check it: contents, unpacked run, lintian
+#   tools/setup.sh windows          cross-build the library and korvax-check for
+#                                   64-bit Windows with MinGW-w64 (build-windows/)
+#   tools/setup.sh fuzz [SECONDS]   every libFuzzer target for SECONDS (60), side
+#                                   by side, in its sanitizer build (build-fuzz/)
 #
 # Harmless to run again: installed packages and existing builds are reused.
 set -euo pipefail
@@ -14,25 +18,34 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=${1:-test}
 shift || true
 case "$mode" in
-  run|test|fuzz) ;;
-  *) echo "unknown mode: $mode (run, test or fuzz)" >&2; exit 2 ;;
+  run | test | package | windows | fuzz) ;;
+  *) echo "unknown mode: $mode (run, test, package, windows or fuzz)" >&2; exit 2 ;;
 esac
 sanitize=0
 fuzz_seconds=60
 for arg in "$@"; do
   case "$mode:$arg" in
-    run:--sanitize|test:--sanitize) sanitize=1 ;;
-    fuzz:*[!0-9]*|fuzz:) echo "fuzz: SECONDS must be a number: $arg" >&2; exit 2 ;;
+    fuzz:*[!0-9]* | fuzz:) echo "fuzz: SECONDS must be a number: $arg" >&2; exit 2 ;;
     fuzz:*) fuzz_seconds=$arg ;;
+    *:--sanitize) sanitize=1 ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac
 done
 
 packages=(g++ cmake ninja-build flex bison re2c qt6-base-dev libgtest-dev libgmock-dev
           libcli11-dev libbenchmark-dev libx11-dev fonts-dejavu-core xvfb xauth python3
-          nlohmann-json3-dev neovim libkf5syntaxhighlighting-tools)
-# libFuzzer and the sanitizers' runtime come with clang.
-[ "$mode" != fuzz ] || packages+=(clang libclang-rt-dev)
+          nlohmann-json3-dev neovim libkf5syntaxhighlighting-tools
+          libqscintilla2-qt6-dev poppler-utils)
+# Installing: the manual pages are written by help2man, the icons drawn by
+# rsvg-convert; the tests of the installed tree validate what they install,
+# and the package and Windows modes bring their own tools.
+packages+=(help2man librsvg2-bin)
+case "$mode" in
+  test) packages+=(pkg-config man-db pre-commit git) ;;
+  package) packages+=(dpkg-dev lintian desktop-file-utils appstream shared-mime-info file) ;;
+  windows) packages+=(g++-mingw-w64-x86-64-posix) ;;
+  fuzz) packages+=(clang libclang-rt-dev) ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -48,7 +61,19 @@ if [ "$mode" = fuzz ]; then
   FUZZ_PARALLEL=1 exec "$here/tools/fuzz.sh" "$fuzz_seconds"
 fi
 
-if [ $sanitize -eq 1 ]; then
+if [ "$mode" = package ]; then
+  # Debian's compiler and linker flags (hardening included) and its prefix;
+  # nothing is built that the package does not hold.
+  eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
+  export CXXFLAGS="$CPPFLAGS $CXXFLAGS" CFLAGS="$CPPFLAGS $CFLAGS"
+  build="$here/build-package"
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
+         -DBUILD_TESTING=OFF -DKORVAX_BUILD_BENCH=OFF)
+elif [ "$mode" = windows ]; then
+  build="$here/build-windows"
+  flags=(-DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release
+         -DSCRIVET_BUILD_EDITOR=OFF -DBUILD_TESTING=OFF -DKORVAX_BUILD_BENCH=OFF)
+elif [ $sanitize -eq 1 ]; then
   build="$here/build-sanitize"
   flags=(-DKORVAX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
 else
@@ -71,5 +96,12 @@ case "$mode" in
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=0:check_initialization_order=1:strict_init_order=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+    ;;
+  package)
+    (cd "$build" && cpack -G DEB)
+    exec bash "$here/tests/package/check.sh" "$build"
+    ;;
+  windows)
+    echo "Built for Windows in $build (not run: there is no Windows here)."
     ;;
 esac

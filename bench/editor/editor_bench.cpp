@@ -1,7 +1,8 @@
-// Opening a 10 MB script of 200,000 lines until it is fully coloured, and
-// re-colouring after one keystroke in its middle; opening a script whose
-// last line is 1 MB long, and typing at the end of that line. Runs on the
-// offscreen platform unless another is chosen.
+// Opening a 10 MB script of 200,000 lines and showing it coloured, one
+// keystroke in its middle with the styling and paint that follow, and
+// Select All on it; opening a script whose last line is 1 MB long, and
+// typing at the end of that line. Runs on the offscreen platform unless
+// another is chosen.
 
 #include "korvax/symbols/symbols.h"
 #include "scrivet/app/scrivetapp.h"
@@ -12,9 +13,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -45,30 +43,42 @@ QByteArray GenerateScript(int lines)
     return script;
 }
 
-bool FullyColoured(const QTextDocument *document)
+using Sci = QsciScintillaBase;
+
+// Whether the view has styled what it shows.
+bool Styled(const CScrivetView &view)
 {
-    const QTextBlock last = document->lastBlock().previous();
-    return !last.layout()->formats().isEmpty();
+    const long lastShown = view.SendScintilla(Sci::SCI_POSITIONFROMLINE,
+                                              long(view.firstVisibleLine() + 10));
+    return view.SendScintilla(Sci::SCI_GETENDSTYLED) >= lastShown;
+}
+
+void ShowAndPaint(CScrivetView &view)
+{
+    view.resize(800, 600);
+    view.show();
+    QCoreApplication::processEvents();
+    view.viewport()->repaint();
 }
 
 void OpenAndColour(benchmark::State &state)
 {
     for (auto _ : state) {
         auto document = std::make_unique<CScrivetDoc>();
-        auto view = std::make_unique<CScrivetView>(document.get());
         QString error;
         if (!document->readFile(ScriptPath, &error)) {
             state.SkipWithError(qPrintable(error));
             return;
         }
+        auto view = std::make_unique<CScrivetView>(document.get());
         view->OnInitialUpdate();
-        QCoreApplication::processEvents();
+        ShowAndPaint(*view);
         state.PauseTiming();
-        if (!FullyColoured(document->textDocument())) {
-            state.SkipWithError("not fully coloured");
+        if (!Styled(*view)) {
+            state.SkipWithError("not coloured");
             return;
         }
-        state.counters["lines"] = document->textDocument()->blockCount();
+        state.counters["lines"] = view->lines();
         view.reset();
         document.reset();
         state.ResumeTiming();
@@ -76,38 +86,85 @@ void OpenAndColour(benchmark::State &state)
     state.counters["bytes"] = double(QFile(ScriptPath).size());
 }
 
+// The large script in a view, shown; false (the benchmark skipped) when it
+// cannot be read.
+bool OpenLarge(benchmark::State &state, CScrivetDoc &document, CScrivetView &view)
+{
+    QString error;
+    if (!document.readFile(ScriptPath, &error)) {
+        state.SkipWithError(qPrintable(error));
+        return false;
+    }
+    view.OnInitialUpdate();
+    ShowAndPaint(view);
+    return true;
+}
+
+// Typing and deleting by turns at the end of a line in the middle, each key
+// sent as the window system would, followed by the paint that shows it.
+void TypeInTheMiddle(benchmark::State &state, QsciScintilla &view)
+{
+    const int line = view.lines() / 2 + 3;
+    view.setCursorPosition(line, view.text(line).size() - 1);
+    view.SendScintilla(Sci::SCI_SCROLLCARET);
+    view.viewport()->repaint();
+    bool typed = false;
+    for (auto _ : state) {
+        const int key = typed ? Qt::Key_Backspace : Qt::Key_X;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed ? QString() : QStringLiteral("x"));
+        QApplication::sendEvent(&view, &press);
+        typed = !typed;
+        view.viewport()->repaint();
+    }
+    benchmark::DoNotOptimize(view.length());
+}
+
 void KeystrokeInTheMiddle(benchmark::State &state)
 {
     CScrivetDoc document;
     CScrivetView view(&document);
-    QString error;
-    if (!document.readFile(ScriptPath, &error)) {
-        state.SkipWithError(qPrintable(error));
+    if (OpenLarge(state, document, view))
+        TypeInTheMiddle(state, view);
+}
+
+// The same keystrokes in a bare QsciScintilla holding the same bytes: what
+// the text control itself costs.
+void BareKeystrokeInTheMiddle(benchmark::State &state)
+{
+    QFile file(ScriptPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("cannot open the script");
         return;
     }
-    view.OnInitialUpdate();
+    const QByteArray bytes = file.readAll();
+    QsciScintilla view;
+    view.setUtf8(true);
+    view.SendScintilla(Sci::SCI_ADDTEXT, bytes.size(), bytes.constData());
     view.resize(800, 600);
     view.show();
     QCoreApplication::processEvents();
-    const QTextBlock middle = document.textDocument()->findBlockByNumber(
-        document.textDocument()->blockCount() / 2 + 3);
-    QTextCursor cursor(middle);
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    view.setTextCursor(cursor);
-    view.centerCursor();
-    QCoreApplication::processEvents();
+    TypeInTheMiddle(state, view);
+}
 
-    bool typed = false;
+void SelectAll(benchmark::State &state)
+{
+    CScrivetDoc document;
+    CScrivetView view(&document);
+    if (!OpenLarge(state, document, view))
+        return;
     for (auto _ : state) {
-        QTextCursor edit = view.textCursor();
-        if (typed)
-            edit.deletePreviousChar();
-        else
-            edit.insertText(QStringLiteral("x"));
-        typed = !typed;
-        view.setTextCursor(edit);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+        QApplication::sendEvent(&view, &press);
+        view.viewport()->repaint();
+        state.PauseTiming();
+        if (!view.hasSelectedText()) {
+            state.SkipWithError("nothing selected");
+            return;
+        }
+        view.setCursorPosition(0, 0);
+        view.viewport()->repaint();
+        state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(document.textDocument()->characterCount());
 }
 
 // The kinds of long line: what one token or run of characters the scanner
@@ -181,17 +238,14 @@ void OpenLongLastLine(benchmark::State &state)
     }
     for (auto _ : state) {
         auto document = std::make_unique<CScrivetDoc>();
-        auto view = std::make_unique<CScrivetView>(document.get());
         QString error;
         if (!document->readFile(path, &error)) {
             state.SkipWithError(qPrintable(error));
             return;
         }
+        auto view = std::make_unique<CScrivetView>(document.get());
         view->OnInitialUpdate();
-        view->resize(800, 600);
-        view->show();
-        QCoreApplication::processEvents();
-        view->viewport()->repaint();
+        ShowAndPaint(*view);
         state.PauseTiming();
         view.reset();
         document.reset();
@@ -206,19 +260,16 @@ void KeystrokeAtTheEndOfALongLine(benchmark::State &state)
     QTemporaryDir folder;
     const QString path = WriteLongLineScript(folder, int(state.range(0)), false);
     CScrivetDoc document;
-    CScrivetView view(&document);
     QString error;
     if (path.isEmpty() || !document.readFile(path, &error)) {
         state.SkipWithError("cannot open the script");
         return;
     }
+    CScrivetView view(&document);
     view.OnInitialUpdate();
-    view.resize(800, 600);
-    view.show();
-    QTextCursor cursor(document.textDocument()->findBlockByNumber(1));
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    view.setTextCursor(cursor);
-    QCoreApplication::processEvents();
+    ShowAndPaint(view);
+    view.SendScintilla(Sci::SCI_GOTOPOS, view.SendScintilla(Sci::SCI_GETLINEENDPOSITION, 1L));
+    view.viewport()->repaint();
 
     bool typed = false;
     for (auto _ : state) {
@@ -229,11 +280,13 @@ void KeystrokeAtTheEndOfALongLine(benchmark::State &state)
         typed = !typed;
         view.viewport()->repaint();
     }
-    benchmark::DoNotOptimize(document.textDocument()->characterCount());
+    benchmark::DoNotOptimize(view.length());
 }
 
 BENCHMARK(OpenAndColour)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(KeystrokeInTheMiddle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareKeystrokeInTheMiddle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SelectAll)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(OpenLongLastLine)
     ->ArgsProduct({{SymbolLine, StringLine, CommentLine, BlankLine, InvalidLine, RuleLine}, {0, 1}})
     ->ArgNames({"kind", "finalLineFeed"})

@@ -23,7 +23,7 @@ long ScanTokens(AI_CParser &parser, const std::string &path)
     AI_ScanBegin();
     AI_ScanRestart(&input);
     long tokens = 0;
-    while (AI_yylex() != 0)
+    while (AI_ScanToken() != 0)
         ++tokens;
     AI_ScanRestart(nullptr);
     ::close(fd);

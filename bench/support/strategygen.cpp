@@ -1,6 +1,9 @@
 #include "support/strategygen.h"
 
 #include "support/scriptgen.h"
+#include "support/vocabulary.h"
+
+#include "korvax/korvax.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -57,6 +60,19 @@ GeneratedStrategy WriteStrategy(const std::string &dir, std::size_t nMinBytes, i
         WriteFile(base / (PartName(i) + ".per"), text, out);
     }
     return out;
+}
+
+ScratchStrategy::ScratchStrategy(const std::string &prefix, std::size_t nMinBytes, int nFiles)
+{
+    benchvocabulary::Register();
+    dir = korvax::MakeTempDirectory(prefix);
+    files = WriteStrategy(dir.string(), nMinBytes, nFiles);
+}
+
+ScratchStrategy::~ScratchStrategy()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }
 
 } // namespace scriptgen

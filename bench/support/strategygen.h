@@ -5,6 +5,7 @@
 // made of scripts from GenerateScript (scriptgen.h).
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,18 @@ struct GeneratedStrategy {
 // The built-in vocabulary must be registered.
 GeneratedStrategy WriteStrategy(const std::string &dir, std::size_t nMinBytes, int nFiles,
                                 unsigned int nSeed = 1);
+
+// A generated strategy in a scratch directory of its own, written with the
+// built-in vocabulary registered; the directory goes with the object.
+struct ScratchStrategy {
+    ScratchStrategy(const std::string &prefix, std::size_t nMinBytes, int nFiles);
+    ScratchStrategy(const ScratchStrategy &) = delete;
+    ScratchStrategy &operator=(const ScratchStrategy &) = delete;
+    ~ScratchStrategy();
+
+    std::filesystem::path dir;
+    GeneratedStrategy files;
+};
 
 } // namespace scriptgen
 

@@ -12,6 +12,7 @@
 #include "korvax/base/platform.h"
 #include "korvax/base/number.h"
 #include "korvax/base/random.h"
+#include "korvax/base/sourcespan.h"
 #include "korvax/base/textinput.h"
 
 #endif

@@ -22,6 +22,7 @@
 // Truth values are int, 1 or 0; callers test for non-zero.
 
 #include "korvax/base/export.h"
+#include "korvax/base/sourcespan.h"
 #include "korvax/base/object.h"
 
 #include <cstdint>
@@ -483,6 +484,10 @@ public:
 
     const std::string *GetFilename() const { return m_pFilename.get(); }
     const AI_CCommandList *GetCommands() const { return m_pCommands; }
+    // Where the file name is written: a file that cannot be opened is
+    // reported there.
+    const AI_SourceLocation &GetSource() const { return m_source; }
+    void SetSource(const AI_SourceLocation &source) { m_source = source; }
 
     // "load command: %s" ("?" without a file name)
     std::string GetDescription() override;
@@ -508,6 +513,7 @@ private:
     std::unique_ptr<std::string> m_pFilename;
     AI_CCommandList *m_pCommands = nullptr;
     AI_CStrategy *m_pStrategy = nullptr;
+    AI_SourceLocation m_source;
 };
 
 // One option of a load-random: a probability in percent and a file name,
@@ -520,6 +526,9 @@ public:
 
     int GetProbability() const { return m_nProbability; }
     const std::string *GetFilename() const { return m_pFilename.get(); }
+    // Where the file name is written.
+    const AI_SourceLocation &GetSource() const { return m_source; }
+    void SetSource(const AI_SourceLocation &source) { m_source = source; }
 
     // "load option: %d, %s" ("?" without a file name)
     std::string GetDescription() override;
@@ -536,6 +545,7 @@ protected:
 private:
     int m_nProbability = 0;
     std::unique_ptr<std::string> m_pFilename;
+    AI_SourceLocation m_source;
 };
 
 // load-random: draws r (0..32767), x = trunc(r * (1/32767) * 100); walks the
@@ -554,6 +564,9 @@ public:
     const AI_CLoadOptionList *GetOptions() const { return m_pOptions.get(); }
     const std::string *GetFilename() const { return m_pFilename.get(); }
     const AI_CCommandList *GetCommands() const { return m_pCommands; }
+    // Where the default file name is written.
+    const AI_SourceLocation &GetSource() const { return m_source; }
+    void SetSource(const AI_SourceLocation &source) { m_source = source; }
 
     // "load random command: default %s, loaded %s" ("?" when absent)
     std::string GetDescription() override;
@@ -565,7 +578,9 @@ public:
     // The loaded list's Check; 0 when nothing is loaded.
     int Check() override;
     // Draws, chooses and loads; when nothing is chosen, nothing is loaded
-    // and the command stays unloaded (the next Load draws again).
+    // and the command stays unloaded (the next Load draws again). When the
+    // analysis loads every branch, draws nothing and loads every option,
+    // then the default; the first of them counts as chosen.
     void Load() override;
     // A list is stored.
     int IsLoaded() const override;
@@ -582,6 +597,7 @@ private:
     const std::string *m_pChosen = nullptr;
     AI_CCommandList *m_pCommands = nullptr;
     AI_CStrategy *m_pStrategy = nullptr;
+    AI_SourceLocation m_source;
 };
 
 // #load-if-defined / #load-if-not-defined block kept unexpanded. Owns both

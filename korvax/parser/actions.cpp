@@ -6,17 +6,30 @@
 // An operation raises its error before it builds anything, and hands a part
 // over (forgets it) only once the new object that owns it is remembered, so
 // a failed parse can destroy exactly what it built.
+//
+// When the analysis goes on after errors (a collector that collects them
+// all), an error is recorded instead of raised and the operation goes on
+// with a stand-in: symbol id 0 for an unknown or misplaced symbol, a symbol
+// expression of id 0 for an argument that cannot be judged, null for a
+// condition, action, option or block that cannot be built. Nothing judges a
+// stand-in again, so one error does not cause others; and a command that
+// holds an error (one found at or after its first token) is dropped whole,
+// so nothing wrong reaches the object model.
 
 #include "korvax/parser/parser.h"
 
 #include "korvax/base/number.h"
 #include "korvax/model/model.h"
 #include "korvax/parser/context.h"
+#include "korvax/parser/suggestions.h"
+#include "korvax/parser/tokenfeed.h"
+#include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/strategy/strategy.h"
 #include "korvax/symbols/symbols.h"
 #include "grammar.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,9 +45,27 @@ void ReserveOne(std::vector<T> &list)
         list.reserve(std::max(kMinReserve, list.capacity() * 2));
 }
 
-[[noreturn]] void Raise(AI_CParseException::Cause nCause, const std::string &text)
+AI_SourceSpan RangeOf(const AI_YYLTYPE &loc)
 {
-    AI_RaiseParseException(nCause, text.c_str());
+    return {{loc.first_line, loc.first_column}, {loc.last_line, loc.last_column}};
+}
+
+// The places a symbol can stand in, by its class of candidates.
+enum SymbolPlace : int {
+    placeFact = static_cast<int>(AI_SymbolPlace::fact),
+    placeAction = static_cast<int>(AI_SymbolPlace::action),
+    placeArgument = static_cast<int>(AI_SymbolPlace::argument),
+    placeConstantValue = static_cast<int>(AI_SymbolPlace::constantValue),
+    placeDefine = static_cast<int>(AI_SymbolPlace::define),
+};
+
+std::vector<std::string> Names(const std::vector<unsigned int> &ids)
+{
+    std::vector<std::string> names;
+    names.reserve(ids.size());
+    for (unsigned int id : ids)
+        names.push_back(AI_String(id));
+    return names;
 }
 
 // The six relational operators, by token code, as parameter symbols.
@@ -95,13 +126,93 @@ AI_CExpression *AI_CParser::KeepExpression(AI_CExpression *pExpression,
     return pExpression;
 }
 
+template <class... Parts>
+void AI_CParser::Drop(Parts *...pParts)
+{
+    ((pParts ? (Forget(pParts), delete pParts) : void()), ...);
+}
+
+// ---------------------------------------------------------------------------
+// Errors
+// ---------------------------------------------------------------------------
+
+void AI_CParser::Fail(int nCause, const std::string &param, const AI_SourceSpan &range,
+                      std::vector<std::string> suggestions,
+                      std::vector<AI_DiagnosticNote> related)
+{
+    AI_CParseException error(AI_pszParseFilename, AI_nParseLine, nCause, param.c_str(),
+                             nullptr, range);
+    AI_CDiagnosticCollector *pCollector = m_pStrategy->GetCollector();
+    if (!pCollector)
+        throw error;
+    AI_Diagnostic diagnostic = AI_CDiagnosticCollector::FromException(error, nullptr);
+    diagnostic.suggestions = std::move(suggestions);
+    diagnostic.related = std::move(related);
+    pCollector->Add(std::move(diagnostic));
+    if (!pCollector->IsAllErrors())
+        throw error;
+    MarkFailed(range.start);
+}
+
+void AI_CParser::MarkFailed(const AI_SourcePosition &position)
+{
+    if (m_posFailed < position)
+        m_posFailed = position;
+}
+
+bool AI_CParser::FailedSince(const AI_SourcePosition &position) const
+{
+    return m_posFailed.line > 0 && !(m_posFailed < position);
+}
+
+std::vector<std::string> AI_CParser::Suggest(const std::string &name, int nPlace,
+                                             std::size_t nArgument) const
+{
+    if (!m_pStrategy->GetCollector())
+        return {};
+    std::vector<unsigned int> ids;
+    switch (nPlace) {
+    case placeFact:
+        ids = AI_SymbolsInRange(300, 499);
+        break;
+    case placeAction:
+        ids = AI_SymbolsInRange(500, 699);
+        break;
+    case placeDefine:
+        ids = AI_SymbolsInRange(100, 299);
+        break;
+    case placeConstantValue:
+        ids = AI_SymbolsInRange(4001, UINT_MAX);
+        break;
+    default: {
+        // The parameter symbols and constants the argument's type accepts;
+        // every one of them where the type is not known.
+        const std::vector<int> *pParams =
+            m_pArgFunction ? &m_pArgFunction->GetParams() : nullptr;
+        const bool bTyped = pParams && nArgument < pParams->size();
+        for (unsigned int id : AI_SymbolsInRange(1100, 3499))
+            if (!bTyped || AI_IsOfType((*pParams)[nArgument], id))
+                ids.push_back(id);
+        for (unsigned int id : AI_SymbolsInRange(4001, UINT_MAX))
+            if (!bTyped || AI_IsOfType((*pParams)[nArgument], ConstantValue(id)))
+                ids.push_back(id);
+        break;
+    }
+    }
+    return AI_NearestNames(name, Names(ids));
+}
+
 // ---------------------------------------------------------------------------
 // Tokens: integers, symbols, strings, invalid characters
 // ---------------------------------------------------------------------------
 
 int AI_CParser::ScanError(char const *pszText)
 {
-    AI_RaiseParseException(AI_CParseException::invalidCharacter, pszText);
+    if (AI_FeedIsSkipping())
+        return 0;
+    Fail(AI_CParseException::invalidCharacter, pszText, RangeOf(AI_yylloc));
+    AI_FeedLexicalError();
+    return 0;
 }
 
 int AI_CParser::tok_integer(char const *pszText, int &nValue)
@@ -111,8 +222,10 @@ int AI_CParser::tok_integer(char const *pszText, int &nValue)
     nValue = n;
     // The two results that also mean an overflow are refused even when
     // written exactly.
-    if (*pszEnd != '\0' || n == INT32_MAX || n == INT32_MIN)
-        AI_RaiseParseException(AI_CParseException::notAnInteger, pszText);
+    if ((*pszEnd != '\0' || n == INT32_MAX || n == INT32_MIN) && !AI_FeedIsSkipping()) {
+        Fail(AI_CParseException::notAnInteger, pszText, RangeOf(AI_yylloc));
+        m_posBadInteger = RangeOf(AI_yylloc).start;
+    }
     return TOK_INTEGER;
 }
 
@@ -120,7 +233,8 @@ unsigned int AI_CParser::symbol(char const *pszText)
 {
     const unsigned int nSID = AI_Symbol(pszText);
     if (nSID == 0)
-        AI_RaiseParseException(AI_CParseException::unknownSymbol, pszText);
+        Fail(AI_CParseException::unknownSymbol, pszText, AI_RuleRange(1),
+             Suggest(pszText, static_cast<int>(AI_FeedSymbolPlace()), m_aArguments.size()));
     return nSID;
 }
 
@@ -165,9 +279,16 @@ void AI_CParser::AddCommand(AI_CCommandList *pList, AI_CCommand *pCommand)
 
 AI_CCommandList *AI_CParser::command_list(AI_CCommand *pCommand)
 {
+    // A parse resumed after a syntax error goes on with the file's list.
+    if (m_pTopList && AI_FeedBlockDepth() == 0) {
+        AddCommand(m_pTopList, pCommand);
+        return m_pTopList;
+    }
     ReserveObject();
     auto *pList = new AI_CCommandList;
     m_lstObjects.push_back(pList);
+    if (AI_FeedBlockDepth() == 0)
+        m_pTopList = pList;
     AddCommand(pList, pCommand);
     return pList;
 }
@@ -197,21 +318,34 @@ std::string *AI_CParser::file_name(std::string *pFilename)
 
 AI_CCommand *AI_CParser::load_command(std::string *pFilename)
 {
+    const AI_SourceSpan name = AI_RuleRange(3);
     ReserveObject();
-    return Keep(new AI_CLoadCommand(pFilename, m_pStrategy), pFilename);
+    AI_CLoadCommand *pCommand = Keep(new AI_CLoadCommand(pFilename, m_pStrategy), pFilename);
+    if (pCommand)
+        pCommand->SetSource({AI_pszParseFilename, name});
+    return pCommand;
 }
 
 AI_CCommand *AI_CParser::load_random_command(AI_CLoadOptionList *pOptions,
                                              std::string *pFilename)
 {
     // The options must leave room for the default: a total of 100 is too
-    // much.
+    // much. With errors collected, the options refused already are not in
+    // the total.
     if (pOptions && pOptions->GetTotalProbability() >= 100)
-        Raise(AI_CParseException::invalidProbabilitySum,
-              std::to_string(pOptions->GetTotalProbability()));
+        Fail(AI_CParseException::invalidProbabilitySum,
+             std::to_string(pOptions->GetTotalProbability()), AI_RuleRange(0));
+    if (FailedSince(AI_RuleRange(1).start)) {
+        Drop(pOptions, pFilename);
+        return nullptr;
+    }
+    const AI_SourceSpan name = AI_RuleRange(4);
     ReserveObject();
-    return Keep(new AI_CLoadRandomCommand(pOptions, pFilename, m_pStrategy), pOptions,
-                pFilename);
+    AI_CLoadRandomCommand *pCommand =
+        Keep(new AI_CLoadRandomCommand(pOptions, pFilename, m_pStrategy), pOptions, pFilename);
+    if (pCommand && pFilename)
+        pCommand->SetSource({AI_pszParseFilename, name});
+    return pCommand;
 }
 
 AI_CLoadOptionList *AI_CParser::load_option_list()
@@ -236,10 +370,22 @@ AI_CLoadOptionList *AI_CParser::load_option_list(AI_CLoadOptionList *pList,
 
 AI_CLoadOption *AI_CParser::load_option(int nProbability, std::string *pFilename)
 {
-    if (nProbability < 1 || nProbability > 100)
-        Raise(AI_CParseException::invalidProbability, std::to_string(nProbability));
+    const AI_SourceSpan probability = AI_RuleRange(1);
+    const AI_SourceSpan name = AI_RuleRange(2);
+    if (probability.start == m_posBadInteger) {
+        Drop(pFilename);
+        return nullptr;
+    }
+    if (nProbability < 1 || nProbability > 100) {
+        Fail(AI_CParseException::invalidProbability, std::to_string(nProbability), probability);
+        Drop(pFilename);
+        return nullptr;
+    }
     ReserveObject();
-    return Keep(new AI_CLoadOption(nProbability, pFilename), pFilename);
+    AI_CLoadOption *pOption = Keep(new AI_CLoadOption(nProbability, pFilename), pFilename);
+    if (pOption)
+        pOption->SetSource({AI_pszParseFilename, name});
+    return pOption;
 }
 
 std::string *AI_CParser::opt_file_name()
@@ -258,6 +404,10 @@ std::string *AI_CParser::opt_file_name(std::string *pFilename)
 
 AI_CCommand *AI_CParser::defrule_command(AI_CCEList *pCEs, AI_CActionList *pActions)
 {
+    if (FailedSince(AI_RuleRange(1).start)) {
+        Drop(pCEs, pActions);
+        return nullptr;
+    }
     ReserveObject();
     return Keep(new AI_CDefruleCommand(pCEs, pActions), pCEs, pActions);
 }
@@ -301,22 +451,42 @@ AI_CCE *AI_CParser::conditional_element(AI_CCE *pCE)
     return pCE;
 }
 
+unsigned int AI_CParser::FunctionName(unsigned int nSID, bool bIsFunction, int nCause,
+                                      int nPlace, AI_CFunction const *pFunction)
+{
+    m_pArgFunction = nullptr;
+    if (nSID == 0)
+        return 0;
+    if (!bIsFunction) {
+        const std::string name = AI_String(nSID);
+        Fail(nCause, name, AI_RuleRange(1), Suggest(name, nPlace, 0));
+        return 0;
+    }
+    m_pArgFunction = pFunction;
+    return nSID;
+}
+
 unsigned int AI_CParser::fact_function_name(unsigned int nSID)
 {
-    if (!AI_CTestCE::IsFactID(nSID))
-        Raise(AI_CParseException::factExpected, AI_String(nSID));
-    return nSID;
+    const bool bFact = AI_CTestCE::IsFactID(nSID) != 0;
+    return FunctionName(nSID, bFact, AI_CParseException::factExpected, placeFact,
+                        bFact ? AI_Fact(nSID) : nullptr);
 }
 
 unsigned int AI_CParser::action_function_name(unsigned int nSID)
 {
-    if (!AI_CAction::IsActionID(nSID))
-        Raise(AI_CParseException::actionExpected, AI_String(nSID));
-    return nSID;
+    const bool bAction = AI_CAction::IsActionID(nSID) != 0;
+    return FunctionName(nSID, bAction, AI_CParseException::actionExpected, placeAction,
+                        bAction ? AI_Action(nSID) : nullptr);
 }
 
 AI_CCE *AI_CParser::test_CE(unsigned int nSID, AI_CExprList *pExpressions)
 {
+    // Without a fact its arguments cannot be judged.
+    if (nSID == 0) {
+        Drop(pExpressions);
+        return nullptr;
+    }
     CheckParams(AI_Fact(nSID), pExpressions);
     ReserveObject();
     return Keep(new AI_CTestCE(nSID, pExpressions), pExpressions);
@@ -324,6 +494,10 @@ AI_CCE *AI_CParser::test_CE(unsigned int nSID, AI_CExprList *pExpressions)
 
 AI_CAction *AI_CParser::action(unsigned int nSID, AI_CExprList *pExpressions)
 {
+    if (nSID == 0) {
+        Drop(pExpressions);
+        return nullptr;
+    }
     CheckParams(AI_Action(nSID), pExpressions);
     ReserveObject();
     return Keep(new AI_CAction(nSID, pExpressions), pExpressions);
@@ -375,26 +549,39 @@ void AI_CParser::CheckParams(AI_CFunction const *pFunction, AI_CExprList *pExpre
     static const std::vector<int> kNoParams;
     const std::vector<int> &params = pFunction ? pFunction->GetParams() : kNoParams;
     const std::size_t nArgs = pExpressions ? pExpressions->GetExpressions().size() : 0;
-    if (nArgs != params.size())
-        AI_RaiseParseException(AI_CParseException::wrongParamCount,
-                               pFunction ? pFunction->GetName() : "");
+    if (nArgs != params.size()) {
+        Fail(AI_CParseException::wrongParamCount, pFunction ? pFunction->GetName() : "",
+             AI_RuleRange(0));
+        return;
+    }
+    // Every argument is judged; a stand-in for one already reported is not.
     for (std::size_t i = 0; i < nArgs; ++i) {
         const AI_CExpression *pExpression = pExpressions->GetExpressions()[i];
         const AI_CExpression::Contents &contents = pExpression->GetContents();
+        std::string text;
         switch (pExpression->GetType()) {
         case AI_CExpression::typeSymbol:
-            if (!AI_IsOfType(params[i], contents.nSID))
-                Raise(AI_CParseException::wrongParam, AI_String(contents.nSID));
+            if (contents.nSID == 0 || AI_IsOfType(params[i], contents.nSID))
+                continue;
+            text = AI_String(contents.nSID);
             break;
         case AI_CExpression::typeString:
-            if (!AI_IsOfType(params[i], *contents.pString))
-                Raise(AI_CParseException::wrongParam, *contents.pString);
+            if (AI_IsOfType(params[i], *contents.pString))
+                continue;
+            text = *contents.pString;
             break;
         default:
-            if (!AI_IsOfType(params[i], contents.nValue))
-                Raise(AI_CParseException::wrongParam, std::to_string(contents.nValue));
+            if (AI_IsOfType(params[i], contents.nValue))
+                continue;
+            text = std::to_string(contents.nValue);
             break;
         }
+        const bool bKnown = i < m_aArguments.size();
+        const unsigned int nWritten = bKnown ? m_aArguments[i].nSID : 0;
+        Fail(AI_CParseException::wrongParam, text,
+             bKnown ? m_aArguments[i].range : AI_RuleRange(0),
+             nWritten ? Suggest(AI_String(nWritten), placeArgument, i)
+                      : std::vector<std::string>());
     }
 }
 
@@ -404,11 +591,13 @@ void AI_CParser::CheckParams(AI_CFunction const *pFunction, AI_CExprList *pExpre
 
 AI_CExprList *AI_CParser::expr_list()
 {
+    m_aArguments.clear();
     return nullptr;
 }
 
 AI_CExprList *AI_CParser::expr_list(AI_CExprList *pList, AI_CExpression *pExpression)
 {
+    m_aArguments.push_back({AI_RuleRange(2), m_nArgumentSID});
     if (!pList) {
         ReserveObject();
         pList = new AI_CExprList;
@@ -425,11 +614,29 @@ int AI_CParser::ConstantValue(unsigned int nSID) const
     return nValue != AI_NoValue ? nValue : AI_Constant(nSID, 0);
 }
 
+AI_CExpression *AI_CParser::UnjudgedExpression()
+{
+    ReserveObject();
+    return KeepExpression(new AI_CExpression(0u));
+}
+
 AI_CExpression *AI_CParser::expression(unsigned int nSID)
 {
+    m_nArgumentSID = nSID;
+    if (nSID == 0)
+        return UnjudgedExpression();
     const bool bParam = AI_IsParam(nSID) != 0;
-    if (!bParam && !AI_IsConstant(nSID))
-        Raise(AI_CParseException::expressionExpected, AI_String(nSID));
+    if (!bParam && !AI_IsConstant(nSID)) {
+        const std::string name = AI_String(nSID);
+        Fail(AI_CParseException::expressionExpected, name, AI_RuleRange(1),
+             Suggest(name, placeArgument, m_aArguments.size()));
+        return UnjudgedExpression();
+    }
+    if (!bParam && m_pStrategy->GetCollector() &&
+        m_pStrategy->GetCollector()->IsRefusedConstant(nSID)) {
+        MarkFailed(AI_RuleRange(1).start);
+        return UnjudgedExpression();
+    }
     // A constant stands for its value: it is tested and printed as one.
     const int nValue = bParam ? 0 : ConstantValue(nSID);
     ReserveObject();
@@ -438,12 +645,16 @@ AI_CExpression *AI_CParser::expression(unsigned int nSID)
 
 AI_CExpression *AI_CParser::expression(std::string *pString)
 {
+    m_nArgumentSID = 0;
     ReserveObject();
     return KeepExpression(new AI_CExpression(pString), pString);
 }
 
 AI_CExpression *AI_CParser::expression(int nValue)
 {
+    m_nArgumentSID = 0;
+    if (AI_RuleRange(1).start == m_posBadInteger)
+        return UnjudgedExpression();
     ReserveObject();
     return KeepExpression(new AI_CExpression(nValue));
 }
@@ -454,13 +665,21 @@ AI_CExpression *AI_CParser::expression(int nValue)
 
 AI_CCommand *AI_CParser::defconst_command(char const *pszName, int nValue)
 {
+    const AI_SourcePosition start = AI_RuleRange(1).start;
+    const bool bValueFailed = FailedSince(start);
     unsigned int nSID = AI_Symbol(pszName);
-    if (nSID == 0)
+    if (nSID == 0) {
         // Registered at once: later lookups, in this parse and in later ones
-        // of the analysis, find a constant.
+        // of the analysis, find a constant. One whose value was refused is
+        // still known by name, and its uses are not judged.
         nSID = AI_AddConstant(pszName, nValue);
-    else if (!AI_IsConstant(nSID))
-        AI_RaiseParseException(AI_CParseException::duplicateSymbol, pszName);
+        if (bValueFailed)
+            m_pStrategy->GetCollector()->RefuseConstant(nSID);
+    } else if (!AI_IsConstant(nSID)) {
+        Fail(AI_CParseException::duplicateSymbol, pszName, AI_RuleRange(3));
+    }
+    if (FailedSince(start))
+        return nullptr;
     ReserveObject();
     return Keep(new AI_CDefconstCommand(nSID, nValue, m_pStrategy));
 }
@@ -472,8 +691,18 @@ int AI_CParser::const_value(int nValue)
 
 int AI_CParser::const_value(unsigned int nSID)
 {
-    if (!AI_IsConstant(nSID))
-        Raise(AI_CParseException::nonConstSymbol, AI_String(nSID));
+    if (nSID == 0)
+        return 0;
+    if (!AI_IsConstant(nSID)) {
+        const std::string name = AI_String(nSID);
+        Fail(AI_CParseException::nonConstSymbol, name, AI_RuleRange(1),
+             Suggest(name, placeConstantValue, 0));
+        return 0;
+    }
+    if (m_pStrategy->GetCollector() && m_pStrategy->GetCollector()->IsRefusedConstant(nSID)) {
+        MarkFailed(AI_RuleRange(1).start);
+        return 0;
+    }
     return ConstantValue(nSID);
 }
 
@@ -484,8 +713,19 @@ int AI_CParser::const_value(unsigned int nSID)
 AI_CCommand *AI_CParser::block(int bIf, unsigned int nSID, AI_CCommandList *pIfCommands,
                                AI_CCommandList *pElseCommands)
 {
-    if (!AI_CBlock::IsDefineID(nSID))
-        Raise(AI_CParseException::defineExpected, AI_String(nSID));
+    // The commands of a block that is refused were judged each on its own;
+    // the block goes with all of them.
+    if (nSID == 0) {
+        Drop(pIfCommands, pElseCommands);
+        return nullptr;
+    }
+    if (!AI_CBlock::IsDefineID(nSID)) {
+        const std::string name = AI_String(nSID);
+        Fail(AI_CParseException::defineExpected, name, AI_RuleRange(3),
+             Suggest(name, placeDefine, 0));
+        Drop(pIfCommands, pElseCommands);
+        return nullptr;
+    }
     ReserveObject();
     return Keep(new AI_CBlock(bIf, nSID, pIfCommands, pElseCommands), pIfCommands,
                 pElseCommands);

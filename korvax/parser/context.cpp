@@ -6,8 +6,8 @@ char const *AI_pszParseFilename = "";
 int AI_nParseLine = 1;
 AI_CParser *AI_pParser = nullptr;
 
-void AI_RaiseParseException(int nCause, char const *pszParam1)
+void AI_RaiseParseException(int nCause, char const *pszParam1, const AI_SourceSpan &range)
 {
     throw AI_CParseException(AI_pszParseFilename, AI_nParseLine, nCause,
-                             pszParam1, nullptr);
+                             pszParam1, nullptr, range);
 }

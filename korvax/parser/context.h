@@ -1,6 +1,8 @@
 #ifndef KORVAX_PARSER_CONTEXT_H
 #define KORVAX_PARSER_CONTEXT_H
 
+#include "korvax/base/sourcespan.h"
+
 // The parse context: what the generated parser, the generated scanner and
 // every raise of AI_CParseException share with the running parse. Set by
 // AI_CParser::Parse; one parse runs at a time in the process.
@@ -29,12 +31,20 @@ extern int AI_nParseLine;
 extern AI_CParser *AI_pParser;
 
 // Throws AI_CParseException with the context's file and line, the cause, the
-// text and an empty second parameter.
-[[noreturn]] void AI_RaiseParseException(int nCause, char const *pszParam1);
+// text, an empty second parameter and the range the error blames.
+[[noreturn]] void AI_RaiseParseException(int nCause, char const *pszParam1,
+                                         const AI_SourceSpan &range = AI_SourceSpan());
+
+// While a rule's operation runs: the place of its n-th symbol (from 1), or
+// of the whole rule for 0.
+AI_SourceSpan AI_RuleRange(int nSymbol);
 
 // The scanner's side (scanner.re).
 // The next token's code; its value is left in AI_yylval, its place in
 // AI_yylloc (at the end of the input: an empty range at the end).
+int AI_ScanToken();
+// The generated parser's token source: the scanner's tokens through the
+// token feed (tokenfeed.h).
 int AI_yylex();
 // The place just past the input's last byte, an empty range; asks the input
 // to be read when it has not been yet.

@@ -39,28 +39,44 @@ const char *CauseFormat(int nCause)
     return kCauseFormats[nCause];
 }
 
-// The one place an analyzer message is formatted. The format always comes
-// from kCauseFormats (through the exception's copy of it), never from script
-// text; the result is as long as it needs to be.
-std::string FormatParseMessage(const char *format, const std::string &filename,
-                               int line, const std::string &param1,
-                               const std::string &param2)
-{
+// Every format but the last begins with the file and line; the text of a
+// diagnostic is the rest.
+constexpr char kLocationPart[] = "%s(%d): ";
+constexpr std::size_t kLocationLength = sizeof kLocationPart - 1;
+
 #if defined(__GNUC__)
 #  pragma GCC diagnostic push
 #  pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#  pragma GCC diagnostic ignored "-Wformat-security"
 #endif
-    int size = std::snprintf(nullptr, 0, format, filename.c_str(), line,
-                             param1.c_str(), param2.c_str());
+template <class... Args>
+std::string Print(const char *format, Args... args)
+{
+    int size = std::snprintf(nullptr, 0, format, args...);
     if (size <= 0)
         return {};
     std::string text(static_cast<std::size_t>(size), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, filename.c_str(), line,
-                  param1.c_str(), param2.c_str());
+    std::snprintf(text.data(), text.size() + 1, format, args...);
+    return text;
+}
 #if defined(__GNUC__)
 #  pragma GCC diagnostic pop
 #endif
-    return text;
+
+// The one place an analyzer message is formatted. The format always comes
+// from kCauseFormats (through the exception's copy of it), never from script
+// text; the result is as long as it needs to be. Without the location, the
+// format's location part is left out.
+std::string FormatParseMessage(const char *format, const std::string &filename,
+                               int line, const std::string &param1,
+                               const std::string &param2, bool bLocation = true)
+{
+    if (!bLocation) {
+        if (std::strncmp(format, kLocationPart, kLocationLength) == 0)
+            format += kLocationLength;
+        return Print(format, param1.c_str(), param2.c_str());
+    }
+    return Print(format, filename.c_str(), line, param1.c_str(), param2.c_str());
 }
 
 } // namespace
@@ -85,7 +101,24 @@ AI_CParseException::AI_CParseException(char const *pszFilename, int nLine,
 {
 }
 
+AI_CParseException::AI_CParseException(char const *pszFilename, int nLine,
+                                       int nCause, char const *pszParam1,
+                                       char const *pszParam2,
+                                       const AI_SourceSpan &range)
+    : AI_CParseException(pszFilename, nLine, nCause, pszParam1, pszParam2)
+{
+    m_range = range;
+}
+
 AI_CParseException::~AI_CParseException() = default;
+
+std::string AI_CParseException::FormatText(int nCause, char const *pszParam1,
+                                           char const *pszParam2)
+{
+    return FormatParseMessage(CauseFormat(nCause), std::string(), 0,
+                              pszParam1 ? pszParam1 : "", pszParam2 ? pszParam2 : "",
+                              false);
+}
 
 int AI_CParseException::GetErrorMessage(char *pszError, unsigned int nMaxError,
                                         unsigned int *pnHelpContext)

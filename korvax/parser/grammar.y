@@ -15,7 +15,8 @@
 %define parse.error custom
 
 /* Every token's place in the file, as the scanner sets it in AI_yylloc;
- * @n is the place of a production's n-th symbol. */
+ * @n is the place of a production's n-th symbol. The checks blame the
+ * places of what they reduce (AI_RuleRange). */
 %locations
 %define api.location.type {AI_SourceRange}
 
@@ -103,6 +104,12 @@ bool GrowStacks(State **ppStates, Value **ppValues, Place **ppPlaces, std::ptrdi
 
 %code {
 void AI_yyerror(char const *pszMessage);
+
+/* The place of a reduced rule spans its symbols; an empty rule stands where
+ * the symbol before it ends. The symbols' places stay readable while the
+ * rule's operation runs (AI_RuleRange). */
+void AI_SpanRule(AI_YYLTYPE &current, AI_YYLTYPE const *pRhs, int nRhs);
+#define YYLLOC_DEFAULT(Current, Rhs, N) AI_SpanRule((Current), (Rhs), (N))
 }
 
 %union {
@@ -484,6 +491,45 @@ static int yyreport_syntax_error(yypcontext_t const *pContext)
     }
     AI_yyerror(szMessage);
     return 0;
+}
+
+namespace {
+
+// The rule being reduced: its symbols' places are s_pRule[1..s_nRule].
+AI_YYLTYPE const *s_pRule = nullptr;
+int s_nRule = 0;
+
+AI_SourceSpan RangeOf(const AI_YYLTYPE &loc)
+{
+    return {{loc.first_line, loc.first_column}, {loc.last_line, loc.last_column}};
+}
+
+} // namespace
+
+void AI_SpanRule(AI_YYLTYPE &current, AI_YYLTYPE const *pRhs, int nRhs)
+{
+    s_pRule = pRhs;
+    s_nRule = nRhs;
+    if (nRhs > 0) {
+        current.first_line = pRhs[1].first_line;
+        current.first_column = pRhs[1].first_column;
+        current.last_line = pRhs[nRhs].last_line;
+        current.last_column = pRhs[nRhs].last_column;
+    } else {
+        current.first_line = current.last_line = pRhs[0].last_line;
+        current.first_column = current.last_column = pRhs[0].last_column;
+    }
+}
+
+AI_SourceSpan AI_RuleRange(int nSymbol)
+{
+    if (!s_pRule || nSymbol > s_nRule)
+        return AI_SourceSpan();
+    if (nSymbol > 0)
+        return RangeOf(s_pRule[nSymbol]);
+    if (s_nRule == 0)
+        return {RangeOf(s_pRule[0]).end, RangeOf(s_pRule[0]).end};
+    return {RangeOf(s_pRule[1]).start, RangeOf(s_pRule[s_nRule]).end};
 }
 
 void AI_yyerror(char const *pszMessage)

@@ -4,6 +4,8 @@
 #include "korvax/base/textinput.h"
 #include "korvax/model/model.h"
 #include "korvax/parser/context.h"
+#include "korvax/parser/tokenfeed.h"
+#include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/strategy/strategy.h"
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <climits>
 #include <iterator>
 #include <new>
+#include <utility>
 #include <fcntl.h>
 
 #if defined(_WIN32)
@@ -120,6 +123,11 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     AI_pszParseFilename = pszFilename;
     AI_pParser = this;
     AI_ScanBegin();
+    AI_FeedBegin();
+    m_pTopList = nullptr;
+    m_posFailed = m_posBadInteger = AI_SourcePosition();
+    m_pArgFunction = nullptr;
+    m_aArguments.clear();
     return ParseFile(pszFilename);
 }
 
@@ -141,9 +149,21 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
     CTextInput input = pText ? CTextInput(pText->data(), pText->size())
                              : CTextInput(file.Descriptor());
     AI_ScanRestart(&input);
-    int nResult;
+    int nResult = 0;
     try {
-        nResult = AI_yyparse();
+        // After a syntax error that the analysis goes on from, the parse
+        // resumes at the next top-level command, into the same list.
+        for (;;) {
+            try {
+                nResult = AI_yyparse();
+                break;
+            } catch (const AI_SyntaxResync &) {
+                DiscardPartial();
+                m_posFailed = m_posBadInteger = AI_SourcePosition();
+                if (!AI_FeedSkipToCommand())
+                    break;
+            }
+        }
     } catch (...) {
         AI_ScanRestart(nullptr);
         file.Close();
@@ -160,16 +180,44 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
         return nullptr;
     }
     // The start symbol's list has taken over everything else the parse
-    // built.
+    // built. A file whose every command was abandoned after errors still
+    // gets a list, so that it is not read again.
+    if (m_lstObjects.empty()) {
+        ReserveObject();
+        m_lstObjects.push_back(new AI_CCommandList);
+    }
     auto *pList = static_cast<AI_CCommandList *>(m_lstObjects.front());
     m_lstObjects.clear();
+    m_pTopList = nullptr;
     m_pStrategy->AddCommandList(pszFilename, pList);
     return pList;
 }
 
+void AI_CParser::DiscardPartial()
+{
+    for (CObject *pObject : m_lstObjects)
+        if (pObject != m_pTopList)
+            delete pObject;
+    m_lstObjects.clear();
+    if (m_pTopList)
+        m_lstObjects.push_back(m_pTopList);
+    DeleteStrings();
+}
+
 int AI_CParser::ParseError(char const *pszMessage)
 {
-    AI_RaiseParseException(AI_CParseException::parseError, pszMessage);
+    // At the end of input the error blames the innermost construct left
+    // open, and says where the file ended.
+    AI_SourceSpan range = AI_FeedTokenRange();
+    std::vector<AI_DiagnosticNote> related;
+    if (AI_FeedAtEnd()) {
+        if (const AI_SourceSpan *pOpen = AI_FeedInnermostOpen()) {
+            related.push_back({{AI_pszParseFilename, range}, "the file ends here"});
+            range = *pOpen;
+        }
+    }
+    Fail(AI_CParseException::parseError, pszMessage, range, {}, std::move(related));
+    throw AI_SyntaxResync();
 }
 
 CObject *AI_CParser::Remember(CObject *pObject)

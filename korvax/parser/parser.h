@@ -10,6 +10,7 @@
 
 #include "korvax/base/exception.h"
 #include "korvax/base/export.h"
+#include "korvax/base/sourcespan.h"
 
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ class AI_CFunction;
 class AI_CLoadOption;
 class AI_CLoadOptionList;
 class AI_CStrategy;
+struct AI_DiagnosticNote;
 
 // ---------------------------------------------------------------------------
 // Token codes
@@ -106,7 +108,16 @@ public:
     // Copies the texts; a null pointer gives an empty text.
     AI_CParseException(char const *pszFilename, int nLine, int nCause,
                        char const *pszParam1, char const *pszParam2);
+    // The same, with the range of what the error blames.
+    AI_CParseException(char const *pszFilename, int nLine, int nCause,
+                       char const *pszParam1, char const *pszParam2,
+                       const AI_SourceSpan &range);
     ~AI_CParseException() override;
+
+    // The cause's text with the parameters in place, without the file and
+    // line: "Unknown symbol: 'x'." (for unknownError the bare text).
+    static std::string FormatText(int nCause, char const *pszParam1,
+                                  char const *pszParam2);
 
     // "<file>(<line>): <the cause's text with the first parameter>" (for
     // unknownError the bare text), cut to nMaxError - 1 characters and
@@ -120,6 +131,8 @@ public:
     const std::string &GetFilename() const { return m_strFilename; }
     const std::string &GetParam1() const { return m_strParam1; }
     const std::string &GetParam2() const { return m_strParam2; }
+    // What the error blames (no position when raised without one).
+    const AI_SourceSpan &GetRange() const { return m_range; }
 
 private:
     std::string m_strFilename;
@@ -130,6 +143,7 @@ private:
     int m_bInitialized;
     int m_bLoaded;
     char m_szFormat[128];
+    AI_SourceSpan m_range;
 };
 
 // What a parse raises when it cannot go on for a reason outside the script:
@@ -196,7 +210,7 @@ protected:
     // named after the grammar's nonterminals; the generated scanner calls
     // tok_integer and ScanError.
     friend int AI_yyparse();
-    friend int AI_yylex();
+    friend int AI_ScanToken();
 
     CObject *Remember(CObject *pObject);
     std::string *Remember(std::string *pString);
@@ -205,7 +219,9 @@ protected:
     void DeleteObjects();
     void DeleteStrings();
 
-    [[noreturn]] int ScanError(char const *pszText);
+    // Raises the invalid character. When the analysis goes on after errors
+    // it returns instead, and the parse resumes at the next command.
+    int ScanError(char const *pszText);
     int tok_integer(char const *pszText, int &nValue);
 
     AI_CCommandList *command_list(AI_CCommand *pCommand);
@@ -260,6 +276,37 @@ private:
     AI_CCommandList *ParseFile(char const *pszFilename);
     void CheckParams(AI_CFunction const *pFunction, AI_CExprList *pExpressions);
 
+    // Reports an error of the script at range. Without a collector, or with
+    // one that stops at the first error, throws AI_CParseException (after
+    // recording it); with one that goes on, records it, marks the command
+    // being read as failed, and returns.
+    void Fail(int nCause, const std::string &param, const AI_SourceSpan &range,
+              std::vector<std::string> suggestions = {},
+              std::vector<AI_DiagnosticNote> related = {});
+    // The command being read fails without a report of its own: it uses a
+    // constant whose definition was refused.
+    void MarkFailed(const AI_SourcePosition &position);
+    // Whether an error was found in this file at or after the position (the
+    // start of the command being reduced).
+    bool FailedSince(const AI_SourcePosition &position) const;
+    // With errors collected: the names that would be accepted in place of
+    // the symbol at its place; empty otherwise.
+    std::vector<std::string> Suggest(const std::string &name, int nPlace,
+                                     std::size_t nArgument) const;
+    // The fact or action named by the symbol, whose arguments follow; 0 when
+    // the symbol names none (reported, unless the symbol was unknown).
+    unsigned int FunctionName(unsigned int nSID, bool bIsFunction, int nCause, int nPlace,
+                              AI_CFunction const *pFunction);
+    // An argument that stands for one whose error was reported: a symbol
+    // expression of id 0, never judged again.
+    AI_CExpression *UnjudgedExpression();
+    // Destroys parts of a command that is dropped.
+    template <class... Parts>
+    void Drop(Parts *...pParts);
+    // After a syntax error: destroys everything of the parse but the file's
+    // list, which the next parse goes on filling.
+    void DiscardPartial();
+
     // Makes room for one more remembered entry, so that remembering an
     // object that has taken over its parts cannot fail.
     void ReserveObject();
@@ -288,6 +335,23 @@ private:
     std::string m_strDirectory;
     std::string m_strExtension;
     AI_CStrategy *m_pStrategy;
+
+    // When errors are collected: the file's list, which parses resumed
+    // after a syntax error go on filling; the start of the latest error in
+    // the file (the commands that hold it are dropped); the latest integer
+    // that could not be converted.
+    AI_CCommandList *m_pTopList = nullptr;
+    AI_SourcePosition m_posFailed;
+    AI_SourcePosition m_posBadInteger;
+    // The fact or action whose arguments are being read, and the place and
+    // symbol (0 for a string or integer) of each argument read so far.
+    struct Argument {
+        AI_SourceSpan range;
+        unsigned int nSID;
+    };
+    AI_CFunction const *m_pArgFunction = nullptr;
+    std::vector<Argument> m_aArguments;
+    unsigned int m_nArgumentSID = 0;
 
     static int s_bExpandBlocks;
 };

@@ -226,7 +226,7 @@ struct CharText {
 
 } // namespace
 
-int AI_yylex()
+int AI_ScanToken()
 {
     if (!s_bLoaded)
         Load();
@@ -237,6 +237,7 @@ int AI_yylex()
     if (s_bInString)
         goto string;
 
+tokens:
     for (;;) {
         pToken = pCursor;
     /*!local:re2c
@@ -301,10 +302,13 @@ int AI_yylex()
         [ \t]+                  { continue; }
         "\n"                    { NewLine(pCursor); continue; }
         // Everything else, bytes 0x80-0xFF and NUL included, is not script
-        // text.
+        // text. When the analysis goes on after errors, the scan goes on
+        // after it.
         [^]                     {
                                     s_pCursor = pCursor;
+                                    SetPlace(AI_nParseLine, Column(pToken), pCursor);
                                     AI_pParser->ScanError(CharText(*pToken).sz);
+                                    continue;
                                 }
         $                       {
                                     s_pCursor = pCursor;
@@ -363,11 +367,15 @@ string:
         // next.
         "\\\n"                  { NewLine(pCursor); continue; }
         // A literal cannot hold a line feed; it is reported on the next
-        // line.
+        // line. When the analysis goes on after errors, the literal ends
+        // there.
         "\n"                    {
                                     NewLine(pCursor);
                                     s_pCursor = pCursor;
+                                    SetPlace(AI_nParseLine, 1, pCursor);
                                     AI_pParser->ScanError(CharText(*pToken).sz);
+                                    s_bInString = false;
+                                    goto tokens;
                                 }
         ["]                     {
                                     s_bInString = false;

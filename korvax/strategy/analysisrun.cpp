@@ -1,8 +1,10 @@
 #include "korvax/strategy/analysisrun.h"
 
 #include "korvax/base/exception.h"
+#include "korvax/base/path.h"
 #include "korvax/base/random.h"
 #include "korvax/parser/parser.h"
+#include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/strategy/strategy.h"
 #include "korvax/symbols/symbols.h"
 
@@ -10,11 +12,31 @@
 #include <ctime>
 #include <exception>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 using Failure = AI_AnalysisResult::Failure;
+
+// The request's source texts, found by the name the parser opens.
+class RequestTexts : public AI_CSourceOverlay {
+public:
+    explicit RequestTexts(const std::vector<std::pair<std::string, std::string>> &texts)
+    {
+        for (const auto &[name, text] : texts)
+            m_texts.insert_or_assign(NativePath(name), &text);
+    }
+
+    const std::string *Find(const std::string &nativePath) const override
+    {
+        auto it = m_texts.find(nativePath);
+        return it == m_texts.end() ? nullptr : it->second;
+    }
+
+private:
+    std::unordered_map<std::string, const std::string *> m_texts;
+};
 
 // The exception's whole message: the buffer grows until the text fits (a
 // message quotes the script's text, which may be long). Empty when the
@@ -128,7 +150,12 @@ const AI_AnalysisResult &AI_CAnalysisRun::Prepare()
             }
             m_pStrategy->AddConstantValue(id, value);
         }
-        AI_CParser::EnableExpandBlocks(m_request.expandBlocks ? 1 : 0);
+        if (!m_request.sourceTexts.empty()) {
+            m_pTexts = std::make_unique<RequestTexts>(m_request.sourceTexts);
+            m_pStrategy->SetSourceOverlay(m_pTexts.get());
+        }
+        // Both branches are loaded only where blocks stay in the model.
+        AI_CParser::EnableExpandBlocks(m_request.expandBlocks && !m_request.allBranches ? 1 : 0);
     });
     if (result.success && refused) {
         result = FailureOf(Failure::RefusedConstant);
@@ -143,7 +170,35 @@ const AI_AnalysisResult &AI_CAnalysisRun::Analyze()
         Prepare();
     if (m_stage != Stage::Prepared)
         return m_result;
-    AI_AnalysisResult result = Guarded([&] { m_pStrategy->Analyze(); });
+    AI_CDiagnosticCollector collector(m_request.allErrors,
+                                      m_request.allErrors ? m_request.maxErrors : 0,
+                                      m_request.allBranches);
+    m_pStrategy->SetCollector(&collector);
+    AI_AnalysisResult result = Guarded([&] {
+        try {
+            m_pStrategy->Analyze();
+        } catch (const AI_DiagnosticLimitReached &) {
+        }
+    });
+    m_pStrategy->SetCollector(nullptr);
+    try {
+        result.diagnostics = collector.TakeDiagnostics();
+    } catch (const std::bad_alloc &) {
+        result = FailureOf(Failure::OutOfMemory);
+    }
+    result.nFiles = m_pStrategy->GetCommandLists().GetCount();
+    result.nConstants = m_pStrategy->GetConstants().GetCount();
+    // Errors that did not end the analysis fail it as the first would have.
+    if (result.success && !result.diagnostics.empty()) {
+        const AI_Diagnostic &first = result.diagnostics.front();
+        result.success = false;
+        result.failure = first.code < AI_dcUnknownError ? Failure::ParseError : Failure::FileError;
+        result.message = first.analyzerMessage;
+        if (result.failure == Failure::ParseError) {
+            result.file = first.file;
+            result.line = first.line;
+        }
+    }
     return Settle(std::move(result), Stage::Analyzed);
 }
 

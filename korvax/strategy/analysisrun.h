@@ -11,14 +11,17 @@
 // The built-in vocabulary must be registered first (AI_AddBuiltins).
 
 #include "korvax/base/export.h"
+#include "korvax/strategy/diagnostic.h"
 #include "korvax/symbols/gamesettings.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+class AI_CSourceOverlay;
 class AI_CStrategy;
 
 struct AI_AnalysisRequest {
@@ -28,6 +31,18 @@ struct AI_AnalysisRequest {
     std::vector<std::pair<std::string, int>> constants; // in order
     bool expandBlocks = true;
     std::optional<unsigned int> seed;                   // none: the clock
+    // Every error, not the first only: the analysis goes on after each, and
+    // the result lists them all.
+    bool allErrors = false;
+    // With allErrors: the analysis stops after that many (0: no limit).
+    std::size_t maxErrors = 0;
+    // Every branch of every block (which stay unexpanded) and every option
+    // of every load-random are loaded, each file once: the result depends
+    // neither on the random draw nor on the game settings.
+    bool allBranches = false;
+    // Script text given in place of the file of that name (standard input,
+    // an editor's unsaved buffer).
+    std::vector<std::pair<std::string, std::string>> sourceTexts;
 };
 
 struct AI_AnalysisResult {
@@ -51,6 +66,15 @@ struct AI_AnalysisResult {
     int line = 0;
     // For a refused constant: its name as requested.
     std::string constant;
+    // Every error the analysis found, with its place, in the order met; in
+    // the first-error mode the one that ended it. Empty on success, and
+    // for a refused constant or memory exhaustion. With allErrors, the
+    // failure, message, file and line above are those of the first.
+    std::vector<AI_Diagnostic> diagnostics;
+    // The summary's counts: files read, constants given values (also when
+    // errors were found).
+    int nFiles = 0;
+    int nConstants = 0;
 };
 
 class KORVAX_API AI_CAnalysisRun {
@@ -88,6 +112,7 @@ private:
 
     AI_AnalysisRequest m_request;
     AI_AnalysisResult m_result;
+    std::unique_ptr<AI_CSourceOverlay> m_pTexts; // the request's source texts
     std::unique_ptr<AI_CStrategy> m_pStrategy;
     Stage m_stage = Stage::Fresh;
     // Whether constants may have been registered for this run.

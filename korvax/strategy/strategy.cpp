@@ -1,6 +1,7 @@
 #include "korvax/strategy/strategy.h"
 
 #include "korvax/parser/parser.h"
+#include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/symbols/symbols.h"
 
 #include <utility>
@@ -160,17 +161,46 @@ void AI_CStrategy::DestroyCommandLists()
 // The analysis
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Parses the file and loads its list. With a collector, a file that cannot
+// be opened or read is recorded (as a script error is by the parser); when
+// the analysis goes on after errors, that is all.
+void AnalyzeFile(AI_CStrategy &strategy, AI_CParser &parser, const char *pszFilename)
+{
+    AI_CCommandList *list = nullptr;
+    try {
+        list = parser.Parse(pszFilename);
+    } catch (CException &e) {
+        // A script error is the parser's to report.
+        AI_CDiagnosticCollector *pCollector = strategy.GetCollector();
+        if (!pCollector || dynamic_cast<AI_CParseException *>(&e))
+            throw;
+        AI_Diagnostic diagnostic = AI_CDiagnosticCollector::FromException(e, nullptr);
+        if (diagnostic.file.empty())
+            diagnostic.file = pszFilename;
+        pCollector->Add(std::move(diagnostic));
+        if (!pCollector->IsAllErrors())
+            throw;
+        return;
+    }
+    if (list) {
+        AI_CDiagnosticCollector *pCollector = strategy.GetCollector();
+        if (!pCollector || !pCollector->IsAllBranches() || pCollector->FirstLoad(list))
+            list->Load();
+    }
+}
+
+} // namespace
+
 void AI_CStrategy::Analyze()
 {
     AI_CParser parser(this);
     // By index: the names are the strategy's own strings, which stay put
     // while the files are parsed and loaded.
-    for (std::size_t i = 0; i < m_aFilenames.size(); ++i) {
-        if (AI_CCommandList *list = parser.Parse(m_aFilenames[i].c_str()))
-            list->Load();
-    }
-    if (AI_CCommandList *list = parser.Parse(m_strFilename.c_str()))
-        list->Load();
+    for (std::size_t i = 0; i < m_aFilenames.size(); ++i)
+        AnalyzeFile(*this, parser, m_aFilenames[i].c_str());
+    AnalyzeFile(*this, parser, m_strFilename.c_str());
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "korvax/model/model.h"
 #include "korvax/strategy/analysisrun.h"
 #include "korvax/strategy/constanttable.h"
+#include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/symbols/gamesettings.h"
 
 #include <cstddef>
@@ -158,8 +159,15 @@ public:
 
     // One parser; each extra file in order, then the top-level file: parse
     // it and load its list. Every exception passes out unchanged; what was
-    // registered and loaded before it stays.
+    // registered and loaded before it stays. With a collector that goes on
+    // after errors, script errors and files that cannot be opened are
+    // recorded in it instead, and the analysis goes on.
     virtual void Analyze();
+
+    // Where the analysis reports its errors as diagnostics, or null (the
+    // first error is an exception and nothing is recorded). Not owned.
+    void SetCollector(AI_CDiagnosticCollector *pCollector) { m_pCollector = pCollector; }
+    AI_CDiagnosticCollector *GetCollector() const { return m_pCollector; }
 
 protected:
     // Empty name and file name, settings copied from AI_gsSettings.
@@ -184,6 +192,7 @@ private:
     AI_CConstantTable m_mapConstants;
     AI_CCommandListTable m_mapCommandLists;
     const AI_CSourceOverlay *m_pOverlay = nullptr;
+    AI_CDiagnosticCollector *m_pCollector = nullptr;
 };
 
 #endif

@@ -194,6 +194,9 @@ KORVAX_API int AI_IsAction(unsigned int nSID);   // 500-699
 KORVAX_API int AI_IsDefine(unsigned int nSID);   // 100-299
 KORVAX_API int AI_IsParam(unsigned int nSID);    // 1100-3499
 KORVAX_API int AI_IsConstant(unsigned int nSID); // above 4000
+// Every registered id from nFirst to nLast, ascending.
+KORVAX_API std::vector<unsigned int> AI_SymbolsInRange(unsigned int nFirst,
+                                                       unsigned int nLast);
 
 // Registration. Interning sets name -> id and id -> name, overwriting what
 // either held and testing nothing else: re-registering a name under another

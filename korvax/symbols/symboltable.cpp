@@ -5,6 +5,7 @@
 #include "korvax/symbols/flatmap_p.h"
 #include "korvax/symbols/symboltable_p.h"
 
+#include <algorithm>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -178,6 +179,17 @@ bool korvax::symbols::IsRegistered(unsigned int nSID)
 // ---------------------------------------------------------------------------
 // Lookups
 // ---------------------------------------------------------------------------
+
+std::vector<unsigned int> AI_SymbolsInRange(unsigned int nFirst, unsigned int nLast)
+{
+    std::vector<unsigned int> ids;
+    Table().ids.ForEach([&](auto const &entry) {
+        if (InRange(entry.key, nFirst, nLast))
+            ids.push_back(entry.key);
+    });
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
 
 unsigned int AI_Symbol(char const *pszName)
 {

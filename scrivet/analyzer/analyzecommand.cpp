@@ -11,8 +11,6 @@
 #include "korvax/strategy/analysisrun.h"
 
 #include <QGuiApplication>
-#include <QScrollBar>
-#include <QTextBlock>
 
 #include <algorithm>
 #include <optional>
@@ -82,21 +80,6 @@ QString RefusedName(const CAnalyzerHost &app, const std::string &name)
     return FromLibrary(name);
 }
 
-// Puts the caret at the start of line and scrolls so that the line stands
-// LinesAboveError lines below the top, or as near as the scroll range lets.
-void ShowLine(CScrivetView *view, int line)
-{
-    QTextDocument *text = view->document();
-    QTextBlock block = text->findBlockByNumber(line);
-    if (!block.isValid())
-        block = text->lastBlock();
-    view->setTextCursor(QTextCursor(block));
-
-    QScrollBar *bar = view->verticalScrollBar();
-    const int top = bar->value();
-    bar->setValue(top + (block.firstLineNumber() - top - LinesAboveError));
-}
-
 void ShowFailure(CAnalyzerHost &app, CScrivetDoc *active, const CFailure &failure)
 {
     app.ShowError(IDS_ANALYZE_ERROR, failure.message);
@@ -109,7 +92,7 @@ void ShowFailure(CAnalyzerHost &app, CScrivetDoc *active, const CFailure &failur
     if (!target)
         return;
     if (CScrivetView *view = app.ShowDocument(target))
-        ShowLine(view, line);
+        view->showLine(line, LinesAboveError);
 }
 
 } // namespace

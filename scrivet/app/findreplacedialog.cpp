@@ -8,9 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 CFindReplaceDialog::CFindReplaceDialog(Target target, QWidget *parent)
@@ -82,98 +80,35 @@ void CFindReplaceDialog::start(bool replace, const QString &text)
 
 FindRequest CFindReplaceDialog::request() const
 {
-    FindRequest request{m_findEdit->text(), {}};
-    if (m_wholeWord->isChecked())
-        request.flags |= QTextDocument::FindWholeWords;
-    if (m_matchCase->isChecked())
-        request.flags |= QTextDocument::FindCaseSensitively;
-    if (m_searchUp->isChecked())
-        request.flags |= QTextDocument::FindBackward;
+    FindRequest request;
+    request.text = m_findEdit->text();
+    request.wholeWord = m_wholeWord->isChecked();
+    request.matchCase = m_matchCase->isChecked();
+    request.backward = m_searchUp->isChecked();
     return request;
-}
-
-bool CFindReplaceDialog::findNext(QPlainTextEdit *view, const FindRequest &request)
-{
-    if (!view || !request.isValid())
-        return false;
-    if (view->find(request.text, request.flags))
-        return true;
-    // Wrap around: search again from the other end of the text.
-    const QTextCursor saved = view->textCursor();
-    QTextCursor start = saved;
-    start.movePosition(request.flags & QTextDocument::FindBackward ? QTextCursor::End
-                                                                    : QTextCursor::Start);
-    view->setTextCursor(start);
-    if (view->find(request.text, request.flags))
-        return true;
-    view->setTextCursor(saved);
-    return false;
-}
-
-namespace {
-
-bool SelectionMatches(const QTextCursor &cursor, const FindRequest &request)
-{
-    const Qt::CaseSensitivity sensitivity = request.flags & QTextDocument::FindCaseSensitively
-        ? Qt::CaseSensitive
-        : Qt::CaseInsensitive;
-    return cursor.hasSelection()
-        && cursor.selectedText().compare(request.text, sensitivity) == 0;
-}
-
-} // namespace
-
-bool CFindReplaceDialog::replaceNext(QPlainTextEdit *view, const FindRequest &request,
-                                     const QString &replacement)
-{
-    if (!view || !request.isValid() || view->isReadOnly())
-        return false;
-    QTextCursor cursor = view->textCursor();
-    if (SelectionMatches(cursor, request)) {
-        cursor.insertText(replacement);
-        view->setTextCursor(cursor);
-    }
-    return findNext(view, request);
-}
-
-int CFindReplaceDialog::replaceAll(QPlainTextEdit *view, const FindRequest &request,
-                                   const QString &replacement)
-{
-    if (!view || !request.isValid() || view->isReadOnly())
-        return 0;
-    QTextDocument *document = view->document();
-    QTextDocument::FindFlags flags = request.flags & ~QTextDocument::FindBackward;
-    QTextCursor edit(document);
-    edit.beginEditBlock();
-    int count = 0;
-    QTextCursor found = document->find(request.text, 0, flags);
-    while (!found.isNull()) {
-        found.insertText(replacement);
-        ++count;
-        found = document->find(request.text, found.position(), flags);
-    }
-    edit.endEditBlock();
-    return count;
 }
 
 void CFindReplaceDialog::onFindNext()
 {
     const FindRequest what = request();
-    if (!findNext(m_target(), what))
+    CScrivetView *view = m_target();
+    if (!view || !view->findNext(what))
         emit notFound(what.text);
 }
 
 void CFindReplaceDialog::onReplace()
 {
     const FindRequest what = request();
-    if (!replaceNext(m_target(), what, m_replaceEdit->text()))
+    CScrivetView *view = m_target();
+    if (!view || !view->replaceNext(what, m_replaceEdit->text()))
         emit notFound(what.text);
 }
 
 void CFindReplaceDialog::onReplaceAll()
 {
     const FindRequest what = request();
-    const int count = replaceAll(m_target(), what, m_replaceEdit->text());
+    CScrivetView *view = m_target();
+    const int count = view ? view->replaceAll(what, m_replaceEdit->text()) : 0;
     if (count == 0)
         emit notFound(what.text);
     else

@@ -1,24 +1,15 @@
 #ifndef SCRIVET_APP_FINDREPLACEDIALOG_H
 #define SCRIVET_APP_FINDREPLACEDIALOG_H
 
+#include "scrivet/editor/scrivetview.h"
+
 #include <QDialog>
-#include <QTextDocument>
 
 #include <functional>
 
 class QCheckBox;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-
-// What to look for, and how.
-struct FindRequest
-{
-    QString text;
-    QTextDocument::FindFlags flags;
-
-    bool isValid() const { return !text.isEmpty(); }
-};
 
 // The modeless Find and Replace dialog; its Replace controls show only in
 // replace mode. It works on the view that the target function gives when a
@@ -28,23 +19,13 @@ class CFindReplaceDialog : public QDialog
     Q_OBJECT
 
 public:
-    using Target = std::function<QPlainTextEdit *()>;
+    using Target = std::function<CScrivetView *()>;
 
     explicit CFindReplaceDialog(Target target, QWidget *parent = nullptr);
 
     // Shows the dialog in find or replace mode, primed with text.
     void start(bool replace, const QString &text);
     FindRequest request() const;
-
-    // Selects the next match in the view (wrapping around the text); false
-    // when there is none.
-    static bool findNext(QPlainTextEdit *view, const FindRequest &request);
-    // Replaces the selection when it is a match, then finds the next one.
-    static bool replaceNext(QPlainTextEdit *view, const FindRequest &request,
-                            const QString &replacement);
-    // Replaces every match as one undoable edit; the number replaced.
-    static int replaceAll(QPlainTextEdit *view, const FindRequest &request,
-                          const QString &replacement);
 
 signals:
     // A search ended without a match.

@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -70,11 +71,12 @@ QIcon ThemeIcon(const char *name)
 }
 
 // The command acts on the active script's view, if there is one.
-void ForwardToView(CMainFrame *frame, QAction *action, void (QPlainTextEdit::*command)())
+template <typename Command>
+void ForwardToView(CMainFrame *frame, QAction *action, Command command)
 {
     QObject::connect(action, &QAction::triggered, frame, [frame, command] {
         if (CScrivetView *view = frame->activeView())
-            (view->*command)();
+            command(view);
     });
 }
 
@@ -105,8 +107,7 @@ CMainFrame::CMainFrame(QWidget *parent)
     qApp->installEventFilter(this);
     updateLockPanes();
 
-    m_findDialog = new CFindReplaceDialog([this] { return static_cast<QPlainTextEdit *>(activeView()); },
-                                          this);
+    m_findDialog = new CFindReplaceDialog([this] { return activeView(); }, this);
     connect(m_findDialog, &CFindReplaceDialog::notFound, this, [](const QString &text) {
         QApplication::beep();
         App()->SetStatus(IDS_NOT_FOUND, text);
@@ -204,13 +205,16 @@ void CMainFrame::createActions()
 
     m_undoAction = makeAction(ID_EDIT_UNDO, {K(Qt::CTRL | Qt::Key_Z), K(Qt::ALT | Qt::Key_Backspace)},
                               ThemeIcon("edit-undo"));
-    ForwardToView(this, m_undoAction, &QPlainTextEdit::undo);
+    ForwardToView(this, m_undoAction, [](CScrivetView *view) { view->undo(); });
+    m_redoAction = makeAction(ID_EDIT_REDO, {K(Qt::CTRL | Qt::Key_Y), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                              ThemeIcon("edit-redo"));
+    ForwardToView(this, m_redoAction, [](CScrivetView *view) { view->redo(); });
     m_cutAction = makeAction(ID_EDIT_CUT, {K(Qt::CTRL | Qt::Key_X), K(Qt::SHIFT | Qt::Key_Delete)},
                              ThemeIcon("edit-cut"));
-    ForwardToView(this, m_cutAction, &QPlainTextEdit::cut);
+    ForwardToView(this, m_cutAction, [](CScrivetView *view) { view->cut(); });
     m_copyAction = makeAction(ID_EDIT_COPY, {K(Qt::CTRL | Qt::Key_C), K(Qt::CTRL | Qt::Key_Insert)},
                               ThemeIcon("edit-copy"));
-    ForwardToView(this, m_copyAction, &QPlainTextEdit::copy);
+    ForwardToView(this, m_copyAction, [](CScrivetView *view) { view->copy(); });
     m_pasteAction = makeAction(ID_EDIT_PASTE, {K(Qt::CTRL | Qt::Key_V), K(Qt::SHIFT | Qt::Key_Insert)},
                                ThemeIcon("edit-paste"));
     connect(m_pasteAction, &QAction::triggered, this, [this] {
@@ -220,10 +224,10 @@ void CMainFrame::createActions()
     m_deleteAction = makeAction(ID_EDIT_CLEAR, {});
     connect(m_deleteAction, &QAction::triggered, this, [this] {
         if (CScrivetView *view = activeView(); view && !view->isReadOnly())
-            view->textCursor().removeSelectedText();
+            view->removeSelectedText();
     });
     m_selectAllAction = makeAction(ID_EDIT_SELECT_ALL, {K(Qt::CTRL | Qt::Key_A)});
-    ForwardToView(this, m_selectAllAction, &QPlainTextEdit::selectAll);
+    ForwardToView(this, m_selectAllAction, [](CScrivetView *view) { view->selectAll(); });
     m_findAction = makeAction(ID_EDIT_FIND, {K(Qt::CTRL | Qt::Key_F)},
                               ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView, look));
     connect(m_findAction, &QAction::triggered, this, &CMainFrame::showFindDialog);
@@ -231,6 +235,36 @@ void CMainFrame::createActions()
     connect(m_findNextAction, &QAction::triggered, this, &CMainFrame::findNext);
     m_replaceAction = makeAction(ID_EDIT_REPLACE, {K(Qt::CTRL | Qt::Key_H)});
     connect(m_replaceAction, &QAction::triggered, this, &CMainFrame::showReplaceDialog);
+    m_goToLineAction = makeAction(ID_EDIT_GOTO_LINE, {K(Qt::CTRL | Qt::Key_G)});
+    connect(m_goToLineAction, &QAction::triggered, this, &CMainFrame::goToLine);
+    m_matchingParenthesisAction = makeAction(ID_EDIT_MATCH_PARENTHESIS, {K(Qt::CTRL | Qt::Key_E)});
+    ForwardToView(this, m_matchingParenthesisAction,
+                  [](CScrivetView *view) { view->goToMatchingParenthesis(); });
+    m_toggleCommentAction = makeAction(ID_EDIT_TOGGLE_COMMENT, {K(Qt::CTRL | Qt::Key_Slash)});
+    ForwardToView(this, m_toggleCommentAction, [](CScrivetView *view) { view->toggleComment(); });
+
+    // The view's switches: each is an editor option, kept with the others.
+    const auto addSwitch = [this](int id, bool EditorOptions::*option) {
+        QAction *action = makeAction(id, {});
+        action->setCheckable(true);
+        connect(action, &QAction::toggled, this, [this, option](bool on) {
+            CScrivetApp *app = App();
+            if (!app || app->editorOptions().*option == on)
+                return;
+            EditorOptions options = app->editorOptions();
+            options.*option = on;
+            app->setEditorOptions(options);
+            for (CChildFrame *frame : childFrames())
+                frame->view()->ApplyEditorOptions(options);
+        });
+        m_switches.append({action, option});
+    };
+    addSwitch(ID_VIEW_LINE_NUMBERS, &EditorOptions::lineNumbers);
+    addSwitch(ID_VIEW_CURRENT_LINE, &EditorOptions::highlightCurrentLine);
+    addSwitch(ID_VIEW_MATCH_PARENTHESES, &EditorOptions::matchParentheses);
+    addSwitch(ID_VIEW_FOLDING, &EditorOptions::folding);
+    addSwitch(ID_VIEW_AUTO_INDENT, &EditorOptions::autoIndent);
+    addSwitch(ID_VIEW_REOPEN_SCRIPTS, &EditorOptions::reopenScripts);
 
     m_statusBarAction = makeAction(ID_VIEW_STATUS_BAR, {});
     m_statusBarAction->setCheckable(true);
@@ -296,6 +330,7 @@ void CMainFrame::createMenus()
 
     m_editMenu = menuBar()->addMenu(ResourceString(IDS_MENU_EDIT));
     m_editMenu->addAction(m_undoAction);
+    m_editMenu->addAction(m_redoAction);
     m_editMenu->addSeparator();
     m_editMenu->addAction(m_cutAction);
     m_editMenu->addAction(m_copyAction);
@@ -307,6 +342,10 @@ void CMainFrame::createMenus()
     m_editMenu->addAction(m_findAction);
     m_editMenu->addAction(m_findNextAction);
     m_editMenu->addAction(m_replaceAction);
+    m_editMenu->addAction(m_goToLineAction);
+    m_editMenu->addSeparator();
+    m_editMenu->addAction(m_matchingParenthesisAction);
+    m_editMenu->addAction(m_toggleCommentAction);
     m_editMenuAction = m_editMenu->menuAction();
 
     m_viewMenu = menuBar()->addMenu(ResourceString(IDS_MENU_VIEW));
@@ -338,7 +377,13 @@ void CMainFrame::createToolBar()
     m_toolBar->setMovable(true);
     m_toolBar->addAction(m_newAction);
     m_toolBar->addAction(m_openAction);
-    m_toolBar->addAction(m_saveAction);
+    // The toolbar keeps a fixed set of buttons: its Save is greyed, not
+    // hidden like the menu's, while no script is open.
+    m_saveButtonAction = new QAction(m_saveAction->icon(), m_saveAction->text(), this);
+    m_saveButtonAction->setToolTip(m_saveAction->toolTip());
+    m_saveButtonAction->setStatusTip(m_saveAction->statusTip());
+    connect(m_saveButtonAction, &QAction::triggered, m_saveAction, &QAction::trigger);
+    m_toolBar->addAction(m_saveButtonAction);
     m_toolBar->addSeparator();
     m_toolBar->addAction(m_findAction);
     m_toolBar->addSeparator();
@@ -357,6 +402,10 @@ void CMainFrame::createToolBar()
     toggle->setStatusTip(StatusPrompt(ID_VIEW_TOOLBAR));
     m_viewMenu->addAction(toggle);
     m_viewMenu->addAction(m_statusBarAction);
+    m_viewMenu->addSeparator();
+    for (const Switch &each : std::as_const(m_switches))
+        m_viewMenu->addAction(each.action);
+    updateSwitches();
 }
 
 void CMainFrame::createStatusBar()
@@ -451,8 +500,12 @@ CChildFrame *CMainFrame::createChildFrame(CScrivetDoc *document)
             setCaretText(text);
     });
     connect(view, &CScrivetView::overwriteModeChanged, this, &CMainFrame::updateLockPanes);
-    connect(view, &QPlainTextEdit::undoAvailable, this, &CMainFrame::updateMenus);
-    connect(view, &QPlainTextEdit::copyAvailable, this, &CMainFrame::updateMenus);
+    connect(view, &QsciScintilla::textChanged, this, &CMainFrame::updateMenus);
+    connect(view, &QsciScintilla::copyAvailable, this, &CMainFrame::updateMenus);
+    connect(view, &CScrivetView::statusReported, this, [](int id, const QString &argument) {
+        if (CScrivetApp *app = App())
+            app->SetStatus(id, argument);
+    });
     const QList<CScrivetView *> views = document->views();
     for (CChildFrame *each : childFrames()) {
         if (views.contains(each->view()))
@@ -540,7 +593,8 @@ void CMainFrame::updateMenus()
     for (QAction *menu : {m_editMenuAction, m_toolsMenuAction, m_windowMenuAction})
         menu->setVisible(open);
     for (QAction *action : {m_newWindowAction, m_cascadeAction, m_tileAction, m_arrangeIconsAction,
-                            m_selectAllAction, m_findAction, m_findNextAction})
+                            m_selectAllAction, m_findAction, m_findNextAction, m_goToLineAction,
+                            m_matchingParenthesisAction, m_saveButtonAction})
         action->setEnabled(open);
     // A command of the application has a target whether or not a script
     // is open.
@@ -548,8 +602,10 @@ void CMainFrame::updateMenus()
         action->setEnabled(true);
 
     const bool writable = open && !view->isReadOnly();
-    const bool selection = open && view->textCursor().hasSelection();
-    m_undoAction->setEnabled(writable && view->document()->isUndoAvailable());
+    const bool selection = open && view->hasSelectedText();
+    m_undoAction->setEnabled(writable && view->isUndoAvailable());
+    m_redoAction->setEnabled(writable && view->isRedoAvailable());
+    m_toggleCommentAction->setEnabled(writable);
     m_cutAction->setEnabled(writable && selection);
     m_deleteAction->setEnabled(writable && selection);
     m_copyAction->setEnabled(selection);
@@ -701,7 +757,7 @@ void CMainFrame::showFindDialog()
     CScrivetView *view = activeView();
     if (!view)
         return;
-    m_findDialog->start(false, view->textCursor().selectedText());
+    m_findDialog->start(false, view->selectedLineText());
 }
 
 void CMainFrame::showReplaceDialog()
@@ -709,7 +765,7 @@ void CMainFrame::showReplaceDialog()
     CScrivetView *view = activeView();
     if (!view || view->isReadOnly())
         return;
-    m_findDialog->start(true, view->textCursor().selectedText());
+    m_findDialog->start(true, view->selectedLineText());
 }
 
 void CMainFrame::findNext()
@@ -722,7 +778,7 @@ void CMainFrame::findNext()
         showFindDialog();
         return;
     }
-    if (!CFindReplaceDialog::findNext(view, request)) {
+    if (!view->findNext(request)) {
         QApplication::beep();
         App()->SetStatus(IDS_NOT_FOUND, request.text);
     }
@@ -753,6 +809,31 @@ void CMainFrame::printSetup()
 {
     QPageSetupDialog dialog(App()->printer(), this);
     dialog.exec();
+}
+
+void CMainFrame::goToLine()
+{
+    CScrivetView *view = activeView();
+    if (!view)
+        return;
+    bool ok = false;
+    const int current = view->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                            view->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    const int line = QInputDialog::getInt(this, ResourceString(IDS_GOTO_LINE_TITLE),
+                                          ResourceString(IDS_GOTO_LINE_PROMPT), current + 1, 1,
+                                          std::max(view->lines(), 1), 1, &ok);
+    if (ok)
+        view->setCursorPosition(line - 1, 0);
+    view->setFocus();
+}
+
+void CMainFrame::updateSwitches()
+{
+    const EditorOptions options = App() ? App()->editorOptions() : EditorOptions();
+    for (const Switch &each : std::as_const(m_switches)) {
+        const QSignalBlocker quiet(each.action);
+        each.action->setChecked(options.*each.option);
+    }
 }
 
 void CMainFrame::about()

@@ -2,6 +2,7 @@
 #define SCRIVET_APP_MAINFRAME_H
 
 #include "scrivet/app/lockkeys.h"
+#include "scrivet/editor/editoroptions.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -90,6 +91,7 @@ private:
     void updateWindowMenu();
     void updateLockPanes();
     void updateCaption();
+    void updateSwitches();
     void documentClosed(CScrivetDoc *document);
     void closeDocument(CScrivetDoc *document);
 
@@ -100,6 +102,7 @@ private:
     void showFindDialog();
     void showReplaceDialog();
     void findNext();
+    void goToLine();
     void print();
     void printPreview();
     void printSetup();
@@ -140,7 +143,10 @@ private:
     QAction *m_recentFileSeparator = nullptr;
     QAction *m_exitAction = nullptr;
 
+    QAction *m_saveButtonAction = nullptr;
+
     QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
     QAction *m_cutAction = nullptr;
     QAction *m_copyAction = nullptr;
     QAction *m_pasteAction = nullptr;
@@ -149,6 +155,16 @@ private:
     QAction *m_findAction = nullptr;
     QAction *m_findNextAction = nullptr;
     QAction *m_replaceAction = nullptr;
+    QAction *m_goToLineAction = nullptr;
+    QAction *m_matchingParenthesisAction = nullptr;
+    QAction *m_toggleCommentAction = nullptr;
+
+    struct Switch
+    {
+        QAction *action;
+        bool EditorOptions::*option;
+    };
+    QList<Switch> m_switches;
 
     QAction *m_statusBarAction = nullptr;
 

@@ -15,6 +15,8 @@
 #include <QPrinter>
 #include <QStatusBar>
 
+#include <Qsci/qsciprinter.h>
+
 namespace {
 
 CScrivetApp *TheApp = nullptr;
@@ -52,14 +54,29 @@ bool CScrivetApp::InitInstance(const QStringList &files)
 
     m_mainFrame = std::make_unique<CMainFrame>();
     InstallToolsCommands(*this, *m_mainFrame);
-    if (files.isEmpty()) {
-        m_mainFrame->newDocument();
-    } else {
-        for (const QString &file : files) {
-            if (CScrivetDoc *document = FindOrOpenDocument(file))
-                ShowDocument(document);
+    const QByteArray geometry = sessionGeometry();
+    if (!geometry.isEmpty())
+        m_mainFrame->restoreGeometry(geometry);
+
+    // With no file named, the scripts of the last session that are still
+    // there open again; a new empty script when there is none.
+    QStringList wanted = files;
+    if (wanted.isEmpty() && m_editorOptions.reopenScripts) {
+        const QStringList scripts = sessionScripts();
+        for (const QString &script : scripts) {
+            if (QFileInfo(script).isFile())
+                wanted.append(script);
         }
     }
+    bool opened = false;
+    for (const QString &file : std::as_const(wanted)) {
+        if (CScrivetDoc *document = FindOrOpenDocument(file)) {
+            ShowDocument(document);
+            opened = true;
+        }
+    }
+    if (files.isEmpty() && !opened)
+        m_mainFrame->newDocument();
     m_mainFrame->show();
     return true;
 }
@@ -70,6 +87,7 @@ void CScrivetApp::ExitInstance()
     RemoveListKeys();
     SaveSettings();
     SaveRecentFiles();
+    SaveSession();
 }
 
 void CScrivetApp::ShowError(int nID, const QString &argument) const
@@ -145,23 +163,22 @@ void CScrivetApp::applyEditorSettings(const EditorOptions &options, const TokenF
     m_editorOptions = options;
     m_tokenFormats = formats;
 
+    // Every view of a document follows its formats.
     for (CScrivetDoc *document : documents()) {
-        CScrivetView *view = document->firstView();
-        if (!view)
-            continue;
-        if (editorChanged)
-            view->ApplyEditorOptions(m_editorOptions);
-        if (formatsChanged) {
+        if (formatsChanged)
             document->setTokenFormats(m_tokenFormats);
-            view->ColourRange(0, -1, true);
-        }
+        if (!editorChanged)
+            continue;
+        const QList<CScrivetView *> views = document->views();
+        for (CScrivetView *view : views)
+            view->ApplyEditorOptions(m_editorOptions);
     }
 }
 
 QPrinter *CScrivetApp::printer() const
 {
     if (!m_printer) {
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer = std::make_unique<QsciPrinter>(QPrinter::HighResolution);
         m_printer->setPageMargins(QMarginsF(PrintMarginInches, PrintMarginInches,
                                             PrintMarginInches, PrintMarginInches),
                                   QPageLayout::Inch);

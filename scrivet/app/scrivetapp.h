@@ -104,6 +104,12 @@ public:
     void LoadRecentFiles();
     void SaveRecentFiles() const;
 
+    // The session: the scripts open at exit (when the Reopen Scripts switch
+    // is on) and the main window's geometry, restored at the next start.
+    void SaveSession() const;
+    QStringList sessionScripts() const;
+    QByteArray sessionGeometry() const;
+
 signals:
     void recentFilesChanged();
 

@@ -5,7 +5,9 @@
 #include "scrivet/app/scrivetapp.h"
 
 #include "korvax/symbols/gamesettings.h"
+#include "scrivet/app/mainframe.h"
 #include "scrivet/app/profilestore.h"
+#include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/res/strings.h"
 
 #include <climits>
@@ -19,6 +21,9 @@ const QString FirstRunValue = QStringLiteral("FT");
 const QString RecentSection = QStringLiteral("Recent files");
 const QString RecentValue = QStringLiteral("Files");
 const QString FilesSection = QStringLiteral("Files");
+const QString SessionSection = QStringLiteral("Session");
+const QString SessionScriptsValue = QStringLiteral("Scripts");
+const QString SessionGeometryValue = QStringLiteral("Geometry");
 
 void TransferInt(CProfileStore &store, Direction direction, const QString &section,
                  const QString &name, int defaultValue, int &value)
@@ -103,6 +108,18 @@ void TransferEditor(CProfileStore &store, Direction direction, EditorOptions &op
                  options.wordWrap);
     TransferInt(store, direction, section, QStringLiteral("Tab size"), defaults.tabSize,
                 options.tabSize);
+    TransferBool(store, direction, section, QStringLiteral("Line numbers"), defaults.lineNumbers,
+                 options.lineNumbers);
+    TransferBool(store, direction, section, QStringLiteral("Highlight current line"),
+                 defaults.highlightCurrentLine, options.highlightCurrentLine);
+    TransferBool(store, direction, section, QStringLiteral("Match parentheses"),
+                 defaults.matchParentheses, options.matchParentheses);
+    TransferBool(store, direction, section, QStringLiteral("Folding"), defaults.folding,
+                 options.folding);
+    TransferBool(store, direction, section, QStringLiteral("Auto indent"), defaults.autoIndent,
+                 options.autoIndent);
+    TransferBool(store, direction, section, QStringLiteral("Reopen scripts"),
+                 defaults.reopenScripts, options.reopenScripts);
 }
 
 // A missing format reads as black, no effects, "Courier New", 9 points.
@@ -292,4 +309,31 @@ void CScrivetApp::SaveRecentFiles() const
 {
     CProfileStore store;
     store.writeStringList(RecentSection, RecentValue, m_recentFiles);
+}
+
+void CScrivetApp::SaveSession() const
+{
+    QStringList scripts;
+    if (m_editorOptions.reopenScripts) {
+        for (const CScrivetDoc *document : documents()) {
+            if (!document->filePath().isEmpty())
+                scripts.append(document->filePath());
+        }
+    }
+    CProfileStore store;
+    store.writeStringList(SessionSection, SessionScriptsValue, scripts);
+    if (m_mainFrame)
+        store.writeString(SessionSection, SessionGeometryValue,
+                          QString::fromLatin1(m_mainFrame->saveGeometry().toBase64()));
+}
+
+QStringList CScrivetApp::sessionScripts() const
+{
+    return CProfileStore().readStringList(SessionSection, SessionScriptsValue);
+}
+
+QByteArray CScrivetApp::sessionGeometry() const
+{
+    const QString stored = CProfileStore().readString(SessionSection, SessionGeometryValue, QString());
+    return QByteArray::fromBase64(stored.toLatin1());
 }

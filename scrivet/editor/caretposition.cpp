@@ -4,24 +4,26 @@
 
 namespace {
 
-bool IsDelimiter(char16_t c)
+bool IsDelimiter(char c)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'(' || c == u')'
-        || c == u';';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '(' || c == ')' || c == ';';
 }
 
 } // namespace
 
-long long CaretColumn(std::u16string_view line, std::size_t offset, int tabSize)
+long long CaretColumn(std::string_view before, bool utf8, int tabSize)
 {
-    const std::size_t count = std::min({offset, line.size(), LineBufferLength});
     long long column = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        column += line[i] == u'\t' ? tabSize : 1;
+    for (const char c : before) {
+        if (c == '\t')
+            column += tabSize;
+        else if (!utf8 || (static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++column;
+    }
     return column;
 }
 
-WordRange KeywordRange(std::u16string_view line, std::size_t k)
+WordRange KeywordRange(std::string_view line, std::size_t k)
 {
     line = line.substr(0, std::min(line.size(), LineBufferLength));
     k = std::min(k, line.size());

@@ -4,13 +4,14 @@
 #include <cstddef>
 #include <string_view>
 
-// Longest piece of a line that the caret column and keyword help look at.
+// Longest piece of a line that keyword help looks at.
 inline constexpr std::size_t LineBufferLength = 4095;
 
-// The 0-based column of a caret that stands offset characters into a line:
-// each of the first min(offset, LineBufferLength) characters counts 1, a
-// tab the full tab size wherever it stands. Any tab size is taken as it is.
-long long CaretColumn(std::u16string_view line, std::size_t offset, int tabSize);
+// The 0-based column of a caret after the bytes of its line before it: each
+// character counts 1, a tab the full tab size wherever it stands. In UTF-8
+// a character is a lead byte with its continuation bytes, otherwise a byte.
+// Any tab size is taken as it is.
+long long CaretColumn(std::string_view before, bool utf8, int tabSize);
 
 struct WordRange
 {
@@ -20,10 +21,10 @@ struct WordRange
     bool operator==(const WordRange &) const = default;
 };
 
-// The word around offset k of a line for keyword help: it runs back from
-// k - 1 and forward from k up to the delimiters " \t\n\r();", within the
-// first LineBufferLength characters. Empty (start == end) when the caret
+// The word around offset k of a line's bytes for keyword help: it runs back
+// from k - 1 and forward from k up to the delimiters " \t\n\r();", within
+// the first LineBufferLength bytes. Empty (start == end) when the caret
 // stands between two delimiters.
-WordRange KeywordRange(std::u16string_view line, std::size_t k);
+WordRange KeywordRange(std::string_view line, std::size_t k);
 
 #endif

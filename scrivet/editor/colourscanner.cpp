@@ -1,7 +1,5 @@
 #include "scrivet/editor/colourscanner.h"
 
-#include "scrivet/editor/carriagereturn.h"
-
 #include <array>
 
 namespace {
@@ -43,7 +41,7 @@ bool IsSymbolCharacter(char16_t c)
 
 bool IsBlank(char16_t c)
 {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == CarriageReturnStandIn;
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
 std::size_t DigitsFrom(View text, std::size_t i)

@@ -23,7 +23,7 @@
 //     it ends after its closing quote, after a line break, or at the end
 //                                         String (one token)
 //   ; to the line break                   Comment
-//   blanks, tabs, carriage returns (and CarriageReturnStandIn), line feeds
+//   blanks, tabs, carriage returns, line feeds
 //                                         no token
 //   any other character                   InvalidCharacter, one character
 //

@@ -10,6 +10,14 @@ struct EditorOptions
     bool wordWrap = false;
     int tabSize = 4; // the Settings sheet accepts 1 to 32
 
+    // Switched in the View menu.
+    bool lineNumbers = true;
+    bool highlightCurrentLine = true;
+    bool matchParentheses = true;
+    bool folding = true;
+    bool autoIndent = true;
+    bool reopenScripts = true;
+
     bool operator==(const EditorOptions &) const = default;
 };
 

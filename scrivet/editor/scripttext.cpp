@@ -1,43 +1,29 @@
 #include "scrivet/editor/scripttext.h"
 
-#include "scrivet/editor/carriagereturn.h"
-
-#include <QStringDecoder>
+#include <cstring>
 
 namespace {
 
-LineBreak DetectLineBreak(const QByteArray &bytes)
+LineBreak DetectLineBreak(QByteArrayView bytes)
 {
+    if (bytes.isEmpty())
+        return PlatformLineBreak();
+    const char *data = bytes.data();
+    const qsizetype size = bytes.size();
     qsizetype lineFeeds = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes.at(i) != '\n')
-            continue;
-        if (i == 0 || bytes.at(i - 1) != '\r')
+    for (const char *p = data; (p = static_cast<const char *>(
+                                    std::memchr(p, '\n', std::size_t(data + size - p))));
+         ++p) {
+        if (p == data || p[-1] != '\r')
             return LineBreak::Lf;
         ++lineFeeds;
     }
     return lineFeeds > 0 ? LineBreak::CrLf : PlatformLineBreak();
 }
 
-// The file as UTF-8 when it is valid UTF-8 and its text holds no character
-// that the text controls read as a paragraph break.
-std::optional<QString> DecodeUtf8(const QByteArray &bytes)
+bool IsContinuation(unsigned char c)
 {
-    QStringDecoder decoder(QStringConverter::Utf8,
-                           QStringConverter::Flag::ConvertInitialBom
-                               | QStringConverter::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    for (QChar c : std::as_const(text)) {
-        const char16_t u = c.unicode();
-        if (u == CarriageReturnStandIn || u == QChar::ParagraphSeparator || u == 0xFDD0
-            || u == 0xFDD1)
-            return std::nullopt;
-    }
-    if (text.toUtf8() != bytes)
-        return std::nullopt;
-    return text;
+    return (c & 0xC0) == 0x80;
 }
 
 } // namespace
@@ -51,39 +37,52 @@ LineBreak PlatformLineBreak()
 #endif
 }
 
-ScriptText DecodeScript(const QByteArray &bytes)
+bool IsValidUtf8(QByteArrayView bytes)
 {
-    ScriptText script;
-    script.lineBreak = DetectLineBreak(bytes);
-    if (std::optional<QString> utf8 = DecodeUtf8(bytes)) {
-        script.text = std::move(*utf8);
-        script.encoding = TextEncoding::Utf8;
-    } else {
-        script.text = QString::fromLatin1(bytes);
-        script.encoding = TextEncoding::Latin1;
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int length = 0;
+        char32_t code = 0;
+        char32_t smallest = 0;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+            code = c & 0x1F;
+            smallest = 0x80;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            code = c & 0x0F;
+            smallest = 0x800;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            code = c & 0x07;
+            smallest = 0x10000;
+        } else {
+            return false;
+        }
+        if (end - p < length)
+            return false;
+        for (int i = 1; i < length; ++i) {
+            if (!IsContinuation(p[i]))
+                return false;
+            code = (code << 6) | (p[i] & 0x3F);
+        }
+        if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+        p += length;
     }
-    if (script.lineBreak == LineBreak::CrLf)
-        script.text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    script.text.replace(QLatin1Char('\r'), QChar(CarriageReturnStandIn));
-    return script;
+    return true;
 }
 
-std::optional<QByteArray> EncodeScript(QStringView text, TextEncoding encoding,
-                                       LineBreak lineBreak)
+ScriptForm DetectScriptForm(QByteArrayView bytes)
 {
-    QString plain = text.toString();
-    plain.replace(QChar(CarriageReturnStandIn), QLatin1Char('\r'));
-    if (lineBreak == LineBreak::CrLf)
-        plain.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-
-    if (encoding == TextEncoding::Latin1) {
-        for (QChar c : std::as_const(plain)) {
-            if (c.unicode() > 0xFF)
-                return std::nullopt;
-        }
-        return plain.toLatin1();
-    }
-    if (!plain.isValidUtf16())
-        return std::nullopt;
-    return plain.toUtf8();
+    ScriptForm form;
+    form.lineBreak = DetectLineBreak(bytes);
+    form.encoding = IsValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
+    return form;
 }

@@ -1,21 +1,15 @@
 #ifndef SCRIVET_EDITOR_SCRIPTTEXT_H
 #define SCRIVET_EDITOR_SCRIPTTEXT_H
 
-// A script file's bytes and the text the editor shows for them, both ways,
-// so that a file opened and saved unchanged keeps every byte:
+// The form of a script file's bytes, which the editor keeps as they are:
 // - bytes that are valid UTF-8 are shown as UTF-8, any other file as
 //   Latin-1 (one character per byte);
 // - a file whose every line feed follows a carriage return has CR LF line
-//   breaks, which the text holds as line feeds; any other file keeps its
-//   line feeds; a file with no line feed takes the platform's breaks;
-// - every other carriage return is shown as CarriageReturnStandIn.
+//   breaks, any other file with a line feed LF; a file with no line feed
+//   takes the platform's. New lines typed or pasted get these breaks.
 // Only QtCore is used: no widget, no application object.
 
-#include <QByteArray>
-#include <QString>
-#include <QStringView>
-
-#include <optional>
+#include <QByteArrayView>
 
 enum class TextEncoding { Utf8, Latin1 };
 enum class LineBreak { Lf, CrLf };
@@ -23,18 +17,16 @@ enum class LineBreak { Lf, CrLf };
 // The line breaks of new files: CR LF on Windows, LF elsewhere.
 LineBreak PlatformLineBreak();
 
-struct ScriptText
+struct ScriptForm
 {
-    QString text; // lines separated by '\n'
     TextEncoding encoding = TextEncoding::Utf8;
     LineBreak lineBreak = PlatformLineBreak();
 };
 
-ScriptText DecodeScript(const QByteArray &bytes);
+ScriptForm DetectScriptForm(QByteArrayView bytes);
 
-// The bytes of the text in that encoding with those line breaks; nothing
-// when the text holds a character the encoding cannot store.
-std::optional<QByteArray> EncodeScript(QStringView text, TextEncoding encoding,
-                                       LineBreak lineBreak);
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// form, no surrogate, nothing above U+10FFFF. Noncharacters are valid.
+bool IsValidUtf8(QByteArrayView bytes);
 
 #endif

@@ -2,24 +2,83 @@
 
 #include "scrivet/editor/diskcopywatch.h"
 #include "scrivet/editor/safesave.h"
-#include "scrivet/editor/scripthighlighter.h"
 #include "scrivet/res/strings.h"
 #include "scrivet/widgets/messagebox.h"
 #include "scrivet/widgets/scriptfiledialog.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QPlainTextDocumentLayout>
-#include <QTextDocument>
+
+#include <cerrno>
+#include <cstring>
+
+#if defined(Q_OS_UNIX)
+#  include <fcntl.h>
+#  include <sys/stat.h>
+#  include <unistd.h>
+#endif
 
 namespace {
+
+using Sci = QsciScintillaBase;
 
 QWidget *DialogParent()
 {
     return QApplication::activeWindow();
+}
+
+bool FitsLatin1(const QString &text)
+{
+    for (QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return false;
+    }
+    return true;
+}
+
+// Opens path for reading only when it is a regular file (a symbolic link is
+// followed). The type is judged on the opened file, without blocking: a FIFO
+// with no writer would hold the open for ever, a device like /dev/zero would
+// be read without end.
+bool OpenRegularFile(QFile &file, QString *error)
+{
+#if defined(Q_OS_UNIX)
+    const QByteArray native = QFile::encodeName(file.fileName());
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const int code = errno;
+        ::close(fd);
+        *error = S_ISREG(info.st_mode) ? QString::fromLocal8Bit(std::strerror(code))
+                                       : ResourceString(IDS_NOT_REGULAR_FILE);
+        return false;
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+#else
+    if (!QFileInfo(file.fileName()).isFile()) {
+        *error = ResourceString(IDS_NOT_REGULAR_FILE);
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+#endif
 }
 
 } // namespace
@@ -32,18 +91,35 @@ CScrivetDoc::CScrivetDoc(QObject *parent)
 CScrivetDoc::CScrivetDoc(const TokenFormats &formats, QObject *parent)
     : QObject(parent)
     , m_tokenFormats(formats)
-    , m_textDocument(new QTextDocument(this))
+    , m_buffer(std::make_unique<QsciScintilla>())
     , m_title(DocumentString(DocString::DocName))
 {
-    m_textDocument->setDocumentLayout(new QPlainTextDocumentLayout(m_textDocument));
-    m_highlighter = new CScriptHighlighter(m_textDocument, m_tokenFormats);
+    applyForm();
     m_diskCopy = new CDiskCopyWatch(this);
     connect(m_diskCopy, &CDiskCopyWatch::changedOutside, this, &CScrivetDoc::offerReload);
-    connect(m_textDocument, &QTextDocument::modificationChanged, this,
+    connect(m_buffer.get(), &QsciScintilla::modificationChanged, this,
             &CScrivetDoc::modificationChanged);
 }
 
-CScrivetDoc::~CScrivetDoc() = default;
+CScrivetDoc::~CScrivetDoc()
+{
+    // The views go with their windows; the buffer must not report to them.
+    disconnect(m_buffer.get(), nullptr, this, nullptr);
+}
+
+QsciDocument CScrivetDoc::textDocument() const
+{
+    return m_buffer->document();
+}
+
+void CScrivetDoc::applyForm()
+{
+    m_buffer->SendScintilla(Sci::SCI_SETCODEPAGE,
+                            m_form.encoding == TextEncoding::Utf8 ? Sci::SC_CP_UTF8 : 0);
+    m_buffer->SendScintilla(Sci::SCI_SETEOLMODE, m_form.lineBreak == LineBreak::CrLf
+                                                     ? Sci::SC_EOL_CRLF
+                                                     : Sci::SC_EOL_LF);
+}
 
 void CScrivetDoc::setTitle(const QString &title)
 {
@@ -55,19 +131,44 @@ void CScrivetDoc::setTitle(const QString &title)
 
 bool CScrivetDoc::isModified() const
 {
-    return m_textDocument->isModified();
+    return m_buffer->SendScintilla(Sci::SCI_GETMODIFY) != 0;
 }
 
-void CScrivetDoc::setModified(bool modified)
+void CScrivetDoc::markUnmodified()
 {
-    m_textDocument->setModified(modified);
+    m_buffer->SendScintilla(Sci::SCI_SETSAVEPOINT);
+}
+
+QByteArray CScrivetDoc::bytes() const
+{
+    const long length = m_buffer->SendScintilla(Sci::SCI_GETLENGTH);
+    const auto *data = reinterpret_cast<const char *>(
+        m_buffer->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
+    return QByteArray(data, length);
 }
 
 QString CScrivetDoc::text() const
 {
-    QString text = m_textDocument->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    const QByteArray raw = bytes();
+    return m_form.encoding == TextEncoding::Utf8 ? QString::fromUtf8(raw) : QString::fromLatin1(raw);
+}
+
+std::optional<QByteArray> CScrivetDoc::encode(const QString &text) const
+{
+    if (m_form.encoding == TextEncoding::Utf8)
+        return text.toUtf8();
+    if (!FitsLatin1(text))
+        return std::nullopt;
+    return text.toLatin1();
+}
+
+bool CScrivetDoc::insertText(qsizetype position, const QString &text)
+{
+    const std::optional<QByteArray> encoded = encode(text);
+    if (!encoded)
+        return false;
+    m_buffer->SendScintilla(Sci::SCI_INSERTTEXT, long(position), encoded->constData());
+    return true;
 }
 
 bool CScrivetDoc::OnOpenDocument(const QString &path)
@@ -97,10 +198,7 @@ bool CScrivetDoc::OnSaveDocument(const QString &path)
     emit statusReported(IDS_READY, QString());
     if (written)
         return true;
-    if (error.isEmpty())
-        emit errorReported(FormatString(IDS_SAVE_ENCODING, path));
-    else
-        emit errorReported(Substitute(ResourceString(IDS_SAVE_FAILED), {path, error}));
+    emit errorReported(Substitute(ResourceString(IDS_SAVE_FAILED), {path, error}));
     return false;
 }
 
@@ -112,41 +210,43 @@ bool CScrivetDoc::readFile(const QString &path, QString *error)
         return false;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
+    if (!OpenRegularFile(file, error))
         return false;
-    }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         *error = file.errorString();
         return false;
     }
-    ScriptText script = DecodeScript(bytes);
-    m_encoding = script.encoding;
-    m_lineBreak = script.lineBreak;
-    m_textDocument->setPlainText(script.text);
-    m_textDocument->setModified(false);
+    m_form = DetectScriptForm(bytes);
+    // Loading is no edit: it bypasses read-only, leaves no undo step and
+    // ends at the save point.
+    const long readOnly = m_buffer->SendScintilla(Sci::SCI_GETREADONLY);
+    m_buffer->SendScintilla(Sci::SCI_SETREADONLY, 0L);
+    m_buffer->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0L);
+    m_buffer->SendScintilla(Sci::SCI_CLEARALL);
+    applyForm();
+    m_buffer->SendScintilla(Sci::SCI_ADDTEXT, bytes.size(), bytes.constData());
+    m_buffer->SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 1L);
+    m_buffer->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+    m_buffer->SendScintilla(Sci::SCI_SETREADONLY, readOnly);
+    m_buffer->SendScintilla(Sci::SCI_SETSAVEPOINT);
     m_filePath = info.absoluteFilePath();
     m_diskCopy->track(m_filePath, bytes);
     setTitle(info.fileName());
+    emit textLoaded();
     return true;
 }
 
-// An empty error means the text holds characters its encoding cannot store.
 bool CScrivetDoc::writeFile(const QString &path, QString *error)
 {
-    const std::optional<QByteArray> bytes = EncodeScript(text(), m_encoding, m_lineBreak);
-    if (!bytes) {
-        error->clear();
-        return false;
-    }
-    if (!SaveFileSafely(path, *bytes, error))
+    const QByteArray data = bytes();
+    if (!SaveFileSafely(path, data, error))
         return false;
     const QFileInfo info(path);
     m_filePath = info.absoluteFilePath();
-    m_diskCopy->track(m_filePath, *bytes);
+    m_diskCopy->track(m_filePath, data);
     setTitle(info.fileName());
-    m_textDocument->setModified(false);
+    markUnmodified();
     return true;
 }
 
@@ -225,5 +325,5 @@ void CScrivetDoc::removeView(CScrivetView *view)
 void CScrivetDoc::setTokenFormats(const TokenFormats &formats)
 {
     m_tokenFormats = formats;
-    m_highlighter->setFormats(formats);
+    emit tokenFormatsChanged();
 }

@@ -1,21 +1,29 @@
 #ifndef SCRIVET_EDITOR_SCRIVETDOC_H
 #define SCRIVET_EDITOR_SCRIVETDOC_H
 
-#include "scrivet/editor/scripttext.h"
 #include "scrivet/editor/tokenformat.h"
+#include "scrivet/editor/scripttext.h"
 
+#include <Qsci/qscidocument.h>
+
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
 
-class CDiskCopyWatch;
-class CScriptHighlighter;
-class CScrivetView;
-class QTextDocument;
+#include <memory>
+#include <optional>
 
-// One script: its file's path, its text and the byte form (encoding, line
-// breaks) that saving keeps. Owns its text document, which owns the
-// highlighter; the views belong to their windows and only register here.
+class CDiskCopyWatch;
+class CScrivetView;
+class QsciScintilla;
+
+// One script: its file's path, its text and the form of its bytes
+// (encoding, line breaks). The text is the file's bytes as they are, in a
+// Scintilla document that every view of the script shows; the document
+// keeps it in an editor of its own that is never shown, so that it can be
+// read, edited and saved without a view. The views belong to their windows
+// and only register here.
 class CScrivetDoc : public QObject
 {
     Q_OBJECT
@@ -26,8 +34,8 @@ public:
     explicit CScrivetDoc(const TokenFormats &formats, QObject *parent = nullptr);
     ~CScrivetDoc() override;
 
-    QTextDocument *textDocument() const { return m_textDocument; }
-    CScriptHighlighter *highlighter() const { return m_highlighter; }
+    // The text that the views show.
+    QsciDocument textDocument() const;
 
     // The file's path; empty for a script that was never saved.
     QString filePath() const { return m_filePath; }
@@ -36,14 +44,21 @@ public:
     void setTitle(const QString &title);
 
     bool isModified() const;
-    void setModified(bool modified);
+    // The text as it is now is the saved text.
+    void markUnmodified();
 
-    TextEncoding encoding() const { return m_encoding; }
-    LineBreak lineBreak() const { return m_lineBreak; }
+    TextEncoding encoding() const { return m_form.encoding; }
+    LineBreak lineBreak() const { return m_form.lineBreak; }
 
-    // The text exactly as it is saved, before encoding (lines separated by
-    // '\n', stand-ins in place).
+    // The bytes exactly as they are saved, and the text they show.
+    QByteArray bytes() const;
     QString text() const;
+    // Inserts text at a byte position as an edit of the user's (undoable,
+    // marking the script modified); false, changing nothing, when the
+    // script's encoding cannot store it.
+    bool insertText(qsizetype position, const QString &text);
+    // The text in the script's encoding; nothing when it cannot store it.
+    std::optional<QByteArray> encode(const QString &text) const;
 
     // Reports "Opening '%s' ...", then reads the file and reports "Ready";
     // on failure reports why and leaves the document as it was.
@@ -71,8 +86,7 @@ public:
     void addView(CScrivetView *view);
     void removeView(CScrivetView *view);
 
-    // The formats the document is coloured with; its views take the Symbol
-    // format as their own.
+    // The formats the document is coloured with; its views follow them.
     const TokenFormats &tokenFormats() const { return m_tokenFormats; }
     void setTokenFormats(const TokenFormats &formats);
 
@@ -81,6 +95,9 @@ signals:
     // The last view went away: the document is no longer shown anywhere.
     void lastViewRemoved();
     void modificationChanged(bool modified);
+    // The text was replaced by a file's, possibly of another form.
+    void textLoaded();
+    void tokenFormatsChanged();
     // A status-bar message: a string-table id and its "%s" argument.
     void statusReported(int id, const QString &argument);
     // A failure the user must be told of, as the full text to show.
@@ -89,18 +106,17 @@ signals:
     void savedAs(const QString &path);
 
 private:
+    void applyForm();
     // The file changed outside the editor: offers to read it again.
     void offerReload();
 
     TokenFormats m_tokenFormats;
+    std::unique_ptr<QsciScintilla> m_buffer;
     CDiskCopyWatch *m_diskCopy = nullptr;
     bool m_offeringReload = false;
-    QTextDocument *m_textDocument = nullptr;
-    CScriptHighlighter *m_highlighter = nullptr;
     QString m_filePath;
     QString m_title;
-    TextEncoding m_encoding = TextEncoding::Utf8;
-    LineBreak m_lineBreak = PlatformLineBreak();
+    ScriptForm m_form;
     QList<CScrivetView *> m_views;
 };
 

@@ -3,34 +3,53 @@
 
 #include "scrivet/editor/editoroptions.h"
 
-#include <QPlainTextEdit>
+#include <Qsci/qsciscintilla.h>
 
+class CScriptLexer;
 class CScrivetDoc;
 class QPrinter;
 
-// A window's view of a script: a plain-text editor over the document's text
-// that applies the editor options, reports the caret's line and column,
-// pastes plain text only and offers keyword help. The document is shared
-// by all its views and outlives them; the view only registers with it.
-class CScrivetView : public QPlainTextEdit
+// What to look for, and how.
+struct FindRequest
+{
+    QString text;
+    bool wholeWord = false;
+    bool matchCase = false;
+    bool backward = false;
+
+    bool isValid() const { return !text.isEmpty(); }
+};
+
+// A window's view of a script: a Scintilla editor over the document's text,
+// coloured by the script lexer. It applies the editor options, reports the
+// caret's line and column, pastes plain text only, finds and replaces whole
+// names, indents and comments lines, and prints with half-inch margins.
+// The document is shared by all its views and outlives them; the view only
+// registers with it. Margin 0 shows line numbers, margin 1 is kept for
+// markers, margin 2 folds.
+class CScrivetView : public QsciScintilla
 {
     Q_OBJECT
 
 public:
+    static constexpr int LineNumberMargin = 0;
+    static constexpr int MarkerMargin = 1;
+    static constexpr int FoldMargin = 2;
+
     explicit CScrivetView(CScrivetDoc *document, const EditorOptions &options = EditorOptions(),
                           QWidget *parent = nullptr);
     ~CScrivetView() override;
 
     CScrivetDoc *scriptDocument() const { return m_document; }
 
-    // Makes the view ready once its document holds its text: the Symbol
-    // format as the view's own, the editor options, the caret pane.
+    // Makes the view ready once its document holds its text: the formats,
+    // the editor options, the caret pane.
     void OnInitialUpdate();
-    // Read-only, automatic word selection, word wrap and tab stops from the
-    // editor options.
     void ApplyEditorOptions(const EditorOptions &options);
-    // Re-colours the lines of a range (length -1: to the end of the text);
-    // with reset the view first takes the current Symbol format.
+    const EditorOptions &editorOptions() const { return m_options; }
+    // Re-colours the lines of a range (length -1: to the end of the text,
+    // as it comes into view); with reset the view first takes the
+    // document's current formats.
     void ColourRange(int start, int length, bool reset);
 
     // "Ln %d, Col %d" for the caret, which is the moving end of a selection.
@@ -40,31 +59,64 @@ public:
     // Selects the keyword under the caret (the selection, when there is
     // one) and returns it; empty when the caret stands between delimiters.
     QString selectKeyword();
-    // Prints the text with half-inch margins.
+    // The selected text when the selection lies within one line; otherwise
+    // empty.
+    QString selectedLineText() const;
+    // Prints the text as it is coloured, with half-inch margins.
     void printDocument(QPrinter *printer);
+
+    // Selects the next match (wrapping around the text); false when none.
+    bool findNext(const FindRequest &request);
+    // Replaces the selection when it is a match, then finds the next one.
+    bool replaceNext(const FindRequest &request, const QString &replacement);
+    // Replaces every match as one undoable edit; the number replaced.
+    int replaceAll(const FindRequest &request, const QString &replacement);
+
+    // Caret at the start of a line (0-based), that line linesAbove lines
+    // below the top where the text allows.
+    void showLine(int line, int linesAbove);
+    // Adds ";" before every selected line, or takes it away when every
+    // selected line that is not blank has one.
+    void toggleComment();
+    void goToMatchingParenthesis();
 
 signals:
     void caretTextChanged(const QString &text);
     void overwriteModeChanged(bool on);
+    // A status-bar message: a string-table id and its "%s" argument.
+    void statusReported(int id, const QString &argument);
 
 protected:
+    bool event(QEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
-    void insertFromMimeData(const QMimeData *source) override;
+    QByteArray fromMimeData(const QMimeData *source, bool &rectangular) const override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void applySymbolFormat();
+    void takeDocumentForm();
+    void applyFormats();
+    void updateLineNumberWidth();
     void updateCaretPane();
     void extendToWords();
+    void newLineWithIndent();
+    void useSearchFlags(const FindRequest &request);
+    bool refuseUnstorable(const QString &text);
+    long position() const;
+    long lineStart(long line) const;
+    long lineEnd(long line) const;
+    QByteArray bytesBetween(long from, long to) const;
 
     CScrivetDoc *m_document;
+    CScriptLexer *m_lexer;
     EditorOptions m_options;
     bool m_initialised = false;
-    bool m_autoWordSelection = true;
     int m_dragAnchor = -1;
+    int m_lineNumberDigits = 0;
+    QString m_caretText;
 };
 
 #endif

@@ -121,10 +121,11 @@ TEST_F(AnalyzeCommandTest, ErrorTakesTheUserToItsLine)
         EXPECT_TRUE(App().mainFrame()->mdiArea()->activeSubWindow()->isMaximized());
 
         CScrivetView *view = App().mainFrame()->activeView();
-        const QTextCursor caret = view->textCursor();
-        EXPECT_FALSE(caret.hasSelection());
-        EXPECT_EQ(caret.blockNumber(), c.line - 1);
-        EXPECT_EQ(caret.positionInBlock(), 0);
+        int line = -1, index = -1;
+        view->getCursorPosition(&line, &index);
+        EXPECT_FALSE(view->hasSelectedText());
+        EXPECT_EQ(line, c.line - 1);
+        EXPECT_EQ(index, 0);
         EXPECT_EQ(FirstVisibleLine(view), c.firstVisible);
         EXPECT_EQ(AI_Symbol("my-const"), 0u);
     }
@@ -207,8 +208,8 @@ TEST_F(AnalyzeCommandTest, SaveOnAnalyzeOffersEachModifiedScript)
         CScrivetDoc *newer = OpenScript(newerPath);
         // Unsaved, the edit of the active script would be an error: the
         // analysis must not see it unless it was saved.
-        QTextCursor(older->textDocument()).insertText("; edited\n");
-        QTextCursor(newer->textDocument()).insertText(c.newerSaved ? "; edited\n" : "@\n");
+        older->insertText(0, QStringLiteral("; edited\n"));
+        newer->insertText(0, c.newerSaved ? QStringLiteral("; edited\n") : QStringLiteral("@\n"));
 
         QStringList prompts;
         ModalDriver driver;
@@ -271,8 +272,8 @@ TEST_F(AnalyzeCommandTest, DamagedOrHugeScriptsEndInOneMessageOrTheResults)
         App().setSaveOnAnalyze(false);
         App().setExtraFiles(c.extraFiles);
         CScrivetDoc *keep = OpenScript(keepPath);
-        QTextCursor(keep->textDocument()).insertText("; unsaved\n");
-        const QString keepText = keep->textDocument()->toPlainText();
+        keep->insertText(0, QStringLiteral("; unsaved\n"));
+        const QString keepText = keep->text();
         OpenScript(WriteFile(m_dir, QLatin1String(c.name), c.text));
 
         QString shown;
@@ -291,7 +292,7 @@ TEST_F(AnalyzeCommandTest, DamagedOrHugeScriptsEndInOneMessageOrTheResults)
                 << message.left(200).toStdString();
         }
         EXPECT_TRUE(keep->isModified());
-        EXPECT_EQ(keep->textDocument()->toPlainText(), keepText);
+        EXPECT_EQ(keep->text(), keepText);
         EXPECT_EQ(AI_Symbol("c"), 0u);
     }
 

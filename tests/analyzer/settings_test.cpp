@@ -249,11 +249,11 @@ TEST_F(SettingsSheetTest, TabSizeOutsideOneToThirtyTwoKeepsTheSheetOpen)
 // The colour the view paints at the start of its first line (a comment).
 QColor PaintedColour(CScrivetView *view)
 {
-    const QTextBlock block = view->document()->firstBlock();
-    for (const QTextLayout::FormatRange &range : block.layout()->formats())
-        if (range.start == 0)
-            return range.format.foreground().color();
-    return QColor();
+    using Sci = QsciScintillaBase;
+    view->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
+    const long style = view->SendScintilla(Sci::SCI_GETSTYLEAT, 0L);
+    const long bgr = view->SendScintilla(Sci::SCI_STYLEGETFORE, style);
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
 // Re-applying and re-colouring happen only when something they use

@@ -59,7 +59,7 @@ CScrivetDoc *OpenScript(const QString &path)
 
 int FirstVisibleLine(const CScrivetView *view)
 {
-    return view->cursorForPosition(QPoint(2, 2)).blockNumber();
+    return view->firstVisibleLine();
 }
 
 QByteArray ReadAll(const QString &path)

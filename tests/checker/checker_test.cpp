@@ -111,7 +111,16 @@ TEST_F(Checker, UsageErrorsExitWithTwoAndWriteNothingToStdout)
     Write("main.per", "(defrule (true) => (do-nothing))\n");
     const std::vector<std::vector<std::string>> cases = {
         {},
-        {"main.per", "other.per"},
+        {"--format", "xml", "main.per"},
+        {"--format", "GCC", "main.per"},
+        {"--color", "sometimes", "main.per"},
+        {"--max-errors", "0", "main.per"},
+        {"--max-errors", "-3", "main.per"},
+        {"--stdin-filename", "x.per", "main.per"},
+        {"--stdin-filename", "", "-"},
+        {"-", "-"},
+        {"--tree", "-o", "out.txt", "main.per", "main.per"},
+        {"--format", "json", "--tree", "main.per"},
         {"--no-such-option", "main.per"},
         {"-f"},
         {"-c", "novalue", "main.per"},

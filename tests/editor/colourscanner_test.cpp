@@ -92,8 +92,9 @@ TEST(ColourScanner, TokenClassesOnLines)
         {u"\"never closed (x", "String:\"never closed (x"},
         {u"\"ends with a backslash\\", "String:\"ends with a backslash\\"},
         {u"\"\"", "String:\"\""},
-        // Blanks, tabs, carriage returns and their visible stand-in separate tokens.
-        {u"\ta\r b\u240Dc", "Symbol:a Symbol:b Symbol:c"},
+        // Blanks, tabs and carriage returns separate tokens; other control
+        // pictures are characters like any other.
+        {u"\ta\r b\u240Dc", "Symbol:a Symbol:b InvalidCharacter:\\u{240d} Symbol:c"},
         // Characters outside the rules' classes.
         {u"\u00e9x ; \u00e9\u00ff", "InvalidCharacter:\\u{e9} Symbol:x Comment:; \\u{e9}\\u{ff}"},
         {u"\"\u00e9\u0080\"", "String:\"\\u{e9}\\u{80}\""},

@@ -7,13 +7,26 @@
 #include "scrivet/editor/scrivetview.h"
 
 #include <QAbstractButton>
-#include <QSignalSpy>
 #include <QTest>
-#include <QTextDocument>
+
+#if defined(Q_OS_UNIX)
+#  include <sys/stat.h>
+#endif
 
 namespace {
 
 using DocumentTest = EditorTest;
+
+// The failures the document reports while action runs.
+QStringList Reported(CScrivetDoc &document, const std::function<void()> &action)
+{
+    QStringList texts;
+    const QMetaObject::Connection connection = QObject::connect(
+        &document, &CScrivetDoc::errorReported, [&](const QString &text) { texts.append(text); });
+    action();
+    QObject::disconnect(connection);
+    return texts;
+}
 
 QByteArray EveryByte()
 {
@@ -53,6 +66,8 @@ TEST_F(DocumentTest, FilesOfAnyBytesSaveBackUnchanged)
         "; caf\xc3\xa9 \xe2\x80\xa8 line separator \xef\xbb\xbf\n",
         "\xef\xbb\xbf; starts with a byte order mark\r\n",
         "; paragraph separator \xe2\x80\xa9 and stand-in \xe2\x90\x8d\n",
+        "; noncharacters \xef\xb7\x90\xef\xb7\x91\r\n",
+        QByteArray("(x)\x1a\r\n\x1a\0\r", 10),
         "; broken UTF-8 \xc3\x28 and overlong \xc0\xaf\n",
         QByteArray("nul \0 inside", 13),
         QByteArray(3000, '\t') + "x\n",
@@ -69,19 +84,37 @@ TEST_F(DocumentTest, FilesOfAnyBytesSaveBackUnchanged)
 
 TEST_F(DocumentTest, TextIsShownAsUtf8WhenValidAndAsLatin1Otherwise)
 {
-    CScrivetDoc document;
-    QString error;
-    ASSERT_TRUE(document.readFile(writeScript("utf8.per", "caf\xc3\xa9\r\nx\r\n"), &error));
-    EXPECT_EQ(document.textDocument()->toPlainText(), QString::fromUtf8("caf\xc3\xa9\nx\n"));
-    EXPECT_EQ(document.encoding(), TextEncoding::Utf8);
-    EXPECT_EQ(document.lineBreak(), LineBreak::CrLf);
-
-    ASSERT_TRUE(document.readFile(writeScript("latin1.per", "caf\xe9\nx\r\n"), &error));
-    EXPECT_EQ(document.textDocument()->toPlainText(), QStringLiteral(u"caf\u00e9\nx\u240D\n"));
-    EXPECT_EQ(document.encoding(), TextEncoding::Latin1);
-    EXPECT_EQ(document.lineBreak(), LineBreak::Lf);
-    EXPECT_EQ(document.title(), QStringLiteral("latin1.per"));
-    EXPECT_FALSE(document.isModified());
+    struct Case
+    {
+        QByteArray bytes;
+        TextEncoding encoding;
+        LineBreak lineBreak;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"caf\xc3\xa9\r\nx\r\n", TextEncoding::Utf8, LineBreak::CrLf, QString::fromUtf8("caf\xc3\xa9\r\nx\r\n")},
+        {"caf\xe9\nx\r\n", TextEncoding::Latin1, LineBreak::Lf, QStringLiteral(u"caf\u00e9\nx\r\n")},
+        // Characters that some text controls read as breaks are text here.
+        {"\xe2\x80\xa9\xef\xb7\x90\xef\xb7\x91\xe2\x90\x8d\r", TextEncoding::Utf8, PlatformLineBreak(),
+         QStringLiteral(u"\u2029\uFDD0\uFDD1\u240D\r")},
+        {"\xed\xa0\x80 surrogate", TextEncoding::Latin1, PlatformLineBreak(),
+         QStringLiteral(u"\u00ed\u00a0\u0080 surrogate")},
+    };
+    for (const Case &c : cases) {
+        CScrivetDoc document;
+        CScrivetView view(&document);
+        QString error;
+        ASSERT_TRUE(document.readFile(writeScript("shown.per", c.bytes), &error));
+        view.OnInitialUpdate();
+        EXPECT_EQ(document.encoding(), c.encoding) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(document.lineBreak(), c.lineBreak) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(view.isUtf8(), c.encoding == TextEncoding::Utf8);
+        EXPECT_EQ(view.text(), c.shown) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(document.text(), c.shown);
+        EXPECT_EQ(document.title(), QStringLiteral("shown.per"));
+        EXPECT_FALSE(document.isModified());
+        EXPECT_FALSE(view.isUndoAvailable());
+    }
 }
 
 TEST_F(DocumentTest, EditsKeepTheFilesLineBreaks)
@@ -92,9 +125,7 @@ TEST_F(DocumentTest, EditsKeepTheFilesLineBreaks)
     const QString path = writeScript("crlf.per", "a\r\nb\r\n");
     ASSERT_TRUE(document.readFile(path, &error));
     view.OnInitialUpdate();
-    QTextCursor cursor = view.textCursor();
-    cursor.movePosition(QTextCursor::End);
-    view.setTextCursor(cursor);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(&view, "c");
     QTest::keyClick(&view, Qt::Key_Return);
     EXPECT_TRUE(document.isModified());
@@ -106,7 +137,11 @@ TEST_F(DocumentTest, EditsKeepTheFilesLineBreaks)
 TEST_F(DocumentTest, NewScriptsUseThePlatformsLineBreaks)
 {
     CScrivetDoc document;
-    document.textDocument()->setPlainText(QStringLiteral("one\ntwo"));
+    CScrivetView view(&document);
+    view.OnInitialUpdate();
+    QTest::keyClicks(&view, "one");
+    QTest::keyClick(&view, Qt::Key_Return);
+    QTest::keyClicks(&view, "two");
     QString error;
     const QString path = pathOf("new.per");
     ASSERT_TRUE(document.writeFile(path, &error));
@@ -118,48 +153,44 @@ TEST_F(DocumentTest, NewScriptsUseThePlatformsLineBreaks)
 TEST_F(DocumentTest, MissingOrUnreadableFilesAreReportedAndChangeNothing)
 {
     CScrivetDoc document;
-    document.textDocument()->setPlainText(QStringLiteral("kept"));
+    ASSERT_TRUE(document.insertText(0, QStringLiteral("kept")));
     const QString missing = pathOf("missing.per");
-    QSignalSpy errors(&document, &CScrivetDoc::errorReported);
-    EXPECT_FALSE(document.OnOpenDocument(missing));
-    ASSERT_EQ(errors.size(), 1);
-    const QString message = errors.takeFirst().at(0).toString();
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Can't open '") + missing + QStringLiteral("': ")))
-        << message.toStdString();
+    QStringList messages = Reported(document, [&] { EXPECT_FALSE(document.OnOpenDocument(missing)); });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Can't open '") + missing + QStringLiteral("': ")))
+        << messages[0].toStdString();
 
-    EXPECT_FALSE(document.OnOpenDocument(m_folder.path()));
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.takeFirst().at(0).toString().contains(QStringLiteral("folder")));
+    messages = Reported(document, [&] { EXPECT_FALSE(document.OnOpenDocument(m_folder.path())); });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("folder")));
 
-    EXPECT_EQ(document.textDocument()->toPlainText(), QStringLiteral("kept"));
+#if defined(Q_OS_UNIX)
+    // Neither may hang the editor or read without end.
+    const QString fifo = pathOf("pipe.per");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zeroLink = pathOf("zero.per");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeroLink));
+    for (const QString &path : {fifo, zeroLink}) {
+        messages = Reported(document, [&] { EXPECT_FALSE(document.OnOpenDocument(path)); });
+        ASSERT_EQ(messages.size(), 1) << path.toStdString();
+        EXPECT_TRUE(messages[0].endsWith(QStringLiteral("not a regular file")))
+            << messages[0].toStdString();
+    }
+#endif
+
+    EXPECT_EQ(document.text(), QStringLiteral("kept"));
     EXPECT_TRUE(document.filePath().isEmpty());
-}
-
-TEST_F(DocumentTest, TextItsEncodingCannotStoreIsNotSaved)
-{
-    CScrivetDoc document;
-    QString error;
-    const QString path = writeScript("latin1.per", "; caf\xe9\n");
-    ASSERT_TRUE(document.readFile(path, &error));
-    QTextCursor cursor(document.textDocument());
-    cursor.insertText(QStringLiteral(u"\u20ac"));
-    QSignalSpy errors(&document, &CScrivetDoc::errorReported);
-    EXPECT_FALSE(document.OnSaveDocument(path));
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.at(0).at(0).toString().contains(QStringLiteral("Latin-1")));
-    EXPECT_EQ(ReadBytes(path), QByteArray("; caf\xe9\n"));
-    EXPECT_TRUE(document.isModified());
 }
 
 TEST_F(DocumentTest, SaveFailuresAreReported)
 {
     CScrivetDoc document;
-    document.textDocument()->setPlainText(QStringLiteral("x"));
+    ASSERT_TRUE(document.insertText(0, QStringLiteral("x")));
     const QString path = pathOf("no-such-folder/x.per");
-    QSignalSpy errors(&document, &CScrivetDoc::errorReported);
-    EXPECT_FALSE(document.OnSaveDocument(path));
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.at(0).at(0).toString().startsWith(QStringLiteral("Can't save '") + path));
+    const QStringList messages =
+        Reported(document, [&] { EXPECT_FALSE(document.OnSaveDocument(path)); });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Can't save '") + path));
     EXPECT_TRUE(document.filePath().isEmpty());
 }
 
@@ -173,11 +204,17 @@ TEST_F(DocumentTest, ChangesOnDiskAreOfferedForReloadAndNotOverwrittenUnasked)
 {
     const QString path = writeScript("watched.per", "; first\n");
     CScrivetDoc document;
+    CScrivetView view(&document);
     QString error;
     ASSERT_TRUE(document.readFile(path, &error));
 
+    // An edit of the whole text, as typing over a selection of all of it.
+    const auto edit = [&](const QString &text) {
+        view.selectAll();
+        view.replaceSelectedText(text);
+    };
     // Our own save raises nothing.
-    document.textDocument()->setPlainText(QStringLiteral("; ours"));
+    edit(QStringLiteral("; ours"));
     QStringList asked = AnswerMessageBoxes([&] {
         EXPECT_TRUE(document.OnSaveDocument(path));
         QTest::qWait(300);
@@ -197,7 +234,7 @@ TEST_F(DocumentTest, ChangesOnDiskAreOfferedForReloadAndNotOverwrittenUnasked)
 
     // Reload declined: the buffer stays, and saving asks before it replaces
     // the outside change.
-    document.textDocument()->setPlainText(QStringLiteral("; edited here"));
+    edit(QStringLiteral("; edited here"));
     bool offered = false;
     WithMessageBoxes(
         [&] {

@@ -13,7 +13,7 @@
 
 inline bool IsScannerBlank(char16_t c)
 {
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\u240D';
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
 // Tokens are in order, do not overlap, stay inside the text, are never

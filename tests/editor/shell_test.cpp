@@ -11,10 +11,12 @@
 #include "scrivet/res/resource.h"
 
 #include <QAction>
-#include <QTimer>
-#include <QTextLayout>
-#include <QMessageBox>
 #include <QApplication>
+#include <QFile>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTextLayout>
+#include <QTimer>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -86,7 +88,7 @@ TEST_F(ShellTest, StartsWithAnUntitledScriptAndTheVocabulary)
 TEST_F(ShellTest, MenusFollowWhetherAScriptIsOpen)
 {
     CMainFrame *frame = start();
-    m_app->documents()[0]->setModified(false);
+    m_app->documents()[0]->markUnmodified();
     frame->mdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(m_app->documents().isEmpty());
@@ -95,6 +97,14 @@ TEST_F(ShellTest, MenusFollowWhetherAScriptIsOpen)
     // The application's commands keep their keys with no script open.
     EXPECT_TRUE(frame->analyzeAction()->isEnabled());
     EXPECT_TRUE(frame->settingsAction()->isEnabled());
+
+    // The toolbar keeps its Save button, greyed; the File menu drops Save.
+    QAction *button = frame->findChild<QToolBar *>()->actions().at(2);
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Save"));
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_FALSE(button->isEnabled());
+    frame->newDocument();
+    EXPECT_TRUE(button->isEnabled());
 }
 
 TEST_F(ShellTest, ToolbarAndStatusBarHoldTheirItemsInOrder)
@@ -249,6 +259,108 @@ TEST_F(ShellTest, BuildingStrategiesSaysWhenTheGuideIsMissing)
     const QStringList messages = AnswerMessageBoxes([guide] { guide->trigger(); });
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("CPSB.HLP")));
+}
+
+// The action of the main frame's menus with this menu text.
+QAction *Command(CMainFrame *frame, const QString &text)
+{
+    const QList<QAction *> actions = frame->actions();
+    for (QAction *action : actions) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+TEST_F(ShellTest, EditCommandsReachTheViewByTheirKeys)
+{
+    CMainFrame *frame = start();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CScrivetView *view = frame->activeView();
+    view->setFocus();
+    QTest::keyClicks(view, "(x)");
+
+    ASSERT_NE(Command(frame, QStringLiteral("&Redo\tCtrl+Y")), nullptr);
+    for (const QKeySequence &redo : {QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}) {
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(view->text(), QString());
+        QTest::keySequence(view, redo);
+        EXPECT_EQ(view->text(), QStringLiteral("(x)")) << redo.toString().toStdString();
+    }
+
+    QTest::keySequence(view, QKeySequence(Qt::CTRL | Qt::Key_Slash));
+    EXPECT_EQ(view->text(), QStringLiteral("; (x)"));
+    QTest::keySequence(view, QKeySequence(Qt::CTRL | Qt::Key_Slash));
+    EXPECT_EQ(view->text(), QStringLiteral("(x)"));
+
+    view->setCursorPosition(0, 0);
+    QTest::keySequence(view, QKeySequence(Qt::CTRL | Qt::Key_E));
+    EXPECT_EQ(frame->caretText(), QStringLiteral("Ln 1, Col 4"));
+
+    // A key of the window's commands reaches the command, not the text
+    // control's own binding (which cuts the line on Ctrl+L).
+    QObject::disconnect(frame->analyzerOptionsAction(), &QAction::triggered, nullptr, nullptr);
+    int optionsShown = 0;
+    QObject::connect(frame->analyzerOptionsAction(), &QAction::triggered, [&] { ++optionsShown; });
+    QTest::keySequence(view, QKeySequence(Qt::CTRL | Qt::Key_L));
+    EXPECT_EQ(optionsShown, 1);
+    EXPECT_EQ(view->text(), QStringLiteral("(x)"));
+}
+
+TEST_F(ShellTest, GoToLineMovesTheCaretToTheLineAsked)
+{
+    CMainFrame *frame = start();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CScrivetView *view = frame->activeView();
+    view->setFocus();
+    view->setText(QStringLiteral("a\n").repeated(200));
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+            dialog->setIntValue(150);
+            dialog->accept();
+        }
+    });
+    answer.start();
+    QTest::keySequence(view, QKeySequence(Qt::CTRL | Qt::Key_G));
+    answer.stop();
+    EXPECT_EQ(view->caretText(), QStringLiteral("Ln 150, Col 1"));
+}
+
+TEST_F(ShellTest, TheScriptsAndTheWindowOfTheLastSessionComeBack)
+{
+    const QString a = writeScript("a.per", "(defrule (true) => (do-nothing))\n");
+    const QString b = writeScript("b.per", "; b\n");
+    const QString gone = writeScript("gone.per", "; removed before the next start\n");
+    CMainFrame *frame = start({a, b, gone});
+    frame->resize(640, 480);
+    const QSize size = frame->size();
+    frame->close();
+    m_app->ExitInstance();
+    m_app.reset();
+    QFile::remove(gone);
+
+    m_app = std::make_unique<CScrivetApp>();
+    frame = start();
+    QStringList paths;
+    for (CScrivetDoc *document : m_app->documents())
+        paths.append(document->filePath());
+    EXPECT_EQ(paths, QStringList({a, b}));
+    EXPECT_EQ(frame->size(), size);
+
+    // With the switch off nothing is reopened: a new script instead.
+    Command(frame, QStringLiteral("&Reopen Scripts at Start"))->setChecked(false);
+    frame->close();
+    m_app->ExitInstance();
+    m_app.reset();
+    m_app = std::make_unique<CScrivetApp>();
+    start();
+    ASSERT_EQ(m_app->documents().size(), 1);
+    EXPECT_TRUE(m_app->documents()[0]->filePath().isEmpty());
 }
 
 TEST_F(ShellTest, ExitEmptiesTheVocabularyAndStoresTheSettings)

@@ -1,29 +1,30 @@
-// Script views: the caret pane, keyword help's word, plain-text paste, the
-// editor options, lines far wider than the window, and settings out of range.
+// Script views through their keys and mouse: the caret pane, keyword help's
+// word, plain-text paste, the editor options, find and replace, printing,
+// and the navigation aids (line numbers, parentheses, indent, comments).
 
 #include "testsupport.h"
 
-#include "scrivet/app/findreplacedialog.h"
+#include "scrivet/editor/scriptlexer.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
+#include "scrivet/res/resource.h"
 
-#include <QAbstractTextDocumentLayout>
+#include <Qsci/qsciprinter.h>
+
 #include <QApplication>
 #include <QClipboard>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QMimeData>
-#include <QPageLayout>
-#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 
 #include <climits>
 #include <memory>
 
 namespace {
+
+using Sci = QsciScintillaBase;
 
 class ViewTest : public EditorTest
 {
@@ -34,6 +35,8 @@ protected:
         m_document = std::make_unique<CScrivetDoc>();
         m_view = std::make_unique<CScrivetView>(m_document.get());
         m_view->OnInitialUpdate();
+        m_view->resize(600, 300);
+        m_view->show();
     }
     void TearDown() override
     {
@@ -42,28 +45,27 @@ protected:
         EditorTest::TearDown();
     }
 
+    // The text as if loaded: no undo step, not modified.
     void setText(const QString &text)
     {
-        m_document->textDocument()->setPlainText(text);
-        m_document->setModified(false);
+        m_view->setText(text);
+        m_view->SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+        m_document->markUnmodified();
     }
 
     // Caret at (line, column), both 0-based; with anchor, a selection from
     // the anchor's place.
     void select(int line, int column, int anchorLine = -1, int anchorColumn = 0)
     {
-        QTextCursor cursor(m_document->textDocument());
-        auto at = [&](int l, int c) {
-            return m_document->textDocument()->findBlockByNumber(l).position() + c;
-        };
-        if (anchorLine >= 0) {
-            cursor.setPosition(at(anchorLine, anchorColumn));
-            cursor.setPosition(at(line, column), QTextCursor::KeepAnchor);
-        } else {
-            cursor.setPosition(at(line, column));
-        }
-        m_view->setTextCursor(cursor);
+        if (anchorLine >= 0)
+            m_view->setSelection(anchorLine, anchorColumn, line, column);
+        else
+            m_view->setCursorPosition(line, column);
     }
+
+    void setOptions(const EditorOptions &options) { m_view->ApplyEditorOptions(options); }
+
+    QString text() const { return m_view->text(); }
 
     std::unique_ptr<CScrivetDoc> m_document;
     std::unique_ptr<CScrivetView> m_view;
@@ -71,19 +73,23 @@ protected:
 
 TEST_F(ViewTest, CaretPaneCountsATabAsTheFullTabSize)
 {
-    setText(QStringLiteral("\tx\na\tb\n\t\t"));
-    select(0, 1);
-    EXPECT_EQ(m_view->caretText(), QStringLiteral("Ln 1, Col 5"));
-    select(1, 3);
-    EXPECT_EQ(m_view->caretText(), QStringLiteral("Ln 2, Col 7"));
-    select(2, 2);
-    EXPECT_EQ(m_view->caretText(), QStringLiteral("Ln 3, Col 9"));
-
-    EditorOptions options;
-    options.tabSize = 8;
-    m_view->ApplyEditorOptions(options);
-    select(0, 1);
-    EXPECT_EQ(m_view->caretText(), QStringLiteral("Ln 1, Col 9"));
+    setText(QStringLiteral("\tx\na\tb\n\t\t\n\xe9\xe9"));
+    struct Case
+    {
+        int tabSize, line, column;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {4, 0, 1, "Ln 1, Col 5"}, {4, 1, 3, "Ln 2, Col 7"}, {4, 2, 2, "Ln 3, Col 9"},
+        {8, 0, 1, "Ln 1, Col 9"}, {4, 3, 2, "Ln 4, Col 3"}, // two characters of two bytes each
+    };
+    for (const Case &c : cases) {
+        EditorOptions options;
+        options.tabSize = c.tabSize;
+        setOptions(options);
+        select(c.line, c.column * (c.line == 3 ? 2 : 1));
+        EXPECT_EQ(m_view->caretText(), QString::fromUtf8(c.shown)) << c.shown;
+    }
 }
 
 TEST_F(ViewTest, CaretPaneFollowsTheMovingEndOfASelection)
@@ -95,10 +101,28 @@ TEST_F(ViewTest, CaretPaneFollowsTheMovingEndOfASelection)
 
     QString shown;
     QObject::connect(m_view.get(), &CScrivetView::caretTextChanged, [&](const QString &text) { shown = text; });
-    select(11, 2, 9, 0);
-    EXPECT_EQ(shown, QStringLiteral("Ln 12, Col 3"));
-    select(7, 1, 9, 0);
+    select(9, 0);
+    QTest::keyClick(m_view.get(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(m_view.get(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(m_view.get(), Qt::Key_Right, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(shown, QStringLiteral("Ln 12, Col 2"));
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(m_view.get(), Qt::Key_Up, Qt::ShiftModifier);
+    QApplication::processEvents();
     EXPECT_EQ(shown, QStringLiteral("Ln 8, Col 2"));
+    EXPECT_EQ(m_view->selectedText(), QStringLiteral("ine\nline\n"));
+}
+
+TEST_F(ViewTest, CaretColumnIsTrueAtTheEndOfAMegabyteLine)
+{
+    constexpr int Length = 1 << 20;
+    setText(QStringLiteral("(defrule\n") + QString(Length, QLatin1Char('a')));
+    select(1, 0);
+    QTest::keyClick(m_view.get(), Qt::Key_End);
+    EXPECT_EQ(m_view->caretText(), QStringLiteral("Ln 2, Col %1").arg(Length + 1));
+    QTest::keyClicks(m_view.get(), "\tb");
+    EXPECT_EQ(m_view->caretText(), QStringLiteral("Ln 2, Col %1").arg(Length + 4 + 2));
 }
 
 TEST_F(ViewTest, KeywordHelpTakesTheWordUnderTheCaretOrTheSelection)
@@ -107,18 +131,18 @@ TEST_F(ViewTest, KeywordHelpTakesTheWordUnderTheCaretOrTheSelection)
     for (int column : {1, 4, 8}) {
         select(0, column);
         EXPECT_EQ(m_view->selectKeyword(), QStringLiteral("defrule")) << column;
-        EXPECT_EQ(m_view->textCursor().selectedText(), QStringLiteral("defrule"));
+        EXPECT_EQ(m_view->selectedText(), QStringLiteral("defrule"));
     }
     select(0, 16);
     EXPECT_EQ(m_view->selectKeyword(), QString());
-    EXPECT_FALSE(m_view->textCursor().hasSelection());
+    EXPECT_FALSE(m_view->hasSelectedText());
 
     setText(QStringLiteral("(load-random 20 \"a.per\")"));
     select(0, 12, 0, 1);
     EXPECT_EQ(m_view->selectKeyword(), QStringLiteral("load-random"));
 }
 
-TEST_F(ViewTest, PasteTakesPlainTextOnly)
+TEST_F(ViewTest, PasteTakesPlainTextOnlyInTheScriptsLineBreaks)
 {
     auto *picture = new QMimeData;
     picture->setImageData(QImage(4, 4, QImage::Format_RGB32));
@@ -130,62 +154,89 @@ TEST_F(ViewTest, PasteTakesPlainTextOnly)
     rich->setText(QStringLiteral("(true)"));
     QApplication::clipboard()->setMimeData(rich);
     EXPECT_TRUE(m_view->canPaste());
-    m_view->paste();
-    EXPECT_EQ(m_document->textDocument()->toPlainText(), QStringLiteral("(true)"));
+    QTest::keyClick(m_view.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text(), QStringLiteral("(true)"));
 
-    auto *lines = new QMimeData;
-    lines->setText(QStringLiteral("a\r\nb"));
-    QApplication::clipboard()->setMimeData(lines);
-    m_view->paste();
-    EXPECT_EQ(m_document->textDocument()->blockCount(), 2);
+    setText(QString());
+    QApplication::clipboard()->setText(QStringLiteral("a\r\nb\rc"));
+    QTest::keyClick(m_view.get(), Qt::Key_V, Qt::ControlModifier);
+    const QByteArray expected = PlatformLineBreak() == LineBreak::CrLf ? "a\r\nb\r\nc" : "a\nb\nc";
+    EXPECT_EQ(m_document->bytes(), expected);
 }
 
-TEST_F(ViewTest, EditorOptionsApplyWithoutMarkingTheScriptModified)
+TEST_F(ViewTest, ALatin1ScriptRefusesWhatItCannotStore)
 {
-    setText(QStringLiteral("a\tb"));
+    m_view.reset();
+    QString error;
+    ASSERT_TRUE(m_document->readFile(writeScript("latin1.per", "; caf\xe9\n"), &error));
+    m_view = std::make_unique<CScrivetView>(m_document.get());
+    m_view->OnInitialUpdate();
+    int refused = 0;
+    QObject::connect(m_view.get(), &CScrivetView::statusReported, [&](int id, const QString &) {
+        EXPECT_EQ(id, IDS_CANNOT_STORE);
+        ++refused;
+    });
+    select(0, 0);
+    for (const QString &typed : {QStringLiteral(u"\u20ac"), QStringLiteral(u"\u00e8")})
+        QTest::sendKeyEvent(QTest::Click, m_view.get(), Qt::Key_unknown, typed, Qt::NoModifier);
+    QApplication::clipboard()->setText(QStringLiteral(u"\u0152"));
+    QTest::keyClick(m_view.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(m_document->bytes(), QByteArray("\xe8; caf\xe9\n"));
+}
+
+TEST_F(ViewTest, ReadOnlyKeepsTheCaretAndItsMovesButTakesNoEdit)
+{
+    setText(QStringLiteral("a\tb\n(defrule)\nxyz"));
     EditorOptions options;
     options.readOnly = true;
     options.wordWrap = true;
     options.tabSize = 3;
-    m_view->ApplyEditorOptions(options);
+    setOptions(options);
     EXPECT_TRUE(m_view->isReadOnly());
-    EXPECT_EQ(m_view->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    const QList<QTextOption::Tab> tabs = m_document->textDocument()->defaultTextOption().tabs();
-    ASSERT_EQ(tabs.size(), 32);
-    EXPECT_DOUBLE_EQ(tabs[1].position, 2 * tabs[0].position);
-    EXPECT_DOUBLE_EQ(tabs[31].position, 32 * tabs[0].position);
-    EXPECT_GT(tabs[0].position, 0.0);
+    EXPECT_EQ(m_view->wrapMode(), QsciScintilla::WrapWord);
+    EXPECT_EQ(m_view->tabWidth(), 3);
     EXPECT_FALSE(m_document->isModified());
 
+    select(0, 0);
+    QTest::keyClick(m_view.get(), Qt::Key_Down);
+    QTest::keyClick(m_view.get(), Qt::Key_End);
+    EXPECT_EQ(m_view->caretText(), QStringLiteral("Ln 2, Col 10"));
+    QTest::keyClick(m_view.get(), Qt::Key_Home);
+    QTest::keyClick(m_view.get(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(m_view->selectedText(), QStringLiteral("("));
+    EXPECT_NE(m_view->SendScintilla(Sci::SCI_GETCARETSTYLE), long(Sci::CARETSTYLE_INVISIBLE));
     QTest::keyClicks(m_view.get(), "x");
-    EXPECT_EQ(m_document->textDocument()->toPlainText(), QStringLiteral("a\tb"));
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    QTest::keyClick(m_view.get(), Qt::Key_Delete);
+    EXPECT_EQ(text(), QStringLiteral("a\tb\n(defrule)\nxyz"));
+    EXPECT_FALSE(m_document->isModified());
 }
 
 TEST_F(ViewTest, DraggingPastAWordSelectsWholeWordsWhenAutomatic)
 {
     setText(QStringLiteral("alpha beta gamma"));
-    m_view->resize(600, 200);
-    m_view->show();
     auto pointAt = [&](int column) {
-        QTextCursor cursor(m_document->textDocument());
-        cursor.setPosition(column);
-        return m_view->cursorRect(cursor).center();
+        return QPoint(int(m_view->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0L, long(column))),
+                      int(m_view->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0L, long(column))) + 4);
     };
     auto drag = [&](int from, int to) {
         QWidget *area = m_view->viewport();
         QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, pointAt(from));
-        QTest::mouseMove(area, pointAt(to));
+        QMouseEvent move(QEvent::MouseMove, pointAt(to), area->mapToGlobal(pointAt(to)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
         QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, pointAt(to));
-        return m_view->textCursor().selectedText();
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        return m_view->selectedText();
     };
-    // Presses far apart, so that none reads as a double click.
     EXPECT_EQ(drag(1, 3), QStringLiteral("lp"));
     EXPECT_EQ(drag(13, 8), QStringLiteral("beta gamma"));
     EXPECT_EQ(drag(2, 8), QStringLiteral("alpha beta"));
 
     EditorOptions options;
     options.autoWordSelection = false;
-    m_view->ApplyEditorOptions(options);
+    setOptions(options);
     EXPECT_EQ(drag(14, 8), QStringLiteral("ta gam"));
 }
 
@@ -198,7 +249,7 @@ TEST_F(ViewTest, InsertTogglesOverwrite)
     QTest::keyClick(m_view.get(), Qt::Key_Insert);
     EXPECT_TRUE(overwrite);
     QTest::keyClicks(m_view.get(), "x");
-    EXPECT_EQ(m_document->textDocument()->toPlainText(), QStringLiteral("xbc"));
+    EXPECT_EQ(text(), QStringLiteral("xbc"));
     QTest::keyClick(m_view.get(), Qt::Key_Insert);
     EXPECT_FALSE(m_view->overwriteMode());
 }
@@ -207,150 +258,251 @@ TEST_F(ViewTest, FindWrapsAroundAndReplaceAllIsOneUndo)
 {
     setText(QStringLiteral("(goal 1)\n(Goal 2)\n(goal 3)"));
     select(1, 0);
-    const FindRequest caseSensitive{QStringLiteral("goal"), QTextDocument::FindCaseSensitively};
-    ASSERT_TRUE(CFindReplaceDialog::findNext(m_view.get(), caseSensitive));
-    EXPECT_EQ(m_view->textCursor().blockNumber(), 2);
-    ASSERT_TRUE(CFindReplaceDialog::findNext(m_view.get(), caseSensitive));
-    EXPECT_EQ(m_view->textCursor().blockNumber(), 0);
-    EXPECT_FALSE(CFindReplaceDialog::findNext(m_view.get(), {QStringLiteral("absent"), {}}));
+    FindRequest caseSensitive{QStringLiteral("goal")};
+    caseSensitive.matchCase = true;
+    int line = 0, index = 0;
+    ASSERT_TRUE(m_view->findNext(caseSensitive));
+    m_view->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 2);
+    ASSERT_TRUE(m_view->findNext(caseSensitive));
+    m_view->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 0);
+    FindRequest up = caseSensitive;
+    up.backward = true;
+    ASSERT_TRUE(m_view->findNext(up));
+    m_view->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 2);
+    EXPECT_FALSE(m_view->findNext({QStringLiteral("absent")}));
 
-    EXPECT_EQ(CFindReplaceDialog::replaceAll(m_view.get(), {QStringLiteral("goal"), {}},
-                                             QStringLiteral("set-goal")),
-              3);
-    EXPECT_EQ(m_document->textDocument()->toPlainText(),
-              QStringLiteral("(set-goal 1)\n(set-goal 2)\n(set-goal 3)"));
+    EXPECT_EQ(m_view->replaceAll({QStringLiteral("goal")}, QStringLiteral("set-goal")), 3);
+    EXPECT_EQ(text(), QStringLiteral("(set-goal 1)\n(set-goal 2)\n(set-goal 3)"));
     m_view->undo();
-    EXPECT_EQ(m_document->textDocument()->toPlainText(), QStringLiteral("(goal 1)\n(Goal 2)\n(goal 3)"));
+    EXPECT_EQ(text(), QStringLiteral("(goal 1)\n(Goal 2)\n(goal 3)"));
 }
 
-TEST_F(ViewTest, PrintsWithHalfInchMargins)
+TEST_F(ViewTest, WholeWordTakesAWholeNameAsTheWord)
 {
-    setText(QStringLiteral("(defrule (true) => (do-nothing))"));
-    QPrinter printer(QPrinter::HighResolution);
+    const QString script = QStringLiteral(
+        "(defrule (attack-group-size 1) => (set-strategic-number sn-minimum-attack-group-size 4)\n"
+        "  (up-reset-attack-group attack-group))\n");
+    setText(script);
+    FindRequest whole{QStringLiteral("attack-group")};
+    whole.wholeWord = true;
+    EXPECT_EQ(m_view->replaceAll(whole, QStringLiteral("raid")), 1);
+    QString expected = script;
+    expected.replace(QStringLiteral(" attack-group)"), QStringLiteral(" raid)"));
+    EXPECT_EQ(text(), expected);
+
+    setText(script);
+    select(0, 0);
+    ASSERT_TRUE(m_view->findNext(whole));
+    EXPECT_FALSE(m_view->replaceNext(whole, QStringLiteral("raid"))); // no further match
+    EXPECT_EQ(text(), expected);
+}
+
+TEST_F(ViewTest, SearchTextComesFromASelectionWithinOneLine)
+{
+    setText(QStringLiteral("(true)\n(false)"));
+    select(0, 5, 0, 1);
+    EXPECT_EQ(m_view->selectedLineText(), QStringLiteral("true"));
+    select(1, 3, 0, 1);
+    EXPECT_EQ(m_view->selectedLineText(), QString());
+}
+
+// The page as pdftoppm draws it at 72 dots per inch.
+QImage RenderPage(const QString &pdf, const QString &folder)
+{
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (tool.isEmpty())
+        return QImage();
+    const QString stem = folder + QStringLiteral("/page");
+    QProcess::execute(tool, {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                             QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
+    return QImage(stem + QStringLiteral(".png"));
+}
+
+TEST_F(ViewTest, PrintsEveryElementInItsColourWithHalfInchMargins)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is needed to read the printed page";
+    TokenFormats formats = DefaultTokenFormats();
+    formats[feSymbol].colour = TokenFormat::rgb(255, 0, 255);
+    formats[feSymbol].height = 400;
+    formats[feKeyword].colour = TokenFormat::rgb(0, 160, 0);
+    m_document->setTokenFormats(formats);
+    EditorOptions options;
+    options.lineNumbers = false;
+    setOptions(options);
+    setText(QStringLiteral("(defrule (true) => (do-nothing))\n(defrule (true) => (do-nothing))"));
+
+    QsciPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
     const QString path = pathOf("printed.pdf");
     printer.setOutputFileName(path);
     m_view->printDocument(&printer);
-    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Inch);
-    EXPECT_DOUBLE_EQ(margins.left(), 0.5);
-    EXPECT_DOUBLE_EQ(margins.top(), 0.5);
-    EXPECT_DOUBLE_EQ(margins.right(), 0.5);
-    EXPECT_DOUBLE_EQ(margins.bottom(), 0.5);
-    EXPECT_TRUE(ReadBytes(path).startsWith("%PDF"));
+    const QImage page = RenderPage(path, m_folder.path());
+    ASSERT_FALSE(page.isNull());
+    ASSERT_EQ(page.width(), 612);
+
+    int left = page.width(), top = page.height();
+    int magenta = 0, green = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() > 230 && c.green() > 230 && c.blue() > 230)
+                continue;
+            left = std::min(left, x);
+            top = std::min(top, y);
+            magenta += c.red() > 150 && c.blue() > 150 && c.green() < 100;
+            green += c.green() > 100 && c.red() < 80 && c.blue() < 80;
+        }
+    }
+    // Half an inch is 36 dots; the first glyph's own edge adds a little.
+    EXPECT_GE(left, 35);
+    EXPECT_LE(left, 40);
+    EXPECT_GE(top, 35);
+    EXPECT_LE(top, 50);
+    EXPECT_GT(magenta, 50);
+    EXPECT_GT(green, 50);
 }
 
-// The rows a line takes in its document's layout, laying it out first if
-// it is not. Qt's search for a place to break a row costs the rest of an
-// unbroken run, so rows x length is what laying out a long line costs.
-int RowsOf(const QTextBlock &block)
+TEST_F(ViewTest, LineNumbersTakeAMarginWideEnoughForTheLastNumber)
 {
-    block.document()->documentLayout()->blockBoundingRect(block);
-    return block.layout()->lineCount();
+    setText(QStringLiteral("a\n").repeated(8));
+    const int narrow = m_view->marginWidth(CScrivetView::LineNumberMargin);
+    EXPECT_GT(narrow, 0);
+    setText(QStringLiteral("a\n").repeated(12000));
+    EXPECT_GT(m_view->marginWidth(CScrivetView::LineNumberMargin), narrow);
+    EditorOptions options;
+    options.lineNumbers = false;
+    setOptions(options);
+    EXPECT_EQ(m_view->marginWidth(CScrivetView::LineNumberMargin), 0);
 }
 
-TEST_F(ViewTest, ALongLineIsOneRowFromTheStartUnlessWordWrapIsOn)
+// Pixels of a colour in the view as it is drawn.
+int PixelsOf(QWidget *widget, const QColor &colour)
+{
+    const QImage image = widget->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    }
+    return count;
+}
+
+TEST_F(ViewTest, TheParenthesisMatchingTheCaretsIsHighlighted)
+{
+    const QColor matched(0xC8, 0xE6, 0xFF);
+    setText(QStringLiteral("(defrule (true) \"(\" => ; )\n (do-nothing))"));
+    select(0, 9);
+    QApplication::processEvents();
+    EXPECT_GT(PixelsOf(m_view.get(), matched), 0);
+    select(0, 4);
+    QApplication::processEvents();
+    EXPECT_EQ(PixelsOf(m_view.get(), matched), 0);
+
+    // The rule's "(" pairs with the last ")", skipping those in the string
+    // and the comment.
+    select(0, 0);
+    m_view->goToMatchingParenthesis();
+    EXPECT_EQ(m_view->caretText(), QStringLiteral("Ln 2, Col 15"));
+    m_view->goToMatchingParenthesis();
+    EXPECT_EQ(m_view->caretText(), QStringLiteral("Ln 1, Col 1"));
+
+    EditorOptions options;
+    options.matchParentheses = false;
+    setOptions(options);
+    select(0, 9);
+    QApplication::processEvents();
+    EXPECT_EQ(PixelsOf(m_view.get(), matched), 0);
+}
+
+TEST_F(ViewTest, EnterKeepsTheIndentAndAddsALevelInsideAnOpenRule)
 {
     struct Case
     {
-        const char *opening;
-        char filler; // repeated to make the line long
+        const char *typed; // each '\n' is a press of Enter
+        const char *expected;
     };
     const Case cases[] = {
-        {"", 'a'},       // a symbol
-        {"\"", 'a'},     // a string that is never closed
-        {"; ", 'a'},     // a comment
-        {"", '\xE9'},    // bytes that are not UTF-8, shown as Latin-1
+        {"(defrule\n(true)\n=>", "(defrule\n\t(true)\n\t=>"},
+        {"  (x)\n(y)", "  (x)\n  (y)"},
+        {"  (defrule\n(true)", "  (defrule\n      (true)"}, // a level of tab size spaces
+        {"(defrule (true) => (x))\n(y)", "(defrule (true) => (x))\n(y)"},
+        {"; (defrule\nx", "; (defrule\nx"},
+        {"\"(defrule\"\nx", "\"(defrule\"\nx"},
     };
-    constexpr qsizetype LineLength = 20000;
     for (const Case &c : cases) {
-        for (const bool finalLineFeed : {false, true}) {
-            for (const bool viewFirst : {false, true}) {
-                QByteArray bytes = QByteArray("(defrule (true) => (do-nothing))\n") + c.opening
-                    + QByteArray(LineLength, c.filler);
-                if (finalLineFeed)
-                    bytes += '\n';
-                const QString path = writeScript(QStringLiteral("long.per"), bytes);
-                SCOPED_TRACE(testing::Message() << "opening [" << c.opening << "], final line feed "
-                                                << finalLineFeed << ", view first " << viewFirst);
-
-                // A view made before the text is read (as the benchmarks do)
-                // or after it (as the main frame does) has no size yet, and
-                // only its initial update applies the options.
-                CScrivetDoc document;
-                std::unique_ptr<CScrivetView> view;
-                if (viewFirst)
-                    view = std::make_unique<CScrivetView>(&document);
-                QString error;
-                ASSERT_TRUE(document.readFile(path, &error)) << error.toStdString();
-                if (!viewFirst)
-                    view = std::make_unique<CScrivetView>(&document);
-                const QTextBlock line = document.textDocument()->findBlockByNumber(1);
-                ASSERT_GE(line.length(), LineLength);
-                EXPECT_EQ(RowsOf(line), 1);
-                view->OnInitialUpdate();
-                EXPECT_EQ(RowsOf(line), 1);
-            }
+        setText(QString());
+        for (const QString &line : QString::fromUtf8(c.typed).split(QLatin1Char('\n'))) {
+            if (m_view->length() > 0)
+                QTest::keyClick(m_view.get(), Qt::Key_Return);
+            QTest::keyClicks(m_view.get(), line);
         }
+        EXPECT_EQ(text(), QString::fromUtf8(c.expected)) << c.typed;
     }
+    // The line break and its indent are one step to undo.
+    setText(QStringLiteral("(defrule"));
+    select(0, 8);
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    EXPECT_EQ(text(), QStringLiteral("(defrule\n\t"));
+    m_view->undo();
+    EXPECT_EQ(text(), QStringLiteral("(defrule"));
 
-    // The same line does wrap into rows when word wrap is on.
     EditorOptions options;
-    options.wordWrap = true;
-    CScrivetDoc document;
-    CScrivetView view(&document, options);
-    document.textDocument()->setPlainText(QString(LineLength, QLatin1Char('a')));
-    EXPECT_GT(RowsOf(document.textDocument()->firstBlock()), 100);
+    options.autoIndent = false;
+    setOptions(options);
+    setText(QStringLiteral("\t(defrule"));
+    select(0, 9);
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    EXPECT_EQ(text(), QStringLiteral("\t(defrule\n"));
 }
 
-TEST_F(ViewTest, ALongLineTakesANewFontAndEditsAtOnce)
+TEST_F(ViewTest, ToggleCommentAddsOrTakesAwayTheSemicolons)
 {
-    // Parentheses have no format of their own: they take the view's font.
-    const QString line = QStringLiteral("()").repeated(3000);
-    setText(QStringLiteral("x\n") + line);
-    m_view->resize(400, 300);
-    m_view->show();
-    const QTextBlock block = m_document->textDocument()->findBlockByNumber(1);
-    auto width = [&] {
-        EXPECT_FALSE(m_view->grab().isNull());
-        RowsOf(block);
-        return block.layout()->lineAt(0).naturalTextWidth();
-    };
-    auto expected = [&](const QString &text) {
-        return QFontMetricsF(m_view->font()).horizontalAdvance(text);
-    };
-    const qreal before = width();
-    EXPECT_NEAR(before, expected(line), 1.0);
+    setText(QStringLiteral("(defrule\n\t(true)\n\n=> (x))\ny"));
+    select(3, 1, 0, 2);
+    m_view->toggleComment();
+    EXPECT_EQ(text(), QStringLiteral("; (defrule\n\t; (true)\n\n; => (x))\ny"));
+    m_view->toggleComment();
+    EXPECT_EQ(text(), QStringLiteral("(defrule\n\t(true)\n\n=> (x))\ny"));
 
-    TokenFormats formats = DefaultTokenFormats();
-    formats[feSymbol].height *= 2;
-    m_document->setTokenFormats(formats);
-    m_view->ColourRange(0, -1, true);
-    const qreal larger = width();
-    EXPECT_NEAR(larger, expected(line), 1.0);
-    EXPECT_GT(larger, 1.5 * before);
-
-    select(1, int(line.size()));
-    QTest::keyClicks(m_view.get(), "((");
-    EXPECT_NEAR(width(), expected(line + QStringLiteral("((")), 1.0);
+    // A selection that ends at the start of a line leaves that line out;
+    // mixed lines are commented; ";x" loses only its semicolon.
+    setText(QStringLiteral("a\nb"));
+    select(1, 0, 0, 0);
+    m_view->toggleComment();
+    EXPECT_EQ(text(), QStringLiteral("; a\nb"));
+    setText(QStringLiteral(";x\ny"));
+    select(1, 1, 0, 0);
+    m_view->toggleComment();
+    EXPECT_EQ(text(), QStringLiteral("; ;x\n; y"));
+    m_view->undo();
+    EXPECT_EQ(text(), QStringLiteral(";x\ny"));
+    select(0, 1);
+    m_view->toggleComment();
+    EXPECT_EQ(text(), QStringLiteral("x\ny"));
 }
 
 TEST_F(ViewTest, SettingsOutOfRangeNeverCrash)
 {
     setText(QStringLiteral("\t(defrule\t(true)\t=> (x \"s\"))\t; c\n\t\t\t"));
-    m_view->resize(400, 300);
-    m_view->show();
     for (int tabSize : {0, -5, 1, 33, INT_MAX, INT_MIN}) {
         for (int height : {-60, 0, 1, INT_MAX, INT_MIN}) {
             EditorOptions options;
             options.tabSize = tabSize;
+            options.wordWrap = tabSize < 0;
             TokenFormats formats = DefaultTokenFormats();
             for (TokenFormat &format : formats) {
                 format.height = height;
                 format.faceName = QString();
+                format.effects = TokenFormat::StrikeOut;
             }
             m_document->setTokenFormats(formats);
-            m_view->ApplyEditorOptions(options);
-            m_view->ColourRange(0, -1, true);
+            setOptions(options);
             select(1, 3);
             EXPECT_FALSE(m_view->caretText().isEmpty());
             EXPECT_FALSE(m_view->grab().isNull());

@@ -95,6 +95,14 @@ TEST_F(ParserTest, EveryCheckQuotesAndLocatesItsError)
     }
 }
 
+TEST_F(ParserTest, CollectingEveryErrorStartsWithTheFirst)
+{
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.script);
+        ExpectFirstOfAllErrors(ParseText(c.script));
+    }
+}
+
 TEST_F(ParserTest, AcceptedEdgesOfTheChecks)
 {
     const char *scripts[] = {

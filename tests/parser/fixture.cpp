@@ -1,5 +1,7 @@
 #include "fixture.h"
 
+#include "korvax/strategy/diagnosticcollector.h"
+
 #include <fstream>
 #include <system_error>
 
@@ -61,6 +63,29 @@ Outcome ParserTest::ParseText(const std::string &bytes)
 {
     std::string name = std::to_string(++m_nFiles);
     return ParseFile(Write(name.insert(0, 1, 't') + ".per", bytes));
+}
+
+std::vector<AI_Diagnostic> ParserTest::AllErrors(const std::string &path)
+{
+    AI_CStrategy strategy("Strategy", path.c_str(), m_strategy->GetGameSettings());
+    AI_CDiagnosticCollector collector(true, 0, false);
+    strategy.SetCollector(&collector);
+    AI_CParser parser(&strategy);
+    parser.Parse(path.c_str());
+    return collector.TakeDiagnostics();
+}
+
+void ParserTest::ExpectFirstOfAllErrors(const Outcome &outcome)
+{
+    ASSERT_FALSE(outcome.ok) << outcome.path;
+    AI_DeleteConstants();
+    const std::vector<AI_Diagnostic> all = AllErrors(outcome.path);
+    AI_DeleteConstants();
+    ASSERT_FALSE(all.empty()) << outcome.message;
+    EXPECT_EQ(all.front().analyzerMessage, outcome.message);
+    EXPECT_EQ(all.front().file, outcome.file);
+    EXPECT_EQ(all.front().line, outcome.line);
+    EXPECT_EQ(all.front().code, outcome.cause);
 }
 
 } // namespace parsertest

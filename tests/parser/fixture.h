@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace parsertest {
 
@@ -43,6 +44,13 @@ protected:
     // Writes the bytes to a file of a name not used before in the test
     // ("t1.per", "t2.per", ...) and parses it.
     Outcome ParseText(const std::string &bytes);
+
+    // Parses the file in a strategy of its own that collects every error;
+    // the diagnostics. The constants it registers are removed after.
+    std::vector<AI_Diagnostic> AllErrors(const std::string &path);
+    // Expects the first of every error of the file to be the one the
+    // outcome of its default parse reports.
+    void ExpectFirstOfAllErrors(const Outcome &outcome);
 
     // Starts a new strategy with these settings (the old one is destroyed).
     void NewStrategy(const AI_GameSettings &settings);

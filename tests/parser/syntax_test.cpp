@@ -117,6 +117,14 @@ TEST_F(ParserTest, SyntaxErrorsNameWhatWasExpected)
     }
 }
 
+TEST_F(ParserTest, CollectingEveryErrorStartsWithTheFirstSyntaxError)
+{
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.script);
+        ExpectFirstOfAllErrors(ParseText(c.script));
+    }
+}
+
 TEST_F(ParserTest, ValidFormsParse)
 {
     const char *scripts[] = {
@@ -167,6 +175,8 @@ TEST_F(ParserTest, DeepNestingOverflowsTheStack)
         blocks += "#load-if-defined DEATH-MATCH\n";
     outcome = ParseText(blocks);
     EXPECT_EQ(outcome.message, outcome.path + "(3333): " + overflow);
+    ExpectFirstOfAllErrors(outcome);
+    ExpectFirstOfAllErrors(ParseText(nested(6000) + "\n(defrule (true) => (bad))"));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 // korvax-check: the editor's Analyze command from the command line.
 //
-// Exit status: 0 the strategy is correct; 1 the analysis failed (its message
-// alone on standard error); 2 a usage error, a refused extra constant or an
-// output that could not be written.
+// Exit status: 0 every strategy is correct; 1 an analysis failed (by
+// default its first error's message alone on standard error); 2 a usage
+// error, a refused extra constant or an output that could not be written.
+#include "formats.h"
 #include "outputfile.h"
 #include "report.h"
 #include "terminal.h"
@@ -17,6 +18,9 @@
 #include <malloc.h>
 #endif
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -58,8 +62,12 @@ constexpr int kExitUsage = 2;
 
 const char *const kProgram = "korvax-check";
 
+using korvaxcheck::Format;
+
+enum class Color { automatic, always, never };
+
 struct Options {
-    std::string file;
+    std::vector<std::string> files;
     std::vector<std::string> extraFiles;
     std::vector<std::pair<std::string, int>> constants;
     AI_GameSettings settings = AI_gsSettings;
@@ -70,8 +78,17 @@ struct Options {
     bool tree = false;
     std::optional<std::string> output;
     std::uint64_t outputLimit = AI_kPrettyPrintLimit;
+    Format format = Format::text;
+    bool allErrors = false;      // resolved: the flag, or any format but text
+    std::size_t maxErrors = 0;   // 0: no limit
+    bool allBranches = false;
+    Color color = Color::automatic;
+    std::string stdinName = "<stdin>";
     bool fullTeardown = KORVAX_CHECK_FULL_TEARDOWN_DEFAULT;
 };
+
+// The name standing for standard input among the FILEs.
+const char *const kStdin = "-";
 
 class UsageError : public std::exception {
 public:
@@ -158,7 +175,7 @@ void ApplyProject(Options &o, const std::string &path, bool fileGiven)
     if (!fileGiven) {
         if (p.topLevel.empty())
             throw UsageError("--project: '" + path + "' names no topLevel file, and no FILE is given");
-        o.file = resolve(p.topLevel);
+        o.files.push_back(resolve(p.topLevel));
     }
     std::vector<std::string> extra;
     for (const std::string &f : p.extraFiles)
@@ -175,11 +192,50 @@ const char *const kDescription =
     "does: the extra files are analysed first, in the order given, then FILE and every\n"
     "file it loads. On success a summary of the results is written (or what one of\n"
     "--pretty-print, --pretty-print-file and --tree asks for); on the first error its\n"
-    "message, file(line): text, is written to standard error.\n";
+    "message, file(line): text, is written to standard error. Several FILEs are each\n"
+    "a strategy of their own, analysed one after the other; FILE - is standard input.\n";
 
 const char *const kFooter =
-    "Exit status: 0 the strategy is correct; 1 the analysis failed; 2 a usage error,\n"
+    "Formats: text (the messages as above), gcc (file:line:col: error: message [code],\n"
+    "then notes), json (one document), sarif (SARIF 2.1.0), github (workflow commands).\n"
+    "text and gcc go to standard error, the others to standard output.\n"
+    "Exit status: 0 every strategy is correct; 1 an analysis failed; 2 a usage error,\n"
     "a refused extra constant, or an output that could not be written.";
+
+// The format, --all-errors, --max-errors and --color.
+void ApplyDiagnosticOptions(Options &o, const std::string &format, bool allErrors,
+                            const std::string &maxErrors, const std::string &color)
+{
+    static const std::pair<const char *, Format> formats[] = {
+        {"text", Format::text}, {"gcc", Format::gcc},       {"json", Format::json},
+        {"sarif", Format::sarif}, {"github", Format::github}};
+    auto known = std::find_if(std::begin(formats), std::end(formats),
+                              [&](const auto &entry) { return format == entry.first; });
+    if (known == std::end(formats))
+        throw UsageError("--format: '" + format + "' is none of text, gcc, json, sarif, github");
+    o.format = known->second;
+    o.allErrors = allErrors || o.format != Format::text;
+    if (!maxErrors.empty()) {
+        auto value = ParseInteger(maxErrors, 1, INT_MAX);
+        if (!value)
+            throw UsageError("--max-errors: '" + maxErrors + "' is not an integer from 1");
+        o.maxErrors = static_cast<std::size_t>(*value);
+    }
+    if (color == "auto")
+        o.color = Color::automatic;
+    else if (color == "always")
+        o.color = Color::always;
+    else if (color == "never")
+        o.color = Color::never;
+    else
+        throw UsageError("--color: '" + color + "' is none of auto, always, never");
+    // The document formats own standard output.
+    if ((o.format == Format::json || o.format == Format::sarif) && !o.output &&
+        (o.prettyPrint || o.prettyPrintFile || o.tree))
+        throw UsageError("--format " + format +
+                         " writes standard output: --pretty-print, --pretty-print-file "
+                         "and --tree need --output");
+}
 
 // Parses the command line; a usage error throws, --help and --version exit.
 Options ParseCommandLine(int argc, char **argv, int &exitNow)
@@ -192,14 +248,21 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
     std::string prettyPrintFile;
     std::string output;
     std::string outputLimit;
+    std::string format = "text";
+    bool allErrors = false;
+    std::string maxErrors;
+    std::string color = "auto";
+    std::string stdinName;
 
     CLI::App app(kDescription, kProgram);
     app.footer(kFooter);
     app.set_version_flag("--version", std::string(kProgram) + " " + KORVAX_CHECK_VERSION,
                          "Print the version and exit");
     std::string project;
-    auto *fileOption = app.add_option("FILE", o.file, "The strategy's top-level file (with --project: the\n"
-                                                       "project's topLevel when left out)")
+    auto *fileOption = app.add_option("FILE", o.files,
+                                      "The strategy's top-level file (with --project: the\n"
+                                      "project's topLevel when left out); several are analysed\n"
+                                      "one after the other; - reads standard input")
                            ->type_name("");
     auto *projectOption =
         app.add_option("--project", project,
@@ -247,6 +310,28 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
     app.add_flag("--full-teardown", fullTeardown,
                  "Delete the strategy and the symbol table before exiting (by default\n"
                  "the process ends without, which is faster)");
+
+    app.add_option("--format", format,
+                   "How errors are written: text (default), gcc, json, sarif, github")
+        ->type_name("FORMAT");
+    app.add_flag("--all-errors", allErrors,
+                 "Report every error, not only the first (the default for every\n"
+                 "format but text)");
+    app.add_option("--max-errors", maxErrors, "Stop after N errors in all (default: no limit)")
+        ->type_name("N");
+    app.add_flag("--all-branches", o.allBranches,
+                 "Check every option of every load-random (the default included) and\n"
+                 "both branches of every conditional block, each file once: the result\n"
+                 "depends neither on the random draw nor on the game settings");
+    app.add_option("--color", color,
+                   "Colour the gcc format: auto (default: on a terminal, unless\n"
+                   "NO_COLOR is set), always, never")
+        ->type_name("WHEN");
+    auto *stdinOption =
+        app.add_option("--stdin-filename", stdinName,
+                       "With FILE -: the name standard input goes by in messages; its\n"
+                       "loads are read relative to NAME's folder")
+            ->type_name("NAME");
 
     // Not in the help: lowers the output cap, in whole mebibytes, so that
     // the cap can be tried on small strategies.
@@ -300,7 +385,20 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
             throw UsageError("--output needs --pretty-print, --pretty-print-file or --tree");
         if (output.empty())
             throw UsageError("--output: the path is empty");
+        if (o.files.size() > 1)
+            throw UsageError("--output takes one FILE: several would write over one another");
         o.output = output;
+    }
+    ApplyDiagnosticOptions(o, format, allErrors, maxErrors, color);
+    const auto stdinCount = std::count(o.files.begin(), o.files.end(), kStdin);
+    if (stdinCount > 1)
+        throw UsageError("FILE: standard input (-) can be read once only");
+    if (stdinOption->count()) {
+        if (stdinCount == 0)
+            throw UsageError("--stdin-filename needs FILE -");
+        if (stdinName.empty())
+            throw UsageError("--stdin-filename: the name is empty");
+        o.stdinName = stdinName;
     }
     exitNow = -1;
     return o;
@@ -410,35 +508,151 @@ int ReportFailure(const AI_AnalysisResult &result)
     }
 }
 
-// One analysis as the editor runs it, then its results.
-int Check(const Options &o)
+// The results of a successful run; a failure on the way ends the run.
+int WriteResultsOf(AI_CAnalysisRun &run, const Options &o)
+{
+    try {
+        return WriteResults(*run.GetStrategy(), o);
+    } catch (const std::bad_alloc &) {
+        run.End();
+        PrintMessage("out of memory");
+    } catch (const std::exception &e) {
+        std::string text = e.what();
+        run.End();
+        PrintMessage(text.c_str());
+    }
+    return kExitAnalysisFailed;
+}
+
+bool WantsColor(Color color)
+{
+    if (color != Color::automatic)
+        return color == Color::always;
+    const char *noColor = std::getenv("NO_COLOR");
+    const char *term = std::getenv("TERM");
+    return ::isatty(STDERR_FILENO) == 1 && !(noColor && *noColor) &&
+           !(term && std::strcmp(term, "dumb") == 0);
+}
+
+std::unique_ptr<korvaxcheck::DiagnosticWriter> MakeWriter(const Options &o)
+{
+    switch (o.format) {
+    case Format::gcc:
+        return korvaxcheck::MakeGccWriter(stderr, WantsColor(o.color));
+    case Format::json:
+        return korvaxcheck::MakeJsonWriter(stdout);
+    case Format::sarif:
+        return korvaxcheck::MakeSarifWriter(stdout, KORVAX_CHECK_VERSION);
+    case Format::github:
+        return korvaxcheck::MakeGithubWriter(stdout);
+    default:
+        return korvaxcheck::MakeTextWriter(stderr);
+    }
+}
+
+// What the analysis of one FILE needs besides the options.
+struct Target {
+    std::string file;                       // the name the analysis goes by
+    const std::string *pText;               // standard input's text, or null
+    korvaxcheck::DiagnosticWriter *pWriter; // null: the first error alone
+    std::size_t *pnErrorsLeft;              // with --max-errors: how many may come
+    bool bLast;                             // the last FILE of the process
+};
+
+// The run of one analysis as the editor runs it.
+std::unique_ptr<AI_CAnalysisRun> MakeRun(const Options &o, const Target &target)
 {
     AI_AnalysisRequest request;
-    request.file = o.file;
+    request.file = target.file;
     request.settings = o.settings;
     request.extraFiles = o.extraFiles;
     request.constants = o.constants;
     request.expandBlocks = o.expand;
     request.seed = o.seed;
-    // Left to the end of the process unless a full teardown is asked for:
-    // deleting every object one by one takes a good part of the run.
-    auto run = std::make_unique<AI_CAnalysisRun>(std::move(request));
-    const AI_AnalysisResult &result = run->Run();
-    if (!result.success)
-        return ReportFailure(result);
-    int status = kExitAnalysisFailed;
-    try {
-        status = WriteResults(*run->GetStrategy(), o);
-    } catch (const std::bad_alloc &) {
-        run->End();
-        PrintMessage("out of memory");
-    } catch (const std::exception &e) {
-        std::string text = e.what();
-        run->End();
-        PrintMessage(text.c_str());
+    request.allErrors = target.pWriter != nullptr;
+    request.maxErrors = target.pnErrorsLeft ? *target.pnErrorsLeft : 0;
+    request.allBranches = o.allBranches;
+    if (target.pText)
+        request.sourceTexts.emplace_back(target.file, *target.pText);
+    return std::make_unique<AI_CAnalysisRun>(std::move(request));
+}
+
+// The run, then its results. With a writer every error goes to it; without,
+// the first error's message alone to standard error, exactly as the editor
+// shows it.
+int Checked(AI_CAnalysisRun &run, const Options &o, const Target &target)
+{
+    const AI_AnalysisResult &result = run.Run();
+
+    using Failure = AI_AnalysisResult::Failure;
+    int status = kExitCorrect;
+    if (!target.pWriter || result.failure == Failure::RefusedConstant ||
+        result.failure == Failure::OutOfMemory || result.failure == Failure::OtherError) {
+        if (!result.success)
+            status = ReportFailure(result);
+        if (status == kExitUsage || !target.pWriter)
+            return result.success ? WriteResultsOf(run, o) : status;
     }
-    if (!o.fullTeardown)
+    korvaxcheck::FileReport report;
+    report.file = target.file;
+    report.correct = result.success;
+    report.files = result.nFiles;
+    report.constants = result.nConstants;
+    report.diagnostics = result.diagnostics;
+    if (target.pnErrorsLeft)
+        *target.pnErrorsLeft -= std::min(*target.pnErrorsLeft, report.diagnostics.size());
+    // The document formats hold the summary themselves.
+    const bool bDocument = o.format == Format::json || o.format == Format::sarif;
+    if (result.success && (!bDocument || o.prettyPrint || o.prettyPrintFile || o.tree))
+        status = WriteResultsOf(run, o);
+    target.pWriter->File(report);
+    return result.success ? status : std::max(status, kExitAnalysisFailed);
+}
+
+int Check(const Options &o, const Target &target)
+{
+    auto run = MakeRun(o, target);
+    const int status = Checked(*run, o, target);
+    // The last run is left to the end of the process unless a full
+    // teardown is asked for: deleting every object one by one takes a good
+    // part of the run. Every other one removes its constants before the
+    // next FILE.
+    if (!o.fullTeardown && target.bLast)
         (void)run.release();
+    return status;
+}
+
+// Every FILE in turn; the worst status of them.
+int CheckAll(const Options &o)
+{
+    std::optional<std::string> stdinText;
+    if (std::find(o.files.begin(), o.files.end(), kStdin) != o.files.end()) {
+        stdinText.emplace();
+        char buffer[1 << 16];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
+            stdinText->append(buffer, n);
+    }
+    std::unique_ptr<korvaxcheck::DiagnosticWriter> writer;
+    if (o.allErrors)
+        writer = MakeWriter(o);
+    std::size_t errorsLeft = o.maxErrors;
+    int status = kExitCorrect;
+    for (const std::string &file : o.files) {
+        if (o.maxErrors != 0 && errorsLeft == 0)
+            break;
+        const bool fromStdin = file == kStdin;
+        const Target target{fromStdin ? o.stdinName : file,
+                            fromStdin ? &*stdinText : nullptr, writer.get(),
+                            o.maxErrors != 0 ? &errorsLeft : nullptr, &file == &o.files.back()};
+        status = std::max(status, Check(o, target));
+    }
+    if (writer) {
+        writer->Finish();
+        if (!writer->Good()) {
+            PrintMessage((std::string(kProgram) + ": error writing the diagnostics").c_str());
+            status = kExitUsage;
+        }
+    }
     return status;
 }
 
@@ -450,7 +664,7 @@ struct Job {
 void RunJob(void *arg)
 {
     Job *job = static_cast<Job *>(arg);
-    job->status = Check(*job->options);
+    job->status = CheckAll(*job->options);
 }
 
 // Loading, printing and destroying follow the strategy's depth: a long chain

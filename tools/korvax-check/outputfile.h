@@ -8,7 +8,9 @@
 // that folder cannot hold a new file, the original is first copied aside to
 // the user's cache folder, then written in place, flushed and its size
 // checked; on any failure the copy is put back. A target that is not a
-// regular file (a device, a FIFO) is written directly.
+// regular file (a device, a FIFO) is written directly. On Windows
+// (outputfile_windows.cpp) a folder that cannot hold a new file refuses the
+// output instead, and the target is left as it was.
 
 #include <cstdio>
 #include <string>
@@ -54,8 +56,10 @@ private:
     std::string m_backup;    // InPlace: the copy of the original
     bool m_targetExisted = false;
     unsigned m_targetMode = 0;
+#if !defined(_WIN32)
     uid_t m_targetOwner = 0;
     gid_t m_targetGroup = 0;
+#endif
 };
 
 } // namespace korvaxcheck

@@ -1,0 +1,274 @@
+#include "korvax/parser/tokenfeed.h"
+
+#include "korvax/parser/context.h"
+#include "korvax/parser/parser.h"
+#include "grammar.hpp"
+
+#include <vector>
+
+namespace {
+
+struct Token {
+    int code = -1;
+    AI_YYLTYPE loc{};
+};
+
+struct Opening {
+    AI_SourceSpan range;
+    bool bBlock;
+};
+
+struct Feed {
+    // The last three tokens delivered, the newest last.
+    Token aRecent[3];
+    // Conditional blocks open, and that depth before the newest token.
+    int nDepth = 0;
+    int nDepthBefore = 0;
+    // The newest rule has passed its arrow: a function name is an action.
+    bool bAfterArrow = false;
+    std::vector<Opening> openings;
+    // Closing parentheses still due for constructs a resynchronisation
+    // abandoned; they end nothing, so they are dropped, not reported.
+    int nAbandoned = 0;
+
+    // Tokens to deliver before the scanner is asked again.
+    Token aPending[2];
+    int nPending = 0;
+    int nNextPending = 0;
+
+    bool bLexicalError = false;
+    // The scanner's token read after a lexical error, not delivered.
+    bool bHasUndelivered = false;
+    Token undelivered;
+    bool bSkipping = false;
+};
+
+Feed s_feed;
+
+AI_SourceSpan RangeOf(const AI_YYLTYPE &loc)
+{
+    return {{loc.first_line, loc.first_column}, {loc.last_line, loc.last_column}};
+}
+
+const Token &Newest()
+{
+    return s_feed.aRecent[2];
+}
+
+bool IsCommandWord(int code)
+{
+    return code == TOK_RW_DEFRULE || code == TOK_RW_DEFCONST || code == TOK_RW_LOAD ||
+           code == TOK_RW_LOAD_RANDOM;
+}
+
+bool IsBlockDirective(int code)
+{
+    return code == TOK_D_LOAD_IF_DEFINED || code == TOK_D_LOAD_IF_NOT_DEFINED;
+}
+
+// Books a token that reaches the parser.
+void Deliver(const Token &token)
+{
+    Feed &f = s_feed;
+    const Token previous = Newest();
+    f.aRecent[0] = f.aRecent[1];
+    f.aRecent[1] = f.aRecent[2];
+    f.aRecent[2] = token;
+    f.nDepthBefore = f.nDepth;
+    switch (token.code) {
+    case '(':
+        f.openings.push_back({RangeOf(token.loc), false});
+        break;
+    case ')':
+        if (!f.openings.empty() && !f.openings.back().bBlock)
+            f.openings.pop_back();
+        break;
+    case TOK_ARROW:
+        f.bAfterArrow = true;
+        break;
+    case TOK_RW_DEFRULE:
+        f.bAfterArrow = false;
+        break;
+    case TOK_D_LOAD_IF_DEFINED:
+    case TOK_D_LOAD_IF_NOT_DEFINED:
+        if (previous.code == '#') {
+            ++f.nDepth;
+            AI_SourceSpan range = RangeOf(previous.loc);
+            range.end = RangeOf(token.loc).end;
+            f.openings.push_back({range, true});
+        }
+        break;
+    case TOK_D_END_IF:
+        if (previous.code == '#' && f.nDepth > 0) {
+            --f.nDepth;
+            while (!f.openings.empty()) {
+                const bool bBlock = f.openings.back().bBlock;
+                f.openings.pop_back();
+                if (bBlock)
+                    break;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+Token Scan()
+{
+    Token token;
+    token.code = AI_ScanToken();
+    token.loc = AI_yylloc;
+    return token;
+}
+
+int ParenDelta(int code)
+{
+    return code == '(' ? 1 : code == ')' ? -1 : 0;
+}
+
+} // namespace
+
+void AI_FeedBegin()
+{
+    s_feed.aRecent[0] = s_feed.aRecent[1] = s_feed.aRecent[2] = Token();
+    s_feed.nDepth = s_feed.nDepthBefore = 0;
+    s_feed.bAfterArrow = false;
+    s_feed.openings.clear();
+    s_feed.nAbandoned = 0;
+    s_feed.nPending = s_feed.nNextPending = 0;
+    s_feed.bLexicalError = false;
+    s_feed.bHasUndelivered = false;
+    s_feed.bSkipping = false;
+}
+
+int AI_yylex()
+{
+    Feed &f = s_feed;
+    for (;;) {
+        Token token;
+        if (f.nNextPending < f.nPending) {
+            token = f.aPending[f.nNextPending++];
+            AI_yylloc = token.loc;
+        } else {
+            token = Scan();
+            if (f.bLexicalError) {
+                f.bLexicalError = false;
+                f.bHasUndelivered = true;
+                f.undelivered = token;
+                throw AI_SyntaxResync();
+            }
+        }
+        if (token.code == ')' && f.nAbandoned > 0 && f.openings.empty()) {
+            --f.nAbandoned;
+            continue;
+        }
+        Deliver(token);
+        return token.code;
+    }
+}
+
+AI_SymbolPlace AI_FeedSymbolPlace()
+{
+    const Token *recent = s_feed.aRecent;
+    switch (recent[1].code) {
+    case '(':
+        return s_feed.bAfterArrow ? AI_SymbolPlace::action : AI_SymbolPlace::fact;
+    case TOK_D_LOAD_IF_DEFINED:
+    case TOK_D_LOAD_IF_NOT_DEFINED:
+        return AI_SymbolPlace::define;
+    case TOK_SYMBOL:
+        if (recent[0].code == TOK_RW_DEFCONST)
+            return AI_SymbolPlace::constantValue;
+        break;
+    default:
+        break;
+    }
+    return AI_SymbolPlace::argument;
+}
+
+AI_SourceSpan AI_FeedTokenRange()
+{
+    return RangeOf(Newest().loc);
+}
+
+int AI_FeedBlockDepth()
+{
+    return s_feed.nDepth;
+}
+
+bool AI_FeedAtEnd()
+{
+    return Newest().code == 0;
+}
+
+const AI_SourceSpan *AI_FeedInnermostOpen()
+{
+    return s_feed.openings.empty() ? nullptr : &s_feed.openings.back().range;
+}
+
+void AI_FeedLexicalError()
+{
+    s_feed.bLexicalError = true;
+}
+
+bool AI_FeedIsSkipping()
+{
+    return s_feed.bSkipping || s_feed.bLexicalError;
+}
+
+bool AI_FeedSkipToCommand()
+{
+    Feed &f = s_feed;
+    int nParens = 0;
+    for (const Opening &opening : f.openings)
+        nParens += opening.bBlock ? 0 : 1;
+
+    // cur is the first token not yet judged: after a syntax error the one
+    // the parser could not take, after a lexical error the scanner's next.
+    Token prev, cur;
+    int nDepth;
+    if (f.bHasUndelivered) {
+        f.bHasUndelivered = false;
+        prev = Newest();
+        cur = f.undelivered;
+        nDepth = f.nDepth;
+        nParens += ParenDelta(cur.code);
+    } else {
+        prev = f.aRecent[1];
+        cur = Newest();
+        nDepth = f.nDepthBefore;
+    }
+    f.nPending = f.nNextPending = 0;
+    f.bSkipping = true;
+    for (;;) {
+        // A command word is reserved: after '(' it always begins a command,
+        // and at block depth 0 a command of the file's top level.
+        const bool bCommand = (prev.code == '(' && IsCommandWord(cur.code)) ||
+                              (prev.code == '#' && IsBlockDirective(cur.code));
+        if (bCommand && nDepth == 0)
+            break;
+        if (cur.code == 0) {
+            f.bSkipping = false;
+            return false;
+        }
+        if (prev.code == '#' && IsBlockDirective(cur.code))
+            ++nDepth;
+        else if (prev.code == '#' && cur.code == TOK_D_END_IF && nDepth > 0)
+            --nDepth;
+        prev = cur;
+        cur = Scan();
+        nParens += ParenDelta(cur.code);
+        if (nParens < 0)
+            nParens = 0;
+    }
+    f.bSkipping = false;
+
+    const int nAbandoned = prev.code == '(' ? nParens - 1 : nParens;
+    AI_FeedBegin();
+    f.nAbandoned = nAbandoned > 0 ? nAbandoned : 0;
+    f.aPending[0] = prev;
+    f.aPending[1] = cur;
+    f.nPending = 2;
+    return true;
+}

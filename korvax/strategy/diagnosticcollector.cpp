@@ -1,0 +1,114 @@
+#include "korvax/strategy/diagnosticcollector.h"
+
+#include "korvax/parser/parser.h"
+
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// What makes two diagnostics the same one: a file loaded twice is parsed
+// once, but a load in it runs at every load of its list.
+std::string Identity(const AI_Diagnostic &d)
+{
+    std::string key = d.file;
+    key += '\0';
+    for (int n : {d.line, d.range.start.line, d.range.start.column, d.range.end.line,
+                  d.range.end.column, d.code}) {
+        key += std::to_string(n);
+        key += ',';
+    }
+    key += d.message;
+    return key;
+}
+
+std::string MessageOf(CException &e)
+{
+    std::string text(1024, '\0');
+    for (;;) {
+        text[0] = '\0';
+        e.GetErrorMessage(text.data(), static_cast<unsigned int>(text.size()));
+        const std::size_t length = std::strlen(text.c_str());
+        if (length + 1 < text.size() || text.size() >= (std::size_t(1) << 24)) {
+            text.resize(length);
+            return text;
+        }
+        text.assign(text.size() * 2, '\0');
+    }
+}
+
+} // namespace
+
+AI_CDiagnosticCollector::AI_CDiagnosticCollector(bool bAllErrors, std::size_t nMaxErrors,
+                                                 bool bAllBranches)
+    : m_bAllErrors(bAllErrors), m_bAllBranches(bAllBranches), m_nMaxErrors(nMaxErrors)
+{
+}
+
+void AI_CDiagnosticCollector::Add(AI_Diagnostic diagnostic)
+{
+    if (!m_seen.insert(Identity(diagnostic)).second)
+        return;
+    for (auto it = m_loads.rbegin(); it != m_loads.rend(); ++it)
+        diagnostic.related.push_back(*it);
+    m_diagnostics.push_back(std::move(diagnostic));
+    if (m_nMaxErrors != 0 && m_diagnostics.size() >= m_nMaxErrors)
+        throw AI_DiagnosticLimitReached();
+}
+
+AI_Diagnostic AI_CDiagnosticCollector::FromException(CException &e,
+                                                     const AI_SourceLocation *pSite)
+{
+    AI_Diagnostic d;
+    d.analyzerMessage = MessageOf(e);
+    if (auto *pParse = dynamic_cast<AI_CParseException *>(&e)) {
+        d.file = pParse->GetFilename();
+        d.line = pParse->GetLine();
+        d.range = pParse->GetRange();
+        d.code = pParse->GetCause();
+        d.message = AI_CParseException::FormatText(pParse->GetCause(),
+                                                   pParse->GetParam1().c_str(),
+                                                   pParse->GetParam2().c_str());
+        return d;
+    }
+    d.message = d.analyzerMessage;
+    if (auto *pFile = dynamic_cast<CFileException *>(&e)) {
+        d.code = AI_dcCannotOpenFile;
+        d.file = pFile->m_strFileName;
+    } else if (auto *pRead = dynamic_cast<AI_CScanFailure *>(&e)) {
+        d.code = AI_dcCannotReadFile;
+        d.file = pRead->GetFilename();
+        d.line = pRead->GetLine();
+    } else {
+        d.code = AI_dcCannotReadFile;
+    }
+    if (pSite) {
+        d.file = pSite->file;
+        d.range = pSite->range;
+        d.line = pSite->range.start.line;
+    }
+    return d;
+}
+
+std::vector<AI_Diagnostic> AI_CDiagnosticCollector::TakeDiagnostics()
+{
+    std::vector<AI_Diagnostic> taken = std::move(m_diagnostics);
+    m_diagnostics.clear();
+    m_seen.clear();
+    return taken;
+}
+
+AI_CDiagnosticCollector::LoadScope::LoadScope(AI_CDiagnosticCollector *pCollector,
+                                              const AI_SourceLocation &site,
+                                              const std::string &loaded)
+    : m_pCollector(pCollector)
+{
+    if (m_pCollector)
+        m_pCollector->m_loads.push_back({site, "'" + loaded + "' is loaded here"});
+}
+
+AI_CDiagnosticCollector::LoadScope::~LoadScope()
+{
+    if (m_pCollector)
+        m_pCollector->m_loads.pop_back();
+}

@@ -1,0 +1,91 @@
+#ifndef KORVAX_STRATEGY_DIAGNOSTICCOLLECTOR_H
+#define KORVAX_STRATEGY_DIAGNOSTICCOLLECTOR_H
+
+// What one analysis gathers while it looks for every error at once (or for
+// the first only, with its position): the diagnostics in the order they were
+// found, and the state that keeps one error from causing others: the loads
+// in progress, the constants whose definition was refused, the files whose
+// commands are already loaded. The parser reports into it through the
+// strategy; the analysis run owns it.
+
+#include "korvax/base/exception.h"
+#include "korvax/base/export.h"
+#include "korvax/base/sourcespan.h"
+#include "korvax/strategy/diagnostic.h"
+
+#include <cstddef>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class AI_CCommandList;
+
+// Thrown by AI_CDiagnosticCollector::Add when the run holds as many
+// diagnostics as it may: ends the analysis. Deliberately no CException, so
+// that nothing on the way out takes it for a script error.
+struct AI_DiagnosticLimitReached {};
+
+class KORVAX_API AI_CDiagnosticCollector {
+public:
+    // bAllErrors: go on after an error (else the first ends the analysis as
+    // an exception). nMaxErrors: stop after that many (0: no limit).
+    // bAllBranches: load every branch of every block and every option of
+    // every load-random, each file's commands once.
+    AI_CDiagnosticCollector(bool bAllErrors, std::size_t nMaxErrors, bool bAllBranches);
+    AI_CDiagnosticCollector(const AI_CDiagnosticCollector &) = delete;
+    AI_CDiagnosticCollector &operator=(const AI_CDiagnosticCollector &) = delete;
+
+    bool IsAllErrors() const { return m_bAllErrors; }
+    bool IsAllBranches() const { return m_bAllBranches; }
+
+    // Records the diagnostic, with the loads in progress appended as notes,
+    // unless the same one (file, range, code, text) is recorded already.
+    // Throws AI_DiagnosticLimitReached once the limit is reached.
+    void Add(AI_Diagnostic diagnostic);
+    // The diagnostic for an error that left the analysis, or that a load
+    // stopped: a script error with its position; a file that cannot be
+    // opened or read at the load that named it (site), or without a
+    // position when nothing named it.
+    static AI_Diagnostic FromException(CException &e, const AI_SourceLocation *pSite);
+
+    const std::vector<AI_Diagnostic> &GetDiagnostics() const { return m_diagnostics; }
+    std::vector<AI_Diagnostic> TakeDiagnostics();
+
+    // A load in progress: the place of the name in the including file and
+    // the name of the file being loaded. Loads nest.
+    class LoadScope {
+    public:
+        LoadScope(AI_CDiagnosticCollector *pCollector, const AI_SourceLocation &site,
+                  const std::string &loaded);
+        LoadScope(const LoadScope &) = delete;
+        LoadScope &operator=(const LoadScope &) = delete;
+        ~LoadScope();
+
+    private:
+        AI_CDiagnosticCollector *m_pCollector;
+    };
+
+    // A constant whose defconst was refused: known by name, but every use
+    // of it is left unjudged.
+    void RefuseConstant(unsigned int nSID) { m_refusedConstants.insert(nSID); }
+    bool IsRefusedConstant(unsigned int nSID) const
+    {
+        return !m_refusedConstants.empty() && m_refusedConstants.contains(nSID);
+    }
+
+    // With all branches: true the first time a file's list is loaded, false
+    // after.
+    bool FirstLoad(const AI_CCommandList *pList) { return m_loaded.insert(pList).second; }
+
+private:
+    bool m_bAllErrors;
+    bool m_bAllBranches;
+    std::size_t m_nMaxErrors;
+    std::vector<AI_Diagnostic> m_diagnostics;
+    std::unordered_set<std::string> m_seen;
+    std::vector<AI_DiagnosticNote> m_loads; // outermost first
+    std::unordered_set<unsigned int> m_refusedConstants;
+    std::unordered_set<const AI_CCommandList *> m_loaded;
+};
+
+#endif

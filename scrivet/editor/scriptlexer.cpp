@@ -1,0 +1,226 @@
+#include "scrivet/editor/scriptlexer.h"
+
+#include "korvax/symbols/symbols.h"
+#include "scrivet/editor/charformat.h"
+#include "scrivet/res/strings.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <algorithm>
+
+static_assert(FormatElementOf(TokenClass::Keyword) == feKeyword);
+static_assert(FormatElementOf(TokenClass::Directive) == feDirective);
+static_assert(FormatElementOf(TokenClass::Integer) == feInteger);
+static_assert(FormatElementOf(TokenClass::String) == feString);
+static_assert(FormatElementOf(TokenClass::Comment) == feComment);
+static_assert(FormatElementOf(TokenClass::InvalidCharacter) == feInvalidCharacter);
+static_assert(NonSystemSymbolElement == feNonSystemSymbol);
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+// The highest depth a fold level can carry.
+constexpr int DeepestFold = Sci::SC_FOLDLEVELNUMBERMASK - Sci::SC_FOLDLEVELBASE;
+
+} // namespace
+
+CScriptLexer::CScriptLexer(const TokenFormats &formats, QObject *parent)
+    : QsciLexerCustom(parent)
+{
+    setFormats(formats);
+}
+
+const char *CScriptLexer::language() const
+{
+    return "Script";
+}
+
+QString CScriptLexer::description(int style) const
+{
+    if (style < 0 || style >= FormatElementCount)
+        return QString();
+    return ResourceString(FormatElementNameId(style));
+}
+
+// The characters of a symbol, so that a whole name is one word.
+const char *CScriptLexer::wordCharacters() const
+{
+    return "-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_";
+}
+
+// Parentheses in code have no element of their own: Symbol. Those inside
+// strings and comments are never matched.
+int CScriptLexer::braceStyle() const
+{
+    return feSymbol;
+}
+
+QColor CScriptLexer::defaultColor(int style) const
+{
+    const int element = style >= 0 && style < FormatElementCount ? style : feSymbol;
+    return ColourOf(m_formats[element]);
+}
+
+QFont CScriptLexer::defaultFont(int style) const
+{
+    const int element = style >= 0 && style < FormatElementCount ? style : feSymbol;
+    return FontOf(m_formats[element]);
+}
+
+QColor CScriptLexer::defaultPaper(int) const
+{
+    return QColor(Qt::white);
+}
+
+void CScriptLexer::setFormats(const TokenFormats &formats)
+{
+    m_formats = formats;
+    setDefaultColor(defaultColor(feSymbol));
+    setDefaultFont(defaultFont(feSymbol));
+    setDefaultPaper(defaultPaper(feSymbol));
+    for (int element = 0; element < FormatElementCount; ++element) {
+        setColor(defaultColor(element), element);
+        setFont(defaultFont(element), element);
+        setPaper(defaultPaper(element), element);
+    }
+}
+
+bool CScriptLexer::endsScannerLine(int line) const
+{
+    QsciScintilla *text = editor();
+    const long end = text->SendScintilla(Sci::SCI_GETLINEENDPOSITION, line);
+    const long c = text->SendScintilla(Sci::SCI_GETCHARAT, end);
+    if (end >= text->SendScintilla(Sci::SCI_GETLENGTH) || c == '\n')
+        return true;
+    return c == '\r' && text->SendScintilla(Sci::SCI_GETCHARAT, end + 1) == '\n';
+}
+
+void CScriptLexer::styleText(int start, int end)
+{
+    QsciScintilla *text = editor();
+    if (!text)
+        return;
+    const long length = text->SendScintilla(Sci::SCI_GETLENGTH);
+    const int lastLine = int(text->SendScintilla(Sci::SCI_LINEFROMPOSITION, length));
+
+    // A lone carriage return ends a line on screen but not for the scanner,
+    // which reads it as a blank: the pass covers whole scanner lines.
+    int firstLine = int(text->SendScintilla(Sci::SCI_LINEFROMPOSITION, std::max(start, 0)));
+    while (firstLine > 0 && !endsScannerLine(firstLine - 1))
+        --firstLine;
+    int endLine = int(text->SendScintilla(Sci::SCI_LINEFROMPOSITION,
+                                          std::clamp(long(end) - 1, long(start), length)));
+    while (endLine < lastLine && !endsScannerLine(endLine))
+        ++endLine;
+    const long chunkStart = text->SendScintilla(Sci::SCI_POSITIONFROMLINE, firstLine);
+    const long chunkEnd = endLine < lastLine
+        ? text->SendScintilla(Sci::SCI_POSITIONFROMLINE, endLine + 1)
+        : length;
+    const std::size_t chunkLength = std::size_t(chunkEnd - chunkStart);
+
+    const char *bytes = reinterpret_cast<const char *>(
+        text->SendScintilla(Sci::SCI_GETRANGEPOINTER, chunkStart, long(chunkLength)));
+    if (!bytes && chunkLength > 0)
+        return;
+    // Every byte is one character for the scanner: its rules only name
+    // ASCII characters, and a byte outside ASCII continues a string or a
+    // comment and is an invalid character elsewhere, as the code point it
+    // belongs to would be.
+    m_wide.assign(chunkLength, u'\0');
+    for (std::size_t i = 0; i < chunkLength; ++i)
+        m_wide[i] = char16_t(static_cast<unsigned char>(bytes[i]));
+    ScanColourTokens(m_wide, m_tokens);
+
+    m_styles.assign(chunkLength, char(feSymbol));
+    for (const ColourToken &token : m_tokens) {
+        int element = FormatElementOf(token.tokenClass);
+        if (element < 0 && token.tokenClass == TokenClass::Symbol
+            && isNonSystemSymbol(bytes + token.offset, token.length))
+            element = NonSystemSymbolElement;
+        if (element > 0)
+            std::fill_n(m_styles.begin() + std::ptrdiff_t(token.offset), token.length, char(element));
+    }
+    text->SendScintilla(Sci::SCI_STARTSTYLING, chunkStart, 0L);
+    text->SendScintilla(Sci::SCI_SETSTYLINGEX, chunkLength, m_styles.data());
+
+    applyFolding(firstLine, endLine, int(chunkStart));
+    applyStrikeOut(int(chunkStart), int(chunkLength));
+}
+
+// A line's level is its depth at its start, or lower when it closes and
+// then opens again (a line "#else" or ") (" lies one level out); it is a
+// fold header when it leaves more open than that. A line that only closes
+// stays inside the fold it ends.
+void CScriptLexer::applyFolding(int firstLine, int lastLine, int chunkStart)
+{
+    QsciScintilla *text = editor();
+    int depth = firstLine > 0 ? int(text->SendScintilla(Sci::SCI_GETLINESTATE, firstLine - 1)) : 0;
+    std::size_t t = 0;
+    for (int line = firstLine; line <= lastLine; ++line) {
+        const std::size_t lineEnd = line < lastLine
+            ? std::size_t(text->SendScintilla(Sci::SCI_POSITIONFROMLINE, line + 1) - chunkStart)
+            : m_wide.size();
+        int level = depth;
+        int lowest = depth;
+        bool opened = false;
+        for (; t < m_tokens.size() && m_tokens[t].offset < lineEnd; ++t) {
+            const ColourToken &token = m_tokens[t];
+            const char16_t first = m_wide[token.offset];
+            const bool punctuation = token.tokenClass == TokenClass::Punctuation;
+            const bool directive = token.tokenClass == TokenClass::Directive;
+            // Directives: load-if-defined, load-if-not-defined, else, end-if.
+            const bool opens = (punctuation && first == u'(') || (directive && first == u'l')
+                || (directive && token.length == 4);
+            const bool closes = (punctuation && first == u')') || (directive && first == u'e');
+            if (closes && depth > 0)
+                lowest = std::min(lowest, --depth);
+            if (opens) {
+                if (!opened)
+                    level = lowest;
+                opened = true;
+                ++depth;
+            }
+        }
+        int folding = Sci::SC_FOLDLEVELBASE + std::min(level, DeepestFold);
+        if (depth > level)
+            folding |= Sci::SC_FOLDLEVELHEADERFLAG;
+        if (text->SendScintilla(Sci::SCI_GETFOLDLEVEL, line) != folding)
+            text->SendScintilla(Sci::SCI_SETFOLDLEVEL, line, folding);
+        if (text->SendScintilla(Sci::SCI_GETLINESTATE, line) != depth)
+            text->SendScintilla(Sci::SCI_SETLINESTATE, line, depth);
+    }
+}
+
+void CScriptLexer::applyStrikeOut(int chunkStart, int length)
+{
+    QsciScintilla *text = editor();
+    bool any = false;
+    for (const TokenFormat &format : m_formats)
+        any = any || format.has(TokenFormat::StrikeOut);
+    if (!any)
+        return;
+    for (int element = 0; element < FormatElementCount; ++element) {
+        text->SendScintilla(Sci::SCI_SETINDICATORCURRENT, StrikeIndicatorBase + element);
+        text->SendScintilla(Sci::SCI_INDICATORCLEARRANGE, chunkStart, length);
+    }
+    int run = 0;
+    while (run < length) {
+        const int element = m_styles[std::size_t(run)];
+        int next = run + 1;
+        while (next < length && m_styles[std::size_t(next)] == element)
+            ++next;
+        if (m_formats[std::size_t(element)].has(TokenFormat::StrikeOut)) {
+            text->SendScintilla(Sci::SCI_SETINDICATORCURRENT, StrikeIndicatorBase + element);
+            text->SendScintilla(Sci::SCI_INDICATORFILLRANGE, chunkStart + run, next - run);
+        }
+        run = next;
+    }
+}
+
+bool CScriptLexer::isNonSystemSymbol(const char *text, std::size_t length)
+{
+    m_name.assign(text, length);
+    const unsigned int id = AI_Symbol(m_name.c_str());
+    return id == 0 || AI_IsConstant(id) != 0;
+}

@@ -1,0 +1,62 @@
+#ifndef SCRIVET_EDITOR_SCRIPTLEXER_H
+#define SCRIVET_EDITOR_SCRIPTLEXER_H
+
+#include "scrivet/editor/tokenformat.h"
+#include "scrivet/editor/colourscanner.h"
+
+#include <Qsci/qscilexercustom.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+// Styles a script for its editor with the tokens of the colouring scanner,
+// on demand, for the lines Scintilla is about to show. Style n is format
+// element n: each token class takes its element, a symbol the non-system
+// element when the symbol table does not know it or knows it as a constant,
+// and everything else style 0, Symbol. Strike-out, which Scintilla styles
+// lack, is drawn with indicator StrikeIndicatorBase + element.
+//
+// It also gives each line its fold level: the depth of open parentheses and
+// conditional blocks at the line's start (kept as the line's state, so that
+// styling can start at any line). Styling, line states and fold levels live
+// beside the text and never reach the undo history or the modified flag.
+class CScriptLexer : public QsciLexerCustom
+{
+    Q_OBJECT
+
+public:
+    static constexpr int StrikeIndicatorBase = 8;
+
+    explicit CScriptLexer(const TokenFormats &formats, QObject *parent = nullptr);
+
+    const char *language() const override;
+    QString description(int style) const override;
+    const char *wordCharacters() const override;
+    int braceStyle() const override;
+    QColor defaultColor(int style) const override;
+    QFont defaultFont(int style) const override;
+    QColor defaultPaper(int style) const override;
+
+    const TokenFormats &formats() const { return m_formats; }
+    // New formats; the editor takes them when it sets the lexer again.
+    void setFormats(const TokenFormats &formats);
+
+    void styleText(int start, int end) override;
+
+private:
+    // Whether line ends with a line feed (alone or after a carriage
+    // return) or the text: the scanner carries no state across such ends.
+    bool endsScannerLine(int line) const;
+    void applyFolding(int firstLine, int lastLine, int chunkStart);
+    void applyStrikeOut(int chunkStart, int length);
+    bool isNonSystemSymbol(const char *text, std::size_t length);
+
+    TokenFormats m_formats;
+    std::u16string m_wide;
+    std::vector<ColourToken> m_tokens;
+    std::string m_styles;
+    std::string m_name;
+};
+
+#endif

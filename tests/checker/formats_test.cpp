@@ -1,0 +1,296 @@
+// korvax-check's diagnostic formats end to end: the same errors in every
+// format, documents parsed back, standard input, several files, colour and
+// the limits of --max-errors and --all-branches.
+#include "run.h"
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using checkertest::Result;
+using nlohmann::json;
+
+const std::string kChecker = KORVAX_CHECK_PATH;
+
+class Formats : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "korvax-formats-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
+        m_dir = buffer.data();
+        // Three errors in main.per, one in a file it loads, one file missing.
+        Write("main.per", "(defrule (Food-amount > 5) => (do-nothing))\n"
+                          "(defrule (true) => (chat-local \"a\x01\" 1))\n"
+                          "(load \"sub\")\n(load \"gone\")\n"
+                          "(defrule (true) => (do-nothing)");
+        Write("sub.per", "(defrule (true) => (build \"h\xe9\"))\n");
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+
+    void Write(const std::string &name, const std::string &text) const
+    {
+        std::ofstream out(m_dir / name, std::ios::binary);
+        out << text;
+    }
+
+    Result Check(const std::vector<std::string> &args) const
+    {
+        return checkertest::Run(kChecker, args, m_dir.string());
+    }
+
+    // The checker with standard input read from the file named input.
+    Result CheckWithInput(const std::string &input, std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), {"-c", "exec \"$0\" \"$@\" < " + input, kChecker});
+        return checkertest::Run("/bin/sh", args, m_dir.string());
+    }
+
+    std::filesystem::path m_dir;
+};
+
+const char *const kGcc =
+    "main.per:1:11: error: Unknown symbol: 'Food-amount'. [K007]\n"
+    "main.per:1:11: note: did you mean 'food-amount'?\n"
+    "main.per:1:11: note: did you mean 'wood-amount'?\n"
+    "main.per:1:11: note: did you mean 'gold-amount'?\n"
+    "main.per:2:20: error: Wrong number of parameters for 'chat-local'. [K008]\n"
+    "main.per:5:1: error: Parse error, Bison says: parse error, expecting `'('' or `')''. "
+    "[K001]\n"
+    "main.per:5:32: note: the file ends here\n"
+    "sub.per:1:27: error: Wrong parameter: 'h\xe9'. [K009]\n"
+    "main.per:3:7: note: 'sub.per' is loaded here\n"
+    "main.per:4:7: error: gone.per: No such file or directory [K015]\n";
+
+TEST_F(Formats, TextAndGccOnStandardError)
+{
+    Result first = Check({"main.per"});
+    EXPECT_EQ(first.status, 1);
+    EXPECT_EQ(first.out, "");
+    EXPECT_EQ(first.err, "main.per(1): Unknown symbol: 'Food-amount'.\n");
+
+    Result all = Check({"--all-errors", "main.per"});
+    EXPECT_EQ(all.status, 1);
+    EXPECT_EQ(all.out, "");
+    EXPECT_EQ(all.err, "main.per(1): Unknown symbol: 'Food-amount'.\n"
+                       "main.per(2): Wrong number of parameters for 'chat-local'.\n"
+                       "main.per(5): Parse error, Bison says: parse error, expecting `'('' or "
+                       "`')''.\n"
+                       "sub.per(1): Wrong parameter: 'h\xe9'.\n"
+                       "gone.per: No such file or directory\n");
+
+    Result gcc = Check({"--format", "gcc", "main.per"});
+    EXPECT_EQ(gcc.status, 1);
+    EXPECT_EQ(gcc.out, "");
+    EXPECT_EQ(gcc.err, kGcc);
+    EXPECT_EQ(Check({"--format", "gcc", "--color", "never", "main.per"}).err, kGcc);
+}
+
+TEST_F(Formats, GccColoursOnlyWhenAsked)
+{
+    Result always = Check({"--format", "gcc", "--color", "always", "main.per"});
+    EXPECT_NE(always.err.find("\033[1;31merror:\033[0m"), std::string::npos) << always.err;
+    EXPECT_NE(always.err.find("\033[1;36mnote:\033[0m did you mean '\033[1;32mfood-amount"),
+              std::string::npos)
+        << always.err;
+    // Standard error is a pipe here: auto never colours.
+    EXPECT_EQ(Check({"--format", "gcc", "--color", "auto", "main.per"}).err, kGcc);
+}
+
+TEST_F(Formats, GithubAnnotations)
+{
+    Result r = Check({"--format", "github", "main.per"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "::error file=main.per,line=1,col=11,endLine=1,endColumn=22,title=K007 "
+              "unknown-symbol::Unknown symbol: 'Food-amount'.%0Adid you mean 'food-amount'?"
+              "%0Adid you mean 'wood-amount'?%0Adid you mean 'gold-amount'?\n"
+              "::error file=main.per,line=2,col=20,endLine=2,endColumn=39,title=K008 "
+              "wrong-parameter-count::Wrong number of parameters for 'chat-local'.\n"
+              "::error file=main.per,line=5,col=1,endLine=5,endColumn=2,title=K001 "
+              "syntax-error::Parse error, Bison says: parse error, expecting `'('' or `')''.\n"
+              "::error file=sub.per,line=1,col=27,endLine=1,endColumn=31,title=K009 "
+              "wrong-parameter::Wrong parameter: 'h\xc3\xa9'.\n"
+              "::error file=main.per,line=4,col=7,endLine=4,endColumn=13,title=K015 "
+              "cannot-open-file::gone.per: No such file or directory\n");
+}
+
+TEST_F(Formats, ControlBytesAreEscapedOutsideText)
+{
+    Write("ctl.per", "(defrule (true) => (build \"\x1b[2J\"))\n");
+    EXPECT_EQ(Check({"--all-errors", "ctl.per"}).err,
+              "ctl.per(1): Wrong parameter: '\x1b[2J'.\n");
+    EXPECT_EQ(Check({"--format", "gcc", "ctl.per"}).err,
+              "ctl.per:1:27: error: Wrong parameter: '\\x1b[2J'. [K009]\n");
+    EXPECT_NE(Check({"--format", "github", "ctl.per"}).out.find("'\\x1b[2J'"),
+              std::string::npos);
+    Result r = Check({"--format", "json", "ctl.per"});
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+    EXPECT_EQ(json::parse(r.out)["files"][0]["diagnostics"][0]["message"],
+              "Wrong parameter: '\x1b[2J'.");
+}
+
+TEST_F(Formats, JsonParsesBackWithEveryField)
+{
+    Write("good.per", "(defconst one 1)\n(defrule (true) => (do-nothing))\n");
+    Result r = Check({"--format", "json", "main.per", "good.per"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "");
+    const json document = json::parse(r.out);
+    EXPECT_EQ(document["version"], 1);
+    ASSERT_EQ(document["files"].size(), 2u);
+
+    const json &bad = document["files"][0];
+    EXPECT_EQ(bad["file"], "main.per");
+    EXPECT_EQ(bad["correct"], false);
+    EXPECT_EQ(bad["summary"], json::parse(R"({"files": 2, "constants": 0})"));
+    ASSERT_EQ(bad["diagnostics"].size(), 5u);
+    EXPECT_EQ(bad["diagnostics"][0], json::parse(R"({
+        "file": "main.per", "line": 1,
+        "range": {"line": 1, "column": 11, "endLine": 1, "endColumn": 22},
+        "severity": "error", "code": "K007", "name": "unknown-symbol",
+        "message": "Unknown symbol: 'Food-amount'.",
+        "analyzerMessage": "main.per(1): Unknown symbol: 'Food-amount'.",
+        "suggestions": ["food-amount", "wood-amount", "gold-amount"],
+        "related": []})"));
+    // Latin-1 bytes of the script arrive as their characters.
+    EXPECT_EQ(bad["diagnostics"][3]["message"], "Wrong parameter: 'h\xc3\xa9'.");
+    EXPECT_EQ(bad["diagnostics"][3]["related"], json::parse(R"([{"file": "main.per",
+        "range": {"line": 3, "column": 7, "endLine": 3, "endColumn": 12},
+        "message": "'sub.per' is loaded here"}])"));
+    EXPECT_EQ(bad["diagnostics"][4]["code"], "K015");
+
+    const json &good = document["files"][1];
+    EXPECT_EQ(good["correct"], true);
+    EXPECT_EQ(good["summary"], json::parse(R"({"files": 1, "constants": 1})"));
+    EXPECT_TRUE(good["diagnostics"].empty());
+
+    Result correct = Check({"--format", "json", "good.per"});
+    EXPECT_EQ(correct.status, 0);
+    EXPECT_EQ(json::parse(correct.out)["files"][0]["correct"], true);
+}
+
+TEST_F(Formats, SarifHasWhatTheSchemaRequires)
+{
+    Result r = Check({"--format", "sarif", "main.per"});
+    EXPECT_EQ(r.status, 1);
+    const json log = json::parse(r.out);
+    EXPECT_EQ(log["version"], "2.1.0");
+    ASSERT_EQ(log["runs"].size(), 1u);
+    const json &run = log["runs"][0];
+    const json &driver = run["tool"]["driver"];
+    EXPECT_EQ(driver["name"], "korvax-check");
+    ASSERT_EQ(driver["rules"].size(), 17u);
+    for (std::size_t i = 0; i < driver["rules"].size(); ++i) {
+        EXPECT_TRUE(driver["rules"][i]["id"].is_string());
+        EXPECT_TRUE(driver["rules"][i]["shortDescription"]["text"].is_string());
+    }
+    ASSERT_EQ(run["results"].size(), 5u);
+    for (const json &result : run["results"]) {
+        ASSERT_TRUE(result["message"]["text"].is_string()) << result;
+        const int index = result["ruleIndex"];
+        EXPECT_EQ(driver["rules"][static_cast<std::size_t>(index)]["id"], result["ruleId"]);
+        const json &location = result["locations"][0]["physicalLocation"];
+        EXPECT_TRUE(location["artifactLocation"]["uri"].is_string()) << result;
+        EXPECT_GE(location["region"]["startLine"], 1) << result;
+        for (const json &fix : result.value("fixes", json::array())) {
+            EXPECT_TRUE(fix["artifactChanges"][0]["artifactLocation"]["uri"].is_string());
+            EXPECT_EQ(fix["artifactChanges"][0]["replacements"][0]["deletedRegion"],
+                      location["region"]);
+        }
+    }
+    const json &first = run["results"][0];
+    EXPECT_EQ(first["ruleId"], "K007");
+    EXPECT_EQ(first["fixes"].size(), 3u);
+    EXPECT_EQ(first["fixes"][0]["artifactChanges"][0]["replacements"][0]["insertedContent"]
+                   ["text"],
+              "food-amount");
+    EXPECT_EQ(run["results"][3]["relatedLocations"][0]["message"]["text"],
+              "'sub.per' is loaded here");
+
+    // Names become URI references.
+    Write("a b%.per", "(defrule (true) => (x))\n");
+    const json spaced = json::parse(Check({"--format", "sarif", "a b%.per"}).out);
+    EXPECT_EQ(spaced["runs"][0]["results"][0]["locations"][0]["physicalLocation"]
+                    ["artifactLocation"]["uri"],
+              "a%20b%25.per");
+}
+
+TEST_F(Formats, StandardInputNamedAndLoadingBesideItsName)
+{
+    std::filesystem::create_directory(m_dir / "dir");
+    Write("dir/part.per", "(defrule (true) => (bad))\n");
+    Write("input.txt", "(load \"part\")\n(defrule (true) => (worse))\n");
+    Result r = CheckWithInput("input.txt", {"--format", "gcc", "--stdin-filename",
+                                            "dir/main.per", "-"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "dir/main.per:2:21: error: Unknown symbol: 'worse'. [K007]\n"
+                     "dir/part.per:1:21: error: Unknown symbol: 'bad'. [K007]\n"
+                     "dir/main.per:1:7: note: 'dir/part.per' is loaded here\n");
+
+    Write("ok.txt", "(defrule (true) => (do-nothing))\n");
+    Result ok = CheckWithInput("ok.txt", {"-"});
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_NE(ok.out.find("Top-level file: <stdin>\n"), std::string::npos) << ok.out;
+}
+
+TEST_F(Formats, SeveralFilesEachItsOwnStrategy)
+{
+    Write("a.per", "(defconst x 1)\n(defrule (true) => (do-nothing))\n");
+    Write("b.per", "(defrule (goal x 1) => (do-nothing))\n");
+    // x is a.per's constant only: b.per does not know it.
+    Result r = Check({"a.per", "b.per", "a.per"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "b.per(1): Unknown symbol: 'x'.\n");
+    const std::string summary = Check({"a.per"}).out;
+    EXPECT_EQ(r.out, summary + summary);
+    EXPECT_EQ(Check({"a.per", "a.per"}).status, 0);
+}
+
+TEST_F(Formats, MaxErrorsCountsAcrossFiles)
+{
+    Result r = Check({"--format", "gcc", "--max-errors", "2", "main.per", "main.per"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "main.per:1:11: error: Unknown symbol: 'Food-amount'. [K007]\n"
+                     "main.per:1:11: note: did you mean 'food-amount'?\n"
+                     "main.per:1:11: note: did you mean 'wood-amount'?\n"
+                     "main.per:1:11: note: did you mean 'gold-amount'?\n"
+                     "main.per:2:20: error: Wrong number of parameters for 'chat-local'. "
+                     "[K008]\n");
+}
+
+TEST_F(Formats, AllBranchesDoesNotDependOnTheDraw)
+{
+    Write("lr.per", "(load-random 45 \"good\" 45 \"bad\" \"good\")\n");
+    Write("good.per", "(defrule (true) => (do-nothing))\n");
+    Write("bad.per", "(defrule (true) => (bad))\n");
+    bool passed = false, failed = false;
+    for (int seed = 1; seed <= 10; ++seed) {
+        const std::string s = std::to_string(seed);
+        const int status = Check({"--seed", s, "lr.per"}).status;
+        passed = passed || status == 0;
+        failed = failed || status == 1;
+        Result all = Check({"--seed", s, "--all-branches", "lr.per"});
+        EXPECT_EQ(all.status, 1) << s;
+        EXPECT_EQ(all.err, "bad.per(1): Unknown symbol: 'bad'.\n") << s;
+    }
+    EXPECT_TRUE(passed && failed) << "the draw alone should decide without --all-branches";
+}
+
+} // namespace

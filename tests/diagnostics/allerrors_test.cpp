@@ -1,0 +1,170 @@
+// Every error at once: where each error is placed, how the analysis goes
+// on after it, what it leaves unreported, and that nothing wrong reaches
+// the object model.
+
+#include "fixture.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using diagnosticstest::DiagnosticsTest;
+using diagnosticstest::Options;
+
+#define OK_RULE "(defrule (true) => (do-nothing))"
+
+struct Case {
+    const char *name;
+    std::vector<std::pair<const char *, const char *>> files; // main.per first
+    std::vector<std::string> expected;
+};
+
+const Case kCases[] = {
+    {"unknown names, wrong types and counts, each argument judged",
+     {{"main.per", "(defrule (food-amont < 5) => (build hut))\n"
+                   "(defrule (goal 41 40000) => (chat-local 5))\n"
+                   "(defrule (food-amount) => (do-nothing 1))\n"}},
+     {"main.per(1) 1:11-1:21 K007 Unknown symbol: 'food-amont'. ? food-amount, wood-amount",
+      "main.per(1) 1:37-1:40 K007 Unknown symbol: 'hut'.",
+      "main.per(2) 2:16-2:18 K009 Wrong parameter: '41'.",
+      "main.per(2) 2:19-2:24 K009 Wrong parameter: '40000'.",
+      "main.per(2) 2:41-2:42 K009 Wrong parameter: '5'.",
+      "main.per(3) 3:10-3:23 K008 Wrong number of parameters for 'food-amount'.",
+      "main.per(3) 3:27-3:41 K008 Wrong number of parameters for 'do-nothing'."}},
+    {"a syntax error resumes at the next command, which is judged; the construct left "
+     "open at the end",
+     {{"main.per", "(defrule (true) => (do-nothing)\n"
+                   "(defrule (true) => (bild house))\n"
+                   "(defconst 5 6) (defrule (true) => (build house))\n"
+                   "(defrule (true) => (do-nothing)"}},
+     {"main.per(2) 2:2-2:9 K001 Parse error, Bison says: parse error, expecting `TOK_SYMBOL'.",
+      "main.per(2) 2:21-2:25 K007 Unknown symbol: 'bild'. ? build",
+      "main.per(3) 3:11-3:12 K001 Parse error, Bison says: parse error, expecting "
+      "`TOK_SYMBOL'.",
+      "main.per(4) 4:1-4:2 K001 Parse error, Bison says: parse error, expecting `'('' or "
+      "`')''. | main.per 4:32-4:32 the file ends here"}},
+    {"an invalid character skips the rest of its command; a bad integer is an argument "
+     "that is not judged again",
+     {{"main.per", "(defrule (true) => (chat-local \"a\" $$ x))\n"
+                   "(defrule (goal 1 99999999999 zz) => (do-nothing))\n"
+                   "(defrule (true) => (chat-local \"open\n\"))\n" OK_RULE "\n"}},
+     {"main.per(1) 1:36-1:37 K000 Invalid character(s) encountered: '$'.",
+      "main.per(2) 2:18-2:29 K002 Can't convert '99999999999' to an integer number.",
+      "main.per(2) 2:30-2:32 K007 Unknown symbol: 'zz'.",
+      "main.per(2) 2:10-2:33 K008 Wrong number of parameters for 'goal'.",
+      "main.per(4) 4:1-4:1 K000 Invalid character(s) encountered: '\n'."}},
+    {"constants: a refused one is known by name and its uses are not judged",
+     {{"main.per", "(defconst a nothing)\n(defconst b 5000000000)\n"
+                   "(defconst food-amount 1)\n(defconst c true)\n"
+                   "(defrule (goal a b) => (set-goal c 1))\n"
+                   "(defrule (goal a 1) => (build a))\n"}},
+     {"main.per(1) 1:13-1:20 K007 Unknown symbol: 'nothing'.",
+      "main.per(2) 2:13-2:23 K002 Can't convert '5000000000' to an integer number.",
+      "main.per(3) 3:11-3:22 K012 Duplicate symbol: 'food-amount'.",
+      "main.per(4) 4:13-4:17 K013 Non-const symbol in constant definition: 'true'."}},
+    {"blocks: both branches are judged, a wrong define drops the block",
+     {{"main.per", "#load-if-defined DEATH-MATCH\n(defrule (true) => (bad1))\n#else\n"
+                   "(defrule (true) => (bad2))\n#end-if\n"
+                   "#load-if-defined true " OK_RULE " #end-if\n"
+                   "#load-if-defined NO-DEFINE (defrule (true) => (bad3)) #end-if\n"}},
+     {"main.per(2) 2:21-2:25 K007 Unknown symbol: 'bad1'.",
+      "main.per(4) 4:21-4:25 K007 Unknown symbol: 'bad2'.",
+      "main.per(6) 6:18-6:22 K006 Define expected, found: 'true'.",
+      "main.per(7) 7:18-7:27 K007 Unknown symbol: 'NO-DEFINE'.",
+      "main.per(7) 7:48-7:52 K007 Unknown symbol: 'bad3'."}},
+    {"load-random: each bad probability, and the total of the good ones",
+     {{"main.per", "(load-random 0 \"a\" 101 \"b\" 30 \"c\")\n"
+                   "(load-random 70 \"a\" 0 \"b\" 30 \"c\")\n"}},
+     {"main.per(1) 1:14-1:15 K010 Invalid probability: 0.",
+      "main.per(1) 1:20-1:23 K010 Invalid probability: 101.",
+      "main.per(2) 2:21-2:22 K010 Invalid probability: 0.",
+      "main.per(2) 2:1-2:34 K011 Invalid probability sum: 100."}},
+    {"files: a missing one at its load, one loaded twice reported once",
+     {{"main.per", "(load \"missing\")\n(load \"sub\")\n(load \"sub\")\n" OK_RULE "\n"},
+      {"sub.per", "(defrule (true) => (bad))\n(load \"gone\")\n"}},
+     {"main.per(1) 1:7-1:16 K015 missing.per: No such file or directory",
+      "sub.per(1) 1:21-1:24 K007 Unknown symbol: 'bad'. | main.per 2:7-2:12 'sub.per' is "
+      "loaded here",
+      "sub.per(2) 2:7-2:13 K015 gone.per: No such file or directory | main.per 2:7-2:12 "
+      "'sub.per' is loaded here"}},
+};
+
+TEST_F(DiagnosticsTest, EveryErrorOfAScriptInTheOrderMet)
+{
+    for (const Case &c : kCases) {
+        for (const auto &[name, text] : c.files)
+            Write(name, text);
+        EXPECT_EQ(Described(Analyze("main.per")), c.expected) << c.name;
+        for (const auto &[name, text] : c.files)
+            std::filesystem::remove(Path(name));
+    }
+}
+
+TEST_F(DiagnosticsTest, NothingWrongReachesTheModel)
+{
+    Write("main.per", "(defconst a 1)\n(defrule (goal 99 1) => (do-nothing))\n"
+                      "(defrule (true) => (do-nothing) (bad))\n(defconst a no)\n"
+                      "(load-random 0 \"x\")\n(defrule (true) => (set-goal a 2)\n"
+                      "(defrule (true) => (set-goal a 3))\n");
+    std::string printed;
+    Options o;
+    o.pPrinted = &printed;
+    EXPECT_EQ(Analyze("main.per", o).size(), 5u);
+    EXPECT_EQ(printed, "(defconst a 1)\n\n(defrule\n\t(true)\n=>\n\t(set-goal 1 3)\n)\n\n");
+}
+
+TEST_F(DiagnosticsTest, TheFirstErrorAloneAndTheLimit)
+{
+    Write("main.per", "(defrule (true) => (a1))\n(defrule (true) => (a2))\n"
+                      "(defrule (true) => (a3))\n");
+    Options first;
+    first.allErrors = false;
+    std::string error;
+    const auto one = Analyze("main.per", first, &error);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].analyzerMessage, error);
+    EXPECT_EQ(error, Path("main.per") + "(1): Unknown symbol: 'a1'.");
+
+    Options limited;
+    limited.maxErrors = 2;
+    EXPECT_EQ(Described(Analyze("main.per", limited)),
+              (std::vector<std::string>{"main.per(1) 1:21-1:23 K007 Unknown symbol: 'a1'.",
+                                        "main.per(2) 2:21-2:23 K007 Unknown symbol: 'a2'."}));
+}
+
+TEST_F(DiagnosticsTest, FilesThatCannotBeOpenedAndTheAnalysisGoesOn)
+{
+    Write("main.per", "(defrule (true) => (bad))\n");
+    Options o;
+    o.extraFiles = {"nowhere.per", "main.per"};
+    const auto found = Analyze("absent.per", o);
+    EXPECT_EQ(Described(found),
+              (std::vector<std::string>{
+                  "nowhere.per(0) 0:0-0:0 K015 nowhere.per: No such file or directory",
+                  "main.per(1) 1:21-1:24 K007 Unknown symbol: 'bad'.",
+                  "absent.per(0) 0:0-0:0 K015 absent.per: No such file or directory"}));
+}
+
+} // namespace
+
+namespace {
+
+// Every code is documented under its heading, with the name the library
+// gives it.
+TEST(DiagnosticCodes, EachIsDocumented)
+{
+    std::ifstream in(std::string(KORVAX_TEST_DATA) + "/../docs/diagnostics.md");
+    const std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(doc.empty());
+    for (int code = 0; code < AI_dcCount; ++code) {
+        const std::string heading =
+            std::string("### ") + AI_DiagnosticCodeText(code) + " " + AI_DiagnosticName(code) + "\n";
+        EXPECT_NE(doc.find(heading), std::string::npos) << heading;
+    }
+    EXPECT_STREQ(AI_DiagnosticCodeText(AI_dcCount), "K???");
+}
+
+} // namespace

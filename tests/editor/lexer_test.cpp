@@ -1,0 +1,200 @@
+// Colouring in a real view: each token class takes its format element's
+// style, lines fold by their parentheses and blocks, and colouring never
+// counts as an edit.
+
+#include "testsupport.h"
+
+#include "korvax/symbols/symbols.h"
+#include "scrivet/editor/scriptlexer.h"
+#include "scrivet/editor/scrivetdoc.h"
+#include "scrivet/editor/scrivetview.h"
+
+#include <QTest>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+using LexerTest = EditorTest;
+
+// A view over a document holding the text, coloured to its end.
+struct Shown
+{
+    explicit Shown(const QByteArray &text)
+        : view(&document)
+    {
+        view.OnInitialUpdate();
+        view.SendScintilla(Sci::SCI_ADDTEXT, text.size(), text.constData());
+        view.SendScintilla(Sci::SCI_EMPTYUNDOBUFFER);
+        document.markUnmodified();
+        colour();
+    }
+    void colour() { view.SendScintilla(Sci::SCI_COLOURISE, 0L, -1L); }
+    int styleAt(long position) const { return int(view.SendScintilla(Sci::SCI_GETSTYLEAT, position)); }
+    int foldLevel(int line) const { return int(view.SendScintilla(Sci::SCI_GETFOLDLEVEL, line)); }
+
+    CScrivetDoc document;
+    CScrivetView view;
+};
+
+struct Expect
+{
+    const char *piece; // found in the text, after the previous piece
+    int element;       // every byte of it
+};
+
+struct Case
+{
+    const char *text;
+    std::vector<Expect> pieces;
+};
+
+TEST_F(LexerTest, EachTokenTakesTheStyleOfItsFormatElement)
+{
+    const Case cases[] = {
+        {"(defrule (true) => (chat-to-all \"hi there\"))",
+         {{"(", feSymbol}, {"defrule", feKeyword}, {"(", feSymbol}, {"true", feSymbol}, {")", feSymbol},
+          {"=>", feSymbol}, {"(", feSymbol}, {"chat-to-all", feSymbol}, {"\"hi there\"", feString},
+          {"))", feSymbol}}},
+        {"(my-goal 12 -5 x1)", {{"my-goal", feNonSystemSymbol}, {"12", feInteger},
+                                {"-5", feInteger}, {"x1", feNonSystemSymbol}}},
+        {"#load-if-not-defined DEATH-MATCH", {{"#", feSymbol}, {"load-if-not-defined", feDirective},
+                                              {"DEATH-MATCH", feSymbol}}},
+        {"; (defrule (true) x\n(x", {{"; (defrule (true) x", feComment}, {"(", feSymbol}}},
+        {"+ = <= a-1 -", {{"+", feInvalidCharacter}, {"=", feInvalidCharacter}, {"<=", feKeyword},
+                          {"a-1", feNonSystemSymbol}, {"-", feNonSystemSymbol}}},
+        {"\"open (x\n(y)", {{"\"open (x\n", feString}, {"(", feSymbol}, {"y", feNonSystemSymbol}}},
+        {"\"a \\\" b\" c", {{"\"a \\\" b\"", feString}, {"c", feNonSystemSymbol}}},
+        {"\"ab\\\n(defrule", {{"\"ab\\", feString}, {"(", feSymbol}, {"defrule", feKeyword}}},
+        // A lone carriage return ends a line on screen, not a string.
+        {"\"ab\r(defrule\" x", {{"\"ab\r(defrule\"", feString}, {"x", feNonSystemSymbol}}},
+        {"caf\xc3\xa9 \"\xc3\xa9\"", {{"caf", feNonSystemSymbol}, {"\xc3\xa9", feInvalidCharacter},
+                                     {"\"\xc3\xa9\"", feString}}},
+        {"x\xe9 \"\xe9\"", {{"x", feNonSystemSymbol}, {"\xe9", feInvalidCharacter}, {"\"\xe9\"", feString}}},
+    };
+    for (const Case &c : cases) {
+        Shown shown(c.text);
+        const QByteArray text(c.text);
+        qsizetype from = 0;
+        for (const Expect &piece : c.pieces) {
+            const qsizetype at = text.indexOf(piece.piece, from);
+            ASSERT_GE(at, 0) << c.text << " / " << piece.piece;
+            for (qsizetype i = at; i < at + qsizetype(qstrlen(piece.piece)); ++i)
+                EXPECT_EQ(shown.styleAt(long(i)), piece.element) << c.text << " / " << piece.piece << " at " << i;
+            from = at + qsizetype(qstrlen(piece.piece));
+        }
+    }
+}
+
+TEST_F(LexerTest, ConstantsStandOutEvenWhenKnown)
+{
+    const unsigned int id = AI_AddConstant("my-constant", 3);
+    ASSERT_NE(id, 0u);
+    Shown shown("(up-set my-constant true)");
+    EXPECT_EQ(shown.styleAt(8), feNonSystemSymbol);
+    EXPECT_EQ(shown.styleAt(21), feSymbol);
+}
+
+TEST_F(LexerTest, StylesCarryTheFormatsAndStrikeOutIsDrawnByAnIndicator)
+{
+    Shown shown("(defrule \"s\")");
+    TokenFormats formats = DefaultTokenFormats();
+    formats[feKeyword].colour = TokenFormat::rgb(255, 0, 255);
+    formats[feString].effects = TokenFormat::StrikeOut | TokenFormat::Italic;
+    shown.document.setTokenFormats(formats);
+    shown.colour();
+    EXPECT_EQ(shown.view.SendScintilla(Sci::SCI_STYLEGETFORE, long(feKeyword)), 0xFF00FFL);
+    EXPECT_NE(shown.view.SendScintilla(Sci::SCI_STYLEGETWEIGHT, long(feKeyword)),
+              shown.view.SendScintilla(Sci::SCI_STYLEGETWEIGHT, long(feSymbol)));
+    EXPECT_EQ(shown.view.SendScintilla(Sci::SCI_STYLEGETITALIC, long(feString)), 1L);
+    const long strike = CScriptLexer::StrikeIndicatorBase + feString;
+    EXPECT_EQ(shown.view.SendScintilla(Sci::SCI_INDICATORVALUEAT, strike, 10L), 1L);
+    EXPECT_EQ(shown.view.SendScintilla(Sci::SCI_INDICATORVALUEAT, strike, 2L), 0L);
+
+    formats[feString].effects = 0;
+    shown.document.setTokenFormats(formats);
+    shown.colour();
+    EXPECT_EQ(shown.view.SendScintilla(Sci::SCI_INDICATORVALUEAT, strike, 10L), 0L);
+    EXPECT_FALSE(shown.document.isModified());
+}
+
+TEST_F(LexerTest, TypingRecoloursTheLineAndStaysUndoable)
+{
+    Shown shown("(true)\n\n(true)");
+    EXPECT_FALSE(shown.document.isModified());
+    EXPECT_FALSE(shown.view.isUndoAvailable());
+
+    shown.view.setCursorPosition(1, 0);
+    QTest::keyClicks(&shown.view, "defrule");
+    shown.colour();
+    EXPECT_EQ(shown.styleAt(7), feKeyword);
+    QTest::keyClicks(&shown.view, "s");
+    shown.colour();
+    EXPECT_EQ(shown.styleAt(7), feNonSystemSymbol);
+
+    EXPECT_TRUE(shown.document.isModified());
+    ASSERT_TRUE(shown.view.isUndoAvailable());
+    shown.view.undo();
+    EXPECT_EQ(shown.view.text(), QStringLiteral("(true)\n\n(true)"));
+    EXPECT_FALSE(shown.document.isModified());
+    shown.view.redo();
+    EXPECT_EQ(shown.view.text(1), QStringLiteral("defrules\n"));
+}
+
+TEST_F(LexerTest, RecolouringAndOptionsLeaveUndoAndModifiedAlone)
+{
+    CScrivetDoc document;
+    CScrivetView view(&document);
+    QString error;
+    ASSERT_TRUE(document.readFile(writeScript("s.per", "(defrule (true) => (x))\n"), &error));
+    view.OnInitialUpdate();
+    EXPECT_FALSE(document.isModified());
+    TokenFormats formats = DefaultTokenFormats();
+    formats[feKeyword].height = 400;
+    document.setTokenFormats(formats);
+    view.ColourRange(0, -1, true);
+    view.ApplyEditorOptions(EditorOptions());
+    view.SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
+    EXPECT_FALSE(document.isModified());
+    EXPECT_FALSE(view.isUndoAvailable());
+
+    QTest::keyClicks(&view, "a");
+    view.ColourRange(0, -1, true);
+    EXPECT_TRUE(view.isUndoAvailable());
+    view.undo();
+    EXPECT_FALSE(document.isModified());
+}
+
+TEST_F(LexerTest, RulesAndConditionalBlocksFold)
+{
+    Shown shown("(defrule\n"          // 0: header, level 0
+                "  (true)\n"          // 1
+                "=>\n"                // 2
+                "  (x))\n"            // 3: still inside
+                "#load-if-defined A\n" // 4: header, level 0
+                "(defrule (y) => (z))\n" // 5: a whole rule: level 1, no header
+                "#else\n"             // 6: header, level 0
+                "(w)\n"               // 7
+                "#end-if\n"           // 8
+                "(v)");               // 9
+    const int base = Sci::SC_FOLDLEVELBASE;
+    const int header = Sci::SC_FOLDLEVELHEADERFLAG;
+    const int expected[] = {base | header, base + 1, base + 1, base + 1, base | header,
+                            base + 1,      base | header, base + 1, base + 1, base};
+    for (int line = 0; line < 10; ++line)
+        EXPECT_EQ(shown.foldLevel(line) & (Sci::SC_FOLDLEVELNUMBERMASK | header), expected[line])
+            << "line " << line;
+
+    shown.view.SendScintilla(Sci::SCI_FOLDLINE, 0L, long(Sci::SC_FOLDACTION_CONTRACT));
+    EXPECT_EQ(shown.view.SendScintilla(Sci::SCI_GETLINEVISIBLE, 3L), 0L);
+    EXPECT_EQ(shown.view.SendScintilla(Sci::SCI_GETLINEVISIBLE, 4L), 1L);
+
+    // An edit that closes the rule early changes the levels after it.
+    shown.view.SendScintilla(Sci::SCI_FOLDALL, long(Sci::SC_FOLDACTION_EXPAND));
+    shown.view.setCursorPosition(0, 8);
+    QTest::keyClicks(&shown.view, ")");
+    shown.colour();
+    EXPECT_EQ(shown.foldLevel(0) & header, 0);
+    EXPECT_EQ(shown.foldLevel(1) & Sci::SC_FOLDLEVELNUMBERMASK, base);
+}
+
+} // namespace

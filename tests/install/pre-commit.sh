@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The hook of .pre-commit-hooks.yaml, run by pre-commit itself in a fresh
+# repository with the staged korvax-check on PATH: correct scripts pass, a
+# wrong one fails the commit with its message, other files are left alone,
+# and a script under a project file is checked as part of its strategy.
+#
+#   pre-commit.sh SOURCE-TREE BIN-DIR
+set -uo pipefail
+
+source_tree=$1
+export PATH="$2:$PATH"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export PRE_COMMIT_HOME="$work/cache"
+
+cd "$work" && git init -q repo && cd repo || exit 1
+mkdir rules
+printf '(defrule (true) => (disable-self))\n' > good.per
+printf '(defrule (true) => (disable-self))\n' > rules/GOOD.PER
+printf '(defrule (true) => (no-such-action))\n' > rules/wrong.per
+printf 'not a script\n' > notes.txt
+# part.per uses a constant of the top-level file: wrong alone, right in its strategy.
+mkdir strategy
+printf '(defconst share 90)\n(load "part")\n' > strategy/top.per
+printf '(defrule (true) => (set-strategic-number sn-percent-civilian-gatherers share))\n' > strategy/part.per
+printf '{"topLevel": "top.per"}\n' > strategy/korvax.json
+git add .
+
+failures=0
+# run EXPECTED-STATUS FILE...: the hook over FILE..., its output in $out.
+run() {
+  local expected=$1
+  shift
+  out=$(pre-commit try-repo "$source_tree" korvax-check --files "$@" 2>&1)
+  local status=$?
+  if [ $status -ne "$expected" ]; then
+    echo "FAIL: on $*: status $status, expected $expected; output:" >&2
+    echo "$out" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+run 0 good.per rules/GOOD.PER notes.txt
+run 1 good.per rules/wrong.per
+grep -q "rules/wrong.per(1): Unknown symbol: 'no-such-action'." <<< "$out" ||
+  { echo "FAIL: the message of the wrong script is not shown: $out" >&2; failures=$((failures + 1)); }
+run 0 strategy/part.per strategy/top.per
+mv strategy/korvax.json strategy/unused.json
+run 1 strategy/part.per
+mv strategy/unused.json strategy/korvax.json
+run 0 notes.txt
+grep -q "korvax-check.*(no files to check)Skipped" <<< "$out" ||
+  { echo "FAIL: a file that is no script was not skipped: $out" >&2; failures=$((failures + 1)); }
+
+[ $failures -eq 0 ]

@@ -1,0 +1,67 @@
+// The github format: one workflow command per diagnostic, which a CI run
+// shows as an annotation on the line:
+//   ::error file=…,line=…,col=…,endLine=…,endColumn=…,title=…::message
+// The suggestions follow the message on lines of their own.
+#include "formats.h"
+
+#include "terminal.h"
+#include "textencoding.h"
+
+namespace korvaxcheck {
+
+namespace {
+
+// The command's own escapes: '%' and line breaks everywhere, and in a
+// property the ':' and ',' that would end it. Control bytes are escaped
+// visibly before, so nothing in a message can start a command of its own.
+std::string Escaped(const std::string &text, bool bProperty)
+{
+    std::string out;
+    for (char c : EscapeControls(ToUtf8(text))) {
+        if (c == '%')
+            out += "%25";
+        else if (bProperty && c == ':')
+            out += "%3A";
+        else if (bProperty && c == ',')
+            out += "%2C";
+        else
+            out += c;
+    }
+    return out;
+}
+
+class GithubWriter : public StreamWriter {
+public:
+    explicit GithubWriter(std::FILE *out) : StreamWriter(out) {}
+
+    void File(const FileReport &report) override
+    {
+        std::string text;
+        for (const AI_Diagnostic &d : report.diagnostics) {
+            text += "::error file=" + Escaped(d.file, true);
+            if (d.range.IsKnown()) {
+                text += ",line=" + std::to_string(d.range.start.line);
+                text += ",col=" + std::to_string(d.range.start.column);
+                text += ",endLine=" + std::to_string(d.range.end.line);
+                text += ",endColumn=" + std::to_string(d.range.end.column);
+            }
+            text += ",title=" + Escaped(std::string(AI_DiagnosticCodeText(d.code)) + " " +
+                                            AI_DiagnosticName(d.code),
+                                        true);
+            text += "::" + Escaped(d.message, false);
+            for (const std::string &name : d.suggestions)
+                text += "%0Adid you mean '" + Escaped(name, false) + "'?";
+            text += '\n';
+        }
+        Write(text);
+    }
+};
+
+} // namespace
+
+std::unique_ptr<DiagnosticWriter> MakeGithubWriter(std::FILE *out)
+{
+    return std::make_unique<GithubWriter>(out);
+}
+
+} // namespace korvaxcheck

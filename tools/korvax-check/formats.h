@@ -1,0 +1,64 @@
+#ifndef KORVAX_CHECK_FORMATS_H
+#define KORVAX_CHECK_FORMATS_H
+
+// The formats korvax-check writes diagnostics in. Every writer is fed the
+// same reports, one per top-level FILE in the order they were analysed;
+// each format lives in a file of its own (format*.cpp).
+
+#include "korvax/strategy/diagnostic.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korvaxcheck {
+
+enum class Format { text, gcc, json, sarif, github };
+
+// What the analysis of one top-level FILE found.
+struct FileReport {
+    std::string file;   // the top-level file, as it was named
+    bool correct = false;
+    int files = 0;      // the summary's counts: files read, constants
+    int constants = 0;
+    std::vector<AI_Diagnostic> diagnostics;
+};
+
+class DiagnosticWriter {
+public:
+    virtual ~DiagnosticWriter() = default;
+    // The report of one FILE, as soon as its analysis is over.
+    virtual void File(const FileReport &report) = 0;
+    // After the last FILE: writers of one document write it now.
+    virtual void Finish() {}
+    // Whether everything reached the stream.
+    virtual bool Good() const = 0;
+};
+
+// A writer onto a C stream that remembers whether every write got through.
+class StreamWriter : public DiagnosticWriter {
+public:
+    bool Good() const override { return m_good; }
+
+protected:
+    explicit StreamWriter(std::FILE *out) : m_out(out) {}
+    // Writes the text and flushes the stream.
+    void Write(const std::string &text);
+
+private:
+    std::FILE *m_out;
+    bool m_good = true;
+};
+
+// text and gcc write to standard error, the others to standard output.
+// bColor: the gcc format with terminal colours.
+std::unique_ptr<DiagnosticWriter> MakeTextWriter(std::FILE *out);
+std::unique_ptr<DiagnosticWriter> MakeGccWriter(std::FILE *out, bool bColor);
+std::unique_ptr<DiagnosticWriter> MakeJsonWriter(std::FILE *out);
+std::unique_ptr<DiagnosticWriter> MakeSarifWriter(std::FILE *out, const std::string &version);
+std::unique_ptr<DiagnosticWriter> MakeGithubWriter(std::FILE *out);
+
+} // namespace korvaxcheck
+
+#endif
