@@ -11,6 +11,8 @@
 #include "korvax/base/exception.h"
 #include "korvax/base/export.h"
 #include "korvax/base/sourcespan.h"
+// Complete: a default argument below makes a vector of its notes.
+#include "korvax/strategy/diagnostic.h"
 
 #include <string>
 #include <vector>
@@ -27,7 +29,6 @@ class AI_CFunction;
 class AI_CLoadOption;
 class AI_CLoadOptionList;
 class AI_CStrategy;
-struct AI_DiagnosticNote;
 
 // ---------------------------------------------------------------------------
 // Token codes
