@@ -197,4 +197,12 @@ TEST_F(LexerTest, RulesAndConditionalBlocksFold)
     EXPECT_EQ(shown.foldLevel(1) & Sci::SC_FOLDLEVELNUMBERMASK, base);
 }
 
+// The empty line after a final line break has no character to be styled
+// by, yet lies inside what the text leaves open.
+TEST_F(LexerTest, TheEmptyLastLineLiesInsideAnOpenForm)
+{
+    Shown shown("(defrule\n");
+    EXPECT_EQ(shown.foldLevel(1) & Sci::SC_FOLDLEVELNUMBERMASK, Sci::SC_FOLDLEVELBASE + 1);
+}
+
 } // namespace
