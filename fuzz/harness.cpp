@@ -1,5 +1,7 @@
 #include "harness.h"
 
+#include "diagnosticmodes.h"
+
 #include "nullstream.h"
 
 #include "korvax/korvax.h"
@@ -237,16 +239,6 @@ std::string Analyse(const std::string &pathA, const std::string &pathB, bool hav
 
 } // namespace
 
-std::uint32_t Hash(std::string_view bytes)
-{
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return h;
-}
-
 AI_GameSettings SettingsFrom(std::uint32_t h)
 {
     AI_GameSettings s = AI_gsSettings;
@@ -318,6 +310,8 @@ std::string RunAnalysisCase(const CScratchDir &dir, std::string_view input)
     }
     AI_CParser::EnableExpandBlocks(1);
     SetRandomSource(nullptr);
+    if (problem.empty())
+        problem = CheckDiagnosticModes({pathA, textA, pathB, textB}, h);
     return problem;
 }
 

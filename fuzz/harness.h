@@ -9,7 +9,10 @@
 // (reachable from a.per with (load "b")). Both are written into a scratch
 // directory and analysed twice, with block expansion on and off; each
 // successful result is pretty-printed and walked; every error message is
-// checked against the exception's own fields.
+// checked against the exception's own fields. Then the checker's modes are
+// compared (diagnosticmodes.h).
+
+#include "casehash.h"
 
 #include "korvax/symbols/gamesettings.h"
 
@@ -41,9 +44,6 @@ private:
 // Registers the built-in vocabulary the first time it is called.
 void RegisterVocabulary();
 
-// FNV-1a of a case's bytes: they choose its game settings, its extras and
-// its random draws, so that a case replays exactly.
-std::uint32_t Hash(std::string_view bytes);
 // Game settings drawn from a hash, each within its group.
 AI_GameSettings SettingsFrom(std::uint32_t h);
 // Writes bytes to path; throws when it cannot.

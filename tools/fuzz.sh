@@ -27,10 +27,12 @@ if [ ${#targets[@]} -eq 0 ]; then
   done
 fi
 
+# The editor is configured (not built) for the Qt and QScintilla targets
+# the lexer's fuzzer uses.
 cmake -S "$here" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAX_FUZZ=ON \
-  -DBUILD_TESTING=OFF -DKORVAX_BUILD_BENCH=OFF -DSCRIVET_BUILD_EDITOR=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAX_FUZZ=ON -DSCRIVET_BUILD_EDITOR=ON \
+  -DBUILD_TESTING=OFF -DKORVAX_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-8}" --target "${targets[@]}"
 
 # Each fuzzing process writes its cases into a scratch directory of its
@@ -44,6 +46,7 @@ trap 'rm -rf "$TMPDIR"' EXIT
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/fuzz/lsan.supp}
 
 # fuzz TARGET: one target's run; its status is the fuzzer's.
 fuzz() {
@@ -53,7 +56,7 @@ fuzz() {
   local seeds=()
   [ -d "$here/fuzz/corpus/$name" ] && seeds+=("$here/fuzz/corpus/$name")
   "$build/fuzz/$target" -fork="$jobs" -max_total_time="$seconds" \
-    -max_len=8192 -timeout=10 -rss_limit_mb=2048 \
+    -max_len=8192 -timeout=30 -rss_limit_mb=2048 \
     -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" >"$log" 2>&1
 }
 
