@@ -157,9 +157,8 @@ std::string WriteFormats(const korvaxcheck::FileReport &report)
     return {};
 }
 
-// A diagnostic names every load on the way to its file, and a file that
-// loads itself under ever longer names is reached through thousands of
-// them, each named at length: text quadratic in the depth, which the writers
+// A file that loads itself under ever longer names makes diagnostics whose
+// file names and notes are thousands of bytes long each, which the writers
 // and the parse back take a long time over. Beyond this much text the
 // formats are not written.
 constexpr std::size_t kMaxWrittenText = std::size_t(1) << 18;
@@ -219,7 +218,13 @@ std::string CheckDiagnosticModes(const CaseFiles &files, std::uint32_t h)
         request.constants.emplace_back("c", 5);
     request.expandBlocks = (h >> 27) & 1;
     request.seed = h;
-    const std::size_t maxErrors = (h >> 28) & 3;
+    // A file that loads itself under ever longer names has its errors once
+    // per name, thousands of times: where the case loads, the all-errors
+    // mode is limited.
+    std::size_t maxErrors = (h >> 28) & 3;
+    if (maxErrors == 0 && (files.textA.find("load") != std::string_view::npos
+                           || files.textB.find("load") != std::string_view::npos))
+        maxErrors = 64;
 
     for (bool allBranches : {false, true}) {
         const std::string mode = allBranches ? "every branch, " : "";

@@ -6,7 +6,8 @@
 // once as written and once with every branch. What must hold: both modes
 // agree on success; the all-errors mode's first diagnostic is the
 // first-error mode's error (message, code, line and range); no more
-// diagnostics than asked for; every diagnostic's range, and every related
+// diagnostics than asked for (the all-errors mode asks for at most 64 where
+// the case loads files); every diagnostic's range, and every related
 // place's, lies inside its file; and every diagnostic is written in each of
 // the checker's formats, the JSON and SARIF documents parsing back with
 // one entry per diagnostic.

@@ -99,6 +99,8 @@ private:
 CLexerCase::CLexerCase() : m_lexer(StruckFormats())
 {
     m_view.setLexer(&m_lexer);
+    // No undo history: it would grow with every case.
+    m_view.SendScintilla(Sci::SCI_SETUNDOCOLLECTION, 0L);
 }
 
 std::string CLexerCase::Run(std::string_view input)
