@@ -9,7 +9,8 @@
 //       only writes the strategy into DIR (used by measure-memory.sh)
 #include "support/barescan.h"
 #include "support/strategygen.h"
-#include "support/vocabulary.h"
+#include "tests/support/scratchdir.h"
+#include "tests/support/vocabulary.h"
 
 #include "korvax/korvax.h"
 
@@ -75,7 +76,7 @@ void BM_Analyze(benchmark::State &state)
 {
     const Strategy &strategy = TheStrategy();
     AI_CParser::EnableExpandBlocks(1);
-    RandomSeed(1);
+    korvax::RandomSeed(1);
     for (auto _ : state) {
         auto analysis = std::make_unique<AI_CStrategy>("Strategy", strategy.files.topLevel.c_str(),
                                                        AI_gsSettings);
@@ -90,6 +91,27 @@ void BM_Analyze(benchmark::State &state)
     SetThroughput(state, strategy.files.bytes);
 }
 BENCHMARK(BM_Analyze)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Destroying an analysed strategy, as the editor does before each new
+// analysis; only the destruction is timed.
+void BM_DeleteStrategy(benchmark::State &state)
+{
+    const Strategy &strategy = TheStrategy();
+    AI_CParser::EnableExpandBlocks(1);
+    korvax::RandomSeed(1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto analysis = std::make_unique<AI_CStrategy>("Strategy", strategy.files.topLevel.c_str(),
+                                                       AI_gsSettings);
+        analysis->Analyze();
+        state.ResumeTiming();
+        analysis.reset();
+        state.PauseTiming();
+        AI_DeleteConstants();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeleteStrategy)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Keeps each benchmark's MB/s for the ratio printed at the end.
 class Reporter : public benchmark::ConsoleReporter {
@@ -152,7 +174,7 @@ long long PeakMemoryOfChecker(const std::string &topLevel)
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--write-strategy") == 0) {
-        benchvocabulary::Register();
+        korvaxtest::RegisterVocabulary();
         auto files = scriptgen::WriteStrategy(argv[2], kStrategyBytes, kFiles);
         std::printf("%s %zu %zu\n", files.topLevel.c_str(), files.files.size(), files.bytes);
         return EXIT_SUCCESS;

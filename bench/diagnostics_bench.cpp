@@ -7,7 +7,8 @@
 //       runs the benchmarks, then prints the all-errors mode's time as a
 //       share of the first-error mode's, and the time per error
 #include "support/strategygen.h"
-#include "support/vocabulary.h"
+#include "tests/support/scratchdir.h"
+#include "tests/support/vocabulary.h"
 
 #include "korvax/korvax.h"
 
@@ -71,7 +72,7 @@ void BM_CorrectFirstError(benchmark::State &state)
 {
     const Strategy &strategy = TheStrategy();
     AI_CParser::EnableExpandBlocks(1);
-    RandomSeed(1);
+    korvax::RandomSeed(1);
     for (auto _ : state) {
         AI_CDiagnosticCollector collector(false, 0, false);
         Analyze(state, strategy.files.topLevel, &collector);
@@ -84,7 +85,7 @@ void BM_CorrectAllErrors(benchmark::State &state)
 {
     const Strategy &strategy = TheStrategy();
     AI_CParser::EnableExpandBlocks(1);
-    RandomSeed(1);
+    korvax::RandomSeed(1);
     for (auto _ : state) {
         AI_CDiagnosticCollector collector(true, 0, false);
         if (Analyze(state, strategy.files.topLevel, &collector) != 0)
@@ -115,10 +116,9 @@ std::string WriteErroneous(const std::filesystem::path &dir, long n)
 
 void BM_ErrorInEveryRule(benchmark::State &state)
 {
-    benchvocabulary::Register();
-    static const std::filesystem::path dir =
-        korvax::MakeTempDirectory("korvax-diagnostics-errors-");
-    const std::string path = WriteErroneous(dir, state.range(0));
+    korvaxtest::RegisterVocabulary();
+    static const korvaxtest::ScratchDir dir("korvax-diagnostics-errors-");
+    const std::string path = WriteErroneous(dir.Dir(), state.range(0));
     std::size_t found = 0;
     for (auto _ : state) {
         AI_CDiagnosticCollector collector(true, 0, false);

@@ -7,7 +7,7 @@
 //          the depth the destruction and the printer must survive)
 #include "korvax/model/model.h"
 #include "korvax/symbols/symbols.h"
-#include "support/vocabulary.h"
+#include "tests/support/vocabulary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -159,7 +159,7 @@ BENCHMARK(BM_WalkRules)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchvocabulary::Register();
+    korvaxtest::RegisterVocabulary();
     g_fact = AI_Symbol("food-amount");
     g_action = AI_Symbol("chat-to-all");
     g_param = AI_Symbol("greater-than");

@@ -7,16 +7,13 @@
 #include "support/barescan.h"
 #include "support/referencescan.h"
 #include "support/scriptgen.h"
-#include "support/vocabulary.h"
+#include "tests/support/scratchdir.h"
+#include "tests/support/vocabulary.h"
 
 #include "korvax/korvax.h"
 
 #include <benchmark/benchmark.h>
 
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -24,21 +21,19 @@ namespace {
 
 constexpr std::size_t kScriptBytes = 24u << 20;
 
-// The script, written once per process.
+// The script, written once per process into a scratch directory.
 struct Script {
+    korvaxtest::ScratchDir dir{"korvax-parser-bench-"};
     std::string path;
     std::size_t bytes = 0;
 
     Script()
     {
-        benchvocabulary::Register();
+        korvaxtest::RegisterVocabulary();
         const std::string text = scriptgen::GenerateScript(kScriptBytes);
         bytes = text.size();
-        path = (std::filesystem::temp_directory_path() / "korvax-parser-bench.per").string();
-        std::ofstream out(path, std::ios::binary);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        path = dir.Write("script.per", text);
     }
-    ~Script() { std::remove(path.c_str()); }
 };
 
 const Script &TheScript()

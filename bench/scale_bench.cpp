@@ -10,7 +10,8 @@
 // set over the first analysis (the kernel's high-water mark, reset first).
 #include "support/barescan.h"
 #include "support/strategygen.h"
-#include "support/vocabulary.h"
+#include "tests/support/scratchdir.h"
+#include "tests/support/vocabulary.h"
 
 #include "korvax/korvax.h"
 
@@ -21,7 +22,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -59,23 +59,6 @@ void ResetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        m_path = korvax::MakeTempDirectory("korvax-scale-");
-    }
-    ~ScratchDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string &Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 // The scanner alone over every file, each once.
 double BareScan(const scriptgen::GeneratedStrategy &files)
 {
@@ -104,7 +87,7 @@ Figures Measure(const scriptgen::GeneratedStrategy &files)
     Figures figures;
     AI_CParser::EnableExpandBlocks(1);
     for (int run = 0; run < kRuns; ++run) {
-        RandomSeed(1);
+        korvax::RandomSeed(1);
         const long long before = StatusBytes("VmRSS");
         ResetPeak();
         Clock::time_point start = Clock::now();
@@ -135,11 +118,12 @@ Figures Measure(const scriptgen::GeneratedStrategy &files)
 // One size, in this process: writes the strategy, measures, prints a row.
 void RunSize(std::size_t megabytes)
 {
-    benchvocabulary::Register();
-    const ScratchDir dir;
+    korvaxtest::RegisterVocabulary();
+    const korvaxtest::ScratchDir dir{"korvax-scale-"};
     const std::size_t bytes = megabytes * kMB;
     const int nFiles = static_cast<int>(std::max<std::size_t>(1, bytes / kBytesPerFile));
-    const scriptgen::GeneratedStrategy files = scriptgen::WriteStrategy(dir.Path(), bytes, nFiles);
+    const scriptgen::GeneratedStrategy files =
+        scriptgen::WriteStrategy(dir.Dir().string(), bytes, nFiles);
     const Figures f = Measure(files);
     const double mb = static_cast<double>(files.bytes) / 1e6;
     std::printf("| %7.1f | %5zu | %9.3f | %6.1f | %8.3f | %6.1f | %5.2f | %9.3f | %6.1f | %9.2f | %9.2f |\n",

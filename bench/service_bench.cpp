@@ -1,10 +1,13 @@
 // The language service on a 1 MB strategy: the time from an edit to its
 // published diagnostics, and completion and hover while no analysis runs.
-// Memory: run under /usr/bin/time -v (bench/measure-memory.sh) beside the
-// checker on the same script.
+// Memory: bench/measure-server-memory.sh runs korvax-lsp and the checker on
+// the same script, written by
+//
+//   service_bench --write-script FILE
 
 #include "support/scriptgen.h"
-#include "support/vocabulary.h"
+#include "tests/support/scratchdir.h"
+#include "tests/support/vocabulary.h"
 
 #include "korvax/korvax.h"
 
@@ -12,7 +15,7 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <filesystem>
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -23,19 +26,19 @@ struct Fixture {
     std::mutex mutex;
     std::condition_variable published;
     int lastVersion = 0;
+    korvaxtest::ScratchDir dir{"korvax-service-bench-"};
     std::string path;
     std::string text;
     std::unique_ptr<sv::AI_CLanguageService> service;
 
     Fixture()
     {
-        benchvocabulary::Register();
+        korvaxtest::RegisterVocabulary();
         {
             std::lock_guard<std::mutex> lock(sv::VocabularyMutex());
             text = scriptgen::GenerateScript(1 << 20);
         }
-        path = (std::filesystem::temp_directory_path() / "korvax-service-bench.per").string();
-        std::ofstream(path, std::ios::binary) << text;
+        path = dir.Write("script.per", text);
         sv::ServiceOptions options;
         options.debounceMilliseconds = 0;
         options.publish = [this](const std::string &file, int version, const std::vector<sv::Diagnostic> &) {
@@ -49,7 +52,6 @@ struct Fixture {
         service->Open(path, text, 1);
         service->WaitIdle();
     }
-    ~Fixture() { std::filesystem::remove(path); }
 
     // A position inside the last rule's first fact name.
     sv::Position LastFact() const
@@ -127,4 +129,18 @@ BENCHMARK(BM_CompletionAfterEdit)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--write-script") == 0) {
+        korvaxtest::RegisterVocabulary();
+        std::ofstream out(argv[2], std::ios::binary);
+        out << scriptgen::GenerateScript(1 << 20);
+        return out ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

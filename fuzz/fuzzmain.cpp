@@ -7,9 +7,9 @@ namespace korvaxfuzz {
 
 namespace {
 
-CScratchDir &Scratch()
+korvaxtest::ScratchDir &Scratch()
 {
-    static CScratchDir dir;
+    static korvaxtest::ScratchDir dir("korvax-fuzz-");
     return dir;
 }
 
@@ -31,7 +31,7 @@ std::string_view Bytes(const std::uint8_t *data, std::size_t size)
 
 void PrepareProcess()
 {
-    RegisterVocabulary();
+    korvaxtest::RegisterVocabulary();
     Scratch();
 }
 

@@ -13,7 +13,7 @@
 
 namespace korvaxfuzz {
 
-using ScratchCase = std::string (*)(const CScratchDir &, std::string_view);
+using ScratchCase = std::string (*)(const korvaxtest::ScratchDir &, std::string_view);
 using PlainCase = std::string (*)(std::string_view);
 
 // Registers the vocabulary and makes the process's scratch directory

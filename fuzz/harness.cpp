@@ -255,49 +255,19 @@ AI_GameSettings SettingsFrom(std::uint32_t h)
     return s;
 }
 
-void WriteFile(const std::string &path, std::string_view bytes)
+std::string RunAnalysisCase(const korvaxtest::ScratchDir &dir, std::string_view input)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out)
-        throw std::runtime_error("cannot write the case file " + path);
-}
-
-CScratchDir::CScratchDir()
-{
-    m_strPath = korvax::MakeTempDirectory("korvax-fuzz-").string();
-}
-
-CScratchDir::~CScratchDir()
-{
-    std::error_code ignored;
-    fs::remove_all(m_strPath, ignored);
-}
-
-void RegisterVocabulary()
-{
-    static const bool done = [] {
-        AI_AddBuiltins();
-        return true;
-    }();
-    (void)done;
-}
-
-std::string RunAnalysisCase(const CScratchDir &dir, std::string_view input)
-{
-    RegisterVocabulary();
+    korvaxtest::RegisterVocabulary();
     const std::size_t cut = input.find(kFileMarker);
     const std::string_view textA = input.substr(0, cut);
     const std::string_view textB =
         cut == std::string_view::npos ? std::string_view() : input.substr(cut + kFileMarker.size());
-    const std::string pathA = dir.GetPath() + "/a.per";
-    const std::string pathB = dir.GetPath() + "/b.per";
-    WriteFile(pathA, textA);
-    WriteFile(pathB, textB);
+    const std::string pathA = dir.Write("a.per", textA);
+    const std::string pathB = dir.Write("b.per", textB);
 
-    const CErrorCheck check(dir.GetPath(), pathA, textA, pathB, textB);
+    const CErrorCheck check(dir.Dir().string(), pathA, textA, pathB, textB);
     const std::uint32_t h = Hash(input);
-    SetRandomSource(NextDraw);
+    korvax::SetRandomSource(NextDraw);
     std::string problem;
     for (int expand : {1, 0}) {
         AI_CParser::EnableExpandBlocks(expand);
@@ -309,7 +279,7 @@ std::string RunAnalysisCase(const CScratchDir &dir, std::string_view input)
         }
     }
     AI_CParser::EnableExpandBlocks(1);
-    SetRandomSource(nullptr);
+    korvax::SetRandomSource(nullptr);
     if (problem.empty())
         problem = CheckDiagnosticModes({pathA, textA, pathB, textB}, h);
     return problem;

@@ -15,6 +15,8 @@
 #include "casehash.h"
 
 #include "korvax/symbols/gamesettings.h"
+#include "tests/support/scratchdir.h"
+#include "tests/support/vocabulary.h"
 
 #include <cstdint>
 #include <string>
@@ -26,35 +28,15 @@ namespace korvaxfuzz {
 // marker takes nothing from the inputs worth generating.
 inline constexpr std::string_view kFileMarker = "\n%%\n";
 
-// A directory of its own under the system's temporary directory, removed
-// with everything in it when the object goes.
-class CScratchDir {
-public:
-    CScratchDir();
-    CScratchDir(const CScratchDir &) = delete;
-    CScratchDir &operator=(const CScratchDir &) = delete;
-    ~CScratchDir();
-
-    const std::string &GetPath() const { return m_strPath; }
-
-private:
-    std::string m_strPath;
-};
-
-// Registers the built-in vocabulary the first time it is called.
-void RegisterVocabulary();
-
 // Game settings drawn from a hash, each within its group.
 AI_GameSettings SettingsFrom(std::uint32_t h);
-// Writes bytes to path; throws when it cannot.
-void WriteFile(const std::string &path, std::string_view bytes);
 
 // Runs one case in dir. Returns a description of the first expectation the
 // analysis broke (a message that does not say what the exception holds, a
 // successful analysis that prints nothing, ...), or an empty string. A
 // crash, a hang, a leak or an exception outside the analyzer's own kinds is
 // left to surface as itself.
-std::string RunAnalysisCase(const CScratchDir &dir, std::string_view input);
+std::string RunAnalysisCase(const korvaxtest::ScratchDir &dir, std::string_view input);
 
 } // namespace korvaxfuzz
 

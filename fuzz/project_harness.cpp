@@ -47,18 +47,15 @@ std::string_view Part(std::string_view input, int index)
 
 } // namespace
 
-std::string RunProjectCase(const CScratchDir &dir, std::string_view input)
+std::string RunProjectCase(const korvaxtest::ScratchDir &dir, std::string_view input)
 {
-    RegisterVocabulary();
+    korvaxtest::RegisterVocabulary();
     const std::string_view project = Part(input, 0);
     const std::string_view textA = Part(input, 1);
     const std::string_view textB = Part(input, 2);
-    const std::string pathProject = sv::AI_CLanguageService::NormalPath(dir.GetPath() + "/korvax.json");
-    const std::string pathA = sv::AI_CLanguageService::NormalPath(dir.GetPath() + "/a.per");
-    const std::string pathB = sv::AI_CLanguageService::NormalPath(dir.GetPath() + "/b.per");
-    WriteFile(pathProject, project);
-    WriteFile(pathA, textA);
-    WriteFile(pathB, textB);
+    const std::string pathProject = sv::AI_CLanguageService::NormalPath(dir.Write("korvax.json", project));
+    const std::string pathA = sv::AI_CLanguageService::NormalPath(dir.Write("a.per", textA));
+    const std::string pathB = sv::AI_CLanguageService::NormalPath(dir.Write("b.per", textB));
 
     std::optional<std::string> error;
     try {

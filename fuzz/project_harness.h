@@ -20,7 +20,7 @@
 
 namespace korvaxfuzz {
 
-std::string RunProjectCase(const CScratchDir &dir, std::string_view input);
+std::string RunProjectCase(const korvaxtest::ScratchDir &dir, std::string_view input);
 
 } // namespace korvaxfuzz
 

@@ -230,7 +230,7 @@ std::string CheckResponse(const json &response, const Expected &expected)
 
 std::string RunServerCase(std::string_view input)
 {
-    RegisterVocabulary();
+    korvaxtest::RegisterVocabulary();
 
     // What the server is sent, as its reader frames it.
     std::vector<std::optional<std::string>> sent; // nothing: a malformed header

@@ -208,17 +208,15 @@ void CheckDocument(Checker &check, const sv::AI_CLanguageService &service, const
 
 } // namespace
 
-std::string RunServiceCase(const CScratchDir &dir, std::string_view input)
+std::string RunServiceCase(const korvaxtest::ScratchDir &dir, std::string_view input)
 {
-    RegisterVocabulary();
+    korvaxtest::RegisterVocabulary();
     const std::size_t cut = input.find(kFileMarker);
     const std::string_view textA = input.substr(0, cut);
     const std::string_view textB =
         cut == std::string_view::npos ? std::string_view() : input.substr(cut + kFileMarker.size());
-    const std::string pathA = sv::AI_CLanguageService::NormalPath(dir.GetPath() + "/a.per");
-    const std::string pathB = sv::AI_CLanguageService::NormalPath(dir.GetPath() + "/b.per");
-    WriteFile(pathA, textA);
-    WriteFile(pathB, textB);
+    const std::string pathA = sv::AI_CLanguageService::NormalPath(dir.Write("a.per", textA));
+    const std::string pathB = sv::AI_CLanguageService::NormalPath(dir.Write("b.per", textB));
     const std::uint32_t h = Hash(input);
 
     sv::ServiceOptions options;

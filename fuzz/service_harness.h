@@ -23,7 +23,7 @@
 
 namespace korvaxfuzz {
 
-std::string RunServiceCase(const CScratchDir &dir, std::string_view input);
+std::string RunServiceCase(const korvaxtest::ScratchDir &dir, std::string_view input);
 
 } // namespace korvaxfuzz
 

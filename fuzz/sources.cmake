@@ -31,7 +31,7 @@ set(fuzz_include_dirs
 function(korvax_fuzz_harness target)
   find_package(nlohmann_json 3 REQUIRED)
   target_include_directories(${target} PRIVATE ${fuzz_include_dirs})
-  target_link_libraries(${target} PRIVATE korvax_static nlohmann_json::nlohmann_json)
+  target_link_libraries(${target} PRIVATE korvax_test_support nlohmann_json::nlohmann_json)
 endfunction()
 
 # The view's lexer with what it styles by, and the reference it is held to.

@@ -6,10 +6,11 @@
 # Without targets every fuzz/*_fuzzer.cpp is run. FUZZ_JOBS (default 2)
 # worker processes per target; FUZZ_PARALLEL=1 runs the targets side by
 # side instead of one after the other. The corpus a target grows lives in
-# fuzz-out/corpus/<target> and is seeded from fuzz/corpus/<name>
-# (<name>_fuzzer); crashing, hanging and leaking inputs land in
-# fuzz-out/artifacts/<target>/, the logs in fuzz-out/logs/. Exit status 1
-# when a target found something.
+# fuzz-out/corpus/<target>; it is seeded from the scripts' seed corpus
+# fuzz/corpus (or fuzz/corpus-<name> for <name>_fuzzer, where the input is
+# no script) and the inputs it once failed on, tests/regressions/inputs/<name>;
+# crashing, hanging and leaking inputs land in fuzz-out/artifacts/<target>/,
+# the logs in fuzz-out/logs/. Exit status 1 when a target found something.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -53,8 +54,11 @@ fuzz() {
   local target=$1 name=${1%_fuzzer}
   local corpus="$out/corpus/$target" artifacts="$out/artifacts/$target" log="$out/logs/$target.log"
   mkdir -p "$corpus" "$artifacts" "$out/logs"
-  local seeds=()
-  [ -d "$here/fuzz/corpus/$name" ] && seeds+=("$here/fuzz/corpus/$name")
+  # The scripts' seed corpus, or the target's own where its input is no
+  # script, and the inputs the target once failed on.
+  local seeds=("$here/fuzz/corpus")
+  [ -d "$here/fuzz/corpus-$name" ] && seeds=("$here/fuzz/corpus-$name")
+  [ -d "$here/tests/regressions/inputs/$name" ] && seeds+=("$here/tests/regressions/inputs/$name")
   "$build/fuzz/$target" -fork="$jobs" -max_total_time="$seconds" \
     -max_len=8192 -timeout=30 -rss_limit_mb=2048 \
     -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" >"$log" 2>&1

@@ -5,13 +5,13 @@
 # store that is thrown away afterwards), on a virtual X display.
 #
 # Usage: tools/screenshots.sh [build folder]   (default: build/)
-# Needs: xvfb-run (package xvfb), a build with the editor and the tests.
+# Needs: xvfb-run (package xvfb), a build with the editor.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
 
 cmake --build "$build" --target scrivet_screenshots
-program="$build/tests/analyzer/scrivet_screenshots"
+program="$build/tools/screenshots/scrivet_screenshots"
 
 store=$(mktemp -d)
 # The example is shown from a folder of the same name on every machine, so

@@ -8,7 +8,9 @@
 #include "scrivet/app/scrivetapp.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
+#include "scrivet/editor/textnotifications.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -29,7 +31,8 @@ QByteArray GenerateScript(int lines)
 {
     QByteArray script;
     script.reserve(qsizetype(lines) * 52);
-    for (int n = 0; script.count('\n') < lines; ++n) {
+    // Eight lines a rule.
+    for (int n = 0; n < lines / 8; ++n) {
         const QByteArray number = QByteArray::number(n);
         script += "; rule " + number + ": when food is plentiful, greet every player and move on, as the plan says\n";
         script += "(defrule\n";
@@ -100,23 +103,73 @@ bool OpenLarge(benchmark::State &state, CScrivetDoc &document, CScrivetView &vie
     return true;
 }
 
-// Typing and deleting by turns at the end of a line in the middle, each key
-// sent as the window system would, followed by the paint that shows it.
+// Runs the event loop until it has nothing left to do: the paint of what
+// changed, the styling it asks for, and any idle work the editor queues.
+void RunUntilIdle()
+{
+    QCoreApplication::sendPostedEvents();
+    while (QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents)) {
+    }
+}
+
+// A key pressed and released as the window system sends it, and everything
+// up to the first idle after it.
+void PressKey(QWidget &view, int key, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&view, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&view, &release);
+    RunUntilIdle();
+}
+
+// Counts the paint events a widget receives.
+class CPaintCounter : public QObject
+{
+public:
+    explicit CPaintCounter(QWidget *widget)
+    {
+        widget->installEventFilter(this);
+    }
+
+    long long paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Typing and deleting by turns at the caret, each key followed by the
+// paint that shows it.
+void TypeAndDelete(benchmark::State &state, QsciScintilla &view)
+{
+    RunUntilIdle();
+    CPaintCounter counter(view.viewport());
+    bool typed = false;
+    for (auto _ : state) {
+        if (typed)
+            PressKey(view, Qt::Key_Backspace, Qt::NoModifier, QString());
+        else
+            PressKey(view, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        typed = !typed;
+    }
+    if (counter.paints < state.iterations())
+        state.SkipWithError("a key went unpainted");
+    state.counters["paints/key"] = double(counter.paints) / double(state.iterations());
+    benchmark::DoNotOptimize(view.length());
+}
+
+// At the end of a line in the middle of the text.
 void TypeInTheMiddle(benchmark::State &state, QsciScintilla &view)
 {
     const int line = view.lines() / 2 + 3;
     view.setCursorPosition(line, view.text(line).size() - 1);
     view.SendScintilla(Sci::SCI_SCROLLCARET);
-    view.viewport()->repaint();
-    bool typed = false;
-    for (auto _ : state) {
-        const int key = typed ? Qt::Key_Backspace : Qt::Key_X;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed ? QString() : QStringLiteral("x"));
-        QApplication::sendEvent(&view, &press);
-        typed = !typed;
-        view.viewport()->repaint();
-    }
-    benchmark::DoNotOptimize(view.length());
+    TypeAndDelete(state, view);
 }
 
 void KeystrokeInTheMiddle(benchmark::State &state)
@@ -127,8 +180,24 @@ void KeystrokeInTheMiddle(benchmark::State &state)
         TypeInTheMiddle(state, view);
 }
 
+// A bare QsciScintilla holding bytes in UTF-8, shown; with configured, set
+// up for speed as the view is.
+std::unique_ptr<QsciScintilla> BareView(const QByteArray &bytes, bool configured)
+{
+    auto view = std::make_unique<QsciScintilla>();
+    view->setUtf8(true);
+    if (configured)
+        KeepTextNotificationsQuiet(view.get());
+    view->SendScintilla(Sci::SCI_ADDTEXT, bytes.size(), bytes.constData());
+    view->resize(800, 600);
+    view->show();
+    RunUntilIdle();
+    return view;
+}
+
 // The same keystrokes in a bare QsciScintilla holding the same bytes: what
-// the text control itself costs.
+// the text control itself costs, as QScintilla comes (configured 0) and set
+// up as the view is (1).
 void BareKeystrokeInTheMiddle(benchmark::State &state)
 {
     QFile file(ScriptPath);
@@ -136,14 +205,8 @@ void BareKeystrokeInTheMiddle(benchmark::State &state)
         state.SkipWithError("cannot open the script");
         return;
     }
-    const QByteArray bytes = file.readAll();
-    QsciScintilla view;
-    view.setUtf8(true);
-    view.SendScintilla(Sci::SCI_ADDTEXT, bytes.size(), bytes.constData());
-    view.resize(800, 600);
-    view.show();
-    QCoreApplication::processEvents();
-    TypeInTheMiddle(state, view);
+    const std::unique_ptr<QsciScintilla> view = BareView(file.readAll(), state.range(0) != 0);
+    TypeInTheMiddle(state, *view);
 }
 
 void SelectAll(benchmark::State &state)
@@ -152,17 +215,16 @@ void SelectAll(benchmark::State &state)
     CScrivetView view(&document);
     if (!OpenLarge(state, document, view))
         return;
+    RunUntilIdle();
     for (auto _ : state) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
-        QApplication::sendEvent(&view, &press);
-        view.viewport()->repaint();
+        PressKey(view, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
         state.PauseTiming();
         if (!view.hasSelectedText()) {
             state.SkipWithError("nothing selected");
             return;
         }
         view.setCursorPosition(0, 0);
-        view.viewport()->repaint();
+        RunUntilIdle();
         state.ResumeTiming();
     }
 }
@@ -254,7 +316,7 @@ void OpenLongLastLine(benchmark::State &state)
 }
 
 // One key press at the end of the long line, typing and deleting by turns,
-// with the repaint that shows it.
+// with the paint that shows it.
 void KeystrokeAtTheEndOfALongLine(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -269,23 +331,22 @@ void KeystrokeAtTheEndOfALongLine(benchmark::State &state)
     view.OnInitialUpdate();
     ShowAndPaint(view);
     view.SendScintilla(Sci::SCI_GOTOPOS, view.SendScintilla(Sci::SCI_GETLINEENDPOSITION, 1L));
-    view.viewport()->repaint();
+    TypeAndDelete(state, view);
+}
 
-    bool typed = false;
-    for (auto _ : state) {
-        const int key = typed ? Qt::Key_Backspace : Qt::Key_X;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier,
-                        typed ? QString() : QStringLiteral("x"));
-        QApplication::sendEvent(&view, &press);
-        typed = !typed;
-        view.viewport()->repaint();
-    }
-    benchmark::DoNotOptimize(view.length());
+// The same in a bare QsciScintilla, as it comes (configured 0) and set up as
+// the view is (1).
+void BareKeystrokeAtTheEndOfALongLine(benchmark::State &state)
+{
+    const QByteArray script = "; a script whose last line is long\n" + LongLine(int(state.range(0)));
+    const std::unique_ptr<QsciScintilla> view = BareView(script, state.range(1) != 0);
+    view->SendScintilla(Sci::SCI_GOTOPOS, view->SendScintilla(Sci::SCI_GETLINEENDPOSITION, 1L));
+    TypeAndDelete(state, *view);
 }
 
 BENCHMARK(OpenAndColour)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(KeystrokeInTheMiddle)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareKeystrokeInTheMiddle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareKeystrokeInTheMiddle)->Arg(0)->Arg(1)->ArgName("configured")->Unit(benchmark::kMicrosecond);
 BENCHMARK(SelectAll)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(OpenLongLastLine)
     ->ArgsProduct({{SymbolLine, StringLine, CommentLine, BlankLine, InvalidLine, RuleLine}, {0, 1}})
@@ -295,6 +356,10 @@ BENCHMARK(OpenLongLastLine)
 BENCHMARK(KeystrokeAtTheEndOfALongLine)
     ->DenseRange(SymbolLine, RuleLine)
     ->ArgName("kind")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BareKeystrokeAtTheEndOfALongLine)
+    ->ArgsProduct({{SymbolLine, RuleLine}, {0, 1}})
+    ->ArgNames({"kind", "configured"})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

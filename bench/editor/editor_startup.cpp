@@ -10,7 +10,7 @@
 
 #include "scrivet/app/scrivetapp.h"
 #include "support/scriptgen.h"
-#include "support/vocabulary.h"
+#include "tests/support/vocabulary.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -33,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 int Write(const QString &path, long long bytes)
 {
-    benchvocabulary::Register();
+    korvaxtest::RegisterVocabulary();
     const std::string script = scriptgen::GenerateScript(std::size_t(bytes));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(script.data(), qint64(script.size())) < 0)

@@ -15,7 +15,8 @@
 // another build of korvax-check (the one built beside this program by
 // default).
 #include "support/strategygen.h"
-#include "support/vocabulary.h"
+#include "tests/support/scratchdir.h"
+#include "tests/support/vocabulary.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -128,15 +130,14 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvax-process-XXXXXX").string();
-    if (keep.empty() && !mkdtemp(pattern.data())) {
-        std::perror("process_bench: mkdtemp");
-        return 2;
-    }
-    const std::string dir = keep.empty() ? pattern : keep;
     int status = 0;
     try {
-        benchvocabulary::Register();
+        // A scratch directory unless the strategy is to be kept.
+        std::optional<korvaxtest::ScratchDir> scratch;
+        if (keep.empty())
+            scratch.emplace("korvax-process-");
+        const std::string dir = keep.empty() ? scratch->Dir().string() : keep;
+        korvaxtest::RegisterVocabulary();
         const scriptgen::GeneratedStrategy strategy = scriptgen::WriteStrategy(
             dir, static_cast<std::size_t>(megabytes) << 20, static_cast<int>(files));
 
@@ -180,10 +181,6 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         std::fprintf(stderr, "process_bench: %s\n", e.what());
         status = 1;
-    }
-    if (keep.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
     }
     return status;
 }

@@ -2,7 +2,7 @@
 
 #include "korvax/korvax.h"
 #include "korvax/base/textinput.h"
-#include "korvax/parser/context.h"
+#include "korvax/parser/context_p.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,7 +16,7 @@ long ScanTokens(AI_CParser &parser, const std::string &path)
     const int fd = ::open(path.c_str(), O_RDONLY);
     if (fd < 0)
         throw std::runtime_error("cannot open " + path);
-    CTextInput input(fd);
+    korvax::CTextInput input(fd);
     AI_pszParseFilename = path.c_str();
     AI_nParseLine = 1;
     AI_pParser = &parser;

@@ -17,10 +17,9 @@ namespace scriptgen {
 // and conditional blocks over defines. The same seed gives the same text.
 // It loads no other file.
 //
-// The built-in vocabulary must be registered (AI_AddFacts, AI_AddActions,
-// AI_AddDefines, AI_AddParams). Parsing the text registers its constants,
-// named "gen-const-<n>". Throws std::logic_error when no fact or action is
-// registered.
+// The built-in vocabulary must be registered (AI_AddBuiltins). Parsing the
+// text registers its constants, named "gen-const-<n>". Throws
+// std::logic_error when no fact or action is registered.
 std::string GenerateScript(std::size_t nMinBytes, unsigned int nSeed = 1);
 
 } // namespace scriptgen

@@ -1,7 +1,7 @@
 #include "support/strategygen.h"
 
 #include "support/scriptgen.h"
-#include "support/vocabulary.h"
+#include "tests/support/vocabulary.h"
 
 #include "korvax/korvax.h"
 
@@ -63,16 +63,10 @@ GeneratedStrategy WriteStrategy(const std::string &dir, std::size_t nMinBytes, i
 }
 
 ScratchStrategy::ScratchStrategy(const std::string &prefix, std::size_t nMinBytes, int nFiles)
+    : scratch(prefix)
 {
-    benchvocabulary::Register();
-    dir = korvax::MakeTempDirectory(prefix);
-    files = WriteStrategy(dir.string(), nMinBytes, nFiles);
-}
-
-ScratchStrategy::~ScratchStrategy()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
+    korvaxtest::RegisterVocabulary();
+    files = WriteStrategy(scratch.Dir().string(), nMinBytes, nFiles);
 }
 
 } // namespace scriptgen

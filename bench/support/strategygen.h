@@ -4,8 +4,9 @@
 // A generated strategy of many files for the whole-analysis benchmarks,
 // made of scripts from GenerateScript (scriptgen.h).
 
+#include "tests/support/scratchdir.h"
+
 #include <cstddef>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,11 +32,8 @@ GeneratedStrategy WriteStrategy(const std::string &dir, std::size_t nMinBytes, i
 // built-in vocabulary registered; the directory goes with the object.
 struct ScratchStrategy {
     ScratchStrategy(const std::string &prefix, std::size_t nMinBytes, int nFiles);
-    ScratchStrategy(const ScratchStrategy &) = delete;
-    ScratchStrategy &operator=(const ScratchStrategy &) = delete;
-    ~ScratchStrategy();
 
-    std::filesystem::path dir;
+    const korvaxtest::ScratchDir scratch;
     GeneratedStrategy files;
 };
 

@@ -6,6 +6,8 @@
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CFileException, CException)
 
+namespace korvax {
+
 void CopyMessage(const std::string &text, char *buffer, unsigned int capacity)
 {
     if (!buffer || capacity == 0)
@@ -14,6 +16,8 @@ void CopyMessage(const std::string &text, char *buffer, unsigned int capacity)
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
 }
+
+} // namespace korvax
 
 int CException::GetErrorMessage(char *buffer, unsigned int capacity,
                                 unsigned int *helpContext)
@@ -90,7 +94,7 @@ int CFileException::GetErrorMessage(char *buffer, unsigned int capacity,
         reason = causeTexts[m_cause];
     else if (reason.empty())
         reason = causeTexts[generic];
-    CopyMessage(m_strFileName + ": " + reason, buffer, capacity);
+    korvax::CopyMessage(m_strFileName + ": " + reason, buffer, capacity);
     return 1;
 }
 

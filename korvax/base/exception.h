@@ -78,8 +78,11 @@ public:
                                                     const std::string &fileName,
                                                     const char *reason);
 
+namespace korvax {
+
 // Copies text into buffer, at most capacity - 1 characters, always terminated.
-KORVAX_API void CopyMessage(const std::string &text, char *buffer,
-                            unsigned int capacity);
+KORVAX_API void CopyMessage(const std::string &text, char *buffer, unsigned int capacity);
+
+} // namespace korvax
 
 #endif

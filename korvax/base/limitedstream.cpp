@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace korvax {
+
 CLimitedStreamBuf::CLimitedStreamBuf(std::streambuf *target, std::uint64_t limit)
     : m_target(target), m_remaining(limit)
 {
@@ -81,3 +83,5 @@ bool CLimitedStreamBuf::Finish()
     const bool drained = Drain();
     return m_target->pubsync() == 0 && drained;
 }
+
+} // namespace korvax

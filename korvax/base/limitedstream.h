@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <streambuf>
 
+namespace korvax {
+
 // A stream buffer that passes at most a fixed number of bytes on to another
 // buffer and fails every write after that. A stream over it goes bad at the
 // limit, so a writer that checks its stream stops there; a write that would
@@ -46,5 +48,7 @@ private:
     bool m_failed = false;
     char m_buffer[1 << 16];
 };
+
+} // namespace korvax
 
 #endif

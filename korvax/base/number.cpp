@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace korvax {
+
 std::int32_t StrToLong32(const char *text, const char **end)
 {
     const char *p = text;
@@ -33,3 +35,5 @@ std::int32_t StrToLong32(const char *text, const char **end)
         return negative ? INT32_MIN : INT32_MAX;
     return static_cast<std::int32_t>(negative ? -value : value);
 }
+
+} // namespace korvax

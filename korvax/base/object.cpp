@@ -1,6 +1,6 @@
 #include "korvax/base/object.h"
 
-const CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), kNoSchema,
+const CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), korvax::kNoSchema,
                                              nullptr, nullptr};
 
 CObject *CRuntimeClass::CreateObject() const

@@ -19,8 +19,12 @@ struct KORVAX_API CRuntimeClass {
     bool IsDerivedFrom(const CRuntimeClass *base) const;
 };
 
+namespace korvax {
+
 // The schema mark of a class that is never serialised.
 inline constexpr unsigned int kNoSchema = 0xFFFF;
+
+} // namespace korvax
 
 class KORVAX_API CObject {
 public:
@@ -49,8 +53,9 @@ public:                                                                        \
     static CObject *CreateObject();
 
 #define KORVAX_IMPLEMENT_RUNTIMECLASS(name, base, factory)                     \
-    const CRuntimeClass name::class##name = {#name, sizeof(name), kNoSchema,   \
-                                             factory, RUNTIME_CLASS(base)};    \
+    const CRuntimeClass name::class##name = {#name, sizeof(name),              \
+                                             ::korvax::kNoSchema, factory,     \
+                                             RUNTIME_CLASS(base)};             \
     const CRuntimeClass *name::GetRuntimeClass() const                         \
     {                                                                          \
         return RUNTIME_CLASS(name);                                            \

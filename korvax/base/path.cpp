@@ -1,5 +1,7 @@
 #include "korvax/base/path.h"
 
+namespace korvax {
+
 PathParts SplitPath(const std::string &path)
 {
     PathParts parts;
@@ -36,3 +38,5 @@ std::string NativePath(const std::string &path)
     return native;
 #endif
 }
+
+} // namespace korvax

@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace korvax {
+
 // The four parts of a path. Both '/' and '\' separate directories; a drive
 // ("C:") is recognised only when the platform has drives, so on POSIX it is
 // always empty. dir keeps its trailing separator and ext its leading dot, so
@@ -21,5 +23,7 @@ KORVAX_API PathParts SplitPath(const std::string &path);
 // The name under which a script path is opened on this platform: on POSIX a
 // '\' is read as '/'. The name that is registered and reported stays as built.
 KORVAX_API std::string NativePath(const std::string &path);
+
+} // namespace korvax
 
 #endif

@@ -1,6 +1,7 @@
 #include "korvax/base/platform.h"
 
 #include <cerrno>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #else
 #include <pthread.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #endif
 
 namespace korvax {
@@ -106,5 +108,32 @@ std::filesystem::path MakeTempDirectory(const std::string &prefix)
 }
 
 #endif
+
+} // namespace korvax
+
+namespace korvax {
+
+void *AllocateLargeBlock(std::size_t nBytes)
+{
+#if defined(MADV_HUGEPAGE)
+    if (nBytes >= kHugeBlock) {
+        void *p = ::operator new(nBytes, std::align_val_t(kHugeBlock));
+        (void)madvise(p, nBytes, MADV_HUGEPAGE); // only advice: no huge pages, no harm
+        return p;
+    }
+#endif
+    return ::operator new(nBytes);
+}
+
+void FreeLargeBlock(void *p, std::size_t nBytes) noexcept
+{
+#if defined(MADV_HUGEPAGE)
+    if (nBytes >= kHugeBlock) {
+        ::operator delete(p, nBytes, std::align_val_t(kHugeBlock));
+        return;
+    }
+#endif
+    ::operator delete(p, nBytes);
+}
 
 } // namespace korvax

@@ -21,6 +21,14 @@ KORVAX_API void RunWithStack(std::size_t stackBytes, void (*job)(void *), void *
 // std::filesystem::filesystem_error when none can be made.
 KORVAX_API std::filesystem::path MakeTempDirectory(const std::string &prefix);
 
+// Memory for a large block that is filled from start to end: where the
+// system has huge pages on request, a block of at least kHugeBlock bytes is
+// aligned to and backed by them (far fewer page faults as it fills). Throws
+// std::bad_alloc; give it back with FreeLargeBlock and the same size.
+inline constexpr std::size_t kHugeBlock = std::size_t(2) << 20;
+KORVAX_API void *AllocateLargeBlock(std::size_t nBytes);
+KORVAX_API void FreeLargeBlock(void *p, std::size_t nBytes) noexcept;
+
 } // namespace korvax
 
 #endif

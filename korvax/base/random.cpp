@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace korvax {
+
 namespace {
 int (*g_source)() = nullptr;
 }
@@ -22,3 +24,5 @@ void SetRandomSource(int (*source)())
 {
     g_source = source;
 }
+
+} // namespace korvax

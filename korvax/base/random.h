@@ -3,6 +3,8 @@
 
 #include "korvax/base/export.h"
 
+namespace korvax {
+
 // The process-wide random generator: std::rand() brought to 0..32767, the
 // range the script language's random choices are defined over.
 KORVAX_API int RandomDraw();
@@ -13,5 +15,7 @@ KORVAX_API void RandomSeed(unsigned int seed);
 // Replaces the generator with source, or restores std::rand() when source
 // is null. For tests that must choose the draws.
 KORVAX_API void SetRandomSource(int (*source)());
+
+} // namespace korvax
 
 #endif

@@ -13,6 +13,8 @@
 #  include <unistd.h>
 #endif
 
+namespace korvax {
+
 namespace {
 
 constexpr char kEndOfText = 0x1A;
@@ -148,3 +150,5 @@ bool CTextInput::Load()
     m_pText[m_nSize] = '\0';
     return bOk;
 }
+
+} // namespace korvax

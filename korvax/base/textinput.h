@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <memory>
 
+namespace korvax {
+
 // Text-mode reading of a whole open file, the same on every platform: CR LF
 // arrives as LF (also when the pair straddles two reads), a byte 0x1A ends
 // the input, a lone CR stays a CR, and every other byte is unchanged. The
@@ -58,5 +60,7 @@ private:
     std::size_t m_nCapacity;
     std::size_t m_nSize;
 };
+
+} // namespace korvax
 
 #endif

@@ -1,6 +1,7 @@
 // Top-level commands. Their loading (the parse a load triggers) lives with the
 // strategy, in korvax/strategy/loading.cpp.
 
+#include "korvax/model/childlist_p.h"
 #include "korvax/model/model.h"
 #include "korvax/symbols/symbols.h"
 
@@ -160,6 +161,7 @@ AI_CLoadRandomCommand::AI_CLoadRandomCommand(AI_CLoadOptionList *pOptions,
                                              AI_CStrategy *pStrategy)
     : m_pFilename(pFilename), m_pOptions(pOptions), m_pStrategy(pStrategy)
 {
+    AI_ShrinkChildList(m_pOptions.get());
 }
 
 // The chosen name belongs to an option or is the default; the loaded list is
@@ -205,6 +207,8 @@ AI_CBlock::AI_CBlock(int nIf, unsigned int nSID, AI_CCommandList *pIfCommands,
                      AI_CCommandList *pElseCommands)
     : m_bIf(nIf), m_nSID(nSID), m_pElseCommands(pElseCommands), m_pIfCommands(pIfCommands)
 {
+    AI_ShrinkChildList(m_pIfCommands.get());
+    AI_ShrinkChildList(m_pElseCommands.get());
 }
 
 AI_CBlock::~AI_CBlock() = default;

@@ -11,32 +11,16 @@ namespace {
 
 // Destroys every element in list order, then empties the list.
 template <class T>
-void DestroyElements(AI_CTypedPtrList<T> &list) noexcept
+void DestroyElements(const AI_CTypedPtrList<T> &list) noexcept
 {
     for (T *pElement : list)
         DestroyOwned(pElement);
-    list.clear();
 }
 
 template <class T>
 void AppendElements(const AI_CTypedPtrList<T> &list, AI_CObjectList &objects)
 {
     objects.insert(objects.end(), list.begin(), list.end());
-}
-
-// Conditions, actions and arguments come one to three to a list nearly
-// always. Room for three at the first entry makes one allocation where
-// growing by doubling makes up to three (for 1, 2 and 4 entries), and on
-// 64-bit systems three pointers fit the allocator's smallest block, the one
-// a single entry takes anyway.
-constexpr std::size_t kSmallList = 3;
-
-template <class T>
-void AppendSmall(AI_CTypedPtrList<T> &list, T *pElement)
-{
-    if (list.capacity() == 0)
-        list.reserve(kSmallList);
-    list.push_back(pElement);
 }
 
 std::string CountText(const char *pszWhat, std::size_t nCount, const char *pszUnit)
@@ -74,11 +58,12 @@ IMPLEMENT_DYNCREATE(AI_CActionList, AI_CObject)
 AI_CActionList::~AI_CActionList()
 {
     DestroyElements(m_list);
+    m_list.m_array.Clear(GetArenaId());
 }
 
 AI_CAction *AI_CActionList::Add(AI_CAction *pAction)
 {
-    AppendSmall(m_list, pAction);
+    m_list.m_array.Append(pAction, GetArenaId());
     return pAction;
 }
 
@@ -107,11 +92,12 @@ IMPLEMENT_DYNCREATE(AI_CCEList, AI_CObject)
 AI_CCEList::~AI_CCEList()
 {
     DestroyElements(m_list);
+    m_list.m_array.Clear(GetArenaId());
 }
 
 AI_CCE *AI_CCEList::Add(AI_CCE *pCE)
 {
-    AppendSmall(m_list, pCE);
+    m_list.m_array.Append(pCE, GetArenaId());
     return pCE;
 }
 
@@ -140,19 +126,20 @@ IMPLEMENT_DYNCREATE(AI_CCommandList, AI_CObject)
 AI_CCommandList::~AI_CCommandList()
 {
     DestroyElements(m_list);
+    m_list.m_array.Clear(GetArenaId());
 }
 
 void AI_CCommandList::Add(AI_CCommandList *pOther)
 {
     if (pOther == this)
         return;
-    m_list.insert(m_list.end(), pOther->m_list.begin(), pOther->m_list.end());
-    pOther->m_list.clear();
+    m_list.m_array.Append(pOther->m_list.m_array, GetArenaId());
+    pOther->m_list.m_array.Clear(pOther->GetArenaId());
 }
 
 AI_CCommand *AI_CCommandList::Add(AI_CCommand *pCommand)
 {
-    m_list.push_back(pCommand);
+    m_list.m_array.Append(pCommand, GetArenaId());
     return pCommand;
 }
 
@@ -198,11 +185,12 @@ IMPLEMENT_DYNCREATE(AI_CExprList, AI_CObject)
 AI_CExprList::~AI_CExprList()
 {
     DestroyElements(m_list);
+    m_list.m_array.Clear(GetArenaId());
 }
 
 AI_CExpression *AI_CExprList::Add(AI_CExpression *pExpression)
 {
-    AppendSmall(m_list, pExpression);
+    m_list.m_array.Append(pExpression, GetArenaId());
     return pExpression;
 }
 
@@ -223,11 +211,12 @@ IMPLEMENT_DYNCREATE(AI_CLoadOptionList, AI_CObject)
 AI_CLoadOptionList::~AI_CLoadOptionList()
 {
     DestroyElements(m_list);
+    m_list.m_array.Clear(GetArenaId());
 }
 
 AI_CLoadOption *AI_CLoadOptionList::Add(AI_CLoadOption *pOption)
 {
-    m_list.push_back(pOption);
+    m_list.m_array.Append(pOption, GetArenaId());
     return pOption;
 }
 

@@ -25,10 +25,13 @@
 #include "korvax/base/sourcespan.h"
 #include "korvax/base/object.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,14 +44,163 @@ class AI_CLoadOption;
 class AI_CCommandList;
 class AI_CStrategy;
 
-// An ordered sequence of pointers, the element store of the typed lists.
-// What a list's read accessor returns; iterate it as a std::vector.
+namespace korvax {
+
+// The memory of one strategy's object trees: the objects the parser builds
+// and their lists' element arrays, taken from large blocks and given back
+// all at once when the arena is destroyed (or emptied). A piece given back
+// earlier (a dropped object, a list's outgrown array) goes to a free list
+// for its size and is handed out again. Counts the objects it holds, so
+// that a caller can prove every one of them was destroyed; builds with
+// assertions check it when the arena ends.
+//
+// An object of the family is built in the arena that is current on its
+// thread (ObjectArenaScope), or on the heap when none is; it returns to
+// where it came from however it is destroyed. Objects of an arena must not
+// outlive it. One thread at a time uses an arena.
+class KORVAX_API ObjectArena {
+public:
+    ObjectArena();
+    ObjectArena(const ObjectArena &) = delete;
+    ObjectArena &operator=(const ObjectArena &) = delete;
+    ~ObjectArena();
+
+    // Unique among the arenas of the process; never 0, which marks the heap.
+    std::uint32_t GetId() const { return m_nId; }
+    // Objects built here and not destroyed yet.
+    std::size_t GetLiveObjects() const { return m_nLive; }
+    // Bytes taken from the system.
+    std::size_t GetReservedBytes() const { return m_nReserved; }
+
+    // nBytes of memory aligned for any object of the family; throws
+    // std::bad_alloc.
+    void *Allocate(std::size_t nBytes);
+    // Gives back a piece that Allocate handed out with the same size.
+    void Free(void *p, std::size_t nBytes) noexcept;
+    // The same, counted as objects.
+    void *AllocateObject(std::size_t nBytes);
+    void FreeObject(void *p, std::size_t nBytes) noexcept;
+
+    // When no object is alive, gives every block back to the system and
+    // answers true; the arena is then as new.
+    bool ReleaseIfEmpty() noexcept;
+
+    // The arena current on the calling thread, or null; its id, or 0.
+    static ObjectArena *Current() noexcept;
+    static std::uint32_t CurrentId() noexcept;
+    // The arena of that id, if it still exists.
+    static ObjectArena *Find(std::uint32_t nId) noexcept;
+
+private:
+    struct Block;
+    char *NewBlock(std::size_t nBytes);
+    void ReleaseBlocks() noexcept;
+
+    static constexpr std::size_t kLargestFree = 256;
+
+    std::uint32_t m_nId = 0;
+    std::size_t m_nLive = 0;
+    std::size_t m_nReserved = 0;
+    Block *m_pBlocks = nullptr;
+    char *m_pNext = nullptr;
+    char *m_pEnd = nullptr;
+    void *m_apFree[kLargestFree / 8] = {};
+};
+
+// Makes an arena current on this thread for the scope's lifetime (null: the
+// heap), then restores the one that was.
+class KORVAX_API ObjectArenaScope {
+public:
+    explicit ObjectArenaScope(ObjectArena *pArena) noexcept;
+    ObjectArenaScope(const ObjectArenaScope &) = delete;
+    ObjectArenaScope &operator=(const ObjectArenaScope &) = delete;
+    ~ObjectArenaScope();
+
+private:
+    ObjectArena *m_pSaved;
+};
+
+namespace detail {
+
+// The element array of a typed list: a pointer and a count, with the
+// capacity beside them. The array lives in the owner's arena when that is
+// current as it grows, else on the heap; the top bit of the capacity says
+// which.
+class KORVAX_API PtrArray {
+public:
+    PtrArray() = default;
+    PtrArray(const PtrArray &) = delete;
+    PtrArray &operator=(const PtrArray &) = delete;
+
+    void *const *data() const { return m_ppSlots; }
+    std::size_t size() const { return m_nSize; }
+
+    // nArena: the id of the owner's arena (0: the heap). Append may throw
+    // std::bad_alloc and then leaves the array unchanged.
+    void Append(void *pElement, std::uint32_t nArena);
+    // Appends every element of another array, or (std::bad_alloc) none.
+    void Append(const PtrArray &other, std::uint32_t nArena);
+    // Room for exactly the elements held.
+    void ShrinkToFit(std::uint32_t nArena) noexcept;
+    // Forgets the elements and gives the storage back.
+    void Clear(std::uint32_t nArena) noexcept;
+
+private:
+    static constexpr std::uint32_t kInArena = 0x80000000u;
+    void **Grow(std::size_t nCapacity, std::uint32_t nArena, std::uint32_t &nFlags);
+    // Room for at least nSize elements.
+    void Reserve(std::size_t nSize, std::uint32_t nArena);
+    void Release(void **ppSlots, std::uint32_t nCapacity, std::uint32_t nArena) noexcept;
+
+    void **m_ppSlots = nullptr;
+    std::uint32_t m_nSize = 0;
+    std::uint32_t m_nCapacity = 0; // with kInArena
+};
+
+} // namespace detail
+} // namespace korvax
+
+// An ordered sequence of pointers, the element store of the typed lists:
+// what a list's read accessor returns. Iterates, indexes and counts as a
+// std::vector of pointers does; the list that holds it changes it.
 template <class T>
-using AI_CTypedPtrList = std::vector<T *>;
+class AI_CTypedPtrList {
+public:
+    using value_type = T *;
+    using size_type = std::size_t;
+    using const_iterator = T *const *;
+    using iterator = const_iterator;
+
+    AI_CTypedPtrList() = default;
+
+    const_iterator begin() const { return reinterpret_cast<const_iterator>(m_array.data()); }
+    const_iterator end() const { return begin() + m_array.size(); }
+    size_type size() const { return m_array.size(); }
+    bool empty() const { return m_array.size() == 0; }
+    T *operator[](size_type i) const { return begin()[i]; }
+    // Throws std::out_of_range outside the list.
+    T *at(size_type i) const
+    {
+        if (i >= size())
+            throw std::out_of_range("AI_CTypedPtrList::at");
+        return begin()[i];
+    }
+    T *front() const { return *begin(); }
+    T *back() const { return end()[-1]; }
+
+private:
+    friend class AI_CActionList;
+    friend class AI_CCEList;
+    friend class AI_CCommandList;
+    friend class AI_CExprList;
+    friend class AI_CLoadOptionList;
+
+    korvax::detail::PtrArray m_array;
+};
 
 // What GetObjects appends to: non-owning pointers to the direct children of
 // an object. The caller owns the vector, never the objects.
-using AI_CObjectList = AI_CTypedPtrList<AI_CObject>;
+using AI_CObjectList = std::vector<AI_CObject *>;
 
 namespace korvax {
 
@@ -72,10 +224,22 @@ using OwnedPtr = std::unique_ptr<T, DeferredDelete>;
 class KORVAX_API AI_CObject : public CObject {
     DECLARE_DYNCREATE(AI_CObject)
 public:
-    AI_CObject() = default;
+    AI_CObject();
     AI_CObject(const AI_CObject &) = delete;
     AI_CObject &operator=(const AI_CObject &) = delete;
     ~AI_CObject() override;
+
+    // Objects are built in the current arena (korvax::ObjectArenaScope), or
+    // on the heap when there is none, and deleting one gives its memory
+    // back to where it came from.
+    static void *operator new(std::size_t nBytes);
+    static void operator delete(AI_CObject *pObject, std::destroying_delete_t,
+                                std::size_t nBytes) noexcept;
+    // Only for a constructor that throws, inside the scope it was built in.
+    static void operator delete(void *p, std::size_t nBytes) noexcept;
+
+    // The id of the arena that holds the object; 0 for the heap.
+    std::uint32_t GetArenaId() const { return m_nArena; }
 
     // One line of text: the node label of the results tree. "object".
     virtual std::string GetDescription();
@@ -88,6 +252,11 @@ public:
 
     // One tab per level; nothing for a level of 0 or less.
     void Offset(std::ostream &os, int nLevel) const;
+
+private:
+    // In the tail of the object, where the first member of a derived class
+    // would otherwise leave padding.
+    std::uint32_t m_nArena;
 };
 
 // ---------------------------------------------------------------------------
@@ -109,6 +278,8 @@ public:
     virtual int Execute();
 
     const AI_CTypedPtrList<AI_CAction> &GetActions() const { return m_list; }
+    // Gives back the room the list has beyond its elements.
+    void ShrinkToFit() { m_list.m_array.ShrinkToFit(GetArenaId()); }
 
     // "action list: %d actions"
     std::string GetDescription() override;
@@ -131,6 +302,8 @@ public:
     virtual int IsTrue() const;
 
     const AI_CTypedPtrList<AI_CCE> &GetCEs() const { return m_list; }
+    // Gives back the room the list has beyond its elements.
+    void ShrinkToFit() { m_list.m_array.ShrinkToFit(GetArenaId()); }
 
     // "fact list: %d CEs"
     std::string GetDescription() override;
@@ -160,6 +333,8 @@ public:
     virtual void Load();
 
     const AI_CTypedPtrList<AI_CCommand> &GetCommands() const { return m_list; }
+    // Gives back the room the list has beyond its elements.
+    void ShrinkToFit() { m_list.m_array.ShrinkToFit(GetArenaId()); }
 
     // "command list: %d commands"
     std::string GetDescription() override;
@@ -182,6 +357,8 @@ public:
     virtual AI_CExpression *Add(AI_CExpression *pExpression);
 
     const AI_CTypedPtrList<AI_CExpression> &GetExpressions() const { return m_list; }
+    // Gives back the room the list has beyond its elements.
+    void ShrinkToFit() { m_list.m_array.ShrinkToFit(GetArenaId()); }
 
     // "expression list: %d expressions"
     std::string GetDescription() override;
@@ -201,6 +378,8 @@ public:
     virtual AI_CLoadOption *Add(AI_CLoadOption *pOption);
 
     const AI_CTypedPtrList<AI_CLoadOption> &GetLoadOptions() const { return m_list; }
+    // Gives back the room the list has beyond its elements.
+    void ShrinkToFit() { m_list.m_array.ShrinkToFit(GetArenaId()); }
     // The sum of the options' probabilities; 0 for an empty list.
     int GetTotalProbability() const;
 
@@ -685,7 +864,7 @@ private:
 // The most bytes that the programs let one pretty-print write. Every load
 // inlines the file it loaded, so a strategy that loads the same files from
 // many places prints exponentially much; printing stops once its stream
-// fails, and the callers cap the stream at this size (CLimitedStreamBuf).
+// fails, and the callers cap the stream at this size (korvax::CLimitedStreamBuf).
 inline constexpr std::uint64_t AI_kPrettyPrintLimit = std::uint64_t(1) << 30;
 
 // The marker lines around a loaded file's commands: ";", the tabs, "START "

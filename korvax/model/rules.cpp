@@ -1,5 +1,6 @@
 // Rules: conditions, actions and expressions.
 
+#include "korvax/model/childlist_p.h"
 #include "korvax/model/model.h"
 #include "korvax/symbols/symbols.h"
 
@@ -28,6 +29,7 @@ IMPLEMENT_DYNCREATE(AI_CTestCE, AI_CCE)
 AI_CTestCE::AI_CTestCE(unsigned int nSID, AI_CExprList *pExpressions)
     : m_nSID(nSID), m_pExpressions(pExpressions)
 {
+    AI_ShrinkChildList(m_pExpressions.get());
 }
 
 AI_CTestCE::~AI_CTestCE() = default;
@@ -156,6 +158,7 @@ IMPLEMENT_DYNCREATE(AI_CAction, AI_CObject)
 AI_CAction::AI_CAction(unsigned int nSID, AI_CExprList *pExpressions)
     : m_nSID(nSID), m_pExpressions(pExpressions)
 {
+    AI_ShrinkChildList(m_pExpressions.get());
 }
 
 AI_CAction::~AI_CAction() = default;
@@ -270,6 +273,8 @@ IMPLEMENT_DYNCREATE(AI_CDefruleCommand, AI_CCommand)
 AI_CDefruleCommand::AI_CDefruleCommand(AI_CCEList *pCEs, AI_CActionList *pActions)
     : m_pActions(pActions), m_pCEs(pCEs)
 {
+    AI_ShrinkChildList(m_pCEs.get());
+    AI_ShrinkChildList(m_pActions.get());
 }
 
 AI_CDefruleCommand::~AI_CDefruleCommand() = default;

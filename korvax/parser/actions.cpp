@@ -20,9 +20,9 @@
 
 #include "korvax/base/number.h"
 #include "korvax/model/model.h"
-#include "korvax/parser/context.h"
-#include "korvax/parser/suggestions.h"
-#include "korvax/parser/tokenfeed.h"
+#include "korvax/parser/context_p.h"
+#include "korvax/parser/suggestions_p.h"
+#include "korvax/parser/tokenfeed_p.h"
 #include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/strategy/strategy.h"
 #include "korvax/symbols/symbols.h"
@@ -218,7 +218,7 @@ int AI_CParser::ScanError(char const *pszText)
 int AI_CParser::tok_integer(char const *pszText, int &nValue)
 {
     char const *pszEnd = pszText;
-    const std::int32_t n = StrToLong32(pszText, &pszEnd);
+    const std::int32_t n = korvax::StrToLong32(pszText, &pszEnd);
     nValue = n;
     // The two results that also mean an overflow are refused even when
     // written exactly.

@@ -1,4 +1,4 @@
-#include "korvax/parser/context.h"
+#include "korvax/parser/context_p.h"
 
 #include "korvax/parser/parser.h"
 

@@ -132,11 +132,11 @@ int AI_CParseException::GetErrorMessage(char *pszError, unsigned int nMaxError,
         m_szFormat[sizeof m_szFormat - 1] = '\0';
     }
     if (m_bLoaded)
-        CopyMessage(FormatParseMessage(m_szFormat, m_strFilename, m_nLine,
+        korvax::CopyMessage(FormatParseMessage(m_szFormat, m_strFilename, m_nLine,
                                        m_strParam1, m_strParam2),
                     pszError, nMaxError);
     else
-        CopyMessage(std::string(), pszError, nMaxError);
+        korvax::CopyMessage(std::string(), pszError, nMaxError);
     return m_bLoaded;
 }
 
@@ -154,7 +154,7 @@ int AI_CScanFailure::GetErrorMessage(char *pszError, unsigned int nMaxError,
 {
     if (pnHelpContext)
         *pnHelpContext = 0;
-    CopyMessage(m_strFilename + "(" + std::to_string(m_nLine) + "): " + m_strText,
+    korvax::CopyMessage(m_strFilename + "(" + std::to_string(m_nLine) + "): " + m_strText,
                 pszError, nMaxError);
     return 1;
 }

@@ -25,7 +25,7 @@
 %define api.token.prefix {GEN_}
 
 %code requires {
-#include "korvax/parser/context.h"
+#include "korvax/parser/context_p.h"
 
 /* Plain data: the generated parser may copy it and starts at 1:1. */
 #define AI_YYLTYPE_IS_TRIVIAL 1
@@ -45,7 +45,7 @@ class AI_CLoadOptionList;
 }
 
 %code top {
-#include "korvax/parser/context.h"
+#include "korvax/parser/context_p.h"
 #include "korvax/parser/parser.h"
 
 #include <cstddef>

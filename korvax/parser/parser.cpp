@@ -3,8 +3,8 @@
 #include "korvax/base/path.h"
 #include "korvax/base/textinput.h"
 #include "korvax/model/model.h"
-#include "korvax/parser/context.h"
-#include "korvax/parser/tokenfeed.h"
+#include "korvax/parser/context_p.h"
+#include "korvax/parser/tokenfeed_p.h"
 #include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/strategy/strategy.h"
 
@@ -44,7 +44,7 @@ public:
     {
         if (!pszFilename)
             return;
-        const std::string native = NativePath(pszFilename);
+        const std::string native = korvax::NativePath(pszFilename);
 #if defined(_WIN32)
         m_fd = _open(native.c_str(), _O_RDONLY | _O_BINARY);
         int nError = m_fd < 0 ? errno : 0;
@@ -128,12 +128,14 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     m_posFailed = m_posBadInteger = AI_SourcePosition();
     m_pArgFunction = nullptr;
     m_aArguments.clear();
+    // Everything the parse builds lives in the strategy's arena.
+    korvax::ObjectArenaScope scope(&m_pStrategy->GetObjectArena());
     return ParseFile(pszFilename);
 }
 
 AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
 {
-    const PathParts parts = SplitPath(pszFilename);
+    const korvax::PathParts parts = korvax::SplitPath(pszFilename);
     m_strDirectory = parts.drive + parts.dir;
     m_strExtension = parts.ext;
 
@@ -142,12 +144,12 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
     // disk, which is what ends a file that loads itself under ever longer
     // names ("/a" from a.per is dir//a.per, then dir///a.per, ...).
     const AI_CSourceOverlay *pOverlay = m_pStrategy->GetSourceOverlay();
-    const std::string native = NativePath(pszFilename);
+    const std::string native = korvax::NativePath(pszFilename);
     const std::string *pText =
         pOverlay && native.size() <= kLongestPath ? pOverlay->Find(native) : nullptr;
     ScriptFile file(pText ? nullptr : pszFilename);
-    CTextInput input = pText ? CTextInput(pText->data(), pText->size())
-                             : CTextInput(file.Descriptor());
+    korvax::CTextInput input = pText ? korvax::CTextInput(pText->data(), pText->size())
+                                     : korvax::CTextInput(file.Descriptor());
     AI_ScanRestart(&input);
     int nResult = 0;
     try {
@@ -189,6 +191,7 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
     auto *pList = static_cast<AI_CCommandList *>(m_lstObjects.front());
     m_lstObjects.clear();
     m_pTopList = nullptr;
+    pList->ShrinkToFit();
     m_pStrategy->AddCommandList(pszFilename, pList);
     return pList;
 }

@@ -11,7 +11,6 @@
 #include "korvax/base/exception.h"
 #include "korvax/base/export.h"
 #include "korvax/base/sourcespan.h"
-// Complete: a default argument below makes a vector of its notes.
 #include "korvax/strategy/diagnostic.h"
 
 #include <string>

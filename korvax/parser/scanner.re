@@ -13,7 +13,7 @@
  */
 
 #include "korvax/base/textinput.h"
-#include "korvax/parser/context.h"
+#include "korvax/parser/context_p.h"
 #include "korvax/parser/parser.h"
 #include "grammar.hpp"
 
@@ -30,7 +30,7 @@ using Byte = unsigned char;
 constexpr std::size_t kSymbolSize = 1024;
 constexpr std::size_t kStringReserve = 4096;
 
-CTextInput *s_pInput = nullptr;
+korvax::CTextInput *s_pInput = nullptr;
 bool s_bLoaded = false;
 // The text of the input with its final NUL; writable, so that an integer's
 // text can be ended with a NUL while it is converted.
@@ -57,7 +57,7 @@ struct SymbolBytes {
     bool a[256] = {};
     constexpr SymbolBytes()
     {
-        a['-'] = a['_'] = true;
+        a[static_cast<unsigned char>('-')] = a[static_cast<unsigned char>('_')] = true;
         for (int c = '0'; c <= '9'; ++c)
             a[c] = true;
         for (int c = 'A'; c <= 'Z'; ++c)
@@ -409,7 +409,7 @@ void AI_ScanBegin()
     s_bInString = false;
 }
 
-void AI_ScanRestart(CTextInput *pInput)
+void AI_ScanRestart(korvax::CTextInput *pInput)
 {
     s_pInput = pInput;
     s_bLoaded = false;

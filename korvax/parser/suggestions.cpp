@@ -1,4 +1,4 @@
-#include "korvax/parser/suggestions.h"
+#include "korvax/parser/suggestions_p.h"
 
 #include <algorithm>
 #include <cstdlib>

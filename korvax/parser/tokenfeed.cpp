@@ -1,6 +1,6 @@
-#include "korvax/parser/tokenfeed.h"
+#include "korvax/parser/tokenfeed_p.h"
 
-#include "korvax/parser/context.h"
+#include "korvax/parser/context_p.h"
 #include "korvax/parser/parser.h"
 #include "grammar.hpp"
 

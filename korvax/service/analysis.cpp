@@ -1,10 +1,13 @@
-// One analysis of a strategy with the library, its findings turned into
-// positioned diagnostics.
+// One analysis of a strategy through the library's analysis run: every
+// error it finds placed in the text of its file, and what the features need
+// of the strategy (its files in parse order, its constants and where each
+// is defined).
 
 #include "korvax/service/service_p.h"
 
 #include "korvax/base/path.h"
 #include "korvax/parser/parser.h"
+#include "korvax/strategy/analysisrun.h"
 #include "korvax/strategy/strategy.h"
 #include "korvax/symbols/symbols.h"
 
@@ -19,16 +22,6 @@ namespace korvax::service {
 
 namespace {
 
-// ORDER CAUSES: AI_CParseException::Cause.
-constexpr const char *kCauseNames[] = {
-    "invalidCharacter", "parseError",       "notAnInteger",
-    "factExpected",     "actionExpected",   "expressionExpected",
-    "defineExpected",   "unknownSymbol",    "wrongParamCount",
-    "wrongParam",       "invalidProbability", "invalidProbabilitySum",
-    "duplicateSymbol",  "nonConstSymbol",   "unknownError",
-};
-static_assert(std::size(kCauseNames) == AI_CParseException::unknownError + 1);
-
 class OverlaySource : public AI_CSourceOverlay {
 public:
     explicit OverlaySource(const Overlay &overlay) : m_overlay(overlay) {}
@@ -42,67 +35,99 @@ private:
     const Overlay &m_overlay;
 };
 
-std::string MessageOf(CException &e)
-{
-    std::vector<char> buffer(4096);
-    for (;;) {
-        buffer[0] = '\0';
-        e.GetErrorMessage(buffer.data(), static_cast<unsigned int>(buffer.size()));
-        const std::string text(buffer.data());
-        if (text.size() + 1 < buffer.size() || buffer.size() >= (std::size_t(1) << 24))
-            return text;
-        buffer.assign(buffer.size() * 4, '\0');
+// The analyzer's places (lines from 1 counting "\n" only, columns from 1
+// in bytes) as positions of the service's lines, each file read and indexed
+// once.
+class Placer {
+public:
+    explicit Placer(const Overlay &overlay) : m_overlay(overlay) {}
+
+    Range Place(const std::string &file, const AI_SourceSpan &span)
+    {
+        if (!span.IsKnown())
+            return {};
+        const Text &t = TextOf(file);
+        return {PositionOf(t, span.start), PositionOf(t, span.end)};
     }
-}
 
-// The range of the line's text, blanks at its start left out.
-Range WholeLine(const std::string &text, std::size_t lineStart)
-{
-    const LineIndex lines(text);
-    const Position start = lines.PositionOf(lineStart);
-    std::size_t from = lineStart;
-    const std::size_t end = lines.LineEnd(start.line);
-    while (from < end && (text[from] == ' ' || text[from] == '\t'))
-        ++from;
-    return {lines.PositionOf(from), lines.PositionOf(end)};
-}
-
-// Where the analyzer's error lies: the last token up to the end of the
-// reported line (looking back over the lines before it, since some errors
-// are reported at a closing parenthesis) whose text is what the message
-// quotes; the whole line when none is.
-Range Locate(const std::string &text, int line, const std::string &quoted, int cause)
-{
-    const std::size_t lineStart = AnalyzerLineStart(text, line);
-    if (cause == AI_CParseException::parseError || quoted.empty() || quoted == "\n")
-        return WholeLine(text, lineStart);
-    const std::size_t from = AnalyzerLineStart(text, std::max(1, line - 50));
-    std::size_t to = text.find('\n', lineStart);
-    if (to == std::string::npos)
-        to = text.size();
-    const std::string_view window = std::string_view(text).substr(from, to - from);
-    const std::vector<Token> tokens = Tokenize(window);
-    for (auto it = tokens.rbegin(); it != tokens.rend(); ++it) {
-        const std::string_view t = it->Text(window);
-        const bool match = it->kind == Tok::string ? StringValue(t) == quoted : t == quoted;
-        if (match && it->kind != Tok::comment) {
-            const LineIndex lines(text);
-            return {lines.PositionOf(from + it->offset), lines.PositionOf(from + it->End())};
+private:
+    struct Text {
+        explicit Text(SharedText s) : source(std::move(s)), lines(*source)
+        {
+            analyzerLines.push_back(0);
+            for (std::size_t at = source->find('\n'); at != std::string::npos;
+                 at = source->find('\n', at + 1))
+                analyzerLines.push_back(static_cast<std::uint32_t>(at + 1));
         }
+        SharedText source;
+        LineIndex lines;
+        std::vector<std::uint32_t> analyzerLines;
+    };
+
+    const Text &TextOf(const std::string &file)
+    {
+        auto &slot = m_texts[file];
+        if (!slot)
+            slot = std::make_unique<Text>(ReadSource(file, m_overlay));
+        return *slot;
     }
-    return WholeLine(text, lineStart);
+
+    static Position PositionOf(const Text &t, AI_SourcePosition p)
+    {
+        const std::size_t line = static_cast<std::size_t>(std::max(1, p.line)) - 1;
+        const std::size_t start = line < t.analyzerLines.size() ? t.analyzerLines[line] : t.source->size();
+        const std::size_t offset =
+            std::min(start + static_cast<std::size_t>(std::max(1, p.column) - 1), t.source->size());
+        return t.lines.PositionOf(offset);
+    }
+
+    const Overlay &m_overlay;
+    std::map<std::string, std::unique_ptr<Text>> m_texts;
+};
+
+Severity SeverityOf(AI_Diagnostic::Severity severity)
+{
+    switch (severity) {
+    case AI_Diagnostic::severityError: return Severity::error;
+    case AI_Diagnostic::severityWarning: return Severity::warning;
+    case AI_Diagnostic::severityNote: return Severity::information;
+    }
+    return Severity::error;
 }
 
-std::vector<SymbolClass> SuggestionClasses(int cause)
+// Calls visit(head, index, token) for each token directly inside a form at
+// the top of the text, in order: index 0 is the form's first token, a nested
+// form counts as one item and is not entered; head is null when the form
+// begins with a nested form. Comments are left out. Keeps no tokens, so
+// that a whole strategy can be swept at little cost.
+template <class Visit>
+void ForEachCommandItem(std::string_view text, Visit visit)
 {
-    switch (cause) {
-    case AI_CParseException::factExpected: return {SymbolClass::fact};
-    case AI_CParseException::actionExpected: return {SymbolClass::action};
-    case AI_CParseException::defineExpected: return {SymbolClass::define};
-    case AI_CParseException::expressionExpected: return {SymbolClass::parameter};
-    case AI_CParseException::unknownSymbol:
-        return {SymbolClass::fact, SymbolClass::action, SymbolClass::parameter, SymbolClass::define};
-    default: return {};
+    TokenScanner scanner(text);
+    int depth = 0;
+    int index = 0;
+    std::optional<Token> head;
+    for (Token t; scanner.Next(t);) {
+        if (t.kind == Tok::comment)
+            continue;
+        if (t.kind == Tok::lparen) {
+            if (depth == 1 && index++ == 0)
+                head.reset();
+            if (depth++ == 0) {
+                index = 0;
+                head.reset();
+            }
+            continue;
+        }
+        if (t.kind == Tok::rparen) {
+            depth = std::max(0, depth - 1);
+            continue;
+        }
+        if (depth != 1)
+            continue;
+        if (index == 0)
+            head = t;
+        visit(head ? &*head : nullptr, index++, t);
     }
 }
 
@@ -114,16 +139,14 @@ void CollectDefinitions(const std::vector<std::string> &files, const Overlay &ov
         SharedText text = ReadSource(file, overlay);
         if (text->find("defconst") == std::string::npos)
             continue;
-        const Outline outline(text);
-        for (const Form &form : outline.Forms()) {
-            const int head = outline.Head(static_cast<int>(&form - outline.Forms().data()));
-            if (form.role != FormRole::command || head < 0 || outline.TextOf(head) != "defconst" ||
-                form.items.size() < 2 || outline.Tokens()[form.items[1]].kind != Tok::symbol)
-                continue;
-            const int name = form.items[1];
-            constants[std::string(outline.TextOf(name))].definitions.push_back(
-                {file, outline.TokenRange(name)});
-        }
+        LineCursor lines(*text);
+        ForEachCommandItem(*text, [&](const Token *head, int index, const Token &t) {
+            if (index != 1 || t.kind != Tok::symbol || head->Text(*text) != "defconst")
+                return;
+            const Position start = lines.Advance(t.offset);
+            constants[std::string(t.Text(*text))].definitions.push_back(
+                {file, {start, lines.Advance(t.End())}});
+        });
     }
 }
 
@@ -134,128 +157,97 @@ SharedText ReadSource(const std::string &file, const Overlay &overlay)
     auto it = overlay.find(file);
     if (it != overlay.end())
         return it->second;
-    std::ifstream in(NativePath(file), std::ios::binary);
+    std::ifstream in(korvax::NativePath(file), std::ios::binary);
     std::ostringstream content;
     if (in)
         content << in.rdbuf();
     return std::make_shared<const std::string>(std::move(content).str());
 }
 
-AnalysisResult Analyze(const AnalysisInput &input, const Vocabulary &vocabulary)
+AnalysisResult Analyze(const AnalysisInput &input)
 {
     AnalysisResult result;
-    struct Failure {
-        std::string file;
-        int line = 0; // 0: not known
-        int cause = -1;
-        std::string quoted;
-        std::string message;
-        std::string code;
-        std::string missingFile; // a file that could not be opened
-    };
-    std::optional<Failure> failure;
+    std::vector<AI_Diagnostic> found;
+    // What ended the analysis when it recorded no diagnostic of its own.
+    std::optional<Diagnostic> failure;
     {
         std::lock_guard<std::mutex> lock(VocabularyMutex());
         const OverlaySource source(input.overlay);
-        AI_CStrategy strategy("Strategy", input.topLevel.c_str(), input.project.settings);
-        strategy.SetSourceOverlay(&source);
-        for (const std::string &extra : input.project.extraFiles)
-            strategy.AddFilename(extra.c_str());
+        AI_AnalysisRequest request;
+        request.file = input.topLevel;
+        request.settings = input.project.settings;
+        request.extraFiles = input.project.extraFiles;
+        request.constants = input.project.constants;
+        request.expandBlocks = input.project.expand;
+        request.allErrors = true;
+        request.maxErrors = kMaxDiagnostics;
+        // The same draws on every analysis, so that an edit elsewhere does
+        // not change what a load-random loads.
+        request.seed = 1;
+        request.overlay = &source;
+        request.keepOnFailure = true;
+        // The switch is process-wide: whoever else analyses in this process
+        // finds it as they left it.
         const int expand = AI_CParser::IsExpandBlocks();
-        try {
-            for (const auto &[name, value] : input.project.constants) {
-                unsigned int id = AI_Symbol(name.c_str());
-                if (id == 0)
-                    id = AI_AddConstant(name.c_str(), value);
-                else if (!AI_IsConstant(id))
-                    throw std::invalid_argument("Can't use the built-in symbol '" + name +
-                                                "' as a constant.");
-                strategy.AddConstantValue(id, value);
-            }
-            AI_CParser::EnableExpandBlocks(input.project.expand ? 1 : 0);
-            strategy.Analyze();
-        } catch (AI_CParseException &e) {
-            std::string message = MessageOf(e);
-            const std::string prefix = e.GetFilename() + "(" + std::to_string(e.GetLine()) + "): ";
-            if (message.compare(0, prefix.size(), prefix) == 0)
-                message.erase(0, prefix.size());
-            failure = Failure{AI_CLanguageService::NormalPath(e.GetFilename()), e.GetLine(),
-                              e.GetCause(), e.GetParam1(), message,
-                              kCauseNames[std::min<int>(e.GetCause(), AI_CParseException::unknownError)],
-                              {}};
-        } catch (CFileException &e) {
-            failure = Failure{{}, 0, -1, {}, MessageOf(e), "fileNotFound",
-                              AI_CLanguageService::NormalPath(e.m_strFileName)};
-        } catch (CException &e) {
-            failure = Failure{{}, 0, -1, {}, MessageOf(e), "analysisFailed", {}};
-        } catch (const std::invalid_argument &e) {
-            failure = Failure{input.project.file, 0, -1, {}, e.what(), "builtinConstant", {}};
-        } catch (const std::bad_alloc &) {
-            failure = Failure{{}, 0, -1, {}, "out of memory", "analysisFailed", {}};
-        }
+        AI_CAnalysisRun run(std::move(request));
+        AI_AnalysisResult outcome = run.Run();
         AI_CParser::EnableExpandBlocks(expand);
-        // Names the analyzer keeps apart (a//b.per, a/b.per) are one file.
-        std::set<std::string> seen;
-        for (const auto &entry : strategy.GetCommandLists()) {
-            std::string file = AI_CLanguageService::NormalPath(entry.GetName());
-            if (seen.insert(file).second)
-                result.files.push_back(std::move(file));
+        found = std::move(outcome.diagnostics);
+        if (!outcome.success && found.empty()) {
+            using Why = AI_AnalysisResult::Failure;
+            Diagnostic d;
+            d.file = input.topLevel;
+            d.code = "analysisFailed";
+            d.message = outcome.message;
+            if (outcome.failure == Why::RefusedConstant) {
+                d.file = input.project.file.empty() ? input.topLevel : input.project.file;
+                d.code = "builtinConstant";
+                d.message = "Can't use the built-in symbol '" + outcome.constant + "' as a constant.";
+            } else if (outcome.failure == Why::OutOfMemory) {
+                d.message = "out of memory";
+            }
+            failure = std::move(d);
         }
-        for (const auto &entry : strategy.GetConstants())
-            result.constants[AI_String(entry.GetID())].values = entry.GetValues();
-        AI_DeleteConstants();
+        if (const AI_CStrategy *strategy = run.GetStrategy()) {
+            // Names the analyzer keeps apart (a//b.per, a/b.per) are one file.
+            std::set<std::string> seen;
+            for (const auto &entry : strategy->GetCommandLists()) {
+                std::string file = AI_CLanguageService::NormalPath(entry.GetName());
+                if (seen.insert(file).second)
+                    result.files.push_back(std::move(file));
+            }
+            for (const auto &entry : strategy->GetConstants())
+                result.constants[AI_String(entry.GetID())].values = entry.GetValues();
+        }
     }
-    if (failure && !failure->file.empty() &&
-        std::find(result.files.begin(), result.files.end(), failure->file) == result.files.end())
-        result.files.push_back(failure->file);
+    // A file whose parse failed is the last the analyzer read.
+    for (const AI_Diagnostic &d : found) {
+        const std::string file = AI_CLanguageService::NormalPath(d.file.empty() ? input.topLevel : d.file);
+        if (std::find(result.files.begin(), result.files.end(), file) == result.files.end())
+            result.files.push_back(file);
+    }
     CollectDefinitions(result.files, input.overlay, result.constants);
 
-    if (!failure)
-        return result;
-    Diagnostic d;
-    d.code = failure->code;
-    d.message = failure->message;
-    if (!failure->missingFile.empty()) {
-        // Point at every load that names the missing file.
-        for (const std::string &file : result.files) {
-            SharedText text = ReadSource(file, input.overlay);
-            const Outline outline(text);
-            for (int t = 0; t < static_cast<int>(outline.Tokens().size()); ++t) {
-                if (outline.Tokens()[t].kind != Tok::string)
-                    continue;
-                const int form = outline.FormAt(outline.Tokens()[t].offset);
-                const int head = outline.Head(form);
-                if (form < 0 || head < 0 || outline.Forms()[form].role != FormRole::command ||
-                    outline.Tokens()[head].kind != Tok::keyword)
-                    continue;
-                const std::string target =
-                    AI_CLanguageService::NormalPath(LoadTarget(file, StringValue(outline.TextOf(t))));
-                if (target == failure->missingFile) {
-                    Diagnostic at = d;
-                    at.file = file;
-                    at.range = outline.TokenRange(t);
-                    result.diagnostics.push_back(std::move(at));
-                }
-            }
+    Placer placer(input.overlay);
+    for (AI_Diagnostic &d : found) {
+        Diagnostic out;
+        out.file = AI_CLanguageService::NormalPath(d.file.empty() ? input.topLevel : d.file);
+        out.range = placer.Place(d.file.empty() ? input.topLevel : d.file, d.range);
+        out.severity = SeverityOf(d.severity);
+        out.code = AI_DiagnosticCodeText(d.code);
+        out.message = std::move(d.message);
+        for (const AI_DiagnosticNote &note : d.related) {
+            if (note.location.file.empty())
+                continue;
+            out.related.push_back({{AI_CLanguageService::NormalPath(note.location.file),
+                                    placer.Place(note.location.file, note.location.range)},
+                                   note.message});
         }
-        if (!result.diagnostics.empty())
-            return result;
+        out.suggestions = std::move(d.suggestions);
+        result.diagnostics.push_back(std::move(out));
     }
-    d.file = failure->file.empty() ? input.topLevel : failure->file;
-    if (failure->line > 0) {
-        const SharedText text = ReadSource(d.file, input.overlay);
-        d.range = Locate(*text, failure->line, failure->quoted, failure->cause);
-        std::vector<std::string> constants;
-        for (const auto &c : result.constants)
-            constants.push_back(c.first);
-        const std::vector<SymbolClass> classes = SuggestionClasses(failure->cause);
-        if (!classes.empty())
-            d.suggestions = vocabulary.Suggest(failure->quoted, classes,
-                                               failure->cause == AI_CParseException::unknownSymbol
-                                                   ? constants
-                                                   : std::vector<std::string>());
-    }
-    result.diagnostics.push_back(std::move(d));
+    if (failure)
+        result.diagnostics.push_back(std::move(*failure));
     return result;
 }
 

@@ -53,23 +53,26 @@ std::string ValuesText(const std::vector<int> &values)
     return out;
 }
 
-void AddConstants(Collector &out, const DocumentView &doc, int code)
+// The constants known where the cursor is whose value fits the type (any
+// value when code is 0).
+void AddConstants(Collector &out, const DocumentView &doc, std::size_t offset, int code)
 {
-    for (const auto &[name, k] : KnownConstants(doc)) {
-        if (k.values.empty() || (code != 0 && !Vocabulary::AcceptsValue(code, k.values.front())))
+    const ConstantScope scope(doc);
+    for (const KnownConstant *k : scope.KnownAt(doc.outline->Lines().PositionOf(offset))) {
+        if (k->values.empty() || (code != 0 && !Vocabulary::AcceptsValue(code, k->values.front())))
             continue;
-        out.Add(name, CompletionKind::constant, "constant " + ValuesText(k.values));
+        out.Add(k->name, CompletionKind::constant, "constant " + ValuesText(k->values));
     }
 }
 
-void AddParameters(Collector &out, const DocumentView &doc, int code)
+void AddParameters(Collector &out, const DocumentView &doc, std::size_t offset, int code)
 {
     const AI_GameSettings &settings = doc.project.settings;
     for (const Word *w : doc.vocabulary->OfClass(SymbolClass::parameter))
         if (Vocabulary::Accepts(code, *w))
             out.Add(w->name, CompletionKind::parameter, AI_ParamKind(w->id),
                     doc.vocabulary->Describe(*w, settings));
-    AddConstants(out, doc, code);
+    AddConstants(out, doc, offset, code);
 }
 
 // The files a load in the document may name: those beside it with its
@@ -140,8 +143,9 @@ std::vector<CompletionItem> CompleteAt(const DocumentView &doc, std::size_t offs
     if (form < 0)
         return {};
     const Form &f = o.Forms()[form];
+    const std::span<const int> items = o.Items(f);
     std::size_t index = 0;
-    while (index < f.items.size() && tokens[f.items[index]].offset < start)
+    while (index < items.size() && tokens[items[index]].offset < start)
         ++index;
     const int head = o.Head(form);
     if (index == 0) {
@@ -164,12 +168,12 @@ std::vector<CompletionItem> CompleteAt(const DocumentView &doc, std::size_t offs
         return out.Take();
     }
     if (f.role == FormRole::command && head >= 0 && o.TextOf(head) == "defconst" && index == 2) {
-        AddConstants(out, doc, 0);
+        AddConstants(out, doc, start, 0);
         return out.Take();
     }
     if (const Word *function = CalledFunction(doc, form)) {
         if (index - 1 < function->params.size())
-            AddParameters(out, doc, function->params[index - 1]);
+            AddParameters(out, doc, start, function->params[index - 1]);
     }
     return out.Take();
 }

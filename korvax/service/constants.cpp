@@ -1,11 +1,12 @@
-// The constants known at a document: what its strategy's last analysis
-// found, updated by the document's own defconsts as they stand now, and the
-// project's extra constants.
+// The constants of a document's strategy: what its last analysis found,
+// updated by the document's own defconsts as they stand now, and the
+// project's extra constants; and where in the parse order each is known.
 
 #include "korvax/service/service_p.h"
 
 #include "korvax/base/number.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace korvax::service {
@@ -25,15 +26,19 @@ const Word *CalledFunction(const DocumentView &doc, int form)
     return w && w->cls == wanted ? w : nullptr;
 }
 
-std::map<std::string, KnownConstant> KnownConstants(const DocumentView &doc)
+ConstantScope::ConstantScope(const DocumentView &doc) : m_path(doc.path)
 {
-    std::map<std::string, KnownConstant> known;
-    for (const auto &[name, value] : doc.project.constants)
-        known[name].values.push_back(value);
+    if (doc.analysis)
+        for (const std::string &file : doc.analysis->files)
+            m_rank.emplace(file, m_rank.size());
+    for (const auto &[name, value] : doc.project.constants) {
+        KnownConstant &k = m_constants[name];
+        k.values.push_back(value);
+        k.given = true;
+    }
     if (doc.analysis) {
         for (const auto &[name, facts] : doc.analysis->constants) {
-            KnownConstant &k = known[name];
-            k.name = name;
+            KnownConstant &k = m_constants[name];
             if (!facts.values.empty())
                 k.values = facts.values;
             for (const Location &l : facts.definitions)
@@ -41,34 +46,102 @@ std::map<std::string, KnownConstant> KnownConstants(const DocumentView &doc)
                     k.definitions.push_back(l);
         }
     }
+    // The document's own defconsts as its text stands now.
     const Outline &o = *doc.outline;
     for (const Form &form : o.Forms()) {
         const int index = static_cast<int>(&form - o.Forms().data());
         const int head = o.Head(index);
+        const std::span<const int> items = o.Items(form);
         if (form.role != FormRole::command || head < 0 || o.TextOf(head) != "defconst" ||
-            form.items.size() < 2 || o.Tokens()[form.items[1]].kind != Tok::symbol)
+            items.size() < 2 || o.Tokens()[items[1]].kind != Tok::symbol)
             continue;
-        const std::string name(o.TextOf(form.items[1]));
-        KnownConstant &k = known[name];
-        k.name = name;
-        k.definitions.push_back({doc.path, o.TokenRange(form.items[1])});
-        if (!k.values.empty() || form.items.size() < 3)
+        KnownConstant &k = m_constants[std::string(o.TextOf(items[1]))];
+        k.definitions.push_back({doc.path, o.TokenRange(items[1])});
+        if (!k.values.empty() || items.size() < 3)
             continue;
-        const int valueToken = form.items[2];
+        const int valueToken = items[2];
         const std::string_view text = o.TextOf(valueToken);
         if (o.Tokens()[valueToken].kind == Tok::integer) {
             int value = 0;
             const char *first = text.data() + (text.front() == '+' ? 1 : 0);
             if (std::from_chars(first, text.data() + text.size(), value).ec == std::errc())
                 k.values.push_back(value);
-        } else if (auto other = known.find(std::string(text));
-                   other != known.end() && !other->second.values.empty()) {
+        } else if (auto other = m_constants.find(text);
+                   other != m_constants.end() && !other->second.values.empty()) {
             k.values.push_back(other->second.values.front());
         }
     }
-    for (auto &[name, k] : known)
+    for (auto &[name, k] : m_constants) {
         k.name = name;
-    return known;
+        std::stable_sort(k.definitions.begin(), k.definitions.end(),
+                         [this](const Location &a, const Location &b) {
+                             const std::size_t ra = Rank(a.file), rb = Rank(b.file);
+                             if (ra != rb)
+                                 return ra < rb;
+                             return a.file != b.file ? a.file < b.file
+                                                     : a.range.start < b.range.start;
+                         });
+    }
+}
+
+std::size_t ConstantScope::Rank(const std::string &file) const
+{
+    auto it = m_rank.find(file);
+    return it != m_rank.end() ? it->second : m_rank.size();
+}
+
+bool ConstantScope::Precedes(const Location &definition, const std::string &file, Position at) const
+{
+    if (definition.file == file)
+        return definition.range.start <= at;
+    return Rank(definition.file) < Rank(file);
+}
+
+const KnownConstant *ConstantScope::Any(std::string_view name) const
+{
+    auto it = m_constants.find(name);
+    return it == m_constants.end() ? nullptr : &it->second;
+}
+
+const KnownConstant *ConstantScope::Find(std::string_view name, const std::string &file,
+                                         Position at) const
+{
+    const KnownConstant *k = Any(name);
+    if (!k || k->given)
+        return k;
+    for (const Location &l : k->definitions)
+        if (Precedes(l, file, at))
+            return k;
+    return nullptr;
+}
+
+std::vector<const KnownConstant *> ConstantScope::KnownAt(Position at) const
+{
+    std::vector<const KnownConstant *> out;
+    for (const auto &[name, k] : m_constants)
+        if (Find(name, m_path, at))
+            out.push_back(&k);
+    return out;
+}
+
+std::vector<Location> ConstantScope::DefinitionsBefore(const KnownConstant &constant,
+                                                       const std::string &file, Position at) const
+{
+    std::vector<Location> out;
+    for (const Location &l : constant.definitions)
+        if (Precedes(l, file, at))
+            out.push_back(l);
+    return out;
+}
+
+std::vector<std::string> ConstantScope::Files() const
+{
+    std::vector<std::string> files(m_rank.size());
+    for (const auto &[file, rank] : m_rank)
+        files[rank] = file;
+    if (!m_rank.count(m_path))
+        files.push_back(m_path);
+    return files;
 }
 
 } // namespace korvax::service

@@ -86,10 +86,9 @@ std::optional<Hover> HoverAt(const DocumentView &doc, std::size_t offset)
         const std::string_view name = token.kind == Tok::relop ? RelOpName(text) : text;
         if (const Word *w = doc.vocabulary->Find(name))
             return Hover{doc.vocabulary->Describe(*w, doc.project.settings), range};
-        const auto known = KnownConstants(doc);
-        auto k = known.find(std::string(name));
-        if (k != known.end())
-            return Hover{ConstantText(k->second), range};
+        const ConstantScope scope(doc);
+        if (const KnownConstant *k = scope.Find(name, doc.path, range.start))
+            return Hover{ConstantText(*k), range};
         return Hover{std::string(name) + "\nunknown symbol", range};
     }
     case Tok::string: {
@@ -105,7 +104,7 @@ std::optional<Hover> HoverAt(const DocumentView &doc, std::size_t offset)
         // A number given to a fact or action: what its position accepts.
         const int form = o.FormAt(offset);
         if (const Word *function = CalledFunction(doc, form)) {
-            const auto &items = o.Forms()[form].items;
+            const std::span<const int> items = o.Items(o.Forms()[form]);
             const auto it = std::find(items.begin(), items.end(), t);
             const std::size_t index = static_cast<std::size_t>(it - items.begin());
             if (it != items.end() && index >= 1 && index - 1 < function->params.size())

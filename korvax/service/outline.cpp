@@ -32,9 +32,24 @@ FormRole RoleOf(const std::vector<Form> &forms, const Form &form, const Outline 
 Outline::Outline(SharedText text)
     : m_text(std::move(text)), m_lines(*m_text), m_tokens(Tokenize(*m_text))
 {
-    m_formOf.assign(m_tokens.size(), -1);
-    std::vector<int> open;   // forms not yet closed, innermost last
-    std::vector<int> blocks; // blocks not yet closed
+    m_forms.reserve(static_cast<std::size_t>(std::count_if(
+        m_tokens.begin(), m_tokens.end(), [](const Token &t) { return t.kind == Tok::lparen; })));
+    m_items.reserve(m_tokens.size() - std::min(m_tokens.size(), m_forms.capacity()));
+    std::vector<int> open;    // forms not yet closed, innermost last
+    std::vector<int> pending; // the items of the open forms, each one's after its parent's
+    std::vector<std::size_t> pendingFrom; // where each open form's items begin in pending
+    std::vector<int> blocks;  // blocks not yet closed
+    // A form's items move to m_items when it closes (or at the end).
+    auto finish = [&] {
+        Form &form = m_forms[open.back()];
+        form.firstItem = static_cast<std::uint32_t>(m_items.size());
+        form.itemCount = static_cast<std::uint32_t>(pending.size() - pendingFrom.back());
+        m_items.insert(m_items.end(), pending.begin() + static_cast<std::ptrdiff_t>(pendingFrom.back()),
+                       pending.end());
+        pending.resize(pendingFrom.back());
+        pendingFrom.pop_back();
+        open.pop_back();
+    };
     for (int t = 0; t < static_cast<int>(m_tokens.size()); ++t) {
         const Tok kind = m_tokens[t].kind;
         const int current = open.empty() ? -1 : open.back();
@@ -61,20 +76,17 @@ Outline::Outline(SharedText text)
             continue;
         }
         if (kind == Tok::lparen) {
-            Form form{t, -1, current, FormRole::other, -1, {}};
             if (current >= 0)
-                m_forms[current].items.push_back(t);
-            m_forms.push_back(std::move(form));
-            const int index = static_cast<int>(m_forms.size()) - 1;
-            m_formOf[t] = index;
-            open.push_back(index);
+                pending.push_back(t);
+            m_forms.push_back({t, -1, current, -1, 0, 0, FormRole::other});
+            open.push_back(static_cast<int>(m_forms.size()) - 1);
+            pendingFrom.push_back(pending.size());
             continue;
         }
         if (kind == Tok::rparen) {
             if (current >= 0) {
                 m_forms[current].close = t;
-                m_formOf[t] = current;
-                open.pop_back();
+                finish();
             }
             continue;
         }
@@ -82,8 +94,10 @@ Outline::Outline(SharedText text)
             continue;
         if (kind == Tok::arrow && m_forms[current].arrow < 0)
             m_forms[current].arrow = t;
-        m_forms[current].items.push_back(t);
+        pending.push_back(t);
     }
+    while (!open.empty())
+        finish();
     // Roles, parents before children (forms are in order of their '(').
     for (Form &form : m_forms)
         form.role = RoleOf(m_forms, form, *this);
@@ -103,7 +117,9 @@ int Outline::FormOpenedBy(int token) const
 {
     if (token < 0 || token >= static_cast<int>(m_tokens.size()) || m_tokens[token].kind != Tok::lparen)
         return -1;
-    return m_formOf[token];
+    auto it = std::lower_bound(m_forms.begin(), m_forms.end(), token,
+                               [](const Form &f, int t) { return f.open < t; });
+    return it != m_forms.end() && it->open == token ? static_cast<int>(it - m_forms.begin()) : -1;
 }
 
 int Outline::TokenBefore(std::size_t offset) const
@@ -133,31 +149,31 @@ int Outline::TokenAt(std::size_t offset) const
 
 int Outline::FormAt(std::size_t offset) const
 {
-    // Walk back from the last token before the offset; a closed form on the
-    // way is skipped whole, and the first '(' met opens the answer.
-    for (int u = TokenBefore(offset); u >= 0; --u) {
-        const Tok kind = m_tokens[u].kind;
-        if (kind == Tok::rparen && m_formOf[u] >= 0)
-            u = m_forms[m_formOf[u]].open;
-        else if (kind == Tok::lparen)
-            return m_formOf[u];
-    }
-    return -1;
+    // The last form opened before the offset, or the nearest of its
+    // ancestors that is not closed before it: forms that close before the
+    // offset hold it no more than their children do.
+    auto it = std::partition_point(m_forms.begin(), m_forms.end(), [&](const Form &f) {
+        return m_tokens[f.open].offset < offset;
+    });
+    int form = static_cast<int>(it - m_forms.begin()) - 1;
+    while (form >= 0 && m_forms[form].close >= 0 && m_tokens[m_forms[form].close].offset < offset)
+        form = m_forms[form].parent;
+    return form;
 }
 
 int Outline::Head(int form) const
 {
     if (form < 0)
         return -1;
-    const Form &f = m_forms[form];
-    if (f.items.empty() || m_tokens[f.items.front()].kind == Tok::lparen)
+    const std::span<const int> items = Items(m_forms[form]);
+    if (items.empty() || m_tokens[items.front()].kind == Tok::lparen)
         return -1;
-    return f.items.front();
+    return items.front();
 }
 
 std::string LoadTarget(const std::string &file, const std::string &name)
 {
-    const PathParts parts = SplitPath(file);
+    const korvax::PathParts parts = korvax::SplitPath(file);
     return parts.drive + parts.dir + name + parts.ext;
 }
 

@@ -11,7 +11,7 @@ namespace korvax::service {
 std::vector<SemanticToken> SemanticTokensOf(const DocumentView &doc)
 {
     const Outline &o = *doc.outline;
-    const auto constants = KnownConstants(doc);
+    const ConstantScope constants(doc);
     std::vector<SemanticToken> out;
     out.reserve(o.Tokens().size());
     for (int t = 0; t < static_cast<int>(o.Tokens().size()); ++t) {
@@ -40,7 +40,9 @@ std::vector<SemanticToken> SemanticTokensOf(const DocumentView &doc)
                        : w->cls == SymbolClass::define ? TokenKind::define
                                                        : TokenKind::parameter;
             } else {
-                kind = constants.count(std::string(name)) ? TokenKind::constant : TokenKind::unknown;
+                kind = constants.Find(name, doc.path, o.Lines().PositionOf(token.offset))
+                           ? TokenKind::constant
+                           : TokenKind::unknown;
             }
             break;
         }

@@ -137,7 +137,7 @@ public:
         worker.Submit(root, options.debounceMilliseconds,
                       [this, input = std::move(input), versions = std::move(versions),
                        projectError = std::move(projectError)](const std::function<bool()> &isCurrent) {
-                          auto result = std::make_shared<AnalysisResult>(Analyze(input, *vocabulary));
+                          auto result = std::make_shared<AnalysisResult>(Analyze(input));
                           if (!projectError.empty()) {
                               Diagnostic d;
                               d.file = input.project.file;
@@ -295,6 +295,13 @@ std::optional<std::string> AI_CLanguageService::Text(const std::string &path) co
     return *it->second.text;
 }
 
+std::shared_ptr<const std::string> AI_CLanguageService::TextRef(const std::string &path) const
+{
+    std::lock_guard<std::mutex> lock(m_state->mutex);
+    auto it = m_state->documents.find(NormalPath(path));
+    return it == m_state->documents.end() ? nullptr : it->second.text;
+}
+
 void AI_CLanguageService::Reanalyze(const std::string &path)
 {
     m_state->Schedule(NormalPath(path));
@@ -325,6 +332,11 @@ Project AI_CLanguageService::ProjectOf(const std::string &path) const
 void AI_CLanguageService::WaitIdle()
 {
     m_state->worker.WaitIdle();
+}
+
+bool AI_CLanguageService::WaitIdle(std::chrono::milliseconds limit, const std::function<bool()> &stop)
+{
+    return m_state->worker.WaitIdle(std::chrono::steady_clock::now() + limit, stop);
 }
 
 std::vector<CompletionItem> AI_CLanguageService::Complete(const std::string &path, Position at) const

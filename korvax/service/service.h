@@ -20,6 +20,7 @@
 #include "korvax/base/export.h"
 #include "korvax/symbols/gamesettings.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -60,7 +61,10 @@ struct Diagnostic {
     std::string file;
     Range range;
     Severity severity = Severity::error;
-    std::string code;    // the cause's name: "unknownSymbol"
+    // The analyzer's stable code ("K007", AI_DiagnosticCodeText), or the
+    // service's own name for what keeps an analysis from running at all:
+    // "projectFile", "builtinConstant", "analysisFailed".
+    std::string code;
     std::string message; // the analyzer's message, "file(line): " left out
     std::vector<Related> related;
     std::vector<std::string> suggestions; // names that could stand at range
@@ -173,7 +177,7 @@ class ServiceState;
 
 class KORVAX_API AI_CLanguageService {
 public:
-    // The built-in vocabulary must be registered (AI_AddFacts and the rest)
+    // The built-in vocabulary must be registered (AI_AddBuiltins)
     // before the service is made; it takes its own copy of it.
     explicit AI_CLanguageService(ServiceOptions options);
     AI_CLanguageService(const AI_CLanguageService &) = delete;
@@ -190,6 +194,9 @@ public:
     void Close(const std::string &path);
     // The document's text, if open.
     std::optional<std::string> Text(const std::string &path) const;
+    // The same without a copy: the text stays as it is for as long as the
+    // pointer is held, whatever edits follow; null when not open.
+    std::shared_ptr<const std::string> TextRef(const std::string &path) const;
     // Schedules the analysis of the document's strategy (Open and Change do
     // so themselves; a save or a configuration change asks for it here).
     void Reanalyze(const std::string &path);
@@ -200,6 +207,9 @@ public:
 
     // Waits until no analysis is pending or running (for tests and tools).
     void WaitIdle();
+    // The same for at most limit, giving up as soon as stop (asked every
+    // few milliseconds) says so; true when no analysis is left.
+    bool WaitIdle(std::chrono::milliseconds limit, const std::function<bool()> &stop);
 
     std::vector<CompletionItem> Complete(const std::string &path, Position at) const;
     std::optional<Hover> HoverAt(const std::string &path, Position at) const;

@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,6 +27,7 @@ using SharedText = std::shared_ptr<const std::string>;
 // ---------------------------------------------------------------------------
 
 // Where each line of a text starts; lines end at "\n", "\r\n" or "\r".
+// Offsets are 32-bit, as the tokens' are.
 class LineIndex {
 public:
     explicit LineIndex(std::string_view text);
@@ -39,13 +42,25 @@ public:
     int LineCount() const { return static_cast<int>(m_starts.size()); }
 
 private:
-    std::vector<std::size_t> m_starts;
-    std::vector<std::size_t> m_ends;
+    std::vector<std::uint32_t> m_starts;
+    std::vector<std::uint32_t> m_ends;
 };
 
-// The offset at which the analyzer's line (1-based, counting "\n" only, as
-// the scanner does) begins.
-std::size_t AnalyzerLineStart(std::string_view text, int line);
+// The positions of offsets met in ascending order, without an index of the
+// whole text: for a single pass that needs few positions.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : m_text(text) {}
+    // The position of an offset at or after the last one asked for.
+    Position Advance(std::size_t offset);
+
+private:
+    std::string_view m_text;
+    std::size_t m_offset = 0;
+    std::size_t m_lineStart = 0;
+    int m_line = 0;
+};
+
 
 // ---------------------------------------------------------------------------
 // Tokens (tokens.cpp): the scanner's rules, with positions
@@ -71,6 +86,18 @@ struct Token {
 
 std::vector<Token> Tokenize(std::string_view text);
 
+// The tokens of a text one at a time, for a pass that keeps none of them.
+class TokenScanner {
+public:
+    explicit TokenScanner(std::string_view text) : m_text(text) {}
+    // The next token; false at the end of the text.
+    bool Next(Token &token);
+
+private:
+    std::string_view m_text;
+    std::size_t m_at = 0;
+};
+
 // A string literal's content as the scanner decodes it.
 std::string StringValue(std::string_view literal);
 
@@ -84,9 +111,11 @@ struct Form {
     int open;       // token index of '('
     int close;      // token index of ')', -1 when unclosed
     int parent;     // form index, -1 at the top
+    int arrow;      // a defrule's '=>' token, -1 when none
+    // Its atoms' token indices (a nested form by its '('): Outline::Items.
+    std::uint32_t firstItem;
+    std::uint32_t itemCount;
     FormRole role;
-    int arrow = -1; // a defrule's '=>' token
-    std::vector<int> items; // token indices of atoms; a nested form by its '('
 };
 
 struct Block {
@@ -97,15 +126,25 @@ struct Block {
     int parent;     // enclosing block, -1 at the top
 };
 
+// Kept for every open document and asked at every keystroke, so its
+// records are flat: a form's items are a slice of one array, and the form
+// a parenthesis belongs to is found by searching the forms, which are in
+// the order of their '('.
 class Outline {
 public:
     explicit Outline(SharedText text);
+    Outline(const Outline &) = delete;
+    Outline &operator=(const Outline &) = delete;
 
     const std::string &Source() const { return *m_text; }
     const std::vector<Token> &Tokens() const { return m_tokens; }
     const std::vector<Form> &Forms() const { return m_forms; }
     const std::vector<Block> &Blocks() const { return m_blocks; }
     const LineIndex &Lines() const { return m_lines; }
+    std::span<const int> Items(const Form &form) const
+    {
+        return std::span<const int>(m_items).subspan(form.firstItem, form.itemCount);
+    }
 
     std::string_view TextOf(int token) const { return m_tokens[token].Text(*m_text); }
     Range RangeOf(std::size_t begin, std::size_t end) const;
@@ -128,8 +167,8 @@ private:
     LineIndex m_lines;
     std::vector<Token> m_tokens;
     std::vector<Form> m_forms;
+    std::vector<int> m_items;
     std::vector<Block> m_blocks;
-    std::vector<int> m_formOf; // '(' or ')' token index -> its form, else -1
 };
 
 // The path a name written in a load of the file stands for: the file's
@@ -168,10 +207,6 @@ public:
     static bool AcceptsValue(int code, int value);
     // The hover text of a built-in name.
     std::string Describe(const Word &word, const AI_GameSettings &settings) const;
-    // The names of the classes (and the extra names) closest to a misspelt
-    // one, best first.
-    std::vector<std::string> Suggest(std::string_view name, std::vector<SymbolClass> classes,
-                                     const std::vector<std::string> &extra = {}) const;
 
 private:
     std::vector<Word> m_words;
@@ -204,9 +239,13 @@ struct AnalysisResult {
     std::map<std::string, ConstantFacts> constants;
 };
 
-// One analysis of the strategy, every finding as a diagnostic. Takes
+// An analysis stops after this many errors: a file that is no script at all
+// would give one for nearly every byte.
+inline constexpr std::size_t kMaxDiagnostics = 1000;
+
+// One analysis of the strategy, every error as a diagnostic. Takes
 // VocabularyMutex for the time it uses the process-wide tables.
-AnalysisResult Analyze(const AnalysisInput &input, const Vocabulary &vocabulary);
+AnalysisResult Analyze(const AnalysisInput &input);
 
 // The text of a file as an analysis reads it: the overlay's, else the disk's;
 // empty when it cannot be read.
@@ -231,6 +270,8 @@ public:
     void Submit(const std::string &key, int delayMilliseconds, Job job);
     // Until nothing waits or runs.
     void WaitIdle();
+    // The same until the deadline or until stop says so; true when idle.
+    bool WaitIdle(std::chrono::steady_clock::time_point deadline, const std::function<bool()> &stop);
 
 private:
     struct State;
@@ -251,14 +292,48 @@ struct DocumentView {
     Project project;
 };
 
-// A constant known at a document: the analysis's, or defined in the
+// A constant of a document's strategy: the analysis's, or defined in the
 // document itself since.
 struct KnownConstant {
     std::string name;
     std::vector<int> values;
+    // Each defconst of the name, in the order the analyzer reads them.
     std::vector<Location> definitions;
+    bool given = false; // an extra constant of the project: known everywhere
 };
-std::map<std::string, KnownConstant> KnownConstants(const DocumentView &doc);
+
+// The constants of a document's strategy and where each becomes known. The
+// analyzer registers a constant when it parses its first defconst, and it
+// parses the extra files and then the top-level file each to its end before
+// loading them, and each loaded file when its load is reached; so a name is
+// a constant from its first defconst on, in that file and in every file
+// parsed after it, and unknown before. Files are ranked by the order the
+// last analysis parsed them; a document it did not reach comes last.
+class ConstantScope {
+public:
+    explicit ConstantScope(const DocumentView &doc);
+    // The constant of that name where the analyzer reads the place; null
+    // when the name is no constant there.
+    const KnownConstant *Find(std::string_view name, const std::string &file, Position at) const;
+    // The constant whatever the place; null when the strategy has none.
+    const KnownConstant *Any(std::string_view name) const;
+    // Every constant known at a place of the document, by name.
+    std::vector<const KnownConstant *> KnownAt(Position at) const;
+    // Its definitions that the analyzer has read when it reaches the place.
+    std::vector<Location> DefinitionsBefore(const KnownConstant &constant, const std::string &file,
+                                            Position at) const;
+    // The files whose uses may name a constant, in parse order.
+    std::vector<std::string> Files() const;
+
+private:
+    bool Precedes(const Location &definition, const std::string &file, Position at) const;
+    std::size_t Rank(const std::string &file) const;
+
+    std::string m_path;
+    std::map<std::string, std::size_t, std::less<>> m_rank;
+    std::map<std::string, KnownConstant, std::less<>> m_constants;
+};
+
 // Its hover text: values and where it is defined.
 std::string ConstantText(const KnownConstant &constant);
 

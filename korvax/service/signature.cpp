@@ -29,7 +29,7 @@ std::optional<SignatureHelp> SignatureAt(const DocumentView &doc, std::size_t of
         help.documentation = doc.vocabulary->Describe(*function, doc.project.settings);
         // The argument the cursor is in or before: items that end before it,
         // less the head.
-        const auto &items = o.Forms()[form].items;
+        const std::span<const int> items = o.Items(o.Forms()[form]);
         int done = 0;
         for (int item : items) {
             const int nested = o.FormOpenedBy(item);

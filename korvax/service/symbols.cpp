@@ -28,6 +28,7 @@ std::string Summary(const Outline &o, int form)
 std::optional<DocumentSymbol> CommandSymbol(const Outline &o, int form)
 {
     const Form &f = o.Forms()[form];
+    const std::span<const int> items = o.Items(f);
     const int head = o.Head(form);
     if (head < 0)
         return std::nullopt;
@@ -38,20 +39,20 @@ std::optional<DocumentSymbol> CommandSymbol(const Outline &o, int form)
     s.selectionRange = o.TokenRange(head);
     if (word == "defrule") {
         s.kind = SymbolKind::rule;
-        const int first = f.items.size() > 1 ? o.FormOpenedBy(f.items[1]) : -1;
+        const int first = items.size() > 1 ? o.FormOpenedBy(items[1]) : -1;
         s.name = first >= 0 ? Summary(o, first) : "defrule";
         s.detail = "defrule";
     } else if (word == "defconst") {
         s.kind = SymbolKind::constant;
-        if (f.items.size() >= 2) {
-            s.name = o.TextOf(f.items[1]);
-            s.selectionRange = o.TokenRange(f.items[1]);
+        if (items.size() >= 2) {
+            s.name = o.TextOf(items[1]);
+            s.selectionRange = o.TokenRange(items[1]);
         }
-        s.detail = f.items.size() >= 3 ? std::string(o.TextOf(f.items[2])) : std::string();
+        s.detail = items.size() >= 3 ? std::string(o.TextOf(items[2])) : std::string();
     } else if (word == "load" || word == "load-random") {
         s.kind = SymbolKind::load;
         s.detail = std::string(word);
-        for (int item : f.items)
+        for (int item : items)
             if (o.Tokens()[item].kind == Tok::string)
             {
                 if (!s.name.empty())

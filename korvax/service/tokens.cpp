@@ -10,10 +10,17 @@ namespace korvax::service {
 
 namespace {
 
+constexpr std::array<bool, 256> kWordChars = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                   (c >= 'a' && c <= 'z');
+    return table;
+}();
+
 bool IsWordChar(unsigned char c)
 {
-    return c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-           (c >= 'a' && c <= 'z');
+    return kWordChars[c];
 }
 
 bool IsDigit(unsigned char c)
@@ -43,6 +50,11 @@ constexpr std::array<Reserved, 21> kReserved = {{
 
 Tok WordKind(std::string_view word)
 {
+    // Every reserved word begins with one of these letters and is 2 to 19
+    // bytes long: most names are told apart without a comparison.
+    constexpr std::string_view kFirst = "adeglnox";
+    if (word.size() < 2 || word.size() > 19 || kFirst.find(word.front()) == std::string_view::npos)
+        return Tok::symbol;
     for (const Reserved &r : kReserved)
         if (r.word == word)
             return r.kind;
@@ -63,15 +75,15 @@ std::size_t IntegerAt(std::string_view s, std::size_t i)
 
 } // namespace
 
-std::vector<Token> Tokenize(std::string_view s)
+bool TokenScanner::Next(Token &token)
 {
-    std::vector<Token> out;
-    out.reserve(s.size() / 6 + 1);
-    auto push = [&](std::size_t at, std::size_t length, Tok kind, bool closed = true) {
-        out.push_back({static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(length), kind,
-                       closed});
+    const std::string_view s = m_text;
+    std::size_t &i = m_at;
+    auto make = [&](std::size_t length, Tok kind, bool closed = true) {
+        token = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(length), kind, closed};
+        i += length;
+        return true;
     };
-    std::size_t i = 0;
     while (i < s.size()) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c == ' ' || c == '\t' || c == '\n') {
@@ -87,9 +99,7 @@ std::vector<Token> Tokenize(std::string_view s)
             std::size_t j = i;
             while (j < s.size() && s[j] != '\n' && !(s[j] == '\r' && j + 1 < s.size() && s[j + 1] == '\n'))
                 ++j;
-            push(i, j - i, Tok::comment);
-            i = j;
-            continue;
+            return make(j - i, Tok::comment);
         }
         if (c == '"') {
             std::size_t j = i + 1;
@@ -107,48 +117,38 @@ std::vector<Token> Tokenize(std::string_view s)
                 else
                     ++j;
             }
-            push(i, j - i, Tok::string, closed);
-            i = j;
-            continue;
+            return make(j - i, Tok::string, closed);
         }
-        if (c == '(' || c == ')' || c == '#') {
-            push(i, 1, c == '(' ? Tok::lparen : c == ')' ? Tok::rparen : Tok::hash);
-            ++i;
-            continue;
-        }
-        if (c == '=' && i + 1 < s.size() && s[i + 1] == '>') {
-            push(i, 2, Tok::arrow);
-            i += 2;
-            continue;
-        }
+        if (c == '(' || c == ')' || c == '#')
+            return make(1, c == '(' ? Tok::lparen : c == ')' ? Tok::rparen : Tok::hash);
+        if (c == '=' && i + 1 < s.size() && s[i + 1] == '>')
+            return make(2, Tok::arrow);
         if (c == '<' || c == '>' || c == '=' || c == '!') {
             const bool eq = i + 1 < s.size() && s[i + 1] == '=';
-            if (eq || c == '<' || c == '>') {
-                push(i, eq ? 2 : 1, Tok::relop);
-                i += eq ? 2 : 1;
-            } else {
-                push(i, 1, Tok::invalid);
-                ++i;
-            }
-            continue;
+            if (eq || c == '<' || c == '>')
+                return make(eq ? 2 : 1, Tok::relop);
+            return make(1, Tok::invalid);
         }
         std::size_t word = 0;
         while (i + word < s.size() && IsWordChar(static_cast<unsigned char>(s[i + word])))
             ++word;
         const std::size_t integer = IntegerAt(s, i);
-        if (integer > 0 && integer >= word) {
-            push(i, integer, Tok::integer);
-            i += integer;
-            continue;
-        }
-        if (word > 0) {
-            push(i, word, WordKind(s.substr(i, word)));
-            i += word;
-            continue;
-        }
-        push(i, 1, Tok::invalid);
-        ++i;
+        if (integer > 0 && integer >= word)
+            return make(integer, Tok::integer);
+        if (word > 0)
+            return make(word, WordKind(s.substr(i, word)));
+        return make(1, Tok::invalid);
     }
+    return false;
+}
+
+std::vector<Token> Tokenize(std::string_view s)
+{
+    std::vector<Token> out;
+    out.reserve(s.size() / 6 + 1);
+    TokenScanner scanner(s);
+    for (Token token; scanner.Next(token);)
+        out.push_back(token);
     return out;
 }
 

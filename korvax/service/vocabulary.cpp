@@ -24,30 +24,6 @@ constexpr ClassRange kClasses[] = {
     {1100, 3499, SymbolClass::parameter},
 };
 
-// The edit distance of two names, or limit + 1 once it exceeds limit.
-std::size_t Distance(std::string_view a, std::string_view b, std::size_t limit)
-{
-    if (a.size() > b.size() + limit || b.size() > a.size() + limit)
-        return limit + 1;
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        std::size_t best = row[0];
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t up = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-            diagonal = up;
-            best = std::min(best, row[j]);
-        }
-        if (best > limit)
-            return limit + 1;
-    }
-    return row[b.size()];
-}
-
 std::string Join(const std::vector<std::string> &parts, const char *separator)
 {
     std::string out;
@@ -192,33 +168,6 @@ std::string Vocabulary::Describe(const Word &word, const AI_GameSettings &settin
         break;
     }
     return word.name;
-}
-
-std::vector<std::string> Vocabulary::Suggest(std::string_view name,
-                                             std::vector<SymbolClass> classes,
-                                             const std::vector<std::string> &extra) const
-{
-    // One edit in a short name, two or three in a longer one (a swap of two
-    // letters is two).
-    const std::size_t limit = name.size() <= 3 ? 1 : std::clamp<std::size_t>(name.size() / 3, 2, 3);
-    std::vector<std::pair<std::size_t, std::string_view>> found;
-    auto consider = [&](std::string_view candidate) {
-        const std::size_t d = Distance(name, candidate, limit);
-        if (d <= limit && candidate != name)
-            found.emplace_back(d, candidate);
-    };
-    for (SymbolClass cls : classes)
-        for (const Word *w : OfClass(cls))
-            consider(w->name);
-    for (const std::string &e : extra)
-        consider(e);
-    std::stable_sort(found.begin(), found.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < found.size() && out.size() < 3; ++i)
-        if (std::find(out.begin(), out.end(), found[i].second) == out.end())
-            out.emplace_back(found[i].second);
-    return out;
 }
 
 } // namespace korvax::service

@@ -120,4 +120,18 @@ void Worker::WaitIdle()
     m_state->idle.wait(lock, [this] { return !m_state->running && m_state->pending.empty(); });
 }
 
+bool Worker::WaitIdle(std::chrono::steady_clock::time_point deadline,
+                      const std::function<bool()> &stop)
+{
+    std::unique_lock<std::mutex> lock(m_state->mutex);
+    auto idle = [this] { return !m_state->running && m_state->pending.empty(); };
+    while (!idle()) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline || (stop && stop()))
+            return false;
+        m_state->idle.wait_until(lock, std::min(deadline, now + std::chrono::milliseconds(5)), idle);
+    }
+    return true;
+}
+
 } // namespace korvax::service

@@ -3,7 +3,6 @@
 
 #include "korvax/service/service_p.h"
 
-#include <algorithm>
 #include <filesystem>
 
 namespace korvax::service {
@@ -28,7 +27,7 @@ bool IsDefinedName(const Outline &o, int token)
     const int form = o.FormAt(o.Tokens()[token].offset);
     const int head = o.Head(form);
     return form >= 0 && head >= 0 && o.TextOf(head) == "defconst" &&
-           o.Forms()[form].items.size() >= 2 && o.Forms()[form].items[1] == token;
+           o.Items(o.Forms()[form]).size() >= 2 && o.Items(o.Forms()[form])[1] == token;
 }
 
 } // namespace
@@ -46,9 +45,10 @@ std::vector<Location> DefinitionAt(const DocumentView &doc, std::size_t offset)
     }
     if (o.Tokens()[t].kind != Tok::symbol)
         return {};
-    const auto known = KnownConstants(doc);
-    auto k = known.find(std::string(o.TextOf(t)));
-    return k == known.end() ? std::vector<Location>() : k->second.definitions;
+    const ConstantScope scope(doc);
+    const Position at = o.TokenRange(t).start;
+    const KnownConstant *k = scope.Find(o.TextOf(t), doc.path, at);
+    return k ? scope.DefinitionsBefore(*k, doc.path, at) : std::vector<Location>();
 }
 
 std::vector<Location> ReferencesAt(const DocumentView &doc, std::size_t offset,
@@ -59,16 +59,13 @@ std::vector<Location> ReferencesAt(const DocumentView &doc, std::size_t offset,
     if (t < 0 || o.Tokens()[t].kind != Tok::symbol)
         return {};
     const std::string name(o.TextOf(t));
-    const auto known = KnownConstants(doc);
-    if (!known.count(name))
+    const ConstantScope scope(doc);
+    if (!scope.Find(name, doc.path, o.TokenRange(t).start))
         return {};
-    std::vector<std::string> files{doc.path};
-    if (doc.analysis)
-        for (const std::string &f : doc.analysis->files)
-            if (std::find(files.begin(), files.end(), f) == files.end())
-                files.push_back(f);
+    // Every use where the analyzer knows the name as this constant: none
+    // before its first defconst.
     std::vector<Location> out;
-    for (const std::string &file : files) {
+    for (const std::string &file : scope.Files()) {
         std::shared_ptr<const Outline> outline =
             file == doc.path ? doc.outline : std::make_shared<const Outline>(ReadSource(file, overlay));
         if (outline->Source().find(name) == std::string::npos)
@@ -78,7 +75,9 @@ std::vector<Location> ReferencesAt(const DocumentView &doc, std::size_t offset,
                 continue;
             if (!includeDeclaration && IsDefinedName(*outline, u))
                 continue;
-            out.push_back({file, outline->TokenRange(u)});
+            const Range range = outline->TokenRange(u);
+            if (scope.Find(name, file, range.start))
+                out.push_back({file, range});
         }
     }
     return out;

@@ -25,7 +25,7 @@ public:
     explicit RequestTexts(const std::vector<std::pair<std::string, std::string>> &texts)
     {
         for (const auto &[name, text] : texts)
-            m_texts.insert_or_assign(NativePath(name), &text);
+            m_texts.insert_or_assign(korvax::NativePath(name), &text);
     }
 
     const std::string *Find(const std::string &nativePath) const override
@@ -80,8 +80,12 @@ AI_AnalysisResult Guarded(Step step) noexcept
                 result = FailureOf(Failure::ParseError, MessageOf(e));
                 result.file = parse->GetFilename();
                 result.line = parse->GetLine();
+                result.cause = parse->GetCause();
+                result.quoted = parse->GetParam1();
             } else {
                 result = FailureOf(Failure::FileError, MessageOf(e));
+                if (const auto *file = dynamic_cast<const CFileException *>(&e))
+                    result.unreadFile = file->m_strFileName;
             }
             return result;
         } catch (const std::bad_alloc &) {
@@ -118,6 +122,8 @@ const AI_AnalysisResult &AI_CAnalysisRun::Settle(AI_AnalysisResult result, Stage
 {
     if (result.success) {
         m_stage = reached;
+    } else if (m_request.keepOnFailure) {
+        m_stage = Stage::Failed;
     } else {
         End();
         m_stage = Stage::Ended;
@@ -130,12 +136,15 @@ const AI_AnalysisResult &AI_CAnalysisRun::Prepare()
 {
     if (m_stage != Stage::Fresh)
         return m_result;
-    RandomSeed(m_request.seed ? *m_request.seed : static_cast<unsigned int>(std::time(nullptr)));
+    if (m_request.seedGenerator)
+        korvax::RandomSeed(m_request.seed ? *m_request.seed
+                                          : static_cast<unsigned int>(std::time(nullptr)));
     m_bConstantsAdded = true;
     std::optional<std::string> refused;
     AI_AnalysisResult result = Guarded([&] {
         m_pStrategy = std::make_unique<AI_CStrategy>("Strategy", m_request.file.c_str(),
                                                      m_request.settings);
+        m_pStrategy->SetSourceOverlay(m_request.overlay);
         for (const std::string &extra : m_request.extraFiles)
             m_pStrategy->AddFilename(extra.c_str());
         // A new name becomes a constant, a constant gains a further value; a
@@ -197,6 +206,7 @@ const AI_AnalysisResult &AI_CAnalysisRun::Analyze()
         if (result.failure == Failure::ParseError) {
             result.file = first.file;
             result.line = first.line;
+            result.cause = first.code;
         }
     }
     return Settle(std::move(result), Stage::Analyzed);

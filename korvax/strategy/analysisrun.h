@@ -5,8 +5,10 @@
 // strategy, add the extra files and constants, set the expand switch, run
 // Analyze, and turn whatever ends it into one plain result. However the run
 // ends (a script error, memory exhaustion, a refused constant, success), the
-// strategy is deleted and every constant removed, so that between runs the
-// symbol table holds only the built-in vocabulary.
+// strategy is deleted and every constant removed by End at the latest, so
+// that between runs the symbol table holds only the built-in vocabulary.
+// A failure ends the run at once unless the request asks to keep what the
+// analysis reached.
 //
 // The built-in vocabulary must be registered first (AI_AddBuiltins).
 
@@ -31,6 +33,15 @@ struct AI_AnalysisRequest {
     std::vector<std::pair<std::string, int>> constants; // in order
     bool expandBlocks = true;
     std::optional<unsigned int> seed;                   // none: the clock
+    // False: the random generator is left as it stands and seed is unused.
+    bool seedGenerator = true;
+    // Texts that stand in for files (an editor's unsaved buffers) without
+    // being copied; not owned, and it must outlive the run. Used when
+    // sourceTexts is empty; null: the disk alone.
+    const AI_CSourceOverlay *overlay = nullptr;
+    // A failure keeps the strategy (what was parsed and loaded before it)
+    // and the constants readable until End, instead of ending the run.
+    bool keepOnFailure = false;
     // Every error, not the first only: the analysis goes on after each, and
     // the result lists them all.
     bool allErrors = false;
@@ -60,10 +71,17 @@ struct AI_AnalysisResult {
     // The exception's whole message (GetErrorMessage, or what() for a
     // standard exception); empty when the exception gave none.
     std::string message;
-    // For a parse error: the file as the library named it and the 1-based
-    // line.
+    // For a parse error: the file as the library named it, the 1-based
+    // line, the cause (AI_CParseException::Cause; -1 otherwise) and, when
+    // an exception ended the analysis, the script text its message quotes
+    // (its first parameter).
     std::string file;
     int line = 0;
+    int cause = -1;
+    std::string quoted;
+    // For a file error that ended the analysis: the file that could not be
+    // opened or read, as the library named it.
+    std::string unreadFile;
     // For a refused constant: its name as requested.
     std::string constant;
     // Every error the analysis found, with its place, in the order met; in
@@ -86,28 +104,29 @@ public:
     ~AI_CAnalysisRun();
 
     // Seeds, makes the strategy, adds the extra files and constants and sets
-    // the expand switch. A failure has already ended the run. Only the first
-    // call acts; later ones return the result.
+    // the expand switch. A failure has already ended the run (unless kept).
+    // Only the first call acts; later ones return the result.
     const AI_AnalysisResult &Prepare();
     // Analyze on the prepared strategy (Prepare first when it has not run).
-    // A failure has already ended the run; on success the strategy stays
-    // readable until End. Only the first call acts.
+    // A failure has already ended the run (unless kept); otherwise the
+    // strategy stays readable until End. Only the first call acts.
     const AI_AnalysisResult &Analyze();
     // Prepare, then Analyze when that succeeded.
     const AI_AnalysisResult &Run();
 
     const AI_AnalysisResult &GetResult() const { return m_result; }
-    // The strategy while the run lives and has not ended; null otherwise.
+    // The strategy while the run lives and has not ended; null otherwise
+    // (and when a kept failure came before the strategy was made).
     AI_CStrategy *GetStrategy() const { return m_pStrategy.get(); }
 
     // Deletes the strategy, then removes every constant; again does nothing.
     void End() noexcept;
 
 private:
-    enum class Stage { Fresh, Prepared, Analyzed, Ended };
+    enum class Stage { Fresh, Prepared, Analyzed, Failed, Ended };
 
     // Keeps the step's result; a success reaches that stage, a failure ends
-    // the run.
+    // the run or, when kept, stops it where it is.
     const AI_AnalysisResult &Settle(AI_AnalysisResult result, Stage reached) noexcept;
 
     AI_AnalysisRequest m_request;

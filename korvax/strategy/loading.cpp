@@ -96,7 +96,7 @@ void AI_CLoadRandomCommand::Load()
         return;
     }
 
-    const int r = RandomDraw();
+    const int r = korvax::RandomDraw();
     const int x = static_cast<int>(r * (1.0 / 32767) * 100);
 
     m_pChosen = nullptr;

@@ -77,9 +77,14 @@ AI_CStrategy::AI_CStrategy(const char *pszName, const char *pszFilename,
 AI_CStrategy::~AI_CStrategy()
 {
     DestroyConstants();
-    DestroyCommandLists();
+    {
+        // The objects go back to the arena's free lists on the fast path,
+        // and are counted out.
+        korvax::ObjectArenaScope scope(&m_arena);
+        DestroyCommandLists();
+        m_mapCommandLists.Clear();
+    }
     m_mapConstants.Clear();
-    m_mapCommandLists.Clear();
 }
 
 // ---------------------------------------------------------------------------
@@ -149,11 +154,14 @@ void AI_CStrategy::AddCommandList(const char *pszFilename, AI_CCommandList *pLis
 
 void AI_CStrategy::DeleteCommandLists()
 {
+    korvax::ObjectArenaScope scope(&m_arena);
     m_mapCommandLists.Clear();
+    (void)m_arena.ReleaseIfEmpty();
 }
 
 void AI_CStrategy::DestroyCommandLists()
 {
+    korvax::ObjectArenaScope scope(&m_arena);
     m_mapCommandLists.DestroyLists();
 }
 

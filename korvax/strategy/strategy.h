@@ -92,7 +92,7 @@ class KORVAX_API AI_CSourceOverlay {
 public:
     virtual ~AI_CSourceOverlay();
     // The text held for the file (named as the parser opens it, see
-    // NativePath), or null when the disk is to be read. The text stays valid
+    // korvax::NativePath), or null when the disk is to be read. The text stays valid
     // and unchanged while the analysis runs.
     virtual const std::string *Find(const std::string &nativePath) const = 0;
 };
@@ -113,6 +113,10 @@ public:
     const std::vector<std::string> &GetFilenames() const { return m_aFilenames; }
     const AI_CConstantTable &GetConstants() const { return m_mapConstants; }
     const AI_CCommandListTable &GetCommandLists() const { return m_mapCommandLists; }
+    // Where the objects of the parsed files live: every object the parser
+    // builds for this strategy, released in bulk with the strategy.
+    korvax::ObjectArena &GetObjectArena() { return m_arena; }
+    const korvax::ObjectArena &GetObjectArena() const { return m_arena; }
 
     // Whether the define holds under the strategy's settings: a flag's
     // stored value for 100, 101, 190 and 200; 1 or 0 for an id of a group;
@@ -143,6 +147,8 @@ public:
     // name keeps its place and takes the new list; the earlier list is not
     // destroyed (its holder keeps it).
     void AddCommandList(const char *pszFilename, AI_CCommandList *pList);
+    // Destroys every command list and removes every entry; the object arena
+    // gives its memory back once no object of it is left.
     void DeleteCommandLists();
 
     // "strategy: <name> (<top-level file>)".
@@ -190,6 +196,8 @@ private:
     AI_GameSettings m_gsSettings;
     std::vector<std::string> m_aFilenames;
     AI_CConstantTable m_mapConstants;
+    // Before the lists, so that it outlives them.
+    korvax::ObjectArena m_arena;
     AI_CCommandListTable m_mapCommandLists;
     const AI_CSourceOverlay *m_pOverlay = nullptr;
     AI_CDiagnosticCollector *m_pCollector = nullptr;

@@ -23,23 +23,7 @@ AI_CFunction::AI_CFunction(unsigned int nSID, char const *pszName,
 {
 }
 
-AI_CFunction::AI_CFunction(AI_CFunction const &other)
-    : CObject(other), m_nSID(other.m_nSID), m_strName(other.m_strName),
-      m_aParams(other.m_aParams)
-{
-}
-
 AI_CFunction::~AI_CFunction() = default;
-
-AI_CFunction &AI_CFunction::operator=(AI_CFunction const &other)
-{
-    if (this != &other) {
-        m_nSID = other.m_nSID;
-        m_strName = other.m_strName;
-        m_aParams = other.m_aParams;
-    }
-    return *this;
-}
 
 int AI_CFunction::operator==(AI_CFunction const &other) const
 {

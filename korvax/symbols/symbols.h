@@ -96,11 +96,10 @@ public:
     // The list copied element by element, zeros included.
     AI_CFunction(unsigned int nSID, char const *pszName,
                  std::vector<int> const &aParams);
-    AI_CFunction(AI_CFunction const &other);
+    AI_CFunction(AI_CFunction const &other) = default;
     ~AI_CFunction() override;
 
-    // Copies id, name and list; self-assignment changes nothing.
-    AI_CFunction &operator=(AI_CFunction const &other);
+    AI_CFunction &operator=(AI_CFunction const &other) = default;
     // 1 when the ids are equal; names and lists are not compared.
     int operator==(AI_CFunction const &other) const;
 

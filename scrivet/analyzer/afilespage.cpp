@@ -104,7 +104,7 @@ void CAFilesPage::openAll()
 void CAFilesPage::openFile(int row)
 {
     const std::string name = m_list->item(row)->data(NameRole).toByteArray().toStdString();
-    m_app.ShowDocument(m_app.FindOrOpenDocument(FromLibrary(NativePath(name))));
+    m_app.ShowDocument(m_app.FindOrOpenDocument(FromLibrary(korvax::NativePath(name))));
     // The windows come up in the main window, behind the sheet.
     window()->raise();
     window()->activateWindow();

@@ -88,7 +88,7 @@ void ShowFailure(CAnalyzerHost &app, CScrivetDoc *active, const CFailure &failur
     const auto &[file, line] = *failure.where;
     CScrivetDoc *target = file == ToLibrary(active->filePath())
                               ? active
-                              : app.FindOrOpenDocument(FromLibrary(NativePath(file)));
+                              : app.FindOrOpenDocument(FromLibrary(korvax::NativePath(file)));
     if (!target)
         return;
     if (CScrivetView *view = app.ShowDocument(target))

@@ -30,7 +30,7 @@ bool PrettyPrintToFile(CAnalyzerHost &app, const QString &path, const AI_CObject
     }
     app.SetStatus(IDS_PRETTY_PRINTING, path);
     bool written = true;
-    CLimitedStreamBuf limited(out.rdbuf(), limit);
+    korvax::CLimitedStreamBuf limited(out.rdbuf(), limit);
     try {
         std::ostream capped(&limited);
         object.PrettyPrint(capped, 0);

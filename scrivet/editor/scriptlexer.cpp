@@ -23,6 +23,14 @@ using Sci = QsciScintillaBase;
 // The highest depth a fold level can carry.
 constexpr int DeepestFold = Sci::SC_FOLDLEVELNUMBERMASK - Sci::SC_FOLDLEVELBASE;
 
+// The element whose format a style is drawn in: Symbol's for a style that
+// stands for none.
+int ShownElement(int style)
+{
+    const int element = CScriptLexer::ElementOfStyle(style);
+    return element >= 0 && element < FormatElementCount ? element : int(feSymbol);
+}
+
 } // namespace
 
 CScriptLexer::CScriptLexer(const TokenFormats &formats, QObject *parent)
@@ -38,9 +46,10 @@ const char *CScriptLexer::language() const
 
 QString CScriptLexer::description(int style) const
 {
-    if (style < 0 || style >= FormatElementCount)
+    const int element = ElementOfStyle(style);
+    if (element < 0 || element >= FormatElementCount)
         return QString();
-    return ResourceString(FormatElementNameId(style));
+    return ResourceString(FormatElementNameId(element));
 }
 
 // The characters of a symbol, so that a whole name is one word.
@@ -58,14 +67,12 @@ int CScriptLexer::braceStyle() const
 
 QColor CScriptLexer::defaultColor(int style) const
 {
-    const int element = style >= 0 && style < FormatElementCount ? style : feSymbol;
-    return ColourOf(m_formats[element]);
+    return ColourOf(m_formats[std::size_t(ShownElement(style))]);
 }
 
 QFont CScriptLexer::defaultFont(int style) const
 {
-    const int element = style >= 0 && style < FormatElementCount ? style : feSymbol;
-    return FontOf(m_formats[element]);
+    return FontOf(m_formats[std::size_t(ShownElement(style))]);
 }
 
 QColor CScriptLexer::defaultPaper(int) const
@@ -80,9 +87,11 @@ void CScriptLexer::setFormats(const TokenFormats &formats)
     setDefaultFont(defaultFont(feSymbol));
     setDefaultPaper(defaultPaper(feSymbol));
     for (int element = 0; element < FormatElementCount; ++element) {
-        setColor(defaultColor(element), element);
-        setFont(defaultFont(element), element);
-        setPaper(defaultPaper(element), element);
+        for (int style : {element, TwinStyleBase + element}) {
+            setColor(defaultColor(element), style);
+            setFont(defaultFont(element), style);
+            setPaper(defaultPaper(element), style);
+        }
     }
 }
 
@@ -145,11 +154,38 @@ void CScriptLexer::styleText(int start, int end)
         if (element > 0)
             std::fill_n(m_styles.begin() + std::ptrdiff_t(token.offset), token.length, char(element));
     }
+    splitLongRuns(firstLine, endLine, int(chunkStart), bytes);
     text->SendScintilla(Sci::SCI_STARTSTYLING, chunkStart, 0L);
     text->SendScintilla(Sci::SCI_SETSTYLINGEX, chunkLength, m_styles.data());
 
     applyFolding(firstLine, endLine, int(chunkStart));
     applyStrikeOut(int(chunkStart), int(chunkLength));
+}
+
+void CScriptLexer::splitLongRuns(int firstLine, int lastLine, int chunkStart, const char *bytes)
+{
+    QsciScintilla *text = editor();
+    std::size_t lineStart = 0;
+    for (int line = firstLine; line <= lastLine; ++line) {
+        const std::size_t lineEnd = line < lastLine
+            ? std::size_t(text->SendScintilla(Sci::SCI_POSITIONFROMLINE, line + 1) - chunkStart)
+            : m_styles.size();
+        if (lineEnd - lineStart > std::size_t(LongLineBytes)) {
+            for (std::size_t run = lineStart; run < lineEnd;) {
+                const char element = m_styles[run];
+                std::size_t next = run + 1;
+                while (next < lineEnd && m_styles[next] == element)
+                    ++next;
+                for (std::size_t i = run + RunPieceBytes; i < next; ++i) {
+                    const bool twin = ((i - run) / RunPieceBytes) % 2 != 0;
+                    if (twin && bytes[i] != '(' && bytes[i] != ')')
+                        m_styles[i] = char(TwinStyleBase + element);
+                }
+                run = next;
+            }
+        }
+        lineStart = lineEnd;
+    }
 }
 
 // A line's level is its depth at its start, or lower when it closes and
@@ -210,9 +246,9 @@ void CScriptLexer::applyStrikeOut(int chunkStart, int length)
     }
     int run = 0;
     while (run < length) {
-        const int element = m_styles[std::size_t(run)];
+        const int element = ElementOfStyle(m_styles[std::size_t(run)]);
         int next = run + 1;
-        while (next < length && m_styles[std::size_t(next)] == element)
+        while (next < length && ElementOfStyle(m_styles[std::size_t(next)]) == element)
             ++next;
         if (m_formats[std::size_t(element)].has(TokenFormat::StrikeOut)) {
             text->SendScintilla(Sci::SCI_SETINDICATORCURRENT, StrikeIndicatorBase + element);

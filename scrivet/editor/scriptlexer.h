@@ -17,6 +17,14 @@
 // and everything else style 0, Symbol. Strike-out, which Scintilla styles
 // lack, is drawn with indicator StrikeIndicatorBase + element.
 //
+// On a line longer than LongLineBytes, a run of one element longer than
+// RunPieceBytes alternates, piece by piece, between the element's style and
+// its twin (TwinStyleBase + element), which looks the same; parentheses keep
+// the element's own style, so that they still match. Scintilla measures a
+// line in pieces that end where the style changes, and keeps the widths of
+// short pieces: a change on a long line then costs a look-up per piece
+// instead of measuring every character of the line again.
+//
 // It also gives each line its fold level: the depth of open parentheses and
 // conditional blocks at the line's start (kept as the line's state, so that
 // styling can start at any line). Styling, line states and fold levels live
@@ -27,6 +35,15 @@ class CScriptLexer : public QsciLexerCustom
 
 public:
     static constexpr int StrikeIndicatorBase = 8;
+    static constexpr int TwinStyleBase = 64;
+    static constexpr int LongLineBytes = 1024;
+    static constexpr int RunPieceBytes = 16;
+
+    // The format element a style stands for.
+    static constexpr int ElementOfStyle(int style)
+    {
+        return style >= TwinStyleBase ? style - TwinStyleBase : style;
+    }
 
     explicit CScriptLexer(const TokenFormats &formats, QObject *parent = nullptr);
 
@@ -49,6 +66,7 @@ private:
     // return) or the text: the scanner carries no state across such ends.
     bool endsScannerLine(int line) const;
     void applyFolding(int firstLine, int lastLine, int chunkStart);
+    void splitLongRuns(int firstLine, int lastLine, int chunkStart, const char *bytes);
     void applyStrikeOut(int chunkStart, int length);
     bool isNonSystemSymbol(const char *text, std::size_t length);
 

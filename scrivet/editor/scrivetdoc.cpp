@@ -95,6 +95,19 @@ CScrivetDoc::CScrivetDoc(const TokenFormats &formats, QObject *parent)
     , m_title(DocumentString(DocString::DocName))
 {
     applyForm();
+    // The buffer is never shown: it hears only the notices before a change,
+    // which cost QScintilla no count of the text, and the document's
+    // textChanged follows from the event loop, once for the changes before.
+    m_buffer->SendScintilla(Sci::SCI_SETMODEVENTMASK, long(Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE));
+    connect(m_buffer.get(), &QsciScintillaBase::SCN_MODIFIED, this, [this] {
+        if (m_bufferChangePending)
+            return;
+        m_bufferChangePending = true;
+        QMetaObject::invokeMethod(this, [this] {
+            m_bufferChangePending = false;
+            emit textChanged();
+        }, Qt::QueuedConnection);
+    });
     m_diskCopy = new CDiskCopyWatch(this);
     connect(m_diskCopy, &CDiskCopyWatch::changedOutside, this, &CScrivetDoc::offerReload);
     connect(m_buffer.get(), &QsciScintilla::modificationChanged, this,

@@ -97,6 +97,9 @@ signals:
     void modificationChanged(bool modified);
     // The text was replaced by a file's, possibly of another form.
     void textLoaded();
+    // Any change of the text: an edit, an undo, a file read. Reported from
+    // the event loop, once for the changes made since the last report.
+    void textChanged();
     void tokenFormatsChanged();
     // A status-bar message: a string-table id and its "%s" argument.
     void statusReported(int id, const QString &argument);
@@ -114,6 +117,7 @@ private:
     std::unique_ptr<QsciScintilla> m_buffer;
     CDiskCopyWatch *m_diskCopy = nullptr;
     bool m_offeringReload = false;
+    bool m_bufferChangePending = false;
     QString m_filePath;
     QString m_title;
     ScriptForm m_form;

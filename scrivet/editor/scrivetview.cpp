@@ -5,6 +5,7 @@
 #include "scrivet/editor/colourscanner.h"
 #include "scrivet/editor/scriptlexer.h"
 #include "scrivet/editor/scrivetdoc.h"
+#include "scrivet/editor/textnotifications.h"
 #include "scrivet/res/strings.h"
 
 #include <Qsci/qsciprinter.h>
@@ -69,6 +70,8 @@ CScrivetView::CScrivetView(CScrivetDoc *document, const EditorOptions &options, 
     setUtf8(document->encoding() == TextEncoding::Utf8);
     applyFormats();
     document->addView(this);
+    KeepTextNotificationsQuiet(this);
+    m_reportedLines = lines();
 
     connect(document, &CScrivetDoc::textLoaded, this, [this] {
         takeDocumentForm();
@@ -78,6 +81,8 @@ CScrivetView::CScrivetView(CScrivetDoc *document, const EditorOptions &options, 
     connect(document, &CScrivetDoc::tokenFormatsChanged, this, [this] { ColourRange(0, -1, true); });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CScrivetView::updateCaretPane);
     connect(this, &QsciScintilla::linesChanged, this, &CScrivetView::updateLineNumberWidth);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int, int modificationType) { noteTextChange(modificationType); });
 }
 
 CScrivetView::~CScrivetView()
@@ -93,6 +98,28 @@ void CScrivetView::takeDocumentForm()
 {
     setUtf8(m_document->encoding() == TextEncoding::Utf8);
     setEolMode(m_document->lineBreak() == LineBreak::CrLf ? EolWindows : EolUnix);
+}
+
+void CScrivetView::noteTextChange(int modificationType)
+{
+    if (HearsTextChanges(*this) || !(modificationType & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+        return;
+    if (m_textChangePending)
+        return;
+    m_textChangePending = true;
+    QMetaObject::invokeMethod(this, &CScrivetView::reportTextChange, Qt::QueuedConnection);
+}
+
+void CScrivetView::reportTextChange()
+{
+    if (!m_textChangePending)
+        return;
+    m_textChangePending = false;
+    emit textChanged();
+    if (const int count = lines(); count != m_reportedLines) {
+        m_reportedLines = count;
+        emit linesChanged();
+    }
 }
 
 void CScrivetView::OnInitialUpdate()
@@ -528,7 +555,9 @@ bool CScrivetView::event(QEvent *event)
             }
         }
     }
-    return QsciScintilla::event(event);
+    const bool handled = QsciScintilla::event(event);
+    reportTextChange();
+    return handled;
 }
 
 void CScrivetView::keyPressEvent(QKeyEvent *event)

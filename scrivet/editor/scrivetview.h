@@ -26,7 +26,10 @@ struct FindRequest
 // names, indents and comments lines, and prints with half-inch margins.
 // The document is shared by all its views and outlives them; the view only
 // registers with it. Margin 0 shows line numbers, margin 1 is kept for
-// markers, margin 2 folds.
+// markers, margin 2 folds. textChanged and linesChanged follow every change
+// of the text; while the view hears only the notice before a change (see
+// textnotifications.h), they follow once the event that changed it is
+// handled, or from the event loop for a change made outside an event.
 class CScrivetView : public QsciScintilla
 {
     Q_OBJECT
@@ -99,6 +102,8 @@ protected:
 private:
     void takeDocumentForm();
     void applyFormats();
+    void noteTextChange(int modificationType);
+    void reportTextChange();
     void updateLineNumberWidth();
     void updateCaretPane();
     void extendToWords();
@@ -110,6 +115,10 @@ private:
     long lineEnd(long line) const;
     QByteArray bytesBetween(long from, long to) const;
 
+    // Before the lexer: making it, with the view as its parent, sends the
+    // view an event, and every event may report a pending change.
+    bool m_textChangePending = false;
+    int m_reportedLines = 1;
     CScrivetDoc *m_document;
     CScriptLexer *m_lexer;
     EditorOptions m_options;

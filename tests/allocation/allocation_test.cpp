@@ -4,6 +4,9 @@
 // what a fresh one gives.
 #include "countingnew.h"
 
+#include "tests/support/scratchdir.h"
+#include "tests/support/vocabulary.h"
+
 #include "korvax/korvax.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <sstream>
@@ -67,28 +69,12 @@ const Scenario kScenarios[] = {
 
 class Allocation : public ::testing::TestWithParam<Scenario> {
 protected:
-    static void SetUpTestSuite()
-    {
-        AI_AddFacts();
-        AI_AddActions();
-        AI_AddDefines();
-        AI_AddParams();
-    }
+    static void SetUpTestSuite() { korvaxtest::RegisterVocabulary(); }
 
     void SetUp() override
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "korvax-allocation-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
         for (const auto &[name, text] : GetParam().files)
-            std::ofstream(m_dir / name, std::ios::binary) << text;
-    }
-
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
+            m_scratch.Write(name, text);
     }
 
     // One analysis as the editor runs it: the pretty-print of the whole
@@ -100,7 +86,7 @@ protected:
             ~DeleteConstants() { AI_DeleteConstants(); }
         } deleteConstants;
         const Scenario &s = GetParam();
-        RandomSeed(1);
+        korvax::RandomSeed(1);
         const std::string top = (m_dir / s.files.front().first).string();
         auto strategy = std::make_unique<AI_CStrategy>("Strategy", top.c_str(), AI_gsSettings);
         if (s.files.size() > 1)
@@ -146,7 +132,8 @@ protected:
         return text.substr(0, begin) + sorted + text.substr(end + 1);
     }
 
-    std::filesystem::path m_dir;
+    const korvaxtest::ScratchDir m_scratch{"korvax-allocation-"};
+    const std::filesystem::path m_dir = m_scratch.Dir();
 };
 
 // What a child reports about one analysis whose nth allocation failed.

@@ -1,7 +1,6 @@
 // The Analyze command: the refusals, the error message and the way to the
 // line of the error, save-on-analyze, and damaged or huge scripts.
 
-#include "modaldriver.h"
 #include "testsupport.h"
 
 #include "scrivet/analyzer/analyzecommand.h"
@@ -66,7 +65,7 @@ protected:
                + QStringLiteral("): ") + text;
     }
 
-    QTemporaryDir m_dir;
+    ScratchFolder m_dir;
 };
 
 // The box comes first; then the file of the error comes up (opened, or its
@@ -227,8 +226,8 @@ TEST_F(AnalyzeCommandTest, SaveOnAnalyzeOffersEachModifiedScript)
         EXPECT_EQ(prompts, expected.mid(0, qsizetype(c.answers.size())));
         EXPECT_EQ(older->isModified(), !c.olderSaved);
         EXPECT_EQ(newer->isModified(), !c.newerSaved);
-        EXPECT_EQ(ReadAll(olderPath).startsWith("; edited"), c.olderSaved);
-        EXPECT_EQ(ReadAll(newerPath).startsWith("; edited"), c.newerSaved);
+        EXPECT_EQ(ReadBytes(olderPath).startsWith("; edited"), c.olderSaved);
+        EXPECT_EQ(ReadBytes(newerPath).startsWith("; edited"), c.newerSaved);
     }
 }
 

@@ -2,7 +2,6 @@
 // Delete semantics of the two list pages, the Constant dialog's value check
 // and the copies that only OK writes back.
 
-#include "modaldriver.h"
 #include "testsupport.h"
 
 #include "scrivet/analyzer/analyzeroptionssheet.h"
@@ -213,7 +212,7 @@ TEST_F(AnalyzerOptionsTest, EntryButtonsFollowTheSelectionAndDoubleClickEdits)
 // typed since) and takes any chosen name, existing or not.
 TEST_F(AnalyzerOptionsTest, FileDialogBrowseOffersTheOpeningPath)
 {
-    QTemporaryDir dir;
+    ScratchFolder dir;
     const QString start = WriteFile(dir, "start.per", "");
     const QString chosen = dir.filePath("not-yet.per");
     CFileDlg dialog(start);

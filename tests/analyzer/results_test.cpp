@@ -2,7 +2,6 @@
 // the tree of a strategy that loads itself, opening files, and the
 // pretty-printed copies compared with the checker's.
 
-#include "modaldriver.h"
 #include "testsupport.h"
 
 #include "scrivet/analyzer/aconstantspage.h"
@@ -30,7 +29,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -88,7 +86,7 @@ protected:
         return WriteFile(m_dir, "top.per", "(load \"a\")\n(load \"b\")\n" + kRule);
     }
 
-    QTemporaryDir m_dir;
+    ScratchFolder m_dir;
 };
 
 TEST_F(ResultsSheetTest, PagesShowWhatTheAnalysisFound)
@@ -374,8 +372,8 @@ TEST_F(ResultsSheetTest, PrettyPrintedCopiesMatchTheChecker)
     });
     const QByteArray expectedWhole = CheckerOutput({top, "--seed", "1", "--pretty-print"});
     ASSERT_FALSE(expectedWhole.isEmpty());
-    EXPECT_EQ(ReadAll(whole), expectedWhole);
-    EXPECT_EQ(ReadAll(single),
+    EXPECT_EQ(ReadBytes(whole), expectedWhole);
+    EXPECT_EQ(ReadBytes(single),
               CheckerOutput({top, "--seed", "1", "--pretty-print-file", m_dir.filePath("a.per")}));
 }
 
@@ -421,8 +419,7 @@ TEST(PrettyPrintWriter, WriteFailureIsReported)
 // is cut at its cap, refused with its own message, and no partial file stays.
 TEST(PrettyPrintWriter, OutputThatWouldGrowWithoutBoundIsRefused)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    ScratchFolder dir;
     const int kFiles = 40;
     for (int i = 0; i < kFiles; ++i) {
         QFile file(dir.filePath(QStringLiteral("d%1.per").arg(i)));

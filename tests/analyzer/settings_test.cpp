@@ -2,7 +2,6 @@
 // size, the real font chooser's fixed-pitch list, the tab size check, and
 // which open scripts are brought up to date on OK.
 
-#include "modaldriver.h"
 #include "testsupport.h"
 
 #include "scrivet/app/scrivetapp.h"
@@ -261,7 +260,7 @@ QColor PaintedColour(CScrivetView *view)
 // either step shows.
 TEST_F(SettingsSheetTest, OkUpdatesOpenScriptsOnlyForWhatChanged)
 {
-    QTemporaryDir dir;
+    ScratchFolder dir;
     CScrivetDoc *document = OpenScript(WriteFile(dir, "a.per", "; a comment\n"));
     ASSERT_NE(document, nullptr);
     CScrivetView *view = document->firstView();

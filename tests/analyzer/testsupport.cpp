@@ -7,7 +7,6 @@
 #include "scrivet/editor/scrivetview.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QAbstractItemView>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -17,6 +16,43 @@
 #include <QTextBlock>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The application object, as the editor runs it: its instance started
+// before the first test; after the last, its documents closed and the
+// instance ended.
+class Application : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_app = std::make_unique<CScrivetApp>();
+        if (!m_app->InitInstance({})) {
+            m_app.reset();
+            FAIL() << "the application did not start";
+        }
+    }
+
+    void TearDown() override
+    {
+        if (!m_app)
+            return;
+        CloseAllDocuments();
+        m_app->ExitInstance();
+        m_app.reset();
+    }
+
+private:
+    std::unique_ptr<CScrivetApp> m_app;
+};
+
+const ::testing::Environment *const g_application =
+    ::testing::AddGlobalTestEnvironment(new Application);
+
+} // namespace
 
 CScrivetApp &App()
 {
@@ -41,15 +77,6 @@ void ResetSettings()
     App().setExpandBlocks(true);
 }
 
-QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    file.write(bytes);
-    return path;
-}
-
 CScrivetDoc *OpenScript(const QString &path)
 {
     CScrivetDoc *document = App().FindOrOpenDocument(path);
@@ -60,12 +87,6 @@ CScrivetDoc *OpenScript(const QString &path)
 int FirstVisibleLine(const CScrivetView *view)
 {
     return view->firstVisibleLine();
-}
-
-QByteArray ReadAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void Click(QWidget *widget, const char *button)

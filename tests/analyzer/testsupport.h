@@ -1,22 +1,10 @@
 #ifndef TESTS_ANALYZER_TESTSUPPORT_H
 #define TESTS_ANALYZER_TESTSUPPORT_H
 
-#include <QByteArray>
+#include "tests/support/qt/modaldriver.h"
+#include "tests/support/qt/qttest.h"
+
 #include <QString>
-#include <QStringList>
-#include <QTemporaryDir>
-
-#include <ostream>
-
-// Readable failure messages for Qt's strings.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &list, std::ostream *os)
-{
-    *os << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
-}
 
 class CScrivetApp;
 class CScrivetDoc;
@@ -24,7 +12,8 @@ class CScrivetView;
 class QFileDialog;
 class QWidget;
 
-// The one application object of the test program, started in main.
+// The one application object of the test program, started before the first
+// test and ended after the last.
 CScrivetApp &App();
 
 // Closes every open script without asking, so each test starts with none.
@@ -33,14 +22,8 @@ void CloseAllDocuments();
 // Puts back the defaults of the analyzer options and the editor settings.
 void ResetSettings();
 
-// Writes bytes to name inside dir; returns the file's path.
-QString WriteFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes);
-
 // Opens a script in the editor and returns its document.
 CScrivetDoc *OpenScript(const QString &path);
-
-// The file's bytes; empty when it cannot be read.
-QByteArray ReadAll(const QString &path);
 
 // Clicks the push button of that object name inside widget.
 void Click(QWidget *widget, const char *button);

@@ -27,7 +27,7 @@ TEST(SplitPath, BothSeparatorsAndLastDot)
         {"dir/", "dir/", "", ""},
     };
     for (const auto &c : cases) {
-        PathParts p = SplitPath(c.path);
+        korvax::PathParts p = korvax::SplitPath(c.path);
         EXPECT_EQ(p.drive, "") << c.path;
         EXPECT_EQ(p.dir, c.dir) << c.path;
         EXPECT_EQ(p.fname, c.fname) << c.path;
@@ -38,7 +38,7 @@ TEST(SplitPath, BothSeparatorsAndLastDot)
 
 TEST(NativePath, BackslashIsReadAsSlash)
 {
-    EXPECT_EQ(NativePath("a\\b/c.per"), "a/b/c.per");
+    EXPECT_EQ(korvax::NativePath("a\\b/c.per"), "a/b/c.per");
 }
 
 TEST(StrToLong32, BehavesAsA32BitLong)
@@ -65,7 +65,7 @@ TEST(StrToLong32, BehavesAsA32BitLong)
     };
     for (const auto &c : cases) {
         const char *end = nullptr;
-        EXPECT_EQ(StrToLong32(c.text, &end), c.value) << c.text;
+        EXPECT_EQ(korvax::StrToLong32(c.text, &end), c.value) << c.text;
         EXPECT_EQ(end - c.text, c.consumed) << c.text;
     }
 }
@@ -97,11 +97,11 @@ TEST(FileException, MessageNamesTheFileAndIsCutToCapacity)
 
 TEST(Random, SourceCanBeReplacedAndRestored)
 {
-    SetRandomSource([] { return 32767; });
-    EXPECT_EQ(RandomDraw(), 32767);
-    SetRandomSource(nullptr);
+    korvax::SetRandomSource([] { return 32767; });
+    EXPECT_EQ(korvax::RandomDraw(), 32767);
+    korvax::SetRandomSource(nullptr);
     for (int i = 0; i < 1000; ++i) {
-        int r = RandomDraw();
+        int r = korvax::RandomDraw();
         ASSERT_GE(r, 0);
         ASSERT_LE(r, 32767);
     }

@@ -2,7 +2,7 @@
 // output, standard error and the -o file, and damaged input.
 #include "run.h"
 
-#include "korvax/base/platform.h"
+#include "tests/support/scratchdir.h"
 
 #include <gtest/gtest.h>
 
@@ -50,20 +50,9 @@ std::string ReadAll(const std::filesystem::path &path)
 
 class Checker : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_dir = korvax::MakeTempDirectory("korvax-checker-");
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-
     void Write(const std::string &name, const std::string &text) const
     {
-        std::ofstream out(m_dir / name, std::ios::binary);
-        out << text;
+        m_scratch.Write(name, text);
     }
 
     // Runs the checker inside the scratch directory.
@@ -82,7 +71,8 @@ protected:
         return names;
     }
 
-    std::filesystem::path m_dir;
+    const korvaxtest::ScratchDir m_scratch{"korvax-checker-"};
+    const std::filesystem::path m_dir = m_scratch.Dir();
 };
 
 // ---------------------------------------------------------------------------
@@ -417,7 +407,7 @@ TEST_F(Checker, MutatedScriptsEndInSuccessOrOneMessage)
 TEST_F(Checker, PrettyPrintOfTheWholeStrategyMatchesTheGoldenFile)
 {
     const std::filesystem::path golden =
-        std::filesystem::path(KORVAX_SOURCE_DIR) / "tests" / "strategy" / "golden" / "worked-example";
+        std::filesystem::path(KORVAX_SOURCE_DIR) / "tests" / "strategy" / "golden" / "constant-load-rule";
     Result r = checkertest::Run(kChecker, {"--pretty-print", "main.per"}, golden.string());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");

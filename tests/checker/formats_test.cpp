@@ -3,13 +3,14 @@
 // the limits of --max-errors and --all-branches.
 #include "run.h"
 
+#include "tests/support/scratchdir.h"
+
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,6 @@ class Formats : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "korvax-formats-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        m_dir = buffer.data();
         // Three errors in main.per, one in a file it loads, one file missing.
         Write("main.per", "(defrule (Food-amount > 5) => (do-nothing))\n"
                           "(defrule (true) => (chat-local \"a\x01\" 1))\n"
@@ -37,16 +32,9 @@ protected:
                           "(defrule (true) => (do-nothing)");
         Write("sub.per", "(defrule (true) => (build \"h\xe9\"))\n");
     }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-
     void Write(const std::string &name, const std::string &text) const
     {
-        std::ofstream out(m_dir / name, std::ios::binary);
-        out << text;
+        m_scratch.Write(name, text);
     }
 
     Result Check(const std::vector<std::string> &args) const
@@ -61,7 +49,8 @@ protected:
         return checkertest::Run("/bin/sh", args, m_dir.string());
     }
 
-    std::filesystem::path m_dir;
+    const korvaxtest::ScratchDir m_scratch{"korvax-formats-"};
+    const std::filesystem::path m_dir = m_scratch.Dir();
 };
 
 const char *const kGcc =

@@ -1,19 +1,18 @@
 #ifndef KORVAX_TESTS_DIAGNOSTICS_FIXTURE_H
 #define KORVAX_TESTS_DIAGNOSTICS_FIXTURE_H
 
-// Shared set-up of the diagnostics tests: the built-in vocabulary, a scratch
-// directory of script files, and one analysis with a collector, its
-// diagnostics written one per line in a compact form that shows everything
-// a diagnostic holds.
+// Shared set-up of the diagnostics tests: the support library's script test
+// (the built-in vocabulary, a scratch directory of script files), and one
+// analysis with a collector, its diagnostics written one per line in a
+// compact form that shows everything a diagnostic holds.
+
+#include "tests/support/scripttest.h"
 
 #include "korvax/korvax.h"
 #include "korvax/strategy/diagnosticcollector.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,42 +30,8 @@ struct Options {
     std::string *pPrinted = nullptr;
 };
 
-class DiagnosticsTest : public ::testing::Test {
+class DiagnosticsTest : public korvaxtest::ScriptTest {
 protected:
-    void SetUp() override
-    {
-        static const bool registered = [] {
-            AI_AddFacts();
-            AI_AddActions();
-            AI_AddDefines();
-            AI_AddParams();
-            return true;
-        }();
-        (void)registered;
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "korvax-diagnostics-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        ASSERT_NE(mkdtemp(buffer.data()), nullptr);
-        m_dir = std::string(buffer.data()) + "/";
-    }
-
-    void TearDown() override
-    {
-        AI_DeleteConstants();
-        AI_CParser::EnableExpandBlocks(1);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-
-    std::string Path(const std::string &name) const { return m_dir + name; }
-
-    void Write(const std::string &name, const std::string &text) const
-    {
-        std::ofstream out(Path(name), std::ios::binary);
-        out << text;
-    }
-
     // Analyses the strategy whose top-level file is name; the diagnostics
     // found, and in error the message of the exception that ended it.
     std::vector<AI_Diagnostic> Analyze(const std::string &name, const Options &o = Options(),
@@ -78,7 +43,7 @@ protected:
         AI_CDiagnosticCollector collector(o.allErrors, o.maxErrors, o.allBranches);
         strategy.SetCollector(&collector);
         AI_CParser::EnableExpandBlocks(o.allBranches ? 0 : 1);
-        RandomSeed(o.seed);
+        korvax::RandomSeed(o.seed);
         try {
             strategy.Analyze();
         } catch (CException &e) {
@@ -115,8 +80,9 @@ protected:
         for (const AI_DiagnosticNote &note : d.related)
             text += " | " + note.location.file + " " + span(note.location.range) + " " +
                     note.message;
-        for (std::size_t at; (at = text.find(m_dir)) != std::string::npos;)
-            text.erase(at, m_dir.size());
+        const std::string dir = Path("");
+        for (std::size_t at; (at = text.find(dir)) != std::string::npos;)
+            text.erase(at, dir.size());
         return text;
     }
 
@@ -127,8 +93,6 @@ protected:
             lines.push_back(Describe(d));
         return lines;
     }
-
-    std::string m_dir;
 };
 
 } // namespace diagnosticstest

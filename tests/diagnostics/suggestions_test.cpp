@@ -3,7 +3,7 @@
 
 #include "fixture.h"
 
-#include "korvax/parser/suggestions.h"
+#include "korvax/parser/suggestions_p.h"
 
 #include <string>
 #include <vector>

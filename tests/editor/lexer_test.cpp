@@ -1,6 +1,7 @@
 // Colouring in a real view: each token class takes its format element's
-// style, lines fold by their parentheses and blocks, and colouring never
-// counts as an edit.
+// style (long runs on long lines alternating with look-alike twins), lines
+// fold by their parentheses and blocks, and colouring never counts as an
+// edit.
 
 #include "testsupport.h"
 
@@ -195,6 +196,62 @@ TEST_F(LexerTest, RulesAndConditionalBlocksFold)
     shown.colour();
     EXPECT_EQ(shown.foldLevel(0) & header, 0);
     EXPECT_EQ(shown.foldLevel(1) & Sci::SC_FOLDLEVELNUMBERMASK, base);
+}
+
+// On a long line the long runs alternate between an element's style and its
+// twin, which looks the same; every byte still stands for its element, the
+// parentheses keep their own style and match, and strike-out covers twins.
+TEST_F(LexerTest, LongRunsOnALongLineAlternateWithTwinsThatLookTheSame)
+{
+    const QByteArray symbol(3000, 'a');
+    const QByteArray comment = "; " + QByteArray(100, 'c');
+    const QByteArray text = "(defrule (" + symbol + ") \"" + QByteArray(200, 's') + "\"" + QByteArray("(true) ").repeated(100)
+        + ")\n" + comment;
+    Shown shown(text);
+    TokenFormats formats = DefaultTokenFormats();
+    formats[feNonSystemSymbol].effects = TokenFormat::StrikeOut | TokenFormat::Bold;
+    formats[feNonSystemSymbol].colour = TokenFormat::rgb(0, 128, 64);
+    shown.document.setTokenFormats(formats);
+    shown.colour();
+
+    const qsizetype symbolAt = text.indexOf(symbol);
+    const qsizetype stringAt = text.indexOf('"');
+    const qsizetype commentAt = text.indexOf(';');
+    const long strike = CScriptLexer::StrikeIndicatorBase + feNonSystemSymbol;
+    int twins = 0;
+    for (qsizetype i = 0; i < commentAt; ++i) {
+        const int style = shown.styleAt(long(i));
+        const char c = text[i];
+        int element = feSymbol;
+        if (i >= symbolAt && i < symbolAt + symbol.size())
+            element = feNonSystemSymbol;
+        else if (i >= stringAt && i <= text.indexOf('"', stringAt + 1))
+            element = feString;
+        else if (i >= 1 && i < 8)
+            element = feKeyword;
+        ASSERT_EQ(CScriptLexer::ElementOfStyle(style), element) << "at " << i;
+        if (c == '(' || c == ')') {
+            ASSERT_EQ(style, feSymbol) << "at " << i;
+        }
+        if (style != element) {
+            ++twins;
+            for (int attribute : {Sci::SCI_STYLEGETFORE, Sci::SCI_STYLEGETBACK, Sci::SCI_STYLEGETWEIGHT,
+                                  Sci::SCI_STYLEGETITALIC, Sci::SCI_STYLEGETSIZE})
+                ASSERT_EQ(shown.view.SendScintilla(attribute, long(style)),
+                          shown.view.SendScintilla(attribute, long(element)));
+        }
+        if (element == feNonSystemSymbol) {
+            ASSERT_EQ(shown.view.SendScintilla(Sci::SCI_INDICATORVALUEAT, strike, long(i)), 1L) << "at " << i;
+        }
+    }
+    EXPECT_GT(twins, int(symbol.size()) / 3);
+    // A short line keeps the element's own style throughout.
+    for (qsizetype i = commentAt; i < text.size(); ++i)
+        ASSERT_EQ(shown.styleAt(long(i)), feComment) << "at " << i;
+
+    shown.view.SendScintilla(Sci::SCI_GOTOPOS, 0L);
+    shown.view.goToMatchingParenthesis();
+    EXPECT_EQ(shown.view.SendScintilla(Sci::SCI_GETCURRENTPOS), long(commentAt - 1));
 }
 
 // The empty line after a final line break has no character to be styled

@@ -1,21 +1,25 @@
 // Script views through their keys and mouse: the caret pane, keyword help's
 // word, plain-text paste, the editor options, find and replace, printing,
-// and the navigation aids (line numbers, parentheses, indent, comments).
+// the navigation aids (line numbers, parentheses, indent, comments), and
+// the reports of text changes with and without assistive technology.
 
 #include "testsupport.h"
 
 #include "scrivet/editor/scriptlexer.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
+#include "scrivet/editor/textnotifications.h"
 #include "scrivet/res/resource.h"
 
 #include <Qsci/qsciprinter.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -371,9 +375,12 @@ TEST_F(ViewTest, PrintsEveryElementInItsColourWithHalfInchMargins)
 TEST_F(ViewTest, LineNumbersTakeAMarginWideEnoughForTheLastNumber)
 {
     setText(QStringLiteral("a\n").repeated(8));
+    QApplication::processEvents();
     const int narrow = m_view->marginWidth(CScrivetView::LineNumberMargin);
     EXPECT_GT(narrow, 0);
+    // A change made outside an event reaches the margin from the event loop.
     setText(QStringLiteral("a\n").repeated(12000));
+    QApplication::processEvents();
     EXPECT_GT(m_view->marginWidth(CScrivetView::LineNumberMargin), narrow);
     EditorOptions options;
     options.lineNumbers = false;
@@ -508,6 +515,102 @@ TEST_F(ViewTest, SettingsOutOfRangeNeverCrash)
             EXPECT_FALSE(m_view->grab().isNull());
         }
     }
+}
+
+// Types, deletes, breaks a line and undoes through keys: after each key one
+// textChanged, and linesChanged where the count of lines changed.
+void ExpectEveryKeyReported(CScrivetView *view)
+{
+    QSignalSpy texts(view, &QsciScintilla::textChanged);
+    QSignalSpy lines(view, &QsciScintilla::linesChanged);
+    QTest::keyClick(view, Qt::Key_A);
+    EXPECT_EQ(texts.count(), 1);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(texts.count(), 2);
+    EXPECT_EQ(lines.count(), 1);
+    QTest::keyClick(view, Qt::Key_Backspace);
+    EXPECT_EQ(texts.count(), 3);
+    EXPECT_EQ(lines.count(), 2);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(texts.count(), 4);
+    EXPECT_EQ(lines.count(), 3);
+    EXPECT_EQ(view->text(), QStringLiteral("a\n"));
+    QApplication::processEvents();
+    EXPECT_EQ(texts.count(), 4);
+}
+
+// Whether a view's accessible object offers its text.
+bool OffersText(CScrivetView *view)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(view);
+    return accessible && accessible->textInterface();
+}
+
+// Assistive technology listening for as long as it lives.
+struct ListeningAssistiveTechnology
+{
+    ListeningAssistiveTechnology() { QAccessible::setActive(true); }
+    ~ListeningAssistiveTechnology() { QAccessible::setActive(false); }
+};
+
+TEST_F(ViewTest, UnobservedViewsReportEachChangeWithoutTheTextNotices)
+{
+    EXPECT_FALSE(HearsTextChanges(*m_view));
+    EXPECT_FALSE(OffersText(m_view.get()));
+    ExpectEveryKeyReported(m_view.get());
+
+    // A change made outside an event is reported from the event loop, once.
+    QSignalSpy texts(m_view.get(), &QsciScintilla::textChanged);
+    m_view->insert(QStringLiteral("x"));
+    m_view->insert(QStringLiteral("y"));
+    QApplication::processEvents();
+    EXPECT_EQ(texts.count(), 1);
+}
+
+TEST_F(ViewTest, AssistiveTechnologyGetsEveryNoticeAndTheTextUntilItLeaves)
+{
+    setText(QStringLiteral("(defrule"));
+    QApplication::processEvents();
+    {
+        const ListeningAssistiveTechnology listening;
+        EXPECT_TRUE(HearsTextChanges(*m_view));
+        ASSERT_TRUE(OffersText(m_view.get()));
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_view.get());
+        EXPECT_EQ(accessible->textInterface()->text(0, 8), QStringLiteral("(defrule"));
+        // The notices after each change, and no second report of the same one.
+        setText(QString());
+        ExpectEveryKeyReported(m_view.get());
+        setText(QString());
+    }
+    EXPECT_FALSE(HearsTextChanges(*m_view));
+    EXPECT_FALSE(OffersText(m_view.get()));
+    ExpectEveryKeyReported(m_view.get());
+}
+
+// The document's own buffer, never shown, hears only the notices before a
+// change: the document reports its changes from the event loop, and the
+// modified flag follows the view's keys.
+TEST_F(ViewTest, TheDocumentFollowsTheViewsKeys)
+{
+    QSignalSpy modified(m_document.get(), &CScrivetDoc::modificationChanged);
+    QSignalSpy changed(m_document.get(), &CScrivetDoc::textChanged);
+    QTest::keyClick(m_view.get(), Qt::Key_A);
+    EXPECT_TRUE(m_document->isModified());
+    QTest::keyClick(m_view.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(m_document->isModified());
+    EXPECT_EQ(modified.count(), 2);
+    QApplication::processEvents();
+    EXPECT_EQ(changed.count(), 1);
+    QTest::keyClick(m_view.get(), Qt::Key_B);
+    QApplication::processEvents();
+    EXPECT_EQ(changed.count(), 2);
+
+    const QString path = writeScript(QStringLiteral("read.per"), "(defrule)");
+    QString error;
+    ASSERT_TRUE(m_document->readFile(path, &error)) << qPrintable(error);
+    QApplication::processEvents();
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_EQ(m_view->text(), QStringLiteral("(defrule)"));
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 TEST(LimitedStreamBuf, PassesBytesUpToTheLimitAndFailsAfter)
 {
     std::stringbuf target;
-    CLimitedStreamBuf limited(&target, 5);
+    korvax::CLimitedStreamBuf limited(&target, 5);
     std::ostream os(&limited);
     os << "abc" << 'd' << 'e';
     EXPECT_TRUE(os.good());
@@ -33,7 +33,7 @@ TEST(LimitedStreamBuf, RefusesAWriteThatWouldPassTheLimitWhole)
 {
     const std::string block(100000, 'x');
     std::stringbuf target;
-    CLimitedStreamBuf limited(&target, 250000);
+    korvax::CLimitedStreamBuf limited(&target, 250000);
     std::ostream os(&limited);
     os << block << block;
     os.flush(); // hands on what is collected
@@ -51,7 +51,7 @@ TEST(LimitedStreamBuf, ATargetThatRefusesFailsTheStream)
     struct Refusing : std::streambuf {
         int_type overflow(int_type) override { return traits_type::eof(); }
     } target;
-    CLimitedStreamBuf limited(&target, 1 << 20);
+    korvax::CLimitedStreamBuf limited(&target, 1 << 20);
     std::ostream os(&limited);
     for (int i = 0; i < 100000 && os.good(); ++i)
         os << "line" << std::endl;
@@ -74,7 +74,7 @@ TEST_F(LimitsTest, DoublingLoadsStopAtTheCapOfTheirStream)
 
     const std::uint64_t kCap = 1 << 20;
     std::stringbuf printed;
-    CLimitedStreamBuf limited(&printed, kCap);
+    korvax::CLimitedStreamBuf limited(&printed, kCap);
     std::ostream os(&limited);
     m_strategy->PrettyPrint(os, 0);
     EXPECT_TRUE(limited.IsExceeded());
@@ -82,7 +82,7 @@ TEST_F(LimitsTest, DoublingLoadsStopAtTheCapOfTheirStream)
     EXPECT_GT(printed.str().size(), kCap - 4096);
 
     std::stringbuf walked;
-    CLimitedStreamBuf limitedWalk(&walked, kCap);
+    korvax::CLimitedStreamBuf limitedWalk(&walked, kCap);
     std::ostream walk(&limitedWalk);
     AI_WalkTree(m_strategy.get(), [&](AI_CObject *object, int) {
         walk << object->GetDescription() << '\n';

@@ -1,15 +1,19 @@
 // The language server run on recorded exchanges: each "-->" line is sent,
 // each "<--" line must match a response (in order) and each "<==" line a
 // notification (in order), as a subset: every key the record names must be
-// there with that value; arrays must match element for element. At a "<=="
-// line the exchange waits for that notification before it sends more, as a
-// client that waits for diagnostics does.
+// there with that value; arrays must match element for element. At a "<--"
+// line the exchange waits until it has received as many responses as the
+// record has named so far, and at a "<==" line for that notification,
+// before it sends more, as a client that waits for answers does.
 //
 //   --> {json}          a message
 //   --> raw: text       a message whose body is the text (malformed JSON)
 //   --> header: text    a header block that cannot be understood
 //   file: NAME = text   a file written beside the scripts (\n, \xNN escapes)
+//   args: A B ...       the server's arguments (the first line only)
 //   ${DIR}              the scratch directory of the exchange
+
+#include "tests/support/scratchdir.h"
 
 #include <nlohmann/json.hpp>
 
@@ -99,8 +103,12 @@ bool Matches(const json &expected, const json &actual, std::string &where)
 // The server as a child process, spoken to through two pipes.
 class Child {
 public:
-    Child()
+    explicit Child(const std::vector<std::string> &args)
     {
+        std::vector<char *> argv{const_cast<char *>(KORVAX_LSP_PROGRAM)};
+        for (const std::string &a : args)
+            argv.push_back(const_cast<char *>(a.c_str()));
+        argv.push_back(nullptr);
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0)
             return;
@@ -112,7 +120,7 @@ public:
             close(in[1]);
             close(out[0]);
             close(out[1]);
-            execl(KORVAX_LSP_PROGRAM, KORVAX_LSP_PROGRAM, static_cast<char *>(nullptr));
+            execv(KORVAX_LSP_PROGRAM, argv.data());
             _exit(127);
         }
         close(in[0]);
@@ -185,16 +193,24 @@ struct Played {
 Played Play(const std::string &name, std::vector<json> &wantResponses,
             std::vector<json> &wantNotifications)
 {
-    const fs::path dir = fs::temp_directory_path() / ("korvax-lsp-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const korvaxtest::ScratchDir scratch("korvax-lsp-");
+    const fs::path &dir = scratch.Dir();
     std::ifstream record(std::string(KORVAX_EXCHANGES) + "/" + name);
+    std::string line;
+    std::vector<std::string> args;
+    while (record.peek() == '#' || record.peek() == 'a') {
+        std::getline(record, line);
+        if (line.rfind("args: ", 0) == 0) {
+            std::istringstream words(line.substr(6));
+            for (std::string w; words >> w;)
+                args.push_back(w);
+        }
+    }
     Played run;
-    Child child;
+    Child child(args);
     auto keep = [&](json message) {
         (message.contains("id") ? run.responses : run.notifications).push_back(std::move(message));
     };
-    std::string line;
     while (std::getline(record, line)) {
         line = Replace(line, "${DIR}", dir.string());
         if (line.rfind("--> raw: ", 0) == 0) {
@@ -205,6 +221,12 @@ Played Play(const std::string &name, std::vector<json> &wantResponses,
             child.Send(Frame(line.substr(4)));
         } else if (line.rfind("<-- ", 0) == 0) {
             wantResponses.push_back(json::parse(line.substr(4)));
+            while (run.responses.size() < wantResponses.size()) {
+                auto message = child.Receive();
+                if (!message)
+                    break;
+                keep(std::move(*message));
+            }
         } else if (line.rfind("<== ", 0) == 0) {
             const json want = json::parse(line.substr(4));
             wantNotifications.push_back(want);
@@ -222,13 +244,12 @@ Played Play(const std::string &name, std::vector<json> &wantResponses,
             }
         } else if (line.rfind("file: ", 0) == 0) {
             const std::size_t eq = line.find(" = ");
-            std::ofstream(dir / line.substr(6, eq - 6), std::ios::binary) << Unescape(line.substr(eq + 3));
+            scratch.Write(line.substr(6, eq - 6), Unescape(line.substr(eq + 3)));
         }
     }
     run.status = child.Wait();
     while (auto message = child.Receive())
         keep(std::move(*message));
-    fs::remove_all(dir);
     return run;
 }
 
@@ -269,7 +290,7 @@ TEST_P(Exchange, Replays)
     ExpectInOrder(notifications, run.notifications, "notification");
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, Exchange, ::testing::Values("lifecycle.txt", "utf8.txt"),
+INSTANTIATE_TEST_SUITE_P(Recorded, Exchange, ::testing::Values("lifecycle.txt", "utf8.txt", "cancel.txt"),
                          [](const auto &info) {
                              std::string n = info.param;
                              return n.substr(0, n.find('.'));

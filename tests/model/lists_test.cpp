@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace model_test {
 
@@ -39,12 +40,12 @@ int FixedSource()
 FixedDraw::FixedDraw(int r)
 {
     g_fixedDraw = r;
-    SetRandomSource(FixedSource);
+    korvax::SetRandomSource(FixedSource);
 }
 
 FixedDraw::~FixedDraw()
 {
-    SetRandomSource(nullptr);
+    korvax::SetRandomSource(nullptr);
 }
 
 namespace {
@@ -318,7 +319,9 @@ TEST(Lists, CommandListAddListMovesEveryCommand)
     auto *a = other->Add(new ProbeCommand(log, "A"));
     auto *b = other->Add(new ProbeCommand(log, "B"));
     list.Add(other);
-    EXPECT_EQ(list.GetCommands(), (AI_CTypedPtrList<AI_CCommand>{x, a, b}));
+    const auto &commands = list.GetCommands();
+    EXPECT_EQ(std::vector<AI_CCommand *>(commands.begin(), commands.end()),
+              (std::vector<AI_CCommand *>{x, a, b}));
     EXPECT_TRUE(other->GetCommands().empty());
     EXPECT_EQ(other->GetDescription(), "command list: 0 commands");
     delete other;

@@ -314,7 +314,7 @@ TEST_F(PrintStrategy, SameFileLoadedTwicePrintsTwice)
     EXPECT_EQ(Print(*main, 0), once + once);
 }
 
-TEST_F(PrintStrategy, WorkedExample)
+TEST_F(PrintStrategy, ConstantLoadAndRule)
 {
     const unsigned int startTime = Constant("start-time");
     AI_CCommandList *main = File("C:\\ai\\main.per");
@@ -330,7 +330,7 @@ TEST_F(PrintStrategy, WorkedExample)
     main->Load();
     std::ostringstream os;
     strategy.PrettyPrint(os, 0);
-    EXPECT_EQ(os.str(), Golden("worked_example.pp.per"));
+    EXPECT_EQ(os.str(), Golden("constant_load_rule.pp.per"));
 }
 
 // Deep nesting prints from an explicit stack.

@@ -4,13 +4,15 @@
 // Probes that record being asked, executed, loaded and destroyed, and the
 // built-in vocabulary, for the object model's tests.
 
+#include "tests/support/results.h"
+#include "tests/support/scratchdir.h"
+#include "tests/support/vocabulary.h"
+
 #include "korvax/model/model.h"
 #include "korvax/symbols/symbols.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -98,10 +100,7 @@ private:
 // The built-in vocabulary, registered once for the whole program.
 class Vocabulary : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
-        AI_AddBuiltins();
-    }
+    void SetUp() override { korvaxtest::RegisterVocabulary(); }
     void TearDown() override { AI_DeleteAll(); }
 };
 
@@ -119,25 +118,18 @@ inline std::string *Str(const char *text)
 
 inline std::string Print(const AI_CObject &object, int level)
 {
-    std::ostringstream os;
-    object.PrettyPrint(os, level);
-    return os.str();
+    return korvaxtest::Printed(object, level);
 }
 
 inline std::string Golden(const std::string &name)
 {
-    std::ifstream in(std::string(KORVAX_TEST_DATA) + "/model/golden/" + name,
-                     std::ios::binary);
-    EXPECT_TRUE(in) << name;
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return korvaxtest::ReadFile(std::string(KORVAX_TEST_DATA) + "/model/golden/" + name);
 }
 
 // The smallest draw r for which trunc(r * (1/32767) * 100) is x.
 int DrawFor(int x);
 
-// Makes RandomDraw answer r until the next call (or the end of the scope).
+// Makes korvax::RandomDraw answer r until the next call (or the end of the scope).
 class FixedDraw {
 public:
     explicit FixedDraw(int r);

@@ -2,32 +2,18 @@
 
 #include "korvax/strategy/diagnosticcollector.h"
 
-#include <fstream>
-#include <system_error>
-
 namespace parsertest {
 
 void ParserTest::SetUp()
 {
-    AI_AddBuiltins();
-    const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_dir = std::filesystem::temp_directory_path()
-            / ("korvax-parser-" + std::string(info->test_suite_name()) + "-"
-               + info->name());
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
-    std::filesystem::create_directories(m_dir);
+    ScriptTest::SetUp();
     NewStrategy(AI_gsSettings);
 }
 
 void ParserTest::TearDown()
 {
     m_parser.reset();
-    m_strategy.reset();
-    AI_DeleteConstants();
-    AI_CParser::EnableExpandBlocks(1);
-    std::error_code ec;
-    std::filesystem::remove_all(m_dir, ec);
+    ScriptTest::TearDown();
 }
 
 void ParserTest::NewStrategy(const AI_GameSettings &settings)
@@ -36,20 +22,6 @@ void ParserTest::NewStrategy(const AI_GameSettings &settings)
     m_strategy = std::make_unique<AI_CStrategy>("Strategy", Path("t.per").c_str(),
                                                 settings);
     m_parser = std::make_unique<AI_CParser>(m_strategy.get());
-}
-
-std::string ParserTest::Path(const std::string &name) const
-{
-    return (m_dir / name).string();
-}
-
-std::string ParserTest::Write(const std::string &name, const std::string &bytes)
-{
-    const std::string path = Path(name);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return path;
 }
 
 Outcome ParserTest::ParseFile(const std::string &path)
@@ -61,8 +33,7 @@ Outcome ParserTest::ParseFile(const std::string &path)
 
 Outcome ParserTest::ParseText(const std::string &bytes)
 {
-    std::string name = std::to_string(++m_nFiles);
-    return ParseFile(Write(name.insert(0, 1, 't') + ".per", bytes));
+    return ParseFile(Write("t" + std::to_string(++m_nFiles) + ".per", bytes));
 }
 
 std::vector<AI_Diagnostic> ParserTest::AllErrors(const std::string &path)

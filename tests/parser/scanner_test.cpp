@@ -2,7 +2,7 @@
 
 #include "fixture.h"
 
-#include "korvax/parser/context.h"
+#include "korvax/parser/context_p.h"
 #include "grammar.hpp"
 
 #include <fcntl.h>
@@ -38,7 +38,7 @@ public:
 
 private:
     int m_fd;
-    CTextInput m_input;
+    korvax::CTextInput m_input;
 };
 
 const char *TokenName(int code)

@@ -2,15 +2,14 @@
 
 #include "korvax/base/textinput.h"
 #include "korvax/korvax.h"
-#include "korvax/parser/context.h"
+#include "korvax/parser/context_p.h"
+#include "tests/support/scratchdir.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -18,26 +17,14 @@ namespace {
 
 class TextInput : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = (std::filesystem::temp_directory_path()
-                  / (std::string("korvax-textinput-") + info->name() + ".txt"))
-                     .string();
-    }
-    void TearDown() override { std::filesystem::remove(m_path); }
-
     // Everything the input delivers for the file's bytes; checks that the
     // text ends with a NUL of its own.
     std::string ReadAll(const std::string &bytes)
     {
-        {
-            std::ofstream out(m_path, std::ios::binary);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
-        int fd = ::open(m_path.c_str(), O_RDONLY);
+        const std::string path = m_scratch.Write("input.txt", bytes);
+        int fd = ::open(path.c_str(), O_RDONLY);
         EXPECT_GE(fd, 0);
-        CTextInput input(fd);
+        korvax::CTextInput input(fd);
         EXPECT_TRUE(input.Load());
         EXPECT_EQ(input.Text()[input.Size()], '\0');
         std::string text(input.Text(), input.Size());
@@ -45,7 +32,7 @@ protected:
         return text;
     }
 
-    std::string m_path;
+    const korvaxtest::ScratchDir m_scratch{"korvax-textinput-"};
 };
 
 TEST_F(TextInput, TranslatesLikeTextMode)
@@ -70,7 +57,7 @@ TEST_F(TextInput, TranslatesLikeTextMode)
 TEST_F(TextInput, PairAcrossTheBlockBoundary)
 {
     // The CR is the last byte of the first block the descriptor gives.
-    const std::string head(CTextInput::kBlockSize - 1, 'a');
+    const std::string head(korvax::CTextInput::kBlockSize - 1, 'a');
     EXPECT_EQ(ReadAll(head + "\r\nb"), head + "\nb");
     EXPECT_EQ(ReadAll(head + "\rb"), head + "\rb");
     EXPECT_EQ(ReadAll(head + "\r"), head + "\r");
@@ -83,7 +70,7 @@ TEST_F(TextInput, PairAcrossTheBlockBoundary)
         expected += "line " + std::to_string(i) + "\n";
     }
     EXPECT_EQ(ReadAll(lines), expected);
-    const std::string big = std::string(3 * CTextInput::kBlockSize, 'x');
+    const std::string big = std::string(3 * korvax::CTextInput::kBlockSize, 'x');
     EXPECT_EQ(ReadAll(big + "\x1a" + big), big);
 }
 
@@ -100,7 +87,7 @@ TEST_F(TextInput, InputOfUnknownSizeGrowsTheBuffer)
                   static_cast<ssize_t>(bytes.size()));
         ::close(fds[1]);
     });
-    CTextInput input(fds[0]);
+    korvax::CTextInput input(fds[0]);
     EXPECT_TRUE(input.Load());
     writer.join();
     ::close(fds[0]);
@@ -112,9 +99,9 @@ TEST_F(TextInput, InputOfUnknownSizeGrowsTheBuffer)
 
 TEST_F(TextInput, ReadErrorIsReported)
 {
-    int fd = ::open(std::filesystem::temp_directory_path().c_str(), O_RDONLY);
+    int fd = ::open(m_scratch.Dir().c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
-    CTextInput input(fd);
+    korvax::CTextInput input(fd);
     EXPECT_FALSE(input.Load());
     EXPECT_EQ(input.Size(), 0u);
     ::close(fd);
@@ -122,9 +109,9 @@ TEST_F(TextInput, ReadErrorIsReported)
 
 TEST_F(TextInput, ScannerRaisesItsFailureAsAnException)
 {
-    int fd = ::open(std::filesystem::temp_directory_path().c_str(), O_RDONLY);
+    int fd = ::open(m_scratch.Dir().c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
-    CTextInput input(fd);
+    korvax::CTextInput input(fd);
     AI_pszParseFilename = "folder.per";
     AI_nParseLine = 1;
     AI_ScanBegin();
@@ -142,7 +129,7 @@ TEST_F(TextInput, ScannerRaisesItsFailureAsAnException)
 
 TEST(TextInputWithoutFile, IsAtItsEnd)
 {
-    CTextInput input;
+    korvax::CTextInput input;
     EXPECT_TRUE(input.Load());
     EXPECT_EQ(input.Size(), 0u);
     EXPECT_EQ(input.Text()[0], '\0');

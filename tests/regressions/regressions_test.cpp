@@ -36,14 +36,16 @@ std::vector<fs::path> CasesIn(const fs::path &dir)
 std::vector<fs::path> AllCases(const char *target)
 {
     std::vector<fs::path> cases = CasesIn(fs::path(KORVAX_TEST_DATA) / "regressions" / "inputs" / target);
-    const std::vector<fs::path> seeds = CasesIn(fs::path(KORVAX_FUZZ_CORPUS) / target);
+    const fs::path own = fs::path(KORVAX_FUZZ_CORPUS).string() + "-" + target;
+    const std::vector<fs::path> seeds = CasesIn(fs::is_directory(own) ? own : fs::path(KORVAX_FUZZ_CORPUS));
     cases.insert(cases.end(), seeds.begin(), seeds.end());
     return cases;
 }
 
 std::string CaseName(const testing::TestParamInfo<fs::path> &info)
 {
-    const std::string kind = info.param.parent_path().parent_path().filename() == "inputs" ? "found" : "seed";
+    const bool found = info.param.parent_path().parent_path().filename() == "inputs";
+    const std::string kind = found ? "found" : "seed";
     std::string name = kind + "_" + info.param.stem().string();
     std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
     return name;
@@ -63,7 +65,7 @@ class Project : public testing::TestWithParam<fs::path> {};
 
 TEST_P(Analysis, EndsInSuccessOrOneAnalyzerError)
 {
-    const korvaxfuzz::CScratchDir dir;
+    const korvaxtest::ScratchDir dir;
     EXPECT_EQ(korvaxfuzz::RunAnalysisCase(dir, Contents(GetParam())), "");
 }
 
@@ -74,13 +76,13 @@ TEST_P(Server, AnswersEveryRequestOnce)
 
 TEST_P(Service, AnswersInsideTheText)
 {
-    const korvaxfuzz::CScratchDir dir;
+    const korvaxtest::ScratchDir dir;
     EXPECT_EQ(korvaxfuzz::RunServiceCase(dir, Contents(GetParam())), "");
 }
 
 TEST_P(Project, ReadsOrReportsTheProjectFile)
 {
-    const korvaxfuzz::CScratchDir dir;
+    const korvaxtest::ScratchDir dir;
     EXPECT_EQ(korvaxfuzz::RunProjectCase(dir, Contents(GetParam())), "");
 }
 

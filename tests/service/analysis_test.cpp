@@ -15,13 +15,12 @@ TEST_F(ServiceTest, DiagnosticsMarkTheOffendingText)
         const char *code;
         const char *message;
     } cases[] = {
-        {"(defrule (true)\n  => ([[trian]] militiaman))", "unknownSymbol",
-         "Unknown symbol: 'trian'."},
-        {"(defrule (true) => ([[food-amount]] > 1))", "actionExpected", nullptr},
-        {"(defrule (player-valid [[9]]) => (resign))", "wrongParam", nullptr},
-        {"(defrule (true) => (resign))\n[[(defrule (true) => (resign)]]", "parseError", nullptr},
-        {"(defconst x [[99999999999]])", "notAnInteger", nullptr},
-        {"(defrule (true) => (chat-to-all \"a\"))\n  [[$]]", "invalidCharacter", nullptr},
+        {"(defrule (true)\n  => ([[trian]] militiaman))", "K007", "Unknown symbol: 'trian'."},
+        {"(defrule (true) => ([[food-amount]] > 1))", "K004", nullptr},
+        {"(defrule (player-valid [[9]]) => (resign))", "K009", nullptr},
+        {"(defrule (true) => (resign))\n[[(]]defrule (true) => (resign)", "K001", nullptr},
+        {"(defconst x [[99999999999]])", "K002", nullptr},
+        {"(defrule (true) => (chat-to-all \"a\"))\n  [[$]]", "K000", nullptr},
     };
     for (const Case &c : cases) {
         auto a = servicetest::Annotate(c.script);
@@ -39,9 +38,31 @@ TEST_F(ServiceTest, DiagnosticsMarkTheOffendingText)
     }
 }
 
+TEST_F(ServiceTest, EveryErrorOfTheStrategyIsReportedWithItsPlaceAndTheLoadsThatReachIt)
+{
+    const auto part = servicetest::Annotate("(defrule (true)\n  => ([[bogus]]))\n");
+    Write("part.per", part.text);
+    const auto a = Open("(load [[\"part\"]])\n(defrule ([[fod-amount]] > 1) => (resign))\n"
+                        "(defrule (true) => ([[trein]]))\n");
+    const auto inMain = m_service->Diagnostics(Path("main.per"));
+    ASSERT_EQ(inMain.size(), 2u);
+    EXPECT_EQ(inMain[0].range, a.ranges[1]);
+    ASSERT_FALSE(inMain[0].suggestions.empty());
+    EXPECT_EQ(inMain[0].suggestions[0], "food-amount");
+    EXPECT_EQ(inMain[1].range, a.ranges[2]);
+    EXPECT_EQ(inMain[1].suggestions, std::vector<std::string>{"train"});
+    const auto inPart = m_service->Diagnostics(Path("part.per"));
+    ASSERT_EQ(inPart.size(), 1u);
+    EXPECT_EQ(inPart[0].code, "K007");
+    EXPECT_EQ(inPart[0].range, part.ranges[0]);
+    ASSERT_EQ(inPart[0].related.size(), 1u);
+    EXPECT_EQ(inPart[0].related[0].location, (Location{Path("main.per"), a.ranges[0]}));
+    EXPECT_EQ(PublishedFor("part.per").back().diagnostics.size(), 1u);
+}
+
 TEST_F(ServiceTest, ADidYouMeanBecomesAQuickFix)
 {
-    auto a = Open("(defrule (true)\n  => ([[trian]] militiaman))");
+    auto a = Open("(defrule (true)\n  => ([[trein]] militiaman))");
     const auto fixes = m_service->QuickFixes(Path("main.per"), a.ranges[0]);
     ASSERT_FALSE(fixes.empty());
     EXPECT_EQ(fixes[0].newText, "train");
@@ -52,7 +73,7 @@ TEST_F(ServiceTest, ADidYouMeanBecomesAQuickFix)
 
 TEST_F(ServiceTest, FixingTheErrorClearsItsDiagnostics)
 {
-    Open("(defrule (true) => (trian militiaman))");
+    Open("(defrule (true) => (trein militiaman))");
     ASSERT_EQ(PublishedFor("main.per").back().diagnostics.size(), 1u);
     ASSERT_TRUE(m_service->Change(Path("main.per"), {{Range{{0, 20}, {0, 25}}, "train"}}, 2));
     m_service->WaitIdle();
@@ -86,7 +107,7 @@ TEST_F(ServiceTest, AMissingLoadedFileIsReportedAtItsLoad)
     auto a = Open("(defrule (true) => (resign))\n(load [[\"absent\"]])\n");
     const auto diagnostics = m_service->Diagnostics(Path("main.per"));
     ASSERT_EQ(diagnostics.size(), 1u);
-    EXPECT_EQ(diagnostics[0].code, "fileNotFound");
+    EXPECT_EQ(diagnostics[0].code, "K015");
     EXPECT_EQ(diagnostics[0].range, a.ranges[0]);
 }
 

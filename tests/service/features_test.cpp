@@ -178,6 +178,63 @@ TEST_F(ServiceTest, DefinitionAndReferencesOfAConstant)
     EXPECT_TRUE(m_service->Definition(Path("main.per"), d.cursor).empty());
 }
 
+TEST_F(ServiceTest, AConstantIsKnownFromItsFirstDefconstInTheOrderFilesAreParsed)
+{
+    // main is parsed to its end before a and b are loaded; a is parsed
+    // before b, so only b's rules after its defconst know late.
+    const std::map<std::string, std::string> loaded = {
+        {"a.per", "(defrule (player-valid top) => (resign))\n"},
+        {"b.per", "(defrule (player-valid top) => (resign))\n(defconst late 2)\n"
+                  "(defrule (player-valid late) => (resign))\n"},
+    };
+    for (const auto &[name, text] : loaded)
+        Write(name, text);
+    Open("(defconst top 1)\n(load \"a\")\n(load \"b\")\n(defrule (player-valid top) => (resign))\n");
+    ASSERT_TRUE(m_service->Diagnostics(Path("main.per")).empty());
+    struct Case {
+        const char *file;
+        Position at; // on the argument of a player-valid
+        bool late;
+    } cases[] = {
+        {"main.per", {3, 23}, false},
+        {"a.per", {0, 23}, false},
+        {"b.per", {0, 23}, false},
+        {"b.per", {2, 23}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ":" + std::to_string(c.at.line));
+        if (loaded.count(c.file)) {
+            m_service->Open(Path(c.file), loaded.at(c.file), 1);
+            m_service->WaitIdle();
+        }
+        const auto labels = Labels(m_service->Complete(Path(c.file), c.at));
+        EXPECT_TRUE(Has(labels, "top"));
+        EXPECT_EQ(Has(labels, "late"), c.late);
+    }
+
+    // A use before the defconst in the same file is an unknown symbol, to
+    // every feature as to the analyzer.
+    auto z = Open("(defrule (player-valid [[^x]]) => (resign))\n(defconst [[x]] 1)\n"
+                  "(defrule (player-valid [[x]]) => (resign))\n",
+                  "z.per");
+    ASSERT_EQ(m_service->Diagnostics(Path("z.per")).size(), 1u);
+    EXPECT_EQ(m_service->Diagnostics(Path("z.per"))[0].range, z.ranges[0]);
+    const auto hover = m_service->HoverAt(Path("z.per"), z.cursor);
+    ASSERT_TRUE(hover);
+    EXPECT_EQ(hover->text, "x\nunknown symbol");
+    EXPECT_TRUE(m_service->Definition(Path("z.per"), z.cursor).empty());
+    EXPECT_TRUE(m_service->References(Path("z.per"), z.cursor, true).empty());
+    EXPECT_EQ(m_service->Definition(Path("z.per"), z.ranges[2].start),
+              (std::vector<Location>{{Path("z.per"), z.ranges[1]}}));
+    EXPECT_EQ(m_service->References(Path("z.per"), z.ranges[1].start, true),
+              (std::vector<Location>{{Path("z.per"), z.ranges[1]}, {Path("z.per"), z.ranges[2]}}));
+    std::vector<TokenKind> kinds;
+    for (const auto &t : m_service->SemanticTokens(Path("z.per")))
+        if (t.length == 1 && t.kind != TokenKind::number)
+            kinds.push_back(t.kind);
+    EXPECT_EQ(kinds, (std::vector<TokenKind>{TokenKind::unknown, TokenKind::constant, TokenKind::constant}));
+}
+
 TEST_F(ServiceTest, SymbolsFoldingRangesAndBlocks)
 {
     auto a = Open("[[(defconst [[five]] 5)]]\n"

@@ -6,12 +6,14 @@
 
 #include "annotations.h"
 
+#include "tests/support/scratchdir.h"
+#include "tests/support/vocabulary.h"
+
 #include "korvax/korvax.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,29 +27,11 @@ struct Published {
 
 class ServiceTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        AI_AddFacts();
-        AI_AddActions();
-        AI_AddDefines();
-        AI_AddParams();
-    }
+    static void SetUpTestSuite() { korvaxtest::RegisterVocabulary(); }
 
-    void SetUp() override
-    {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("korvax-service-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        Start(0);
-    }
+    void SetUp() override { Start(0); }
 
-    void TearDown() override
-    {
-        m_service.reset();
-        std::filesystem::remove_all(m_dir);
-    }
+    void TearDown() override { m_service.reset(); }
 
     void Start(int debounce, korvax::service::ProjectLoader loader = {})
     {
@@ -64,13 +48,11 @@ protected:
         m_service = std::make_unique<korvax::service::AI_CLanguageService>(std::move(options));
     }
 
-    std::string Path(const std::string &name) const { return (m_dir / name).string(); }
+    std::string Path(const std::string &name) const { return m_scratch.Path(name); }
 
     std::string Write(const std::string &name, const std::string &text)
     {
-        std::filesystem::create_directories((m_dir / name).parent_path());
-        std::ofstream(m_dir / name, std::ios::binary) << text;
-        return Path(name);
+        return m_scratch.Write(name, text);
     }
 
     // Opens the marked script as name and waits for its analysis.
@@ -88,7 +70,8 @@ protected:
         return m_published[Path(name)];
     }
 
-    std::filesystem::path m_dir;
+    const korvaxtest::ScratchDir m_scratch{"korvax-service-"};
+    const std::filesystem::path m_dir = m_scratch.Dir();
     std::unique_ptr<korvax::service::AI_CLanguageService> m_service;
     std::mutex m_mutex;
     std::map<std::string, std::vector<Published>> m_published;

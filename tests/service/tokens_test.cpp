@@ -1,4 +1,5 @@
-// The service's own tokenizer follows the analyzer's scanner rules.
+// The service's own tokenizer follows the analyzer's scanner rules; the
+// outline built on it finds forms, items and positions.
 
 #include "korvax/service/service_p.h"
 
@@ -44,6 +45,49 @@ TEST(ServiceTokens, StringValueDecodesEscapes)
     EXPECT_EQ(korvax::service::StringValue("\"a\\tb\\\"c\\\\d\\qe\""), "a\tb\"c\\dqe");
     EXPECT_EQ(korvax::service::StringValue("\"line\\\nnext\""), "linenext");
     EXPECT_EQ(korvax::service::StringValue("\"unclosed"), "unclosed");
+}
+
+TEST(ServiceOutline, FormsTheirItemsAndTheFormAtAnOffset)
+{
+    // '(' at 0, 3, 19 and 22; ')' at 7, 15 and 17 (closing nothing).
+    const std::string text = "(a (b c) ; x\n d) ) (e (f";
+    const korvax::service::Outline o(std::make_shared<const std::string>(text));
+    ASSERT_EQ(o.Forms().size(), 4u);
+    auto items = [&](int form) {
+        std::string out;
+        for (int t : o.Items(o.Forms()[form]))
+            out += std::string(out.empty() ? "" : " ") + std::string(o.TextOf(t));
+        return out;
+    };
+    EXPECT_EQ(items(0), "a ( d");
+    EXPECT_EQ(items(1), "b c");
+    EXPECT_EQ(items(2), "e (");
+    EXPECT_EQ(items(3), "f");
+    EXPECT_EQ(o.Forms()[1].parent, 0);
+    EXPECT_EQ(o.Forms()[3].parent, 2);
+    EXPECT_EQ(o.Forms()[2].close, -1);
+    EXPECT_EQ(o.TextOf(o.Head(1)), "b");
+    struct Case {
+        std::size_t offset;
+        int form;
+    } cases[] = {
+        {0, -1}, {1, 0}, {3, 0}, {4, 1}, {7, 1}, {8, 0}, {15, 0}, {16, -1},
+        {19, -1}, {20, 2}, {22, 2}, {23, 3}, {text.size(), 3},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(o.FormAt(c.offset), c.form) << c.offset;
+    for (int f = 0; f < 4; ++f)
+        EXPECT_EQ(o.FormOpenedBy(o.Forms()[f].open), f);
+    EXPECT_EQ(o.FormOpenedBy(1), -1);
+}
+
+TEST(ServiceOutline, ALineCursorAgreesWithTheLineIndex)
+{
+    const std::string text = "ab\r\ncd\ne\rf\r\n\r\ng\n";
+    const korvax::service::LineIndex index(text);
+    korvax::service::LineCursor cursor(text);
+    for (std::size_t offset = 0; offset <= text.size(); ++offset)
+        EXPECT_EQ(cursor.Advance(offset), index.PositionOf(offset)) << offset;
 }
 
 } // namespace

@@ -113,5 +113,90 @@ TEST_F(AnalysisRunTest, TheSeedDecidesWhatALoadRandomLoads)
     EXPECT_GT(std::unique(seen.begin(), seen.end()) - seen.begin(), 1);
 }
 
+TEST_F(AnalysisRunTest, AKeptFailureLeavesWhatTheAnalysisReachedUntilTheRunEnds)
+{
+    struct Case {
+        const char *name;
+        std::string loaded; // empty: the loaded file does not exist
+        Failure failure;
+        int cause;
+        const char *quoted;
+    };
+    const Case cases[] = {
+        {"script error", "(defconst b 2)\n(defrule (true) => (trian))\n", Failure::ParseError,
+         AI_CParseException::unknownSymbol, "trian"},
+        {"missing file", "", Failure::FileError, -1, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(Path("loaded.per"));
+        if (!c.loaded.empty())
+            Write("loaded.per", c.loaded);
+        AI_AnalysisRequest request = Request(Write("top.per", "(defconst a 1)\n(load \"loaded\")\n"));
+        request.keepOnFailure = true;
+        AI_CAnalysisRun run(request);
+        const AI_AnalysisResult &result = run.Run();
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_EQ(result.cause, c.cause);
+        EXPECT_EQ(result.quoted, c.quoted);
+        EXPECT_EQ(result.unreadFile, c.loaded.empty() ? Path("loaded.per") : std::string());
+        ASSERT_NE(run.GetStrategy(), nullptr);
+        EXPECT_EQ(FilesOf(*run.GetStrategy()), std::vector<std::string>{Path("top.per")});
+        EXPECT_EQ(ValuesOf(*run.GetStrategy(), "a"), std::vector<int>{1});
+        // A kept failure stays where it stopped.
+        EXPECT_EQ(run.Analyze().failure, c.failure);
+        run.End();
+        EXPECT_EQ(run.GetStrategy(), nullptr);
+        EXPECT_EQ(AI_Symbol("a"), 0u);
+        EXPECT_EQ(AI_Symbol("b"), 0u);
+    }
+}
+
+TEST_F(AnalysisRunTest, AnOverlayStandsInForTheFilesItHolds)
+{
+    class Overlay : public AI_CSourceOverlay {
+    public:
+        explicit Overlay(std::string file) : m_file(std::move(file)) {}
+        const std::string *Find(const std::string &nativePath) const override
+        {
+            return nativePath == m_file ? &m_text : nullptr;
+        }
+
+    private:
+        std::string m_file;
+        std::string m_text = "(defconst from-buffer 5)\n";
+    };
+    const std::string top = Write("top.per", "(defrule\n");
+    const Overlay overlay(korvax::NativePath(top));
+    AI_AnalysisRequest request = Request(top);
+    request.overlay = &overlay;
+    AI_CAnalysisRun run(request);
+    ASSERT_TRUE(run.Run().success) << run.GetResult().message;
+    EXPECT_EQ(ValuesOf(*run.GetStrategy(), "from-buffer"), std::vector<int>{5});
+}
+
+TEST_F(AnalysisRunTest, WithoutSeedingTheGeneratorGoesOnWhereItStood)
+{
+    Write("part.per", "");
+    const std::string top = Write("top.per", "(load-random 50 \"part\")\n");
+    // The second draw after seeding with s.
+    auto secondDraw = [](unsigned int s) {
+        korvax::RandomSeed(s);
+        korvax::RandomDraw();
+        return korvax::RandomDraw();
+    };
+    for (bool seeding : {false, true}) {
+        SCOPED_TRACE(seeding ? "seeded" : "not seeded");
+        korvax::RandomSeed(11);
+        AI_AnalysisRequest request = Request(top);
+        request.seed = 3;
+        request.seedGenerator = seeding;
+        AI_CAnalysisRun run(request);
+        ASSERT_TRUE(run.Run().success) << run.GetResult().message;
+        const int next = korvax::RandomDraw();
+        EXPECT_EQ(next, secondDraw(seeding ? 3 : 11));
+    }
+}
+
 } // namespace
 } // namespace strategytest

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,18 @@ using strategytest::StrategyTest;
 using strategytest::ValuesOf;
 
 const char *const kRule = "(defrule (true) => (do-nothing))\n";
+
+// Every object the strategy's lists hold, each once (a loaded file is
+// reached from every load of it).
+std::size_t ObjectsHeld(const AI_CStrategy &strategy)
+{
+    std::set<AI_CObject *> seen;
+    for (const auto &entry : strategy.GetCommandLists())
+        AI_WalkTree(entry.GetList(), [&](AI_CObject *pObject, int) {
+            return seen.insert(pObject).second ? 1 : 0;
+        });
+    return seen.size();
+}
 
 class Analyze : public StrategyTest {
 protected:
@@ -223,12 +236,44 @@ TEST_F(Analyze, FailuresKeepWhatWasLoaded)
         AI_CObjectList objects;
         s->GetObjects(objects);
         EXPECT_EQ(objects.size(), c.topLevelListed ? 1u : 0u) << c.files[0].second;
+        // Nothing of the failed parse stays in the arena.
+        EXPECT_EQ(s->GetObjectArena().GetLiveObjects(), ObjectsHeld(*s)) << c.files[0].second;
         s.reset(); // frees everything exactly once (the sanitizer build checks)
         AI_DeleteConstants();
         std::error_code ignored;
         for (const auto &[name, text] : c.files)
             std::filesystem::remove(m_dir / name, ignored);
     }
+}
+
+TEST_F(Analyze, TheTreesLiveInTheStrategysArenaUntilTheListsAreDeleted)
+{
+    // A dropped branch, a nested block and every kind of object.
+    std::string main = Write("main.per",
+                             "#load-if-defined DEATH-MATCH\n(defconst m 1)\n#else\n"
+                             "#load-if-not-defined REGICIDE\n(load \"part\")\n#end-if\n#end-if\n"
+                             "(load-random 20 \"part\" \"part\")\n"
+                             "(defrule (or (true) (not (false))) => (chat-to-all \"hi\"))\n");
+    Write("part.per", "(defconst k 1)\n(defrule (cheats-enabled) => (build house))\n");
+    auto s = Make(main);
+    korvax::ObjectArena &arena = s->GetObjectArena();
+    std::vector<std::string> printed;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_EQ(AnalyzeError(*s), "");
+        printed.push_back(Printed(*s->CommandList(main.c_str())));
+        EXPECT_EQ(arena.GetLiveObjects(), ObjectsHeld(*s));
+        EXPECT_GT(arena.GetLiveObjects(), 20u);
+        for (const auto &entry : s->GetCommandLists())
+            AI_WalkTree(entry.GetList(), [&](AI_CObject *pObject, int) {
+                EXPECT_EQ(pObject->GetArenaId(), arena.GetId()) << pObject->GetDescription();
+                return 1;
+            });
+        s->DeleteCommandLists();
+        EXPECT_EQ(arena.GetLiveObjects(), 0u);
+        EXPECT_EQ(arena.GetReservedBytes(), 0u);
+        AI_DeleteConstants();
+    }
+    EXPECT_EQ(printed[1], printed[0]); // the next analysis builds the same trees
 }
 
 TEST_F(Analyze, AMissingTopLevelFileLeavesTheStrategyEmpty)
@@ -292,7 +337,7 @@ TEST_F(Analyze, LoadRandomDrawsFromTheProcessGenerator)
     for (const auto &c : cases) {
         static int draw;
         draw = c.draw;
-        SetRandomSource([] { return draw; });
+        korvax::SetRandomSource([] { return draw; });
         auto s = Make(main);
         EXPECT_EQ(AnalyzeError(*s), "");
         EXPECT_EQ(ValuesOf(*s, "pick"), (std::vector<int>{c.pick})) << c.draw;

@@ -3,19 +3,9 @@
 #include "fixture.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-std::string ReadAll(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Runs the body with the working directory set to dir.
 class WorkingDirectory {
@@ -42,40 +32,30 @@ void PrintTo(const GoldenCase &c, std::ostream *os)
     *os << c.folder;
 }
 
-class Golden : public ::testing::TestWithParam<GoldenCase> {
-protected:
-    void SetUp() override { strategytest::RegisterVocabulary(); }
-    void TearDown() override
-    {
-        AI_DeleteConstants();
-        AI_CParser::EnableExpandBlocks(1);
-        SetRandomSource(nullptr);
-    }
-};
+class Golden : public strategytest::StrategyTest,
+               public ::testing::WithParamInterface<GoldenCase> {};
 
 TEST_P(Golden, PrettyPrintMatchesTheExpectedFile)
 {
     const GoldenCase &c = GetParam();
     const std::filesystem::path dir =
         std::filesystem::path(KORVAX_TEST_DATA) / "strategy" / "golden" / c.folder;
-    const std::string expected = ReadAll(dir / "expected.pp.per");
+    const std::string expected = korvaxtest::ReadFile(dir / "expected.pp.per");
     ASSERT_FALSE(expected.empty()) << dir;
 
     static int draw;
     draw = c.draw;
-    SetRandomSource([] { return draw; });
+    korvax::SetRandomSource([] { return draw; });
     AI_CParser::EnableExpandBlocks(c.expand);
 
     WorkingDirectory cwd(dir);
     AI_CStrategy strategy("Strategy", "main.per", AI_gsSettings);
     EXPECT_EQ(strategytest::AnalyzeError(strategy), "");
-    std::ostringstream os;
-    strategy.PrettyPrint(os, 0);
-    EXPECT_EQ(os.str(), expected);
+    EXPECT_EQ(strategytest::Printed(strategy), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Strategies, Golden,
-                         ::testing::Values(GoldenCase{"worked-example", 1, 0},
+                         ::testing::Values(GoldenCase{"constant-load-rule", 1, 0},
                                            GoldenCase{"blocks-and-random", 0, 20000}),
                          [](const auto &info) {
                              std::string name = info.param.folder;

@@ -48,11 +48,7 @@ public:
     }
 };
 
-class StrategyPrint : public ::testing::Test {
-protected:
-    void SetUp() override { strategytest::RegisterVocabulary(); }
-    void TearDown() override { AI_DeleteConstants(); }
-};
+class StrategyPrint : public strategytest::StrategyTest {};
 
 TEST_F(StrategyPrint, HeadersCarryTheirAsterisks)
 {

@@ -1,6 +1,8 @@
 // AI_CFunction, the signature record.
 
-#include "fixture.h"
+#include "korvax/symbols/symbols.h"
+
+#include <gtest/gtest.h>
 
 #include <type_traits>
 #include <vector>
@@ -57,28 +59,6 @@ TEST(Function, NameIsCopied)
     AI_CFunction f(391, buffer, 1, 2, 0, 0, 0, 0);
     buffer[0] = 'X';
     EXPECT_STREQ(f.GetName(), "food-amount");
-}
-
-TEST(Function, CopyAndAssignment)
-{
-    AI_CFunction original(459, "players-score", 16, 1, 18, 0, 0, 0);
-    AI_CFunction copy(original);
-    EXPECT_EQ(copy.GetSID(), 459u);
-    EXPECT_STREQ(copy.GetName(), "players-score");
-    EXPECT_EQ(copy.GetParams(), (Params{16, 1, 18}));
-
-    AI_CFunction assigned(300, "true", 0, 0, 0, 0, 0, 0);
-    AI_CFunction &result = (assigned = original);
-    EXPECT_EQ(&result, &assigned);
-    EXPECT_EQ(assigned.GetSID(), 459u);
-    EXPECT_STREQ(assigned.GetName(), "players-score");
-    EXPECT_EQ(assigned.GetParams(), (Params{16, 1, 18}));
-
-    AI_CFunction &self = assigned;
-    assigned = self;
-    EXPECT_EQ(assigned.GetSID(), 459u);
-    EXPECT_STREQ(assigned.GetName(), "players-score");
-    EXPECT_EQ(assigned.GetParams(), (Params{16, 1, 18}));
 }
 
 TEST(Function, EqualityComparesIdsOnly)

@@ -1,13 +1,18 @@
 // The symbol table's lookups, classification, registration and
 // removal, with its quirks.
 
-#include "fixture.h"
+#include "tests/support/vocabularytest.h"
 
 #include <climits>
 #include <string>
 #include <vector>
 
 namespace {
+
+using korvaxtest::Vocabulary;
+using korvaxtest::EmptyTables;
+using korvaxtest::CountRegistered;
+using korvaxtest::CountIds;
 
 // Taken before any test runs (static initialisation of this program): the
 // first constant registered in a process gets 4001.
@@ -466,7 +471,7 @@ TEST_F(Vocabulary, DeleteAllThenReRegistration)
     EXPECT_EQ(AI_Symbol("odd-one"), 0u);
     EXPECT_EQ(CountRegistered(0, c + 1), 0);
 
-    RegisterBuiltins();
+    AI_AddBuiltins();
     EXPECT_EQ(AI_Symbol("true"), 300u);
     EXPECT_EQ(AI_IsFact(300), 1);
     ASSERT_NE(AI_Fact(300), nullptr);

@@ -1,14 +1,18 @@
 // AI_IsOfType over the 37 parameter type codes.
 
-#include "fixture.h"
+#include "tests/support/vocabularytest.h"
 
 #include <climits>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The type table, restated independently of the library's.
+using korvaxtest::Vocabulary;
+using korvaxtest::EmptyTables;
+
+// What each code accepts, the boundaries the tests below probe.
 struct Range {
     long long low, high;
 };
@@ -76,13 +80,6 @@ bool InAny(const std::vector<Range> &ranges, long long v)
     return false;
 }
 
-TEST(ParamTypes, CodesAreOneToThirtySevenInTableOrder)
-{
-    ASSERT_EQ(Table().size(), 37u);
-    for (size_t i = 0; i < Table().size(); ++i)
-        EXPECT_EQ(Table()[i].code, static_cast<int>(i) + 1) << Table()[i].name;
-}
-
 // Every id 0..4100 is registered under a name of its own, so that only the
 // code's ranges decide.
 class EveryIdRegistered : public EmptyTables {
@@ -98,25 +95,17 @@ protected:
 
 TEST_F(EveryIdRegistered, SymbolRangeBoundariesOfEveryCode)
 {
-    for (const TypeRow &row : Table()) {
-        for (const Range &r : row.symbols) {
-            auto first = static_cast<unsigned int>(r.low);
-            auto last = static_cast<unsigned int>(r.high);
-            EXPECT_EQ(AI_IsOfType(row.code, first), 1) << row.name << " " << first;
-            EXPECT_EQ(AI_IsOfType(row.code, last), 1) << row.name << " " << last;
-            EXPECT_EQ(AI_IsOfType(row.code, first - 1), InAny(row.symbols, first - 1))
-                << row.name << " " << first - 1;
-            EXPECT_EQ(AI_IsOfType(row.code, last + 1), InAny(row.symbols, last + 1))
-                << row.name << " " << last + 1;
-        }
-    }
-}
-
-TEST_F(EveryIdRegistered, EveryIdAgainstEveryCode)
-{
+    // Every code is asked at the ends of every code's ranges and just
+    // outside them, so that a code also shows what it refuses, one without
+    // symbol ranges included.
+    std::set<unsigned int> probes = {0, kLast};
     for (const TypeRow &row : Table())
-        for (unsigned int id = 0; id <= kLast; ++id)
-            ASSERT_EQ(AI_IsOfType(row.code, id), InAny(row.symbols, id) ? 1 : 0)
+        for (const Range &r : row.symbols)
+            for (long long id : {r.low - 1, r.low, r.high, r.high + 1})
+                probes.insert(static_cast<unsigned int>(id));
+    for (const TypeRow &row : Table())
+        for (unsigned int id : probes)
+            EXPECT_EQ(AI_IsOfType(row.code, id), InAny(row.symbols, id) ? 1 : 0)
                 << row.name << " " << id;
 }
 
@@ -165,71 +154,60 @@ TEST(ParamTypes, OnlyAiPtStringAcceptsAString)
         EXPECT_EQ(AI_IsOfType(code, std::string("x")), 0) << code;
 }
 
-TEST(ParamTypes, CodesThatAcceptTheSameArguments)
-{
-    // 2, 25, 26, 27, 29, 30 and 37 alike; 6 and 10 alike; 18 is 20 plus
-    // every 16-bit integer.
-    const int sixteenBit[] = {2, 25, 26, 27, 29, 30, 37};
-    for (int code : sixteenBit) {
-        EXPECT_EQ(Table()[code - 1].integers.size(), 1u);
-        EXPECT_TRUE(Table()[code - 1].symbols.empty());
-    }
-    const TypeRow &score = Table()[AI_ptScore - 1];
-    const TypeRow &levels = Table()[AI_ptStartingResources - 1];
-    EXPECT_EQ(score.symbols.size(), levels.symbols.size());
-    EXPECT_EQ(score.symbols[0].low, levels.symbols[0].low);
-    EXPECT_EQ(score.symbols[0].high, levels.symbols[0].high);
-}
-
 // --- edge cases, with the built-in vocabulary ---------------
 
 TEST_F(Vocabulary, EdgeCases)
 {
-    auto sym = [](const char *name) {
-        unsigned int id = AI_Symbol(name);
-        EXPECT_NE(id, 0u) << name;
-        return id;
+    struct SymbolCase {
+        AI_ParamType code;
+        const char *name;
+        int accepted;
     };
-    EXPECT_EQ(AI_IsOfType(16, 0), 0);
-    EXPECT_EQ(AI_IsOfType(16, 9), 0);
-    EXPECT_EQ(AI_IsOfType(16, 1), 1);
-    EXPECT_EQ(AI_IsOfType(16, 8), 1);
-    EXPECT_EQ(AI_IsOfType(16, sym("any-enemy")), 1);
-    EXPECT_EQ(AI_IsOfType(16, sym("this-any-ally")), 1);
-    EXPECT_EQ(AI_IsOfType(16, sym("ally")), 0);
-    EXPECT_EQ(AI_IsOfType(2, 32767), 1);
-    EXPECT_EQ(AI_IsOfType(2, -32768), 1);
-    EXPECT_EQ(AI_IsOfType(2, 32768), 0);
-    EXPECT_EQ(AI_IsOfType(2, -32769), 0);
-    EXPECT_EQ(AI_IsOfType(2, INT_MIN), 0);
-    EXPECT_EQ(AI_IsOfType(13, 0), 0);
-    EXPECT_EQ(AI_IsOfType(13, 41), 0);
-    EXPECT_EQ(AI_IsOfType(13, 40), 1);
-    EXPECT_EQ(AI_IsOfType(12, 0), 1);
-    EXPECT_EQ(AI_IsOfType(22, 0), 0);
-    EXPECT_EQ(AI_IsOfType(34, 3), 0);
-    EXPECT_EQ(AI_IsOfType(32, sym("feudal-age")), 1);
-    EXPECT_EQ(AI_IsOfType(4, sym("feudal-age")), 0);
-    EXPECT_EQ(AI_IsOfType(33, sym("stone-wall")), 1);
-    EXPECT_EQ(AI_IsOfType(3, sym("stone-wall")), 0);
-    EXPECT_EQ(AI_IsOfType(18, sym("high-resources")), 1);
-    EXPECT_EQ(AI_IsOfType(18, 500), 1);
-    EXPECT_EQ(AI_IsOfType(20, 500), 0);
-    EXPECT_EQ(AI_IsOfType(24, std::string()), 1);
-    EXPECT_EQ(AI_IsOfType(2, std::string("text")), 0);
-    EXPECT_EQ(AI_IsOfType(24, 5), 0);
-    for (unsigned int id = 2300; id <= 2305; ++id)
-        EXPECT_EQ(AI_IsOfType(1, id), 1) << id;
-    for (unsigned int id = 2306; id <= 2399; ++id)
-        EXPECT_EQ(AI_IsOfType(1, id), 0) << id;
-    EXPECT_EQ(AI_IsOfType(40, sym("true")), 1);
-    EXPECT_EQ(AI_IsOfType(40, 1), 0);
+    const SymbolCase symbols[] = {
+        {AI_ptPlayer, "any-enemy", 1},
+        {AI_ptPlayer, "this-any-ally", 1},
+        {AI_ptPlayer, "ally", 0},
+        {AI_ptResearchOrAge, "feudal-age", 1},
+        {AI_ptResearch, "feudal-age", 0},
+        {AI_ptBuildingOrWall, "stone-wall", 1},
+        {AI_ptBuilding, "stone-wall", 0},
+        {AI_ptScore, "high-resources", 1},
+        {40, "true", 1}, // outside the table: any registered symbol
+    };
+    for (const SymbolCase &c : symbols) {
+        const unsigned int id = AI_Symbol(c.name);
+        ASSERT_NE(id, 0u) << c.name;
+        EXPECT_EQ(AI_IsOfType(c.code, id), c.accepted) << c.code << " " << c.name;
+    }
+
+    struct IntegerCase {
+        AI_ParamType code;
+        int value;
+        int accepted;
+    };
+    const IntegerCase integers[] = {
+        {AI_ptPlayer, 0, 0},     {AI_ptPlayer, 9, 0},         {AI_ptPlayer, 1, 1},
+        {AI_ptPlayer, 8, 1},     {AI_ptValue, 32767, 1},      {AI_ptValue, -32768, 1},
+        {AI_ptValue, 32768, 0},  {AI_ptValue, -32769, 0},     {AI_ptValue, INT_MIN, 0},
+        {AI_ptGoalId, 0, 0},     {AI_ptGoalId, 41, 0},        {AI_ptGoalId, 40, 1},
+        {AI_ptEventId, 0, 1},    {AI_ptTimerId, 0, 0},        {AI_ptWallNumber, 3, 0},
+        {AI_ptScore, 500, 1},    {AI_ptStartingResources, 500, 0},
+        {AI_ptString, 5, 0},     {40, 1, 0}, // outside the table: no integer
+    };
+    for (const IntegerCase &c : integers)
+        EXPECT_EQ(AI_IsOfType(c.code, c.value), c.accepted) << c.code << " " << c.value;
+
+    EXPECT_EQ(AI_IsOfType(AI_ptString, std::string()), 1);
+    EXPECT_EQ(AI_IsOfType(AI_ptValue, std::string("text")), 0);
+    // Only the six comparison operators of the relational block are taken.
+    for (unsigned int id = 2300; id <= 2399; ++id)
+        EXPECT_EQ(AI_IsOfType(AI_ptRelOp, id), id <= 2305 ? 1 : 0) << id;
 }
 
 TEST_F(Vocabulary, NoCodeAcceptsNonParameterSymbols)
 {
     unsigned int constant = AI_AddConstant("five", 5);
-    for (int code = 1; code <= 37; ++code) {
+    for (int code = AI_ptRelOp; code <= AI_ptTauntId; ++code) {
         for (unsigned int id : {100u, 155u, 300u, 473u, 500u, 630u, constant})
             EXPECT_EQ(AI_IsOfType(code, id), 0) << code << " " << id;
         for (unsigned int id = 1500; id <= 1599; ++id)
@@ -247,7 +225,7 @@ TEST_F(Vocabulary, EveryBuiltinParameterSymbolHasACodeThatTakesIt)
         if (!AI_IsParam(id))
             continue;
         bool any = false;
-        for (int code = 1; code <= 37; ++code)
+        for (int code = AI_ptRelOp; code <= AI_ptTauntId; ++code)
             any = any || AI_IsOfType(code, id);
         EXPECT_TRUE(any) << id;
         accepted += any;

@@ -1,7 +1,7 @@
 // The built-in facts, actions, defines and parameter
 // symbols, and AI_Define.
 
-#include "fixture.h"
+#include "tests/support/vocabularytest.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +10,10 @@
 #include <vector>
 
 namespace {
+
+using korvaxtest::Vocabulary;
+using korvaxtest::CountRegistered;
+using korvaxtest::CountIds;
 
 using Params = std::vector<int>;
 
@@ -30,6 +34,40 @@ TEST_F(Vocabulary, Counts)
     EXPECT_EQ(CountRegistered(700, 1099), 0);
     EXPECT_EQ(CountRegistered(3500, 5000), 0);
     EXPECT_EQ(CountRegistered(1500, 1599), 0);
+}
+
+TEST_F(Vocabulary, IdsOfEachClassAreExactlyTheListedRuns)
+{
+    struct Class {
+        const char *name;
+        int (*is)(unsigned int);
+        unsigned first, last; // the class's range of ids
+        std::vector<std::pair<unsigned, unsigned>> runs; // its groups
+        std::size_t count;
+    };
+    const Class classes[] = {
+        {"define", AI_IsDefine, 100, 299,
+         {{100, 101}, {110, 114}, {120, 122}, {130, 135}, {140, 155}, {160, 164},
+          {170, 174}, {180, 187}, {190, 190}, {200, 200}, {210, 223}},
+         66},
+        {"fact", AI_IsFact, 300, 499,
+         {{300, 301}, {310, 312}, {320, 337}, {340, 343}, {350, 351}, {360, 366},
+          {370, 396}, {400, 400}, {410, 424}, {430, 443}, {450, 462}, {470, 473}},
+         110},
+        {"action", AI_IsAction, 500, 699,
+         {{500, 520}, {530, 530}, {540, 542}, {550, 551}, {560, 561}, {570, 571},
+          {580, 581}, {590, 590}, {600, 618}, {630, 630}},
+         54},
+    };
+    for (const Class &c : classes) {
+        std::set<unsigned> expected;
+        for (auto [first, last] : c.runs)
+            for (unsigned id = first; id <= last; ++id)
+                expected.insert(id);
+        EXPECT_EQ(expected.size(), c.count) << c.name;
+        for (unsigned id = c.first; id <= c.last; ++id)
+            EXPECT_EQ(c.is(id), expected.count(id) ? 1 : 0) << c.name << " " << id;
+    }
 }
 
 TEST_F(Vocabulary, NameAndIdTablesAreInverses)
@@ -77,8 +115,8 @@ TEST_F(Vocabulary, RecordsMatchTheirSymbols)
 TEST_F(Vocabulary, RegisteringAgainChangesNothing)
 {
     AI_CFunction const before = *AI_Fact(459);
-    RegisterBuiltins();
-    RegisterBuiltins();
+    AI_AddBuiltins();
+    AI_AddBuiltins();
     EXPECT_EQ(CountRegistered(0, 5000), 777);
     EXPECT_EQ(AI_Fact(459)->GetParams(), before.GetParams());
     EXPECT_STREQ(AI_Fact(459)->GetName(), before.GetName());
@@ -140,22 +178,6 @@ TEST_F(Vocabulary, SampleFactOfEveryGroup)
         {473, "cc-players-unit-type-count", {AI_ptPlayer, AI_ptUnit, AI_ptRelOp, AI_ptValue}},
     };
     ExpectRows(rows, AI_Fact, AI_IsFact);
-}
-
-TEST_F(Vocabulary, FactIdsAreExactlyTheListedOnes)
-{
-    // The fact and action groups as runs of consecutive ids.
-    const std::vector<std::pair<unsigned, unsigned>> runs = {
-        {300, 301}, {310, 312}, {320, 337}, {340, 343}, {350, 351},
-        {360, 366}, {370, 396}, {400, 400}, {410, 424}, {430, 443},
-        {450, 462}, {470, 473}};
-    std::set<unsigned> expected;
-    for (auto [first, last] : runs)
-        for (unsigned id = first; id <= last; ++id)
-            expected.insert(id);
-    EXPECT_EQ(expected.size(), 110u);
-    for (unsigned id = 300; id <= 499; ++id)
-        EXPECT_EQ(AI_IsFact(id), expected.count(id) ? 1 : 0) << id;
 }
 
 TEST_F(Vocabulary, FactSignatureShapes)
@@ -226,20 +248,6 @@ TEST_F(Vocabulary, SampleActionOfEveryGroup)
     ExpectRows(rows, AI_Action, AI_IsAction);
 }
 
-TEST_F(Vocabulary, ActionIdsAreExactlyTheListedOnes)
-{
-    const std::vector<std::pair<unsigned, unsigned>> runs = {
-        {500, 520}, {530, 530}, {540, 542}, {550, 551}, {560, 561},
-        {570, 571}, {580, 581}, {590, 590}, {600, 618}, {630, 630}};
-    std::set<unsigned> expected;
-    for (auto [first, last] : runs)
-        for (unsigned id = first; id <= last; ++id)
-            expected.insert(id);
-    EXPECT_EQ(expected.size(), 54u);
-    for (unsigned id = 500; id <= 699; ++id)
-        EXPECT_EQ(AI_IsAction(id), expected.count(id) ? 1 : 0) << id;
-}
-
 TEST_F(Vocabulary, ActionSignatureShapes)
 {
     for (const char *name : {"taunt", "chat-trace", "log-trace", "generate-random-number"})
@@ -300,20 +308,6 @@ TEST_F(Vocabulary, DefinesOfEverySetting)
         EXPECT_EQ(AI_String(row.id), row.name) << row.id;
         EXPECT_EQ(AI_IsDefine(row.id), 1) << row.id;
     }
-}
-
-TEST_F(Vocabulary, DefineIdsAreExactlyTheListedOnes)
-{
-    const std::vector<std::pair<unsigned, unsigned>> runs = {
-        {100, 101}, {110, 114}, {120, 122}, {130, 135}, {140, 155}, {160, 164},
-        {170, 174}, {180, 187}, {190, 190}, {200, 200}, {210, 223}};
-    std::set<unsigned> expected;
-    for (auto [first, last] : runs)
-        for (unsigned id = first; id <= last; ++id)
-            expected.insert(id);
-    EXPECT_EQ(expected.size(), 66u);
-    for (unsigned id = 100; id <= 299; ++id)
-        EXPECT_EQ(AI_IsDefine(id), expected.count(id) ? 1 : 0) << id;
 }
 
 // Restores the library's default settings after each test.

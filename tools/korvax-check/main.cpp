@@ -446,7 +446,7 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
     }
 
     korvaxcheck::FileStreamBuf buffer(stream);
-    CLimitedStreamBuf limited(&buffer, o.outputLimit);
+    korvax::CLimitedStreamBuf limited(&buffer, o.outputLimit);
     std::ostream os(&limited);
     if (!outputOption)
         korvaxcheck::WriteSummary(os, strategy, AI_CParser::IsExpandBlocks());

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <charconv>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <thread>
 
 #ifndef KORVAX_LSP_VERSION
 #define KORVAX_LSP_VERSION "1.0"
@@ -28,6 +30,10 @@ constexpr int kMethodNotFound = -32601;
 constexpr int kInvalidParams = -32602;
 constexpr int kInternalError = -32603;
 constexpr int kServerNotInitialized = -32002;
+constexpr int kRequestCancelled = -32800;
+
+// How long a request answered from the analyses waits for them to settle.
+constexpr std::chrono::milliseconds kAnalysisWait(10000);
 
 // ORDER TOKENKINDS: korvax::service::TokenKind -> index into kLegendTypes
 // (a directive is coloured as a keyword).
@@ -48,55 +54,55 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+class Cancelled : public std::runtime_error {
+public:
+    Cancelled() : std::runtime_error("the request was cancelled") {}
+};
+
+std::string Dump(const json &value)
+{
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+void AppendInt(std::string &out, int value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
+// A request that $/cancelRequest may name: all but those that change the
+// server's own state.
+bool IsCancellable(const json &message)
+{
+    return message.is_object() && message.contains("id") && message.contains("method") &&
+           message["method"] != "initialize" && message["method"] != "shutdown";
+}
+
+bool IsNotification(const json &message, const char *method)
+{
+    return message.is_object() && !message.contains("id") && message.contains("method") &&
+           message["method"] == method;
+}
+
 const char *const kDocumentRequests[] = {
     "textDocument/documentSymbol", "textDocument/foldingRange", "textDocument/semanticTokens/full",
     "textDocument/codeAction",     "textDocument/completion",   "textDocument/hover",
     "textDocument/signatureHelp",  "textDocument/definition",   "textDocument/references",
 };
 
-// The lines of a text and whether it is UTF-8.
-class Lines {
-public:
-    explicit Lines(const std::string &text) : m_text(text), m_utf8(IsValidUtf8(text))
-    {
-        m_starts.push_back(0);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] != '\n' && text[i] != '\r')
-                continue;
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            m_starts.push_back(i + 1);
-        }
-    }
-    std::string_view Line(int line) const
-    {
-        if (line < 0 || line >= static_cast<int>(m_starts.size()))
-            return {};
-        std::size_t end = line + 1 < static_cast<int>(m_starts.size()) ? m_starts[line + 1] : m_text.size();
-        while (end > m_starts[line] && (m_text[end - 1] == '\n' || m_text[end - 1] == '\r'))
-            --end;
-        return std::string_view(m_text).substr(m_starts[line], end - m_starts[line]);
-    }
-    bool Utf8() const { return m_utf8; }
-
-private:
-    const std::string &m_text;
-    bool m_utf8;
-    std::vector<std::size_t> m_starts;
-};
-
 // The text of a file that is not open; empty for anything but a regular
 // file (a device or a FIFO could be read for ever).
-std::string ReadFile(const std::string &path)
+std::shared_ptr<const std::string> ReadFile(const std::string &path)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
-        return {};
+        return std::make_shared<const std::string>();
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     if (in)
         out << in.rdbuf();
-    return out.str();
+    return std::make_shared<const std::string>(std::move(out).str());
 }
 
 int CompletionKindOf(sv::CompletionKind kind)
@@ -175,30 +181,94 @@ void Server::StopService()
 
 int Server::Run()
 {
-    std::string body;
+    std::thread reader(&Server::ReadMessages, this);
     while (!m_exit) {
-        const Transport::Read r = m_transport.Next(body);
-        if (r == Transport::Read::end)
-            break;
-        if (r == Transport::Read::badHeader) {
-            ReplyError(nullptr, kParseError, "malformed message header");
-            continue;
+        Incoming next;
+        {
+            std::unique_lock<std::mutex> lock(m_queueMutex);
+            m_queued.wait(lock, [this] { return !m_queue.empty(); });
+            next = std::move(m_queue.front());
+            m_queue.pop_front();
         }
-        Handle(body);
+        if (next.kind == Incoming::Kind::end)
+            break;
+        Serve(std::move(next));
     }
+    // The reader has stopped: at the end of input, or after the exit it
+    // queued (the only way out of the loop above).
+    reader.join();
     StopService();
     return ExitStatus();
 }
 
-void Server::Handle(const std::string &body)
+void Server::ReadMessages()
 {
-    json message;
-    try {
-        message = json::parse(body);
-    } catch (const json::exception &e) {
-        ReplyError(nullptr, kParseError, std::string("malformed JSON: ") + e.what());
-        return;
+    std::string body;
+    for (;;) {
+        Incoming in;
+        const Transport::Read r = m_transport.Next(body);
+        if (r == Transport::Read::end) {
+            in.kind = Incoming::Kind::end;
+        } else if (r == Transport::Read::badHeader) {
+            in.kind = Incoming::Kind::badHeader;
+        } else {
+            try {
+                in.message = json::parse(body);
+            } catch (const json::exception &e) {
+                in.kind = Incoming::Kind::badJson;
+                in.error = e.what();
+            }
+            // A document's whole text is not kept once read.
+            if (body.capacity() > (std::size_t(1) << 16))
+                std::string().swap(body);
+        }
+        if (IsNotification(in.message, "$/cancelRequest")) {
+            const json &params = in.message.contains("params") ? in.message["params"] : json();
+            if (params.is_object() && params.contains("id"))
+                Cancel(params["id"]);
+            continue;
+        }
+        const bool last = in.kind == Incoming::Kind::end || IsNotification(in.message, "exit");
+        {
+            std::lock_guard<std::mutex> lock(m_queueMutex);
+            m_queue.push_back(std::move(in));
+        }
+        m_queued.notify_one();
+        if (last)
+            return;
     }
+}
+
+void Server::Cancel(const json &id)
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
+        if (it->kind == Incoming::Kind::message && IsCancellable(it->message) &&
+            it->message["id"] == id) {
+            m_queue.erase(it);
+            ReplyError(id, kRequestCancelled, "the request was cancelled");
+            return;
+        }
+    }
+    if (m_currentId && *m_currentId == id)
+        m_currentCancelled = true;
+}
+
+void Server::Serve(Incoming incoming)
+{
+    switch (incoming.kind) {
+    case Incoming::Kind::badHeader:
+        ReplyError(nullptr, kParseError, "malformed message header");
+        return;
+    case Incoming::Kind::badJson:
+        ReplyError(nullptr, kParseError, "malformed JSON: " + incoming.error);
+        return;
+    case Incoming::Kind::end:
+        return;
+    case Incoming::Kind::message:
+        break;
+    }
+    json &message = incoming.message;
     // A batch is not part of the protocol; each of its entries is answered
     // as an invalid request.
     if (!message.is_object() || !message.contains("method") || !message["method"].is_string()) {
@@ -208,13 +278,38 @@ void Server::Handle(const std::string &body)
         ReplyError(id, kInvalidRequest, "not a JSON-RPC request or notification");
         return;
     }
-    Dispatch(message);
+    const bool cancellable = IsCancellable(message);
+    if (cancellable) {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_currentId = message["id"];
+        m_currentCancelled = false;
+    }
+    Dispatch(std::move(message));
+    if (cancellable) {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_currentId.reset();
+    }
+    // Texts of files that are not open are read afresh for each message.
+    for (auto it = m_texts.begin(); it != m_texts.end();)
+        it = m_service && m_service->TextRef(it->first) ? std::next(it) : m_texts.erase(it);
 }
 
-void Server::Dispatch(const json &message)
+void Server::Handle(const std::string &body)
+{
+    Incoming in;
+    try {
+        in.message = json::parse(body);
+    } catch (const json::exception &e) {
+        in.kind = Incoming::Kind::badJson;
+        in.error = e.what();
+    }
+    Serve(std::move(in));
+}
+
+void Server::Dispatch(json message)
 {
     const std::string method = message["method"];
-    const json params = message.contains("params") ? message["params"] : json::object();
+    json params = message.contains("params") ? std::move(message["params"]) : json::object();
     const bool isRequest = message.contains("id");
     const json id = isRequest ? message["id"] : json(nullptr);
     if (isRequest && !id.is_string() && !id.is_number_integer()) {
@@ -234,7 +329,12 @@ void Server::Dispatch(const json &message)
             ReplyError(id, kInvalidRequest, "the server is shutting down");
             return;
         }
-        Reply(id, Request(method, params));
+        std::string result = Request(method, params);
+        if (m_currentCancelled)
+            throw Cancelled();
+        Reply(id, std::move(result));
+    } catch (const Cancelled &e) {
+        ReplyError(id, kRequestCancelled, e.what());
     } catch (const MethodNotFound &e) {
         if (isRequest)
             ReplyError(id, kMethodNotFound, std::string("unknown method: ") + e.what());
@@ -253,24 +353,23 @@ void Server::Dispatch(const json &message)
     }
 }
 
-Server::json Server::Request(const std::string &method, const json &params)
+std::string Server::Request(const std::string &method, json &params)
 {
     if (method == "initialize") {
         if (m_initialized)
             throw InvalidParams("initialize was already received");
-        return Initialize(params);
+        return Dump(Initialize(params));
     }
     if (method == "shutdown") {
         m_shutdown = true;
         m_service->WaitIdle();
-        return nullptr;
+        return "null";
     }
     if (std::find(std::begin(kDocumentRequests), std::end(kDocumentRequests), method) ==
         std::end(kDocumentRequests))
         throw MethodNotFound(method);
     const std::string path = PathOf(Member(params, "textDocument"));
     if (method == "textDocument/documentSymbol") {
-        const std::string text = TextOf(path);
         std::function<json(const sv::DocumentSymbol &)> convert = [&](const sv::DocumentSymbol &s) {
             json children = json::array();
             for (const auto &c : s.children)
@@ -278,55 +377,66 @@ Server::json Server::Request(const std::string &method, const json &params)
             return json{{"name", s.name.empty() ? std::string("?") : s.name},
                         {"detail", s.detail},
                         {"kind", SymbolKindOf(s.kind)},
-                        {"range", ToClient(text, s.range)},
-                        {"selectionRange", ToClient(text, s.selectionRange)},
+                        {"range", ToClient(path, s.range)},
+                        {"selectionRange", ToClient(path, s.selectionRange)},
                         {"children", children}};
         };
-        json out = json::array();
-        for (const auto &s : m_service->Symbols(path))
-            out.push_back(convert(s));
+        // Written one symbol at a time: the answer for a large script is
+        // never held as a whole JSON document.
+        std::string out = "[";
+        for (const auto &s : m_service->Symbols(path)) {
+            if (out.size() > 1)
+                out += ',';
+            out += Dump(convert(s));
+        }
+        out += ']';
         return out;
     }
     if (method == "textDocument/foldingRange") {
         json out = json::array();
         for (const auto &f : m_service->Folding(path))
             out.push_back({{"startLine", f.startLine}, {"endLine", f.endLine}, {"kind", "region"}});
-        return out;
+        return Dump(out);
     }
     if (method == "textDocument/semanticTokens/full") {
-        const std::string text = TextOf(path);
-        const Lines lines(text);
-        json data = json::array();
+        const ClientText &text = TextFor(path);
+        const std::vector<sv::SemanticToken> tokens = m_service->SemanticTokens(path);
+        // Five integers a token, written straight into the answer's text.
+        std::string out;
+        out.reserve(tokens.size() * 14 + 64);
+        out += "{\"data\":[";
         int lastLine = 0, lastStart = 0;
-        for (const auto &t : m_service->SemanticTokens(path)) {
-            const std::string_view line = lines.Line(t.line);
-            const int start = korvaxlsp::ToClient(line, t.column, lines.Utf8(), m_units);
-            const int end = korvaxlsp::ToClient(line, t.column + t.length, lines.Utf8(), m_units);
+        for (const auto &t : tokens) {
+            const int start = text.Column(t.line, t.column, m_units);
+            const int end = text.Column(t.line, t.column + t.length, m_units);
             const int kind = static_cast<int>(t.kind);
             int modifiers = 0;
             if (t.kind == sv::TokenKind::constant)
                 modifiers |= 1;
             if (kind <= static_cast<int>(sv::TokenKind::define))
                 modifiers |= 2;
-            data.push_back(t.line - lastLine);
-            data.push_back(t.line == lastLine ? start - lastStart : start);
-            data.push_back(end - start);
-            data.push_back(kTokenTypeIndex[kind]);
-            data.push_back(modifiers);
+            for (int value : {t.line - lastLine, t.line == lastLine ? start - lastStart : start,
+                              end - start, kTokenTypeIndex[kind], modifiers}) {
+                AppendInt(out, value);
+                out += ',';
+            }
             lastLine = t.line;
             lastStart = start;
         }
-        return {{"data", data}};
+        if (out.back() == ',')
+            out.pop_back();
+        out += "]}";
+        return out;
     }
     if (method == "textDocument/codeAction") {
-        const std::string text = TextOf(path);
         const json &r = Member(params, "range");
         const sv::Range range{ToService(path, Member(r, "start")), ToService(path, Member(r, "end"))};
+        AwaitAnalysis();
         json out = json::array();
         bool first = true;
         for (const auto &fix : m_service->QuickFixes(path, range)) {
-            const json fixRange = ToClient(TextOf(fix.file), fix.range);
-            json diagnostic = {{"range", ToClient(TextOf(fix.diagnostic.file), fix.diagnostic.range)},
+            const json fixRange = ToClient(fix.file, fix.range);
+            json diagnostic = {{"range", ToClient(fix.diagnostic.file, fix.diagnostic.range)},
                                {"severity", static_cast<int>(fix.diagnostic.severity)},
                                {"code", fix.diagnostic.code},
                                {"source", "korvax"},
@@ -341,7 +451,7 @@ Server::json Server::Request(const std::string &method, const json &params)
                                 json::array({{{"range", fixRange}, {"newText", fix.newText}}})}}}}}});
             first = false;
         }
-        return out;
+        return Dump(out);
     }
     // The rest answer at a position.
     const sv::Position at = ToService(path, Member(params, "position"));
@@ -353,45 +463,53 @@ Server::json Server::Request(const std::string &method, const json &params)
                 item["documentation"] = {{"kind", "plaintext"}, {"value", c.documentation}};
             items.push_back(std::move(item));
         }
-        return {{"isIncomplete", false}, {"items", items}};
+        return Dump({{"isIncomplete", false}, {"items", items}});
     }
     if (method == "textDocument/hover") {
         auto hover = m_service->HoverAt(path, at);
         if (!hover)
-            return nullptr;
-        return {{"contents", {{"kind", "plaintext"}, {"value", hover->text}}},
-                {"range", ToClient(TextOf(path), hover->range)}};
+            return "null";
+        return Dump({{"contents", {{"kind", "plaintext"}, {"value", hover->text}}},
+                     {"range", ToClient(path, hover->range)}});
     }
     if (method == "textDocument/signatureHelp") {
         auto help = m_service->SignatureAt(path, at);
         if (!help)
-            return nullptr;
+            return "null";
         json parameters = json::array();
         for (std::size_t i = 0; i < help->parameters.size(); ++i)
             parameters.push_back({{"label", {help->parameters[i].first, help->parameters[i].second}},
                                   {"documentation", help->parameterDocs[i]}});
-        return {{"signatures",
-                 json::array({{{"label", help->label},
-                               {"documentation", help->documentation},
-                               {"parameters", parameters}}})},
-                {"activeSignature", 0},
-                {"activeParameter", help->activeParameter}};
+        return Dump({{"signatures",
+                      json::array({{{"label", help->label},
+                                    {"documentation", help->documentation},
+                                    {"parameters", parameters}}})},
+                     {"activeSignature", 0},
+                     {"activeParameter", help->activeParameter}});
     }
     if (method == "textDocument/definition" || method == "textDocument/references") {
         const bool declaration = params.contains("context") && params["context"].is_object() &&
                                  params["context"].value("includeDeclaration", false);
+        AwaitAnalysis();
         const auto locations = method == "textDocument/definition"
                                    ? m_service->Definition(path, at)
                                    : m_service->References(path, at, declaration);
         json out = json::array();
         for (const auto &l : locations)
             out.push_back(Location(l));
-        return out;
+        return Dump(out);
     }
     throw MethodNotFound(method);
 }
 
-void Server::Notification(const std::string &method, const json &params)
+void Server::AwaitAnalysis()
+{
+    m_service->WaitIdle(kAnalysisWait, [this] { return m_currentCancelled.load(); });
+    if (m_currentCancelled)
+        throw Cancelled();
+}
+
+void Server::Notification(const std::string &method, json &params)
 {
     if (method == "exit") {
         m_exit = true;
@@ -401,9 +519,11 @@ void Server::Notification(const std::string &method, const json &params)
     if (!m_initialized || m_shutdown)
         return;
     if (method == "textDocument/didOpen") {
-        const json &doc = Member(params, "textDocument");
-        m_service->Open(PathOf(doc), Member(doc, "text").get<std::string>(),
-                        VersionOf(doc));
+        json &doc = params.at("textDocument");
+        // The text is moved out of the message, not copied.
+        Member(doc, "text");
+        std::string text = std::move(doc.at("text").get_ref<std::string &>());
+        m_service->Open(PathOf(doc), std::move(text), VersionOf(doc));
     } else if (method == "textDocument/didChange") {
         const json &doc = Member(params, "textDocument");
         const std::string path = PathOf(doc);
@@ -428,8 +548,8 @@ void Server::Notification(const std::string &method, const json &params)
         if (params.contains("settings"))
             Configure(params["settings"]);
     }
-    // initialized, $/cancelRequest (every request is answered before the
-    // next is read), $/setTrace and the rest need nothing.
+    // initialized, $/setTrace and the rest need nothing ($/cancelRequest is
+    // taken by the reader).
 }
 
 Server::json Server::Initialize(const json &params)
@@ -522,13 +642,24 @@ void Server::PublishDiagnostics(const std::string &file, int version,
     std::lock_guard<std::mutex> lock(m_publishing);
     if (m_stopping)
         return;
-    const std::string text = TextOf(file);
+    // On the worker: its own copy of the positions, none of the serving
+    // thread's.
+    auto textOf = [this](const std::string &f) {
+        std::shared_ptr<const std::string> open = m_service->TextRef(f);
+        return open ? open : ReadFile(f);
+    };
+    const ClientText text(textOf(file));
     json list = json::array();
     for (const auto &d : diagnostics) {
         json related = json::array();
-        for (const auto &r : d.related)
-            related.push_back({{"location", Location(r.location)}, {"message", r.message}});
-        json item = {{"range", ToClient(text, d.range)},
+        for (const auto &r : d.related) {
+            const json range = r.location.file == file
+                                   ? text.Range(r.location.range, m_units)
+                                   : ClientText(textOf(r.location.file)).Range(r.location.range, m_units);
+            json location = {{"uri", PathToUri(r.location.file)}, {"range", range}};
+            related.push_back({{"location", std::move(location)}, {"message", r.message}});
+        }
+        json item = {{"range", text.Range(d.range, m_units)},
                      {"severity", static_cast<int>(d.severity)},
                      {"code", d.code},
                      {"source", "korvax"},
@@ -553,11 +684,13 @@ std::string Server::PathOf(const json &textDocument) const
     return sv::AI_CLanguageService::NormalPath(path);
 }
 
-std::string Server::TextOf(const std::string &path) const
+const ClientText &Server::TextFor(const std::string &path) const
 {
-    if (auto text = m_service->Text(path))
-        return *text;
-    return ReadFile(path);
+    std::shared_ptr<const std::string> open = m_service->TextRef(path);
+    auto &cached = m_texts[path];
+    if (!cached || (open && cached->Text() != open))
+        cached = std::make_shared<const ClientText>(open ? open : ReadFile(path));
+    return *cached;
 }
 
 sv::Position Server::ToService(const std::string &path, const json &position) const
@@ -566,30 +699,24 @@ sv::Position Server::ToService(const std::string &path, const json &position) co
     const int character = IntMember(position, "character");
     if (line < 0 || character < 0)
         throw InvalidParams("a position is never negative");
-    const std::string text = TextOf(path);
-    const Lines lines(text);
-    return {line, FromClient(lines.Line(line), character, lines.Utf8(), m_units)};
+    return TextFor(path).ToService(line, character, m_units);
 }
 
-Server::json Server::ToClient(const std::string &text, sv::Range range) const
+Server::json Server::ToClient(const std::string &file, sv::Range range) const
 {
-    const Lines lines(text);
-    auto convert = [&](sv::Position p) {
-        return json{{"line", p.line},
-                    {"character", korvaxlsp::ToClient(lines.Line(p.line), p.column, lines.Utf8(), m_units)}};
-    };
-    return {{"start", convert(range.start)}, {"end", convert(range.end)}};
+    return TextFor(file).Range(range, m_units);
 }
 
 Server::json Server::Location(const sv::Location &location) const
 {
-    return {{"uri", PathToUri(location.file)}, {"range", ToClient(TextOf(location.file), location.range)}};
+    return {{"uri", PathToUri(location.file)}, {"range", ToClient(location.file, location.range)}};
 }
 
-void Server::Reply(const json &id, const json &result)
+void Server::Reply(const json &id, std::string result)
 {
-    m_transport.Write(json{{"jsonrpc", "2.0"}, {"id", id}, {"result", result}}.dump(
-        -1, ' ', false, json::error_handler_t::replace));
+    result.insert(0, "{\"jsonrpc\":\"2.0\",\"id\":" + Dump(id) + ",\"result\":");
+    result += '}';
+    m_transport.Write(result);
 }
 
 void Server::ReplyError(const json &id, int code, const std::string &message)

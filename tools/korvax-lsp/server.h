@@ -5,7 +5,13 @@
 // turned into a call, each answer into a message. Positions are converted
 // between the client's units and the service's byte columns here, and
 // nowhere else.
+//
+// Run reads the input on a thread of its own into a queue that the serving
+// thread works through in order, so that a $/cancelRequest is seen while
+// the request it names waits: in the queue, or for the analysis its answer
+// depends on. Such a request is answered with the RequestCancelled error.
 
+#include "clienttext.h"
 #include "encoding.h"
 #include "transport.h"
 
@@ -13,8 +19,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace korvaxlsp {
@@ -30,16 +41,35 @@ public:
     // after a shutdown request, 1 otherwise).
     int Run();
 
-    // Handles one message body (what Run does with each one read).
+    // Handles one message body at once, as Run does with each one it reads
+    // (without a queue, nothing can be cancelled).
     void Handle(const std::string &body);
     bool ExitRequested() const { return m_exit; }
     int ExitStatus() const { return m_shutdown ? 0 : 1; }
 
 private:
     using json = nlohmann::json;
-    void Dispatch(const json &message);
-    json Request(const std::string &method, const json &params);
-    void Notification(const std::string &method, const json &params);
+
+    // One message read, or what kept it from being read.
+    struct Incoming {
+        enum class Kind { message, badHeader, badJson, end } kind = Kind::message;
+        json message;
+        std::string error;
+    };
+
+    // The reading thread: fills the queue until exit or the end of input;
+    // answers the cancelled requests that are still queued.
+    void ReadMessages();
+    void Cancel(const json &id);
+    void Serve(Incoming incoming);
+
+    void Dispatch(json message);
+    // The result of a request, as JSON text.
+    std::string Request(const std::string &method, json &params);
+    void Notification(const std::string &method, json &params);
+    // Waits for the analyses to settle, for requests answered from them;
+    // throws when the request is cancelled meanwhile.
+    void AwaitAnalysis();
 
     json Initialize(const json &params);
     void Configure(const json &settings);
@@ -48,16 +78,19 @@ private:
 
     // Documents and positions.
     std::string PathOf(const json &textDocument) const;
+    // The text of a file as the client sees it: the open document's, else
+    // the disk's. Kept while current (serving thread only).
+    const ClientText &TextFor(const std::string &path) const;
     korvax::service::Position ToService(const std::string &path, const json &position) const;
-    json ToClient(const std::string &text, korvax::service::Range range) const;
+    json ToClient(const std::string &file, korvax::service::Range range) const;
     json Location(const korvax::service::Location &location) const;
-    std::string TextOf(const std::string &path) const;
 
     // Ends the service; an analysis still running publishes nothing more
     // (a publication reads the service, which is going).
     void StopService();
 
-    void Reply(const json &id, const json &result);
+    // result: JSON text; it is taken over, and the message built in it.
+    void Reply(const json &id, std::string result);
     void ReplyError(const json &id, int code, const std::string &message);
     void Notify(const std::string &method, const json &params);
 
@@ -72,6 +105,13 @@ private:
     std::mutex m_publishing; // held by a publication, and to stop them
     bool m_stopping = false;
     std::unique_ptr<korvax::service::AI_CLanguageService> m_service;
+    mutable std::map<std::string, std::shared_ptr<const ClientText>> m_texts;
+
+    std::mutex m_queueMutex; // the queue and the current request's id
+    std::condition_variable m_queued;
+    std::deque<Incoming> m_queue;
+    std::optional<json> m_currentId; // the request being served
+    std::atomic<bool> m_currentCancelled = false;
 };
 
 } // namespace korvaxlsp

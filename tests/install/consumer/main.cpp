@@ -13,11 +13,8 @@ int main(int argc, char **argv)
         std::cerr << "usage: consumer SEED FILE\n";
         return 2;
     }
-    AI_AddFacts();
-    AI_AddActions();
-    AI_AddDefines();
-    AI_AddParams();
-    RandomSeed(static_cast<unsigned int>(std::strtoul(argv[1], nullptr, 10)));
+    AI_AddBuiltins();
+    korvax::RandomSeed(static_cast<unsigned int>(std::strtoul(argv[1], nullptr, 10)));
 
     int status = 0;
     try {

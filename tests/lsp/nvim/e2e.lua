@@ -37,7 +37,7 @@ if d[1] then
   check(d[1].lnum == 1 and d[1].col == 29 and d[1].end_lnum == 1 and d[1].end_col == 34,
         string.format('range of trian, got %d:%d-%d:%d', d[1].lnum, d[1].col, d[1].end_lnum, d[1].end_col))
   local code = d[1].code or (d[1].user_data and d[1].user_data.lsp and d[1].user_data.lsp.code)
-  check(code == 'unknownSymbol', 'code unknownSymbol, got ' .. tostring(code))
+  check(code == 'K007', 'code K007, got ' .. tostring(code))
   check(d[1].severity == vim.diagnostic.severity.ERROR, 'an error')
 end
 
@@ -69,11 +69,16 @@ vim.api.nvim_buf_set_text(buf, 1, 29, 1, 34, { 'train' })
 vim.wait(10000, function() return #vim.diagnostic.get(buf) == 0 end, 20)
 check(#vim.diagnostic.get(buf) == 0, 'the diagnostics clear once the typo is mended')
 
--- And a new error appears where it is typed.
-vim.api.nvim_buf_set_lines(buf, 2, 2, false, { '(defrule (fod-amount > 1) => (resign))' })
-vim.wait(10000, function() return #vim.diagnostic.get(buf) > 0 end, 20)
-local p = vim.diagnostic.get(buf)[1]
-check(p ~= nil and p.lnum == 2 and p.col == 10 and p.end_col == 20, 'the new error is marked where it is typed')
+-- And new errors appear where they are typed, every one of them.
+vim.api.nvim_buf_set_lines(buf, 2, 2, false,
+  { '(defrule (fod-amount > 1) => (resign))', '(defrule (true) => (resign 7))' })
+vim.wait(10000, function() return #vim.diagnostic.get(buf) > 1 end, 20)
+local p = vim.diagnostic.get(buf)
+table.sort(p, function(x, y) return x.lnum < y.lnum end)
+check(#p == 2, 'two diagnostics, got ' .. #p)
+check(p[1] ~= nil and p[1].lnum == 2 and p[1].col == 10 and p[1].end_col == 20,
+      'the first new error is marked where it is typed')
+check(p[2] ~= nil and p[2].lnum == 3, 'the second new error is marked on its line')
 
 vim.lsp.stop_client(client_id)
 vim.wait(2000, function() return vim.lsp.get_client_by_id(client_id) == nil end, 20)

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Peak memory of korvax-lsp beside korvax-check on the language service's
+# benchmark script (1 MB, one file): the server opens the script, analyses
+# it, answers one request and shuts down.
+#
+#   bench/measure-server-memory.sh [BUILD_DIR]     (default: build)
+#
+# Needs the benchmarks built, python3 and /usr/bin/time.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-$here/build}
+bench="$build/bench/service_bench"
+checker="$build/tools/korvax-check/korvax-check"
+server="$build/tools/korvax-lsp/korvax-lsp"
+for tool in "$bench" "$checker" "$server" /usr/bin/time python3; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool" >&2; exit 2; }
+done
+
+dir=$(mktemp -d "${TMPDIR:-/tmp}/korvax-server-memory-XXXXXX")
+trap 'rm -rf "$dir"' EXIT
+script="$dir/strategy.per"
+"$bench" --write-script "$script"
+
+peak() { # command... -> peak resident set in MB
+  /usr/bin/time -f %M -o "$dir/peak" "$@" >/dev/null
+  awk '{ printf "%.1f", $1 * 1024 / 1e6 }' "$dir/peak"
+}
+
+# The client's messages: initialize, open the script, the request (if any),
+# shutdown (which waits for the analysis), exit.
+session() { # method -> framed messages on standard output
+  python3 - "$script" "$1" <<'EOF'
+import json, sys
+path, method = sys.argv[1], sys.argv[2]
+uri = "file://" + path
+text = open(path, encoding="latin-1").read()
+doc = {"uri": uri}
+messages = [
+    {"id": 1, "method": "initialize", "params": {"capabilities": {}}},
+    {"method": "initialized", "params": {}},
+    {"method": "textDocument/didOpen",
+     "params": {"textDocument": {"uri": uri, "languageId": "per", "version": 1, "text": text}}},
+]
+if method == "textDocument/hover":
+    messages.append({"id": 2, "method": method,
+                     "params": {"textDocument": doc, "position": {"line": 5, "character": 3}}})
+elif method != "none":
+    messages.append({"id": 2, "method": method, "params": {"textDocument": doc}})
+messages += [{"id": 3, "method": "shutdown"}, {"method": "exit"}]
+out = sys.stdout.buffer
+for m in messages:
+    body = json.dumps(dict(jsonrpc="2.0", **m)).encode()
+    out.write(b"Content-Length: %d\r\n\r\n" % len(body) + body)
+EOF
+}
+
+bytes=$(stat -c %s "$script")
+printf 'script: %.2f MB\n' "$(echo "$bytes" | awk '{ print $1 / 1e6 }')"
+printf 'korvax-check: %s MB\n' "$(peak "$checker" --seed 1 "$script")"
+for method in none textDocument/hover textDocument/documentSymbol textDocument/semanticTokens/full; do
+  session "$method" >"$dir/in"
+  printf 'korvax-lsp, %s: %s MB\n' "${method#textDocument/}" "$(peak "$server" <"$dir/in")"
+done

@@ -1,0 +1,47 @@
+#ifndef KORVAX_LSP_CLIENTTEXT_H
+#define KORVAX_LSP_CLIENTTEXT_H
+
+// A document's text as the client addresses it: its lines, whether it is
+// UTF-8, and the conversion between the client's positions and the
+// service's byte columns. Built once per text and kept while it is current,
+// so that no request scans the whole text to place one position.
+
+#include "encoding.h"
+
+#include "korvax/service/service.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvaxlsp {
+
+class ClientText {
+public:
+    explicit ClientText(std::shared_ptr<const std::string> text);
+
+    const std::shared_ptr<const std::string> &Text() const { return m_text; }
+
+    // The client's column of a byte column of the line.
+    int Column(int line, int byteColumn, Units units) const;
+    nlohmann::json Position(korvax::service::Position p, Units units) const;
+    nlohmann::json Range(korvax::service::Range r, Units units) const;
+    // The service's position of a client's line and column (a column past
+    // the line's end: its end).
+    korvax::service::Position ToService(int line, int character, Units units) const;
+
+private:
+    std::string_view Line(int line) const;
+
+    std::shared_ptr<const std::string> m_text;
+    bool m_utf8;
+    std::vector<std::uint32_t> m_starts;
+};
+
+} // namespace korvaxlsp
+
+#endif
