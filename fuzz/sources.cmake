@@ -17,6 +17,7 @@ set(fuzz_harness_sources
 set(fuzz_project_sources ${PROJECT_SOURCE_DIR}/tools/project/projectfile.cpp)
 set(fuzz_server_sources
   ${PROJECT_SOURCE_DIR}/fuzz/server_harness.cpp
+  ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/clienttext.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/encoding.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/server.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/transport.cpp
