@@ -118,7 +118,7 @@ TEST_F(ServiceTest, AnOpenFileThatLoadsItselfUnderLongerNamesEndsAtTheNameLimit)
     Open("(load \"/a\")\n", "a.per");
     const auto diagnostics = m_service->Diagnostics(Path("a.per"));
     ASSERT_EQ(diagnostics.size(), 1u);
-    EXPECT_EQ(diagnostics[0].code, "fileNotFound");
+    EXPECT_EQ(diagnostics[0].code, "K015");
 }
 
 TEST_F(ServiceTest, AProjectFileNamesTheStrategy)
