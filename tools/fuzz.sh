@@ -22,11 +22,6 @@ build="$here/build-fuzz"
 out="$here/fuzz-out"
 
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then
-  for source in "$here"/fuzz/*_fuzzer.cpp; do
-    targets+=("$(basename "$source" .cpp)")
-  done
-fi
 
 # The editor is configured (not built) for the Qt and QScintilla targets
 # the lexer's fuzzer uses.
@@ -34,6 +29,19 @@ cmake -S "$here" -B "$build" -G Ninja \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVAX_FUZZ=ON -DSCRIVET_BUILD_EDITOR=ON \
   -DBUILD_TESTING=OFF -DKORVAX_BUILD_BENCH=OFF >/dev/null
+# Without targets: every one the configuration has (the lexer's needs
+# QScintilla).
+if [ ${#targets[@]} -eq 0 ]; then
+  configured=$(ninja -C "$build" -t targets all)
+  for source in "$here"/fuzz/*_fuzzer.cpp; do
+    target=$(basename "$source" .cpp)
+    if grep -q "^$target: phony" <<<"$configured"; then
+      targets+=("$target")
+    else
+      echo "$target is not configured here: left out" >&2
+    fi
+  done
+fi
 cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-8}" --target "${targets[@]}"
 
 # Each fuzzing process writes its cases into a scratch directory of its
