@@ -106,16 +106,17 @@ void ForEachCommandItem(std::string_view text, Visit visit)
     TokenScanner scanner(text);
     int depth = 0;
     int index = 0;
-    std::optional<Token> head;
+    Token head{};
+    bool haveHead = false;
     for (Token t; scanner.Next(t);) {
         if (t.kind == Tok::comment)
             continue;
         if (t.kind == Tok::lparen) {
             if (depth == 1 && index++ == 0)
-                head.reset();
+                haveHead = false;
             if (depth++ == 0) {
                 index = 0;
-                head.reset();
+                haveHead = false;
             }
             continue;
         }
@@ -125,9 +126,11 @@ void ForEachCommandItem(std::string_view text, Visit visit)
         }
         if (depth != 1)
             continue;
-        if (index == 0)
+        if (index == 0) {
             head = t;
-        visit(head ? &*head : nullptr, index++, t);
+            haveHead = true;
+        }
+        visit(haveHead ? &head : nullptr, index++, t);
     }
 }
 
@@ -141,7 +144,8 @@ void CollectDefinitions(const std::vector<std::string> &files, const Overlay &ov
             continue;
         LineCursor lines(*text);
         ForEachCommandItem(*text, [&](const Token *head, int index, const Token &t) {
-            if (index != 1 || t.kind != Tok::symbol || head->Text(*text) != "defconst")
+            // A form that begins with a nested form has no head.
+            if (index != 1 || t.kind != Tok::symbol || !head || head->Text(*text) != "defconst")
                 return;
             const Position start = lines.Advance(t.offset);
             constants[std::string(t.Text(*text))].definitions.push_back(

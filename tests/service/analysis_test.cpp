@@ -102,6 +102,16 @@ TEST_F(ServiceTest, AnErrorInALoadedFileIsReportedThereAndTheUnsavedBufferCounts
     EXPECT_EQ(m_service->ProjectOf(Path("other.per")).topLevel, Path("main.per"));
 }
 
+// A form that begins with a nested form has no head; the sweep for
+// defconsts passes it by.
+TEST_F(ServiceTest, AFormBeginningWithAFormIsPassedByWhereDefconstsAreSought)
+{
+    Open("((a) b)\n(defconst x 5)\n");
+    const auto diagnostics = m_service->Diagnostics(Path("main.per"));
+    ASSERT_FALSE(diagnostics.empty());
+    EXPECT_EQ(diagnostics[0].range.start.line, 0);
+}
+
 TEST_F(ServiceTest, AMissingLoadedFileIsReportedAtItsLoad)
 {
     auto a = Open("(defrule (true) => (resign))\n(load [[\"absent\"]])\n");
