@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,10 +40,17 @@ namespace {
 constexpr std::size_t kMinReserve = 16;
 
 template <class T>
+[[gnu::noinline]] void Grow(std::vector<T> &list)
+{
+    list.reserve(std::max(kMinReserve, list.capacity() * 2));
+}
+
+// Called for every object the parse builds: the common case is a compare.
+template <class T>
 void ReserveOne(std::vector<T> &list)
 {
     if (list.size() == list.capacity())
-        list.reserve(std::max(kMinReserve, list.capacity() * 2));
+        Grow(list);
 }
 
 AI_SourceSpan RangeOf(const AI_YYLTYPE &loc)
@@ -83,6 +91,49 @@ constexpr struct {
 // ---------------------------------------------------------------------------
 // Remembering
 // ---------------------------------------------------------------------------
+
+CObject *AI_CParser::Remember(CObject *pObject)
+{
+    m_lstObjects.push_back(pObject);
+    return pObject;
+}
+
+std::string *AI_CParser::Remember(std::string *pString)
+{
+    m_lstStrings.push_back(pString);
+    return pString;
+}
+
+namespace {
+
+// Removes the entry, keeping the others in order. What a production hands
+// over was nearly always remembered last, so that case is a pop; otherwise
+// the search runs from the end, past the fewest entries.
+template <class T>
+void Unlist(std::vector<T *> &list, T *pEntry)
+{
+    if (!list.empty() && list.back() == pEntry) {
+        list.pop_back();
+        return;
+    }
+    auto it = std::find(list.rbegin(), list.rend(), pEntry);
+    if (it != list.rend())
+        list.erase(std::next(it).base());
+}
+
+} // namespace
+
+CObject *AI_CParser::Forget(CObject *pObject)
+{
+    Unlist(m_lstObjects, pObject);
+    return pObject;
+}
+
+std::string *AI_CParser::Forget(std::string *pString)
+{
+    Unlist(m_lstStrings, pString);
+    return pString;
+}
 
 void AI_CParser::ReserveObject()
 {
@@ -280,14 +331,15 @@ void AI_CParser::AddCommand(AI_CCommandList *pList, AI_CCommand *pCommand)
 AI_CCommandList *AI_CParser::command_list(AI_CCommand *pCommand)
 {
     // A parse resumed after a syntax error goes on with the file's list.
-    if (m_pTopList && AI_FeedBlockDepth() == 0) {
+    const bool bTop = AI_FeedIsResumable() && AI_FeedBlockDepth() == 0;
+    if (m_pTopList && bTop) {
         AddCommand(m_pTopList, pCommand);
         return m_pTopList;
     }
     ReserveObject();
     auto *pList = new AI_CCommandList;
     m_lstObjects.push_back(pList);
-    if (AI_FeedBlockDepth() == 0)
+    if (bTop)
         m_pTopList = pList;
     AddCommand(pList, pCommand);
     return pList;

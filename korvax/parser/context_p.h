@@ -45,8 +45,8 @@ AI_SourceSpan AI_RuleRange(int nSymbol);
 // The next token's code; its value is left in AI_yylval, its place in
 // AI_yylloc (at the end of the input: an empty range at the end).
 int AI_ScanToken();
-// The generated parser's token source: the scanner's tokens through the
-// token feed (tokenfeed.h).
+// The scanner's tokens through the token feed (tokenfeed_p.h), as the
+// generated parser reads them.
 int AI_yylex();
 // The place just past the input's last byte, an empty range; asks the input
 // to be read when it has not been yet.
@@ -59,6 +59,8 @@ constexpr int AI_ColumnAt(std::size_t nOffset)
 }
 // Puts the scanner into its initial start condition.
 void AI_ScanBegin();
+// Scans the input read so far again from its first byte, on line 1.
+void AI_ScanRewind();
 // Drops everything the scanner holds of the previous input; the next token
 // is read from pInput (null: the input is at its end).
 void AI_ScanRestart(korvax::CTextInput *pInput);

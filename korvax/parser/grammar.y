@@ -1,9 +1,14 @@
 /* The grammar of script files.
  *
  * Every production calls one operation of the running parser (AI_pParser),
- * named after the production's nonterminal; the operations check the script
- * and build its object model. The first error of any kind raises an
- * AI_CParseException from inside yyparse: there is no error recovery.
+ * named after the production's nonterminal, and a symbol, string or
+ * relational operator read in place first goes through the operation of its
+ * own kind (symbol, string, rel_op); the operations check the script and
+ * build its object model. The first error of any kind raises an
+ * AI_CParseException from inside yyparse, so the grammar itself has no error
+ * productions; when every error is collected, the parse driver starts yyparse
+ * again at the next top-level command of the file and the commands go on
+ * into the same list.
  */
 
 /* Generated names begin with AI_yy, so they meet no other generated parser
@@ -103,6 +108,13 @@ bool GrowStacks(State **ppStates, Value **ppValues, Place **ppPlaces, std::ptrdi
 }
 
 %code {
+#include "korvax/parser/tokenfeed_p.h"
+
+/* The token source inline: a parse that ends at its first error takes the
+ * scanner's tokens without a call between. */
+#undef yylex
+#define yylex AI_FeedToken
+
 void AI_yyerror(char const *pszMessage);
 
 /* The place of a reduced rule spans its symbols; an empty rule stands where
@@ -161,19 +173,17 @@ void AI_SpanRule(AI_YYLTYPE &current, AI_YYLTYPE const *pRhs, int nRhs);
 %token '(' ')' '#'
 
 %type <commands> command_list opt_else
-%type <command> command load_command load_random_command defrule_command
-%type <command> defconst_command block
+%type <command> command
 %type <options> load_option_list
 %type <option> load_option
-%type <string> opt_file_name file_name string
+%type <string> opt_file_name file_name
 %type <ces> ce_list
 %type <actions> action_list
 %type <number> const_value if_dir
-%type <ce> conditional_element test_CE not_CE and_CE xor_CE or_CE nor_CE
-%type <ce> xnor_CE nand_CE
+%type <ce> conditional_element
 %type <action> action
 %type <exprs> expr_list
-%type <id> fact_function_name action_function_name symbol rel_op
+%type <id> fact_function_name action_function_name symbol
 %type <expr> expression
 
 %start command_list
@@ -186,25 +196,23 @@ command_list
     | command_list command      { $$ = AI_pParser->command_list($1, $2); }
     ;
 
-/* ---- command ---- */
+/* ---- command: each kind is one rule here ---- */
 command
-    : load_command              { $$ = AI_pParser->command($1); }
-    | load_random_command       { $$ = AI_pParser->command($1); }
-    | defrule_command           { $$ = AI_pParser->command($1); }
-    | defconst_command          { $$ = AI_pParser->command($1); }
-    | block                     { $$ = AI_pParser->command($1); }
-    ;
-
-/* ---- load_command: (load "file") ---- */
-load_command
+    /* (load "file") */
     : '(' TOK_RW_LOAD file_name ')'
-                                { $$ = AI_pParser->load_command($3); }
-    ;
-
-/* ---- load_random_command: (load-random {probability "file"} ["file"]) ---- */
-load_random_command
-    : '(' TOK_RW_LOAD_RANDOM load_option_list opt_file_name ')'
-                                { $$ = AI_pParser->load_random_command($3, $4); }
+                                { $$ = AI_pParser->command(AI_pParser->load_command($3)); }
+    /* (load-random {probability "file"} ["file"]) */
+    | '(' TOK_RW_LOAD_RANDOM load_option_list opt_file_name ')'
+                                { $$ = AI_pParser->command(AI_pParser->load_random_command($3, $4)); }
+    /* (defrule conditions => actions) */
+    | '(' TOK_RW_DEFRULE ce_list TOK_ARROW action_list ')'
+                                { $$ = AI_pParser->command(AI_pParser->defrule_command($3, $5)); }
+    /* (defconst name value) */
+    | '(' TOK_RW_DEFCONST TOK_SYMBOL const_value ')'
+                                { $$ = AI_pParser->command(AI_pParser->defconst_command($3, $4)); }
+    /* #directive define commands # [else commands #] end-if */
+    | '#' if_dir symbol command_list '#' opt_else TOK_D_END_IF
+                                { $$ = AI_pParser->command(AI_pParser->block($2, $3, $4, $6)); }
     ;
 
 /* ---- load_option_list: zero or more options ---- */
@@ -225,12 +233,6 @@ opt_file_name
     | file_name                 { $$ = AI_pParser->opt_file_name($1); }
     ;
 
-/* ---- defrule_command: (defrule conditions => actions) ---- */
-defrule_command
-    : '(' TOK_RW_DEFRULE ce_list TOK_ARROW action_list ')'
-                                { $$ = AI_pParser->defrule_command($3, $5); }
-    ;
-
 /* ---- ce_list: one or more conditions ---- */
 ce_list
     : conditional_element       { $$ = AI_pParser->ce_list($1); }
@@ -244,22 +246,10 @@ action_list
     | action_list action        { $$ = AI_pParser->action_list($1, $2); }
     ;
 
-/* ---- defconst_command: (defconst name value) ---- */
-defconst_command
-    : '(' TOK_RW_DEFCONST TOK_SYMBOL const_value ')'
-                                { $$ = AI_pParser->defconst_command($3, $4); }
-    ;
-
 /* ---- const_value: an integer or a constant's name ---- */
 const_value
     : TOK_INTEGER               { $$ = AI_pParser->const_value($1); }
-    | symbol                    { $$ = AI_pParser->const_value($1); }
-    ;
-
-/* ---- block: #directive define commands # [else commands #] end-if ---- */
-block
-    : '#' if_dir symbol command_list '#' opt_else TOK_D_END_IF
-                                { $$ = AI_pParser->block($2, $3, $4, $6); }
+    | TOK_SYMBOL                { $$ = AI_pParser->const_value(AI_pParser->symbol($1)); }
     ;
 
 /* ---- if_dir ---- */
@@ -275,64 +265,26 @@ opt_else
                                 { $$ = AI_pParser->opt_else($2); }
     ;
 
-/* ---- conditional_element ---- */
+/* ---- conditional_element: a fact's test, or a logical operator over one
+ * condition (not) or two; each is one rule here, not a rule of its own
+ * that this one takes over ---- */
 conditional_element
-    : test_CE                   { $$ = AI_pParser->conditional_element($1); }
-    | not_CE                    { $$ = AI_pParser->conditional_element($1); }
-    | and_CE                    { $$ = AI_pParser->conditional_element($1); }
-    | xor_CE                    { $$ = AI_pParser->conditional_element($1); }
-    | or_CE                     { $$ = AI_pParser->conditional_element($1); }
-    | nor_CE                    { $$ = AI_pParser->conditional_element($1); }
-    | xnor_CE                   { $$ = AI_pParser->conditional_element($1); }
-    | nand_CE                   { $$ = AI_pParser->conditional_element($1); }
-    ;
-
-/* ---- test_CE: (fact arguments) ---- */
-test_CE
     : '(' fact_function_name expr_list ')'
-                                { $$ = AI_pParser->test_CE($2, $3); }
-    ;
-
-/* ---- not_CE ---- */
-not_CE
-    : '(' TOK_RW_NOT conditional_element ')'
-                                { $$ = AI_pParser->not_CE($3); }
-    ;
-
-/* ---- and_CE ---- */
-and_CE
-    : '(' TOK_RW_AND conditional_element conditional_element ')'
-                                { $$ = AI_pParser->and_CE($3, $4); }
-    ;
-
-/* ---- xor_CE ---- */
-xor_CE
-    : '(' TOK_RW_XOR conditional_element conditional_element ')'
-                                { $$ = AI_pParser->xor_CE($3, $4); }
-    ;
-
-/* ---- or_CE ---- */
-or_CE
-    : '(' TOK_RW_OR conditional_element conditional_element ')'
-                                { $$ = AI_pParser->or_CE($3, $4); }
-    ;
-
-/* ---- nor_CE ---- */
-nor_CE
-    : '(' TOK_RW_NOR conditional_element conditional_element ')'
-                                { $$ = AI_pParser->nor_CE($3, $4); }
-    ;
-
-/* ---- xnor_CE ---- */
-xnor_CE
-    : '(' TOK_RW_XNOR conditional_element conditional_element ')'
-                                { $$ = AI_pParser->xnor_CE($3, $4); }
-    ;
-
-/* ---- nand_CE ---- */
-nand_CE
-    : '(' TOK_RW_NAND conditional_element conditional_element ')'
-                                { $$ = AI_pParser->nand_CE($3, $4); }
+                                { $$ = AI_pParser->conditional_element(AI_pParser->test_CE($2, $3)); }
+    | '(' TOK_RW_NOT conditional_element ')'
+                                { $$ = AI_pParser->conditional_element(AI_pParser->not_CE($3)); }
+    | '(' TOK_RW_AND conditional_element conditional_element ')'
+                                { $$ = AI_pParser->conditional_element(AI_pParser->and_CE($3, $4)); }
+    | '(' TOK_RW_XOR conditional_element conditional_element ')'
+                                { $$ = AI_pParser->conditional_element(AI_pParser->xor_CE($3, $4)); }
+    | '(' TOK_RW_OR conditional_element conditional_element ')'
+                                { $$ = AI_pParser->conditional_element(AI_pParser->or_CE($3, $4)); }
+    | '(' TOK_RW_NOR conditional_element conditional_element ')'
+                                { $$ = AI_pParser->conditional_element(AI_pParser->nor_CE($3, $4)); }
+    | '(' TOK_RW_XNOR conditional_element conditional_element ')'
+                                { $$ = AI_pParser->conditional_element(AI_pParser->xnor_CE($3, $4)); }
+    | '(' TOK_RW_NAND conditional_element conditional_element ')'
+                                { $$ = AI_pParser->conditional_element(AI_pParser->nand_CE($3, $4)); }
     ;
 
 /* ---- action: (action arguments) ---- */
@@ -349,45 +301,37 @@ expr_list
 
 /* ---- fact_function_name ---- */
 fact_function_name
-    : symbol                    { $$ = AI_pParser->fact_function_name($1); }
+    : TOK_SYMBOL                { $$ = AI_pParser->fact_function_name(AI_pParser->symbol($1)); }
     ;
 
 /* ---- action_function_name ---- */
 action_function_name
-    : symbol                    { $$ = AI_pParser->action_function_name($1); }
+    : TOK_SYMBOL                { $$ = AI_pParser->action_function_name(AI_pParser->symbol($1)); }
     ;
 
-/* ---- expression: one argument ---- */
+/* ---- expression: one argument (a symbol, a string or a relational operator, by
+ * word or by sign, is read where it stands: a rule of its own would cost a
+ * reduction per argument) ---- */
 expression
-    : symbol                    { $$ = AI_pParser->expression($1); }
-    | string                    { $$ = AI_pParser->expression($1); }
-    | rel_op                    { $$ = AI_pParser->expression($1); }
+    : TOK_SYMBOL                { $$ = AI_pParser->expression(AI_pParser->symbol($1)); }
+    | TOK_STRING                { $$ = AI_pParser->expression(AI_pParser->string($1)); }
+    | TOK_RW_LESS_THAN          { $$ = AI_pParser->expression(AI_pParser->rel_op(TOK_RW_LESS_THAN)); }
+    | TOK_RW_LESS_OR_EQUAL      { $$ = AI_pParser->expression(AI_pParser->rel_op(TOK_RW_LESS_OR_EQUAL)); }
+    | TOK_RW_GREATER_THAN       { $$ = AI_pParser->expression(AI_pParser->rel_op(TOK_RW_GREATER_THAN)); }
+    | TOK_RW_GREATER_OR_EQUAL   { $$ = AI_pParser->expression(AI_pParser->rel_op(TOK_RW_GREATER_OR_EQUAL)); }
+    | TOK_RW_EQUAL              { $$ = AI_pParser->expression(AI_pParser->rel_op(TOK_RW_EQUAL)); }
+    | TOK_RW_NOT_EQUAL          { $$ = AI_pParser->expression(AI_pParser->rel_op(TOK_RW_NOT_EQUAL)); }
     | TOK_INTEGER               { $$ = AI_pParser->expression($1); }
     ;
 
 /* ---- file_name ---- */
 file_name
-    : string                    { $$ = AI_pParser->file_name($1); }
+    : TOK_STRING                { $$ = AI_pParser->file_name(AI_pParser->string($1)); }
     ;
 
 /* ---- symbol ---- */
 symbol
     : TOK_SYMBOL                { $$ = AI_pParser->symbol($1); }
-    ;
-
-/* ---- string ---- */
-string
-    : TOK_STRING                { $$ = AI_pParser->string($1); }
-    ;
-
-/* ---- rel_op: a relational operator, by word or by sign ---- */
-rel_op
-    : TOK_RW_LESS_THAN          { $$ = AI_pParser->rel_op(TOK_RW_LESS_THAN); }
-    | TOK_RW_LESS_OR_EQUAL      { $$ = AI_pParser->rel_op(TOK_RW_LESS_OR_EQUAL); }
-    | TOK_RW_GREATER_THAN       { $$ = AI_pParser->rel_op(TOK_RW_GREATER_THAN); }
-    | TOK_RW_GREATER_OR_EQUAL   { $$ = AI_pParser->rel_op(TOK_RW_GREATER_OR_EQUAL); }
-    | TOK_RW_EQUAL              { $$ = AI_pParser->rel_op(TOK_RW_EQUAL); }
-    | TOK_RW_NOT_EQUAL          { $$ = AI_pParser->rel_op(TOK_RW_NOT_EQUAL); }
     ;
 
 %%

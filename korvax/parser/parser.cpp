@@ -8,10 +8,8 @@
 #include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/strategy/strategy.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <iterator>
 #include <new>
 #include <utility>
 #include <fcntl.h>
@@ -123,7 +121,8 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     AI_pszParseFilename = pszFilename;
     AI_pParser = this;
     AI_ScanBegin();
-    AI_FeedBegin();
+    const AI_CDiagnosticCollector *pCollector = m_pStrategy->GetCollector();
+    AI_FeedBegin(pCollector && pCollector->IsAllErrors());
     m_pTopList = nullptr;
     m_posFailed = m_posBadInteger = AI_SourcePosition();
     m_pArgFunction = nullptr;
@@ -221,49 +220,6 @@ int AI_CParser::ParseError(char const *pszMessage)
     }
     Fail(AI_CParseException::parseError, pszMessage, range, {}, std::move(related));
     throw AI_SyntaxResync();
-}
-
-CObject *AI_CParser::Remember(CObject *pObject)
-{
-    m_lstObjects.push_back(pObject);
-    return pObject;
-}
-
-std::string *AI_CParser::Remember(std::string *pString)
-{
-    m_lstStrings.push_back(pString);
-    return pString;
-}
-
-namespace {
-
-// Removes the entry, keeping the others in order. What a production hands
-// over was nearly always remembered last, so that case is a pop; otherwise
-// the search runs from the end, past the fewest entries.
-template <class T>
-void Unlist(std::vector<T *> &list, T *pEntry)
-{
-    if (!list.empty() && list.back() == pEntry) {
-        list.pop_back();
-        return;
-    }
-    auto it = std::find(list.rbegin(), list.rend(), pEntry);
-    if (it != list.rend())
-        list.erase(std::next(it).base());
-}
-
-} // namespace
-
-CObject *AI_CParser::Forget(CObject *pObject)
-{
-    Unlist(m_lstObjects, pObject);
-    return pObject;
-}
-
-std::string *AI_CParser::Forget(std::string *pString)
-{
-    Unlist(m_lstStrings, pString);
-    return pString;
 }
 
 void AI_CParser::DeleteObjects()

@@ -37,6 +37,8 @@ bool s_bLoaded = false;
 Byte s_aEmpty[1] = {0};
 Byte *s_pCursor = s_aEmpty;
 Byte *s_pLimit = s_aEmpty;
+// The first byte of the text.
+Byte *s_pText = s_aEmpty;
 // Where the line being read begins, for the columns.
 Byte *s_pLineStart = s_aEmpty;
 bool s_bInString = false;
@@ -186,12 +188,12 @@ void Load()
         pszFailure = "out of memory";
     }
     if (Byte *pText = reinterpret_cast<Byte *>(s_pInput->Text())) {
-        s_pCursor = s_pLineStart = pText;
+        s_pText = s_pCursor = s_pLineStart = pText;
         s_pLimit = pText + s_pInput->Size();
     }
     if (pszFailure) {
         const int nLine = EndOfText(AI_nParseLine, s_pCursor, s_pLineStart).first_line;
-        s_pCursor = s_pLimit = s_pLineStart = s_aEmpty;
+        s_pText = s_pCursor = s_pLimit = s_pLineStart = s_aEmpty;
         throw AI_CScanFailure(AI_pszParseFilename, nLine, pszFailure);
     }
 }
@@ -413,5 +415,12 @@ void AI_ScanRestart(korvax::CTextInput *pInput)
 {
     s_pInput = pInput;
     s_bLoaded = false;
-    s_pCursor = s_pLimit = s_pLineStart = s_aEmpty;
+    s_pText = s_pCursor = s_pLimit = s_pLineStart = s_aEmpty;
+}
+
+void AI_ScanRewind()
+{
+    s_bInString = false;
+    s_pCursor = s_pLineStart = s_pText;
+    AI_nParseLine = 1;
 }

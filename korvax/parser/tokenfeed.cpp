@@ -45,6 +45,24 @@ struct Feed {
 
 Feed s_feed;
 
+AI_SymbolPlace PlaceAfter(int nBefore2, int nBefore1, bool bAfterArrow)
+{
+    switch (nBefore1) {
+    case '(':
+        return bAfterArrow ? AI_SymbolPlace::action : AI_SymbolPlace::fact;
+    case TOK_D_LOAD_IF_DEFINED:
+    case TOK_D_LOAD_IF_NOT_DEFINED:
+        return AI_SymbolPlace::define;
+    case TOK_SYMBOL:
+        if (nBefore2 == TOK_RW_DEFCONST)
+            return AI_SymbolPlace::constantValue;
+        break;
+    default:
+        break;
+    }
+    return AI_SymbolPlace::argument;
+}
+
 AI_SourceSpan RangeOf(const AI_YYLTYPE &loc)
 {
     return {{loc.first_line, loc.first_column}, {loc.last_line, loc.last_column}};
@@ -127,9 +145,7 @@ int ParenDelta(int code)
     return code == '(' ? 1 : code == ')' ? -1 : 0;
 }
 
-} // namespace
-
-void AI_FeedBegin()
+void ResetFeed()
 {
     s_feed.aRecent[0] = s_feed.aRecent[1] = s_feed.aRecent[2] = Token();
     s_feed.nDepth = s_feed.nDepthBefore = 0;
@@ -142,7 +158,45 @@ void AI_FeedBegin()
     s_feed.bSkipping = false;
 }
 
+// A parse that ends at its first error met the end of the input: the
+// feed's account of the open constructs is built by scanning the input
+// again. Everything before the end was scanned without an error, so the
+// second scan ends in the same place and state as the first.
+void ReplayToEnd()
+{
+    ResetFeed();
+    AI_ScanRewind();
+    for (;;) {
+        const Token token = Scan();
+        Deliver(token);
+        if (token.code == 0)
+            break;
+    }
+}
+
+} // namespace
+
+bool korvax::feed::g_bResumable = false;
+korvax::feed::RecentCodes korvax::feed::g_recent;
+
+void AI_FeedBegin(bool bResumable)
+{
+    korvax::feed::g_bResumable = bResumable;
+    korvax::feed::g_recent = korvax::feed::RecentCodes();
+    ResetFeed();
+}
+
+bool AI_FeedIsResumable()
+{
+    return korvax::feed::g_bResumable;
+}
+
 int AI_yylex()
+{
+    return AI_FeedToken();
+}
+
+int korvax::feed::ResumableToken()
 {
     Feed &f = s_feed;
     for (;;) {
@@ -170,26 +224,17 @@ int AI_yylex()
 
 AI_SymbolPlace AI_FeedSymbolPlace()
 {
-    const Token *recent = s_feed.aRecent;
-    switch (recent[1].code) {
-    case '(':
-        return s_feed.bAfterArrow ? AI_SymbolPlace::action : AI_SymbolPlace::fact;
-    case TOK_D_LOAD_IF_DEFINED:
-    case TOK_D_LOAD_IF_NOT_DEFINED:
-        return AI_SymbolPlace::define;
-    case TOK_SYMBOL:
-        if (recent[0].code == TOK_RW_DEFCONST)
-            return AI_SymbolPlace::constantValue;
-        break;
-    default:
-        break;
+    if (!korvax::feed::g_bResumable) {
+        const korvax::feed::RecentCodes &recent = korvax::feed::g_recent;
+        return PlaceAfter(recent.a[0], recent.a[1], recent.bAfterArrow);
     }
-    return AI_SymbolPlace::argument;
+    const Token *recent = s_feed.aRecent;
+    return PlaceAfter(recent[0].code, recent[1].code, s_feed.bAfterArrow);
 }
 
 AI_SourceSpan AI_FeedTokenRange()
 {
-    return RangeOf(Newest().loc);
+    return RangeOf(korvax::feed::g_bResumable ? Newest().loc : AI_yylloc);
 }
 
 int AI_FeedBlockDepth()
@@ -199,11 +244,13 @@ int AI_FeedBlockDepth()
 
 bool AI_FeedAtEnd()
 {
-    return Newest().code == 0;
+    return (korvax::feed::g_bResumable ? Newest().code : korvax::feed::g_recent.a[2]) == 0;
 }
 
 const AI_SourceSpan *AI_FeedInnermostOpen()
 {
+    if (!korvax::feed::g_bResumable && AI_FeedAtEnd())
+        ReplayToEnd();
     return s_feed.openings.empty() ? nullptr : &s_feed.openings.back().range;
 }
 
@@ -265,7 +312,7 @@ bool AI_FeedSkipToCommand()
     f.bSkipping = false;
 
     const int nAbandoned = prev.code == '(' ? nParens - 1 : nParens;
-    AI_FeedBegin();
+    ResetFeed();
     f.nAbandoned = nAbandoned > 0 ? nAbandoned : 0;
     f.aPending[0] = prev;
     f.aPending[1] = cur;

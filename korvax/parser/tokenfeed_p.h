@@ -8,8 +8,15 @@
 // blocks the parse is. After an error that the analysis goes on from, the
 // parse is abandoned (AI_SyntaxResync) and the feed reads on to the next
 // top-level command, which the next parse begins with.
+//
+// A parse that ends at its first error takes the scanner's tokens directly
+// and keeps only the codes of the latest three; the constructs still open
+// are found, when an error at the end of the input asks for them, by
+// scanning the input again.
 
 #include "korvax/base/sourcespan.h"
+#include "korvax/parser/context_p.h"
+#include "korvax/parser/parser.h"
 
 // Thrown to abandon the running parse after a syntax or lexical error when
 // the analysis goes on: caught by AI_CParser::Parse, which resumes.
@@ -19,17 +26,51 @@ struct AI_SyntaxResync {};
 enum class AI_SymbolPlace { fact, action, argument, constantValue, define };
 
 // Forgets everything of the previous file; called when a parse begins.
-void AI_FeedBegin();
+// bResumable: the analysis goes on after an error in this file.
+void AI_FeedBegin(bool bResumable);
+// Whether the running parse goes on after an error.
+bool AI_FeedIsResumable();
+
+namespace korvax::feed {
+
+// The codes of the latest three tokens, the newest last, and whether the
+// newest rule has passed its arrow: kept by AI_FeedToken in a parse that
+// ends at its first error.
+struct RecentCodes {
+    int a[3] = {-1, -1, -1};
+    bool bAfterArrow = false;
+};
+extern bool g_bResumable;
+extern RecentCodes g_recent;
+// The next token of a parse that goes on after errors.
+int ResumableToken();
+
+} // namespace korvax::feed
 
 // The generated parser's token source.
-int AI_yylex();
+inline int AI_FeedToken()
+{
+    using namespace korvax::feed;
+    if (g_bResumable)
+        return ResumableToken();
+    const int code = AI_ScanToken();
+    g_recent.a[0] = g_recent.a[1];
+    g_recent.a[1] = g_recent.a[2];
+    g_recent.a[2] = code;
+    if (code == TOK_ARROW)
+        g_recent.bAfterArrow = true;
+    else if (code == TOK_RW_DEFRULE)
+        g_recent.bAfterArrow = false;
+    return code;
+}
 
 // The place of the symbol that was read last.
 AI_SymbolPlace AI_FeedSymbolPlace();
 // The range of the token the parser read last (the unexpected one, when a
 // syntax error is found).
 AI_SourceSpan AI_FeedTokenRange();
-// How many conditional blocks are open at the token read last.
+// How many conditional blocks are open at the token read last (in a parse
+// that goes on after errors).
 int AI_FeedBlockDepth();
 // Whether the token read last is the end of input.
 bool AI_FeedAtEnd();

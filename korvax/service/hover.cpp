@@ -9,11 +9,6 @@ namespace korvax::service {
 
 namespace {
 
-struct KeywordText {
-    std::string_view word;
-    const char *text;
-};
-
 constexpr KeywordText kKeywords[] = {
     {"defrule", "(defrule condition... => action...)\na rule: when every condition holds, the actions run"},
     {"defconst", "(defconst name value)\nnames an integer constant"},
@@ -50,6 +45,11 @@ std::string Where(const Location &l)
 }
 
 } // namespace
+
+std::span<const KeywordText> KeywordTexts()
+{
+    return kKeywords;
+}
 
 std::string ConstantText(const KnownConstant &k)
 {

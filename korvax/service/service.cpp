@@ -392,6 +392,11 @@ std::vector<QuickFix> AI_CLanguageService::QuickFixes(const std::string &path, R
     return QuickFixesFor(Diagnostics(path), range);
 }
 
+std::vector<ReferenceEntry> AI_CLanguageService::Reference(const AI_GameSettings &settings) const
+{
+    return ReferenceOf(*m_state->vocabulary, settings);
+}
+
 std::vector<Diagnostic> AI_CLanguageService::Diagnostics(const std::string &path) const
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);

@@ -144,6 +144,15 @@ struct SemanticToken {
     friend bool operator==(const SemanticToken &, const SemanticToken &) = default;
 };
 
+// One entry of the vocabulary reference: a built-in name or keyword and the
+// text its hover shows.
+struct ReferenceEntry {
+    std::string name;
+    CompletionKind kind = CompletionKind::keyword; // keyword, directive, fact, action, define, parameter
+    std::string detail; // a signature or the kind, one line
+    std::string text;   // the hover text
+};
+
 struct QuickFix {
     std::string title;
     Diagnostic diagnostic; // the one it mends
@@ -221,6 +230,10 @@ public:
     std::vector<FoldingRange> Folding(const std::string &path) const;
     std::vector<SemanticToken> SemanticTokens(const std::string &path) const;
     std::vector<QuickFix> QuickFixes(const std::string &path, Range range) const;
+    // Every keyword, directive, fact, action, define and parameter symbol
+    // with the text hover shows for it under the settings, keywords first,
+    // then each class by name.
+    std::vector<ReferenceEntry> Reference(const AI_GameSettings &settings) const;
     // The latest diagnostics reported for the file.
     std::vector<Diagnostic> Diagnostics(const std::string &path) const;
 

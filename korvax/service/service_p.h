@@ -337,6 +337,13 @@ private:
 // Its hover text: values and where it is defined.
 std::string ConstantText(const KnownConstant &constant);
 
+// The hover texts of the keywords and directives (hover.cpp).
+struct KeywordText {
+    std::string_view word;
+    const char *text;
+};
+std::span<const KeywordText> KeywordTexts();
+
 std::vector<CompletionItem> CompleteAt(const DocumentView &doc, std::size_t offset);
 std::optional<Hover> HoverAt(const DocumentView &doc, std::size_t offset);
 std::optional<SignatureHelp> SignatureAt(const DocumentView &doc, std::size_t offset);
@@ -346,6 +353,7 @@ std::vector<Location> ReferencesAt(const DocumentView &doc, std::size_t offset,
 std::vector<DocumentSymbol> SymbolsOf(const Outline &outline);
 std::vector<FoldingRange> FoldingOf(const Outline &outline);
 std::vector<SemanticToken> SemanticTokensOf(const DocumentView &doc);
+std::vector<ReferenceEntry> ReferenceOf(const Vocabulary &vocabulary, const AI_GameSettings &settings);
 std::vector<QuickFix> QuickFixesFor(const std::vector<Diagnostic> &diagnostics, Range range);
 
 // The function a form calls (its head as a fact or action), or null.

@@ -1,5 +1,6 @@
 #include "scrivet/analyzer/analyzecommand.h"
 
+#include "scrivet/analyzer/analysisworker.h"
 #include "scrivet/analyzer/analyzerhost.h"
 #include "scrivet/analyzer/aresultssheet.h"
 #include "scrivet/analyzer/librarytext.h"
@@ -28,16 +29,6 @@ struct CFailure
     // For an error in a script: its file as the library named it, and the
     // 0-based line.
     std::optional<std::pair<std::string, int>> where;
-};
-
-// A busy cursor while the library works; the editor does not respond then.
-class CWaitCursor
-{
-public:
-    CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    CWaitCursor(const CWaitCursor &) = delete;
-    CWaitCursor &operator=(const CWaitCursor &) = delete;
-    ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
 // Offers to save each modified script; Cancel stops asking, and no answer
@@ -80,13 +71,16 @@ QString RefusedName(const CAnalyzerHost &app, const std::string &name)
     return FromLibrary(name);
 }
 
-void ShowFailure(CAnalyzerHost &app, CScrivetDoc *active, const CFailure &failure)
+// The error's file comes up (the active script when it is the one, by its
+// path otherwise) with the caret at the start of the line.
+void ShowFailure(CAnalyzerHost &app, CScrivetDoc *active, const QString &activePath,
+                 const CFailure &failure)
 {
     app.ShowError(IDS_ANALYZE_ERROR, failure.message);
     if (!failure.where)
         return;
     const auto &[file, line] = *failure.where;
-    CScrivetDoc *target = file == ToLibrary(active->filePath())
+    CScrivetDoc *target = active && file == ToLibrary(activePath)
                               ? active
                               : app.FindOrOpenDocument(FromLibrary(korvax::NativePath(file)));
     if (!target)
@@ -97,54 +91,105 @@ void ShowFailure(CAnalyzerHost &app, CScrivetDoc *active, const CFailure &failur
 
 } // namespace
 
-void Analyze(CAnalyzerHost &app)
+CAnalyzeCommand::CAnalyzeCommand(CAnalyzerHost &app, QObject *parent)
+    : QObject(parent)
+    , m_app(app)
+    , m_worker(std::make_unique<CAnalysisWorker>())
 {
-    if (app.saveOnAnalyze())
-        SaveModifiedDocuments(app);
+    connect(m_worker.get(), &CAnalysisWorker::analysed, this, &CAnalyzeCommand::analysed);
+    connect(m_worker.get(), &CAnalysisWorker::ended, this, [this] {
+        if (m_endingRun) {
+            m_endingRun = false;
+            end(true);
+        }
+    });
+}
 
-    CScrivetDoc *active = app.activeDocument();
-    if (!active)
-        return;
-    if (active->filePath().isEmpty()) {
-        app.ShowError(IDS_NOT_SAVED);
+CAnalyzeCommand::~CAnalyzeCommand()
+{
+    if (m_running)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void CAnalyzeCommand::run()
+{
+    if (m_running) {
+        m_waiting = true;
         return;
     }
+    start();
+}
+
+void CAnalyzeCommand::start()
+{
+    m_running = true;
+    if (m_app.saveOnAnalyze())
+        SaveModifiedDocuments(m_app);
+
+    CScrivetDoc *active = m_app.activeDocument();
+    if (!active) {
+        end(false);
+        return;
+    }
+    if (active->filePath().isEmpty()) {
+        m_app.ShowError(IDS_NOT_SAVED);
+        end(false);
+        return;
+    }
+    m_active = active;
+    m_activePath = active->filePath();
 
     AI_AnalysisRequest request;
-    request.file = ToLibrary(active->filePath());
-    request.settings = app.gameSettings();
-    for (const QString &file : app.extraFiles())
+    request.file = ToLibrary(m_activePath);
+    request.settings = m_app.gameSettings();
+    for (const QString &file : m_app.extraFiles())
         request.extraFiles.push_back(ToLibrary(file));
-    for (const CConstantEntry &entry : app.extraConstants())
+    for (const CConstantEntry &entry : m_app.extraConstants())
         request.constants.emplace_back(ToLibrary(entry.name), entry.value);
-    request.expandBlocks = app.expandBlocks();
+    request.expandBlocks = m_app.expandBlocks();
 
-    AI_CAnalysisRun run(std::move(request));
-    if (const AI_AnalysisResult &prepared = run.Prepare(); !prepared.success) {
-        if (prepared.failure == AI_AnalysisResult::Failure::RefusedConstant)
-            app.ShowError(IDS_BUILTIN_CONSTANT, RefusedName(app, prepared.constant));
+    m_app.SetStatus(IDS_ANALYZING, m_activePath);
+    // The busy cursor says that the editor works and still takes input.
+    QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    m_worker->start(std::move(request));
+}
+
+void CAnalyzeCommand::analysed()
+{
+    QGuiApplication::restoreOverrideCursor();
+    AI_CAnalysisRun *run = m_worker->run();
+    const AI_AnalysisResult result = run->GetResult();
+    if (!result.success) {
+        // A failed run has already ended; the library is free again.
+        m_worker->release();
+        if (result.failure == AI_AnalysisResult::Failure::RefusedConstant)
+            m_app.ShowError(IDS_BUILTIN_CONSTANT, RefusedName(m_app, result.constant));
         else
-            ShowFailure(app, active, FailureOf(prepared));
-        app.SetStatus(IDS_READY);
+            ShowFailure(m_app, m_active, m_activePath, FailureOf(result));
+    } else {
+        {
+            CAResultsSheet sheet(m_app, run->GetStrategy(), m_app.dialogParent());
+            sheet.exec();
+        }
+        // The worker deletes the strategy and removes the constants; the
+        // command ends when it has.
+        m_endingRun = true;
+        m_worker->release();
         return;
     }
+    end(true);
+}
 
-    app.SetStatus(IDS_ANALYZING, active->filePath());
-
-    {
-        CWaitCursor wait;
-        run.Analyze();
+void CAnalyzeCommand::end(bool analysed)
+{
+    if (analysed)
+        m_app.SetStatus(IDS_READY);
+    m_active.clear();
+    m_activePath.clear();
+    m_running = false;
+    emit finished();
+    if (m_waiting) {
+        m_waiting = false;
+        start();
     }
-    if (!run.GetResult().success) {
-        ShowFailure(app, active, FailureOf(run.GetResult()));
-        app.SetStatus(IDS_READY);
-        return;
-    }
-
-    {
-        CAResultsSheet sheet(app, run.GetStrategy(), app.dialogParent());
-        sheet.exec();
-    }
-    run.End();
-    app.SetStatus(IDS_READY);
 }

@@ -3,30 +3,28 @@
 
 #include "scrivet/analyzer/resultspage.h"
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class CObjectTreeModel;
+class QTreeView;
 
 // "Rules": everything the analysis loaded, as a tree of the objects'
-// descriptions under the strategy, all collapsed. A file that loads itself
-// would make the tree endless, and files loaded many times multiply it, so
-// an item gets its children when it is first expanded, and a command list
-// already on the path from the root is shown without children. Owns its
-// controls.
+// descriptions under the strategy, all collapsed (the model reads each
+// object's children when they are first shown). Owns its controls and the
+// model.
 class CATreePage : public CResultsPage
 {
     Q_OBJECT
 public:
     explicit CATreePage(CAnalyzerHost &app, QWidget *parent = nullptr);
+    ~CATreePage() override;
 
-    QTreeWidget *tree() const { return m_tree; }
+    QTreeView *tree() const { return m_tree; }
 
 protected:
     void fillControls() override;
 
 private:
-    void addChildren(QTreeWidgetItem *item);
-
-    QTreeWidget *m_tree;
+    QTreeView *m_tree;
+    CObjectTreeModel *m_model = nullptr;
 };
 
 #endif

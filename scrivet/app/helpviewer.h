@@ -3,6 +3,10 @@
 
 #include <QString>
 
+#include <functional>
+
+class QUrl;
+
 // The help files: the host game's strategy guide "CPSB.HLP" and the
 // editor's own help, both looked for beside the editor's program and opened
 // with the desktop's handler for the file. A missing file, or one that no
@@ -13,13 +17,21 @@ public:
     static QString guidePath();
     static QString editorHelpPath();
 
-    // Opens the guide. The desktop's handlers open a file at its beginning
-    // only: keyword help selects its keyword and opens the guide.
+    // Opens the guide at its contents.
     static bool showGuide();
+    // Opens the guide at a keyword: on Windows the help program's keyword
+    // search, elsewhere the desktop's handler with the keyword as the
+    // address's fragment.
+    static bool showGuideAt(const QString &keyword);
     static bool showEditorHelp();
 
+    // What opens an address (by default the desktop's handler); tests put
+    // their own here. Returns whether it opened.
+    using Opener = std::function<bool(const QUrl &url)>;
+    static void setOpener(Opener opener);
+
 private:
-    static bool open(const QString &path);
+    static bool open(const QString &path, const QString &keyword = QString());
 };
 
 #endif

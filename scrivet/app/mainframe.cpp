@@ -32,6 +32,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWhatsThis>
 
 #include <memory>
@@ -106,6 +107,8 @@ CMainFrame::CMainFrame(QWidget *parent)
     createStatusBar();
     qApp->installEventFilter(this);
     updateLockPanes();
+    if (CScrivetApp *app = App())
+        connect(app, &CScrivetApp::editorOptionsChanged, this, &CMainFrame::updateSwitches);
 
     m_findDialog = new CFindReplaceDialog([this] { return activeView(); }, this);
     connect(m_findDialog, &CFindReplaceDialog::notFound, this, [](const QString &text) {
@@ -242,6 +245,10 @@ void CMainFrame::createActions()
                   [](CScrivetView *view) { view->goToMatchingParenthesis(); });
     m_toggleCommentAction = makeAction(ID_EDIT_TOGGLE_COMMENT, {K(Qt::CTRL | Qt::Key_Slash)});
     ForwardToView(this, m_toggleCommentAction, [](CScrivetView *view) { view->toggleComment(); });
+    m_completeAction = makeAction(ID_EDIT_COMPLETE, {K(Qt::CTRL | Qt::Key_Space)});
+    ForwardToView(this, m_completeAction, [](CScrivetView *view) { view->completeAtCaret(); });
+    m_goToDefinitionAction = makeAction(ID_EDIT_GOTO_DEFINITION, {K(Qt::Key_F12)});
+    ForwardToView(this, m_goToDefinitionAction, [](CScrivetView *view) { view->goToDefinition(); });
 
     // The view's switches: each is an editor option, kept with the others.
     const auto addSwitch = [this](int id, bool EditorOptions::*option) {
@@ -265,6 +272,11 @@ void CMainFrame::createActions()
     addSwitch(ID_VIEW_FOLDING, &EditorOptions::folding);
     addSwitch(ID_VIEW_AUTO_INDENT, &EditorOptions::autoIndent);
     addSwitch(ID_VIEW_REOPEN_SCRIPTS, &EditorOptions::reopenScripts);
+    addSwitch(ID_VIEW_BACKGROUND_ANALYSIS, &EditorOptions::backgroundAnalysis);
+    addSwitch(ID_VIEW_PROBLEMS, &EditorOptions::problemsPanel);
+    addSwitch(ID_VIEW_AUTO_COMPLETION, &EditorOptions::autoCompletion);
+    addSwitch(ID_VIEW_CALL_TIPS, &EditorOptions::callTips);
+    addSwitch(ID_VIEW_DIM_INACTIVE, &EditorOptions::dimInactiveBranches);
 
     m_statusBarAction = makeAction(ID_VIEW_STATUS_BAR, {});
     m_statusBarAction->setCheckable(true);
@@ -287,7 +299,18 @@ void CMainFrame::createActions()
     connect(m_arrangeIconsAction, &QAction::triggered, this, &CMainFrame::arrangeIcons);
 
     m_helpTopicsAction = makeAction(ID_HELP_INDEX, {K(Qt::Key_F1)});
-    connect(m_helpTopicsAction, &QAction::triggered, this, [] { CHelpViewer::showEditorHelp(); });
+    // Without the editor's own help file, F1 opens the vocabulary reference.
+    connect(m_helpTopicsAction, &QAction::triggered, this, [this] {
+        if (QFileInfo(CHelpViewer::editorHelpPath()).isFile())
+            CHelpViewer::showEditorHelp();
+        else
+            emit referenceRequested(QString());
+    });
+    m_referenceAction = makeAction(ID_HELP_REFERENCE, {});
+    connect(m_referenceAction, &QAction::triggered, this, [this] {
+        CScrivetView *view = activeView();
+        emit referenceRequested(view ? view->selectedLineText() : QString());
+    });
     m_buildingStrategiesAction = makeAction(ID_BUILDING_STRATEGIES, {});
     connect(m_buildingStrategiesAction, &QAction::triggered, this, [] { CHelpViewer::showGuide(); });
     m_aboutAction = makeAction(ID_APP_ABOUT, {K(Qt::CTRL | Qt::Key_B)},
@@ -303,10 +326,17 @@ void CMainFrame::createActions()
     m_keywordHelpAction = new QAction(this);
     m_keywordHelpAction->setShortcut(K(Qt::CTRL | Qt::Key_F1));
     addAction(m_keywordHelpAction);
+    // Keyword help asks the guide for the keyword; without the guide, the
+    // vocabulary reference opens at it.
     connect(m_keywordHelpAction, &QAction::triggered, this, [this] {
         CScrivetView *view = activeView();
-        if (view && !view->selectKeyword().isEmpty())
-            CHelpViewer::showGuide();
+        const QString keyword = view ? view->selectKeyword() : QString();
+        if (keyword.isEmpty())
+            return;
+        if (QFileInfo(CHelpViewer::guidePath()).isFile())
+            CHelpViewer::showGuideAt(keyword);
+        else
+            emit referenceRequested(keyword);
     });
 }
 
@@ -346,6 +376,9 @@ void CMainFrame::createMenus()
     m_editMenu->addSeparator();
     m_editMenu->addAction(m_matchingParenthesisAction);
     m_editMenu->addAction(m_toggleCommentAction);
+    m_editMenu->addSeparator();
+    m_editMenu->addAction(m_completeAction);
+    m_editMenu->addAction(m_goToDefinitionAction);
     m_editMenuAction = m_editMenu->menuAction();
 
     m_viewMenu = menuBar()->addMenu(ResourceString(IDS_MENU_VIEW));
@@ -365,6 +398,7 @@ void CMainFrame::createMenus()
     QMenu *help = menuBar()->addMenu(ResourceString(IDS_MENU_HELP));
     help->addAction(m_helpTopicsAction);
     help->addAction(m_buildingStrategiesAction);
+    help->addAction(m_referenceAction);
     m_aboutSeparator = help->addSeparator();
     help->addAction(m_aboutAction);
 }
@@ -414,6 +448,14 @@ void CMainFrame::createStatusBar()
     m_messagePane = new QLabel(bar);
     m_messagePane->setTextFormat(Qt::PlainText);
     bar->addWidget(m_messagePane, 1);
+    // Beside the five panes: the problem count, a button that shows the
+    // Problems panel.
+    m_problemsButton = new QToolButton(bar);
+    m_problemsButton->setObjectName(QStringLiteral("problemsButton"));
+    m_problemsButton->setAutoRaise(true);
+    m_problemsButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_problemsButton->hide();
+    bar->addPermanentWidget(m_problemsButton);
     m_caretPane = new QLabel(bar);
     m_caretPane->setTextFormat(Qt::PlainText);
     m_caretPane->setFixedWidth(CaretPaneWidth);
@@ -488,6 +530,7 @@ CChildFrame *CMainFrame::createChildFrame(CScrivetDoc *document)
         m_documents.append(document);
         connect(document, &CScrivetDoc::lastViewRemoved, this,
                 [this, document] { documentClosed(document); });
+        emit documentAdded(document);
         connect(document, &CScrivetDoc::titleChanged, this, &CMainFrame::updateCaption);
         connect(document, &CScrivetDoc::modificationChanged, this, &CMainFrame::updateCaption);
     }
@@ -495,6 +538,7 @@ CChildFrame *CMainFrame::createChildFrame(CScrivetDoc *document)
     m_mdiArea->addSubWindow(frame);
     CScrivetView *view = frame->view();
     view->OnInitialUpdate();
+    emit viewCreated(view);
     connect(view, &CScrivetView::caretTextChanged, this, [this, view](const QString &text) {
         if (view == activeView())
             setCaretText(text);
@@ -530,6 +574,7 @@ void CMainFrame::activateView(CScrivetView *view)
 void CMainFrame::documentClosed(CScrivetDoc *document)
 {
     m_documents.removeAll(document);
+    emit documentRemoved(document);
     document->deleteLater();
     for (CChildFrame *frame : childFrames())
         frame->updateTitle();
@@ -594,7 +639,7 @@ void CMainFrame::updateMenus()
         menu->setVisible(open);
     for (QAction *action : {m_newWindowAction, m_cascadeAction, m_tileAction, m_arrangeIconsAction,
                             m_selectAllAction, m_findAction, m_findNextAction, m_goToLineAction,
-                            m_matchingParenthesisAction, m_saveButtonAction})
+                            m_matchingParenthesisAction, m_saveButtonAction, m_goToDefinitionAction})
         action->setEnabled(open);
     // A command of the application has a target whether or not a script
     // is open.
@@ -606,6 +651,7 @@ void CMainFrame::updateMenus()
     m_undoAction->setEnabled(writable && view->isUndoAvailable());
     m_redoAction->setEnabled(writable && view->isRedoAvailable());
     m_toggleCommentAction->setEnabled(writable);
+    m_completeAction->setEnabled(writable);
     m_cutAction->setEnabled(writable && selection);
     m_deleteAction->setEnabled(writable && selection);
     m_copyAction->setEnabled(selection);

@@ -18,6 +18,7 @@ class QAction;
 class QIcon;
 class QKeySequence;
 class QToolBar;
+class QToolButton;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -42,6 +43,8 @@ public:
     QAction *settingsAction() const { return m_settingsAction; }
 
     QMdiArea *mdiArea() const { return m_mdiArea; }
+    // The status bar's count of the problems, before the caret pane.
+    QToolButton *problemsButton() const { return m_problemsButton; }
     // The view of the active child window, its document; null when none.
     CScrivetView *activeView() const;
     CScrivetDoc *activeDocument() const;
@@ -73,6 +76,14 @@ public:
     // How the Caps Lock and Num Lock panes learn the keys' state (by default
     // from the platform); the panes stay blank while it tells nothing.
     void setLockKeyQuery(std::function<std::optional<LockKeyState>()> query);
+
+signals:
+    // A document got its first window, lost its last.
+    void documentAdded(CScrivetDoc *document);
+    void documentRemoved(CScrivetDoc *document);
+    void viewCreated(CScrivetView *view);
+    // The vocabulary reference is asked for, at a keyword (or none).
+    void referenceRequested(const QString &keyword);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -117,6 +128,7 @@ private:
     QString m_caption;
 
     QLabel *m_messagePane = nullptr;
+    QToolButton *m_problemsButton = nullptr;
     QLabel *m_caretPane = nullptr;
     QLabel *m_overwritePane = nullptr;
     QLabel *m_capsPane = nullptr;
@@ -158,6 +170,9 @@ private:
     QAction *m_goToLineAction = nullptr;
     QAction *m_matchingParenthesisAction = nullptr;
     QAction *m_toggleCommentAction = nullptr;
+    QAction *m_completeAction = nullptr;
+    QAction *m_goToDefinitionAction = nullptr;
+    QAction *m_referenceAction = nullptr;
 
     struct Switch
     {

@@ -1,8 +1,12 @@
 #include "scrivet/app/scrivetapp.h"
 
+#include "korvax/service/service.h"
 #include "korvax/symbols/symbols.h"
+#include "scrivet/analyzer/analyzecommand.h"
+#include "scrivet/app/languageassist.h"
 #include "scrivet/app/mainframe.h"
 #include "scrivet/app/toolscommands.h"
+#include "scrivet/editor/builtinnames.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/strings.h"
@@ -35,7 +39,9 @@ CScrivetApp::CScrivetApp(QObject *parent)
 
 CScrivetApp::~CScrivetApp()
 {
+    m_languageAssist.reset();
     m_mainFrame.reset();
+    m_analyzeCommand.reset();
     TheApp = nullptr;
 }
 
@@ -47,13 +53,16 @@ CScrivetApp *CScrivetApp::instance()
 bool CScrivetApp::InitInstance(const QStringList &files)
 {
     AI_AddBuiltins();
+    CaptureBuiltinNames();
 
     LoadRecentFiles();
     SetDefaults();
     LoadSettings();
 
+    m_analyzeCommand = std::make_unique<CAnalyzeCommand>(*this);
     m_mainFrame = std::make_unique<CMainFrame>();
     InstallToolsCommands(*this, *m_mainFrame);
+    m_languageAssist = std::make_unique<CLanguageAssist>(*this, *m_mainFrame);
     const QByteArray geometry = sessionGeometry();
     if (!geometry.isEmpty())
         m_mainFrame->restoreGeometry(geometry);
@@ -83,7 +92,13 @@ bool CScrivetApp::InitInstance(const QStringList &files)
 
 void CScrivetApp::ExitInstance()
 {
-    AI_DeleteAll();
+    // Analyses still running finish before the tables go.
+    m_languageAssist.reset();
+    m_analyzeCommand.reset();
+    {
+        std::lock_guard<std::mutex> lock(korvax::service::VocabularyMutex());
+        AI_DeleteAll();
+    }
     RemoveListKeys();
     SaveSettings();
     SaveRecentFiles();
@@ -110,6 +125,12 @@ void CScrivetApp::SetStatus(int nID, const QString &argument) const
     m_mainFrame->setMessageText(FormatString(nID, argument));
     // A long operation may follow at once, before the event loop runs.
     m_mainFrame->statusBar()->repaint();
+}
+
+CAnalyzeCommand &CScrivetApp::analyzeCommand() const
+{
+    Q_ASSERT(m_analyzeCommand);
+    return *m_analyzeCommand;
 }
 
 CScrivetDoc *CScrivetApp::FindOrOpenDocument(const QString &path)
@@ -162,6 +183,8 @@ void CScrivetApp::applyEditorSettings(const EditorOptions &options, const TokenF
     const bool formatsChanged = !(formats == m_tokenFormats);
     m_editorOptions = options;
     m_tokenFormats = formats;
+    if (editorChanged)
+        emit editorOptionsChanged();
 
     // Every view of a document follows its formats.
     for (CScrivetDoc *document : documents()) {

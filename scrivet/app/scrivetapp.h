@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class CAnalyzeCommand;
+class CLanguageAssist;
 class CMainFrame;
 class CProfileStore;
 class CScrivetDoc;
@@ -21,7 +23,7 @@ class QPrinter;
 // The editor's application object, beside the QApplication: every setting of
 // the editor and of the analyzer front end with its persistence, the services
 // the other parts of the editor call, and the application-wide commands.
-// Owns its settings, the printer set-up and the main frame (which owns the
+// Owns its settings, the printer set-up, the Analyze command and the main frame (which owns the
 // documents and their windows).
 class CScrivetApp : public QObject, public CAnalyzerHost
 {
@@ -66,6 +68,8 @@ public:
     CScrivetView *ShowDocument(CScrivetDoc *document) override;
 
     CMainFrame *mainFrame() const;
+    // The Analyze command (F4), from InitInstance to ExitInstance.
+    CAnalyzeCommand &analyzeCommand() const;
     // The open script documents, oldest first.
     QList<CScrivetDoc *> documents() const override;
     CScrivetDoc *activeDocument() const override;
@@ -75,7 +79,11 @@ public:
 
     // Editor options (applied by the views, edited by the Settings command).
     const EditorOptions &editorOptions() const { return m_editorOptions; }
-    void setEditorOptions(const EditorOptions &options) { m_editorOptions = options; }
+    void setEditorOptions(const EditorOptions &options)
+    {
+        m_editorOptions = options;
+        emit editorOptionsChanged();
+    }
 
     // The eight token formats, indexed by FormatElement.
     const TokenFormats &tokenFormats() const { return m_tokenFormats; }
@@ -87,15 +95,31 @@ public:
 
     // Analyzer front-end settings.
     const AI_GameSettings &gameSettings() const override { return m_gameSettings; }
-    void setGameSettings(const AI_GameSettings &settings) override { m_gameSettings = settings; }
+    void setGameSettings(const AI_GameSettings &settings) override
+    {
+        m_gameSettings = settings;
+        emit analyzerOptionsChanged();
+    }
     const QStringList &extraFiles() const override { return m_extraFiles; }
-    void setExtraFiles(const QStringList &files) override { m_extraFiles = files; }
+    void setExtraFiles(const QStringList &files) override
+    {
+        m_extraFiles = files;
+        emit analyzerOptionsChanged();
+    }
     const QList<CConstantEntry> &extraConstants() const override { return m_extraConstants; }
-    void setExtraConstants(const QList<CConstantEntry> &constants) override { m_extraConstants = constants; }
+    void setExtraConstants(const QList<CConstantEntry> &constants) override
+    {
+        m_extraConstants = constants;
+        emit analyzerOptionsChanged();
+    }
     bool saveOnAnalyze() const override { return m_saveOnAnalyze; }
     void setSaveOnAnalyze(bool on) override { m_saveOnAnalyze = on; }
     bool expandBlocks() const override { return m_expandBlocks; }
-    void setExpandBlocks(bool on) override { m_expandBlocks = on; }
+    void setExpandBlocks(bool on) override
+    {
+        m_expandBlocks = on;
+        emit analyzerOptionsChanged();
+    }
 
     // Most recently opened files first, at most RecentFileCount.
     const QStringList &recentFiles() const { return m_recentFiles; }
@@ -110,8 +134,15 @@ public:
     QStringList sessionScripts() const;
     QByteArray sessionGeometry() const;
 
+    // The language help of the open scripts, from InitInstance to
+    // ExitInstance.
+    CLanguageAssist *languageAssist() const { return m_languageAssist.get(); }
+
 signals:
     void recentFilesChanged();
+    void editorOptionsChanged();
+    // Game settings, extra files, extra constants or the expand switch.
+    void analyzerOptionsChanged();
 
 private:
     // Every section but the first-run mark, loaded or saved.
@@ -127,6 +158,8 @@ private:
     QStringList m_recentFiles;
 
     mutable std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<CAnalyzeCommand> m_analyzeCommand;
+    std::unique_ptr<CLanguageAssist> m_languageAssist;
     std::unique_ptr<CMainFrame> m_mainFrame;
 };
 

@@ -120,6 +120,16 @@ void TransferEditor(CProfileStore &store, Direction direction, EditorOptions &op
                  options.autoIndent);
     TransferBool(store, direction, section, QStringLiteral("Reopen scripts"),
                  defaults.reopenScripts, options.reopenScripts);
+    TransferBool(store, direction, section, QStringLiteral("Background analysis"),
+                 defaults.backgroundAnalysis, options.backgroundAnalysis);
+    TransferBool(store, direction, section, QStringLiteral("Problems panel"),
+                 defaults.problemsPanel, options.problemsPanel);
+    TransferBool(store, direction, section, QStringLiteral("Auto completion"),
+                 defaults.autoCompletion, options.autoCompletion);
+    TransferBool(store, direction, section, QStringLiteral("Call tips"), defaults.callTips,
+                 options.callTips);
+    TransferBool(store, direction, section, QStringLiteral("Dim inactive branches"),
+                 defaults.dimInactiveBranches, options.dimInactiveBranches);
 }
 
 // A missing format reads as black, no effects, "Courier New", 9 points.

@@ -10,7 +10,7 @@
 
 void InstallToolsCommands(CScrivetApp &app, CMainFrame &frame)
 {
-    QObject::connect(frame.analyzeAction(), &QAction::triggered, &frame, [&app] { Analyze(app); });
+    QObject::connect(frame.analyzeAction(), &QAction::triggered, &frame, [&app] { app.analyzeCommand().run(); });
     QObject::connect(frame.analyzerOptionsAction(), &QAction::triggered, &frame,
                      [&app, &frame] { CAnalyzerOptionsSheet::run(app, &frame); });
     QObject::connect(frame.settingsAction(), &QAction::triggered, &frame,

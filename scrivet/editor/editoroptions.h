@@ -17,6 +17,19 @@ struct EditorOptions
     bool folding = true;
     bool autoIndent = true;
     bool reopenScripts = true;
+    // Errors under the text and in the margin, from analyses in the
+    // background.
+    bool backgroundAnalysis = true;
+    // The Problems panel, which lists every error of the strategy.
+    bool problemsPanel = true;
+    // Lists of names to complete with, offered on their own after "(" and
+    // at an argument.
+    bool autoCompletion = true;
+    // Call tips: what a name is when the mouse rests on it, the parameters
+    // while typing arguments.
+    bool callTips = true;
+    // Branches of conditional blocks that the game settings leave out.
+    bool dimInactiveBranches = true;
 
     bool operator==(const EditorOptions &) const = default;
 };

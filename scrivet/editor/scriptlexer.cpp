@@ -1,6 +1,6 @@
 #include "scrivet/editor/scriptlexer.h"
 
-#include "korvax/symbols/symbols.h"
+#include "scrivet/editor/builtinnames.h"
 #include "scrivet/editor/charformat.h"
 #include "scrivet/res/strings.h"
 
@@ -260,7 +260,5 @@ void CScriptLexer::applyStrikeOut(int chunkStart, int length)
 
 bool CScriptLexer::isNonSystemSymbol(const char *text, std::size_t length)
 {
-    m_name.assign(text, length);
-    const unsigned int id = AI_Symbol(m_name.c_str());
-    return id == 0 || AI_IsConstant(id) != 0;
+    return !IsBuiltinName(std::string_view(text, length));
 }

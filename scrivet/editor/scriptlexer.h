@@ -13,7 +13,7 @@
 // Styles a script for its editor with the tokens of the colouring scanner,
 // on demand, for the lines Scintilla is about to show. Style n is format
 // element n: each token class takes its element, a symbol the non-system
-// element when the symbol table does not know it or knows it as a constant,
+// element when it is not one of the built-in names (builtinnames.h),
 // and everything else style 0, Symbol. Strike-out, which Scintilla styles
 // lack, is drawn with indicator StrikeIndicatorBase + element.
 //
@@ -74,7 +74,6 @@ private:
     std::u16string m_wide;
     std::vector<ColourToken> m_tokens;
     std::string m_styles;
-    std::string m_name;
 };
 
 #endif

@@ -209,8 +209,10 @@ bool CScrivetDoc::OnSaveDocument(const QString &path)
     QString error;
     const bool written = writeFile(path, &error);
     emit statusReported(IDS_READY, QString());
-    if (written)
+    if (written) {
+        emit saved();
         return true;
+    }
     emit errorReported(Substitute(ResourceString(IDS_SAVE_FAILED), {path, error}));
     return false;
 }

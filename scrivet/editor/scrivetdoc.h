@@ -100,6 +100,8 @@ signals:
     // Any change of the text: an edit, an undo, a file read. Reported from
     // the event loop, once for the changes made since the last report.
     void textChanged();
+    // The text was written to the file (Save or Save As).
+    void saved();
     void tokenFormatsChanged();
     // A status-bar message: a string-table id and its "%s" argument.
     void statusReported(int id, const QString &argument);

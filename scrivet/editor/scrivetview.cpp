@@ -6,6 +6,7 @@
 #include "scrivet/editor/scriptlexer.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/textnotifications.h"
+#include "scrivet/editor/viewassistance.h"
 #include "scrivet/res/strings.h"
 
 #include <Qsci/qsciprinter.h>
@@ -13,12 +14,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPageLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -54,6 +58,7 @@ CScrivetView::CScrivetView(CScrivetDoc *document, const EditorOptions &options, 
     : QsciScintilla(parent)
     , m_document(document)
     , m_lexer(new CScriptLexer(document->tokenFormats(), this))
+    , m_assistance(nullptr)
     , m_options(options)
 {
     // The lexer comes first: taking a lexer colours the whole text shown,
@@ -69,6 +74,7 @@ CScrivetView::CScrivetView(CScrivetDoc *document, const EditorOptions &options, 
     SendScintilla(SCI_SETENDATLASTLINE, 1L);
     setUtf8(document->encoding() == TextEncoding::Utf8);
     applyFormats();
+    m_assistance = new CViewAssistance(this);
     document->addView(this);
     KeepTextNotificationsQuiet(this);
     m_reportedLines = lines();
@@ -177,7 +183,33 @@ void CScrivetView::ApplyEditorOptions(const EditorOptions &options)
     setFolding(options.folding ? BoxedTreeFoldStyle : NoFoldStyle, FoldMargin);
     if (!options.folding)
         SendScintilla(SCI_FOLDALL, long(SC_FOLDACTION_EXPAND));
+    m_assistance->applyOptions(options);
     updateCaretPane();
+}
+
+void CScrivetView::completeAtCaret()
+{
+    m_assistance->complete();
+}
+
+void CScrivetView::goToDefinition()
+{
+    if (const std::optional<CDefinitionTarget> target = m_assistance->definitionAt())
+        emit definitionRequested(*target);
+}
+
+void CScrivetView::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    if (!menu) {
+        QsciScintilla::contextMenuEvent(event);
+        return;
+    }
+    const QPoint at = viewport()->mapFromGlobal(event->globalPos());
+    const long clicked = SendScintilla(SCI_POSITIONFROMPOINT, long(at.x()), long(at.y()));
+    // The keyboard's menu key asks about the caret.
+    m_assistance->addFixes(menu.get(), event->reason() == QContextMenuEvent::Mouse ? clicked : position());
+    menu->exec(event->globalPos());
 }
 
 void CScrivetView::ColourRange(int start, int length, bool reset)
@@ -569,7 +601,9 @@ void CScrivetView::keyPressEvent(QKeyEvent *event)
         return;
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && !isReadOnly()) {
+    // Enter in a completion list takes the choice.
+    if (enter && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && !isReadOnly()
+        && !isListActive()) {
         if (m_options.autoIndent)
             newLineWithIndent();
         else
@@ -593,6 +627,17 @@ void CScrivetView::inputMethodEvent(QInputMethodEvent *event)
 
 void CScrivetView::mousePressEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
+        const QPoint at = event->position().toPoint();
+        const long clicked = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, long(at.x()), long(at.y()));
+        if (clicked >= 0) {
+            if (const std::optional<CDefinitionTarget> target = m_assistance->definitionAt(clicked)) {
+                emit definitionRequested(*target);
+                event->accept();
+                return;
+            }
+        }
+    }
     QsciScintilla::mousePressEvent(event);
     const bool plainPress = event->button() == Qt::LeftButton
         && !(event->modifiers() & Qt::ShiftModifier);

@@ -2,10 +2,12 @@
 #define SCRIVET_EDITOR_SCRIVETVIEW_H
 
 #include "scrivet/editor/editoroptions.h"
+#include "scrivet/editor/scriptassist.h"
 
 #include <Qsci/qsciscintilla.h>
 
 class CScriptLexer;
+class CViewAssistance;
 class CScrivetDoc;
 class QPrinter;
 
@@ -83,7 +85,20 @@ public:
     void toggleComment();
     void goToMatchingParenthesis();
 
+    // The language help: diagnostics, completion, call tips, dimmed
+    // branches (see CViewAssistance).
+    CViewAssistance *assistance() const { return m_assistance; }
+    // Ctrl+Space: the completion list at the caret.
+    void completeAtCaret();
+    // F12: asks for the definition of the name at the caret.
+    void goToDefinition();
+
+    // The bytes of the buffer between two positions.
+    QByteArray bytesBetween(long from, long to) const;
+
 signals:
+    // The definition of a name was found (F12, Ctrl+click, the menu).
+    void definitionRequested(const CDefinitionTarget &target);
     void caretTextChanged(const QString &text);
     void overwriteModeChanged(bool on);
     // A status-bar message: a string-table id and its "%s" argument.
@@ -98,6 +113,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void takeDocumentForm();
@@ -113,7 +129,6 @@ private:
     long position() const;
     long lineStart(long line) const;
     long lineEnd(long line) const;
-    QByteArray bytesBetween(long from, long to) const;
 
     // Before the lexer: making it, with the view as its parent, sends the
     // view an event, and every event may report a pending change.
@@ -121,6 +136,7 @@ private:
     int m_reportedLines = 1;
     CScrivetDoc *m_document;
     CScriptLexer *m_lexer;
+    CViewAssistance *m_assistance;
     EditorOptions m_options;
     bool m_initialised = false;
     int m_dragAnchor = -1;

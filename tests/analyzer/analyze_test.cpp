@@ -9,10 +9,12 @@
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 
+#include "korvax/service/service.h"
 #include "korvax/symbols/symbols.h"
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -21,6 +23,8 @@
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace {
 
@@ -51,11 +55,13 @@ protected:
         ResetSettings();
     }
 
-    // Runs Analyze while the driver answers; the driver must have run out.
+    // Runs Analyze to its end while the driver answers; the driver must
+    // have run out.
     static void RunAnalyze(const ModalDriver &driver)
     {
-        Analyze(App());
-        QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+        App().analyzeCommand().run();
+        ASSERT_TRUE(WaitFor([&] { return !App().analyzeCommand().isBusy(); }, 20000));
+        EXPECT_TRUE(driver.done());
         EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("Ready"));
     }
 
@@ -137,8 +143,9 @@ TEST_F(AnalyzeCommandTest, ScriptWithoutAFileIsRefused)
     QString message;
     ModalDriver driver;
     driver.expectMessage(&message);
-    Analyze(App());
-    QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+    App().analyzeCommand().run();
+    ASSERT_TRUE(WaitFor([&] { return driver.done(); }, 10000));
+    EXPECT_FALSE(App().analyzeCommand().isBusy());
     EXPECT_EQ(message,
               QStringLiteral("Can't analyze the current document because it has not been saved yet."));
     EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("before"));
@@ -147,7 +154,8 @@ TEST_F(AnalyzeCommandTest, ScriptWithoutAFileIsRefused)
 TEST_F(AnalyzeCommandTest, NoActiveScriptDoesNothing)
 {
     ModalDriver driver;
-    Analyze(App());
+    App().analyzeCommand().run();
+    EXPECT_FALSE(App().analyzeCommand().isBusy());
     QTest::qWait(50);
     EXPECT_TRUE(driver.done());
 }
@@ -302,6 +310,77 @@ TEST_F(AnalyzeCommandTest, DamagedOrHugeScriptsEndInOneMessageOrTheResults)
     ModalDriver driver;
     driver.expect("CAResultsSheet", [](QWidget *sheet) { static_cast<QDialog *>(sheet)->reject(); });
     RunAnalyze(driver);
+}
+
+// While the library works (here: while something else holds it, as a
+// background analysis would), the window takes input under a busy cursor
+// and the status text; F4 again waits its turn; each run then shows its
+// results as usual, and the cursor comes back.
+TEST_F(AnalyzeCommandTest, AnalysisRunsOffTheInterfaceThread)
+{
+    const QString path = WriteFile(m_dir, "busy.per", kRule);
+    CScrivetDoc *document = OpenScript(path);
+    App().setSaveOnAnalyze(false);
+    CMainFrame *frame = App().mainFrame();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CScrivetView *view = frame->activeView();
+    view->setFocus();
+
+    int sheets = 0;
+    ModalDriver driver;
+    for (int run = 0; run < 2; ++run) {
+        driver.expect("CAResultsSheet", [&sheets](QWidget *sheet) {
+            ++sheets;
+            static_cast<QDialog *>(sheet)->reject();
+        });
+    }
+    {
+        std::unique_lock<std::mutex> library(korvax::service::VocabularyMutex());
+        QTest::keyClick(view, Qt::Key_F4);
+        ASSERT_TRUE(App().analyzeCommand().isBusy());
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        EXPECT_EQ(frame->messageText(), QStringLiteral("Analyzing '") + path + QStringLiteral("' ..."));
+
+        QTest::keyClicks(view, "; typed while analysing");
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_TRUE(document->text().startsWith("; typed while analysing\n"));
+        QTest::keyClick(view, Qt::Key_F4);
+        QTest::qWait(50);
+        EXPECT_EQ(sheets, 0);
+    }
+    ASSERT_TRUE(WaitFor([&] { return !App().analyzeCommand().isBusy(); }, 20000));
+    EXPECT_TRUE(driver.done());
+    EXPECT_EQ(sheets, 2);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(frame->messageText(), QStringLiteral("Ready"));
+}
+
+// The script may be closed while the library works: the error still takes
+// the user to its line, in the file opened again.
+TEST_F(AnalyzeCommandTest, ScriptClosedDuringTheAnalysisOpensAgainAtTheError)
+{
+    const QString path = WriteFile(m_dir, "closed.per", Comments(1, 4) + "@\n");
+    OpenScript(path);
+    QString message;
+    ModalDriver driver;
+    driver.expectMessage(&message);
+    {
+        std::unique_lock<std::mutex> library(korvax::service::VocabularyMutex());
+        App().analyzeCommand().run();
+        CloseAllDocuments();
+    }
+    ASSERT_TRUE(WaitFor([&] { return !App().analyzeCommand().isBusy(); }, 20000));
+    EXPECT_EQ(message, ErrorMessage(path, 5, QStringLiteral("Invalid character(s) encountered: '@'.")));
+    CScrivetDoc *active = App().mainFrame()->activeDocument();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->filePath(), path);
+    int line = -1;
+    int index = -1;
+    App().mainFrame()->activeView()->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 4);
+    EXPECT_EQ(index, 0);
 }
 
 } // namespace

@@ -49,7 +49,7 @@ ModalDriver::Handler EnterConstant(const QString &name, const QString &value)
 
 void Wait(const ModalDriver &driver)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+    ASSERT_TRUE(WaitFor([&] { return driver.done(); }, 10000));
 }
 
 class AnalyzerOptionsTest : public ::testing::Test

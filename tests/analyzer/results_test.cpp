@@ -14,7 +14,7 @@
 #include "scrivet/app/mainframe.h"
 #include "scrivet/app/scrivetapp.h"
 #include "scrivet/editor/scrivetdoc.h"
-#include "scrivet/widgets/linedtreewidget.h"
+#include "scrivet/widgets/linedtreeview.h"
 
 #include "korvax/strategy/strategy.h"
 #include "korvax/symbols/symbols.h"
@@ -31,7 +31,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -41,11 +41,23 @@ namespace {
 
 const QByteArray kRule = "(defrule (true) => (do-nothing))\n";
 
-QStringList ChildTexts(const QTreeWidgetItem *item)
+QStringList ChildTexts(const QModelIndex &item)
 {
     QStringList texts;
-    for (int i = 0; i < item->childCount(); ++i)
-        texts.append(item->child(i)->text(0));
+    for (int i = 0; i < item.model()->rowCount(item); ++i)
+        texts.append(item.model()->index(i, 0, item).data().toString());
+    return texts;
+}
+
+// Every item of the tree, depth first.
+QStringList AllTexts(const QAbstractItemModel *model, const QModelIndex &parent = QModelIndex())
+{
+    QStringList texts;
+    for (int i = 0; i < model->rowCount(parent); ++i) {
+        const QModelIndex child = model->index(i, 0, parent);
+        texts.append(child.data().toString());
+        texts += AllTexts(model, child);
+    }
     return texts;
 }
 
@@ -73,8 +85,9 @@ protected:
             inspect(static_cast<CAResultsSheet *>(dialog));
             static_cast<QDialog *>(dialog)->reject();
         });
-        Analyze(App());
-        QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 20000);
+        App().analyzeCommand().run();
+        ASSERT_TRUE(WaitFor([&] { return !App().analyzeCommand().isBusy(); }, 20000));
+        EXPECT_TRUE(driver.done());
         EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("Ready"));
     }
 
@@ -166,29 +179,27 @@ TEST_F(ResultsSheetTest, PagesShowWhatTheAnalysisFound)
         EXPECT_EQ(constants->columnWidth(1), 200);
 
         tabs->setCurrentIndex(1);
-        QTreeWidget *tree = sheet->treePage()->tree();
-        ASSERT_EQ(tree->topLevelItemCount(), 1);
-        QTreeWidgetItem *root = tree->topLevelItem(0);
-        EXPECT_EQ(root->text(0), QStringLiteral("strategy: Strategy (") + top + QLatin1Char(')'));
-        EXPECT_FALSE(root->isExpanded());
-        tree->expandItem(root);
+        QTreeView *tree = sheet->treePage()->tree();
+        const QAbstractItemModel *model = tree->model();
+        ASSERT_EQ(model->rowCount(), 1);
+        const QModelIndex root = model->index(0, 0);
+        EXPECT_EQ(root.data().toString(), QStringLiteral("strategy: Strategy (") + top + QLatin1Char(')'));
+        EXPECT_FALSE(tree->isExpanded(root));
+        tree->expand(root);
         EXPECT_EQ(ChildTexts(root), QStringList({"command list: 3 commands"}));
-        QTreeWidgetItem *list = root->child(0);
-        EXPECT_FALSE(list->isExpanded());
-        tree->expandItem(list);
+        const QModelIndex list = model->index(0, 0, root);
+        EXPECT_FALSE(tree->isExpanded(list));
+        tree->expand(list);
         EXPECT_EQ(ChildTexts(list),
                   QStringList({"load command: " + m_dir.filePath("a.per"),
                                "load command: " + m_dir.filePath("b.per"), "defrule command"}));
-        tree->expandItem(list->child(0));
-        EXPECT_EQ(ChildTexts(list->child(0)), QStringList({"command list: 3 commands"}));
+        EXPECT_EQ(ChildTexts(model->index(0, 0, list)), QStringList({"command list: 3 commands"}));
         // A leaf has no expand button.
-        QTreeWidgetItem *rule = list->child(2);
-        tree->expandItem(rule);
+        const QModelIndex rule = model->index(2, 0, list);
         EXPECT_EQ(ChildTexts(rule), QStringList({"fact list: 1 CEs", "action list: 1 actions"}));
-        tree->expandItem(rule->child(0));
-        QTreeWidgetItem *fact = rule->child(0)->child(0);
-        EXPECT_EQ(fact->text(0), QStringLiteral("fact: true"));
-        EXPECT_NE(fact->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        const QModelIndex fact = model->index(0, 0, model->index(0, 0, rule));
+        EXPECT_EQ(fact.data().toString(), QStringLiteral("fact: true"));
+        EXPECT_FALSE(model->hasChildren(fact));
     });
     // The sheet closed: the strategy and every constant are gone.
     EXPECT_EQ(AI_Symbol("Zeta"), 0u);
@@ -202,16 +213,28 @@ TEST_F(ResultsSheetTest, SelfLoadingStrategyGivesAFiniteTree)
     const QString self = WriteFile(m_dir, "self.per", "(load \"self\")\n" + kRule);
     WithResults(self, [&](CAResultsSheet *sheet) {
         sheet->tabWidget()->setCurrentIndex(1);
-        QTreeWidget *tree = sheet->treePage()->tree();
-        tree->expandAll();
-        QTreeWidgetItem *list = tree->topLevelItem(0)->child(0);
-        ASSERT_NE(list, nullptr);
+        QTreeView *tree = sheet->treePage()->tree();
+        const QAbstractItemModel *model = tree->model();
+        tree->setCurrentIndex(model->index(0, 0));
+        QTest::keyClick(tree, Qt::Key_Asterisk);
+        const QModelIndex list = model->index(0, 0, model->index(0, 0));
+        EXPECT_TRUE(tree->isExpanded(list));
+        // "*" below the root expands that item's subtree only.
+        const QModelIndex rule = model->index(1, 0, list);
+        EXPECT_EQ(rule.data().toString(), QStringLiteral("defrule command"));
+        EXPECT_TRUE(tree->isExpanded(model->index(0, 0, rule)));
+        tree->collapseAll();
+        tree->setCurrentIndex(rule);
+        QTest::keyClick(tree, Qt::Key_Asterisk);
+        EXPECT_TRUE(tree->isExpanded(model->index(0, 0, rule)));
+        EXPECT_FALSE(tree->isExpanded(model->index(0, 0, list)));
+        ASSERT_TRUE(list.isValid());
         ASSERT_EQ(ChildTexts(list), QStringList({"load command: " + self, "defrule command"}));
-        QTreeWidgetItem *again = list->child(0)->child(0);
-        ASSERT_NE(again, nullptr);
-        EXPECT_EQ(again->text(0), QStringLiteral("command list: 2 commands"));
-        EXPECT_EQ(again->childCount(), 0);
-        EXPECT_NE(again->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+        const QModelIndex again = model->index(0, 0, model->index(0, 0, list));
+        ASSERT_TRUE(again.isValid());
+        EXPECT_EQ(again.data().toString(), QStringLiteral("command list: 2 commands"));
+        EXPECT_EQ(model->rowCount(again), 0);
+        EXPECT_FALSE(model->hasChildren(again));
     });
 }
 
@@ -223,16 +246,17 @@ TEST_F(ResultsSheetTest, RulesTreeDrawsItsLines)
     const QString top = WriteThreeFiles();
     WithResults(top, [&](CAResultsSheet *sheet) {
         sheet->tabWidget()->setCurrentIndex(1);
-        QTreeWidget *tree = sheet->treePage()->tree();
+        QTreeView *tree = sheet->treePage()->tree();
+        const QAbstractItemModel *model = tree->model();
         tree->expandAll();
-        QTreeWidgetItem *load = tree->topLevelItem(0)->child(0)->child(0);
-        ASSERT_NE(load, nullptr);
-        QTreeWidgetItem *grandchild = load->child(0)->child(0);
-        ASSERT_NE(grandchild, nullptr);
+        const QModelIndex load = model->index(0, 0, model->index(0, 0, model->index(0, 0)));
+        ASSERT_TRUE(load.isValid());
+        const QModelIndex grandchild = model->index(0, 0, model->index(0, 0, load));
+        ASSERT_TRUE(grandchild.isValid());
         const QImage image = tree->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const QRgb background = tree->palette().color(QPalette::Base).rgb();
-        const QRect row = tree->visualItemRect(grandchild);
-        const int column = tree->visualItemRect(load).left() - tree->indentation();
+        const QRect row = tree->visualRect(grandchild);
+        const int column = tree->visualRect(load).left() - tree->indentation();
         int drawn = 0;
         for (int x = column; x < column + tree->indentation(); ++x)
             for (int y = row.top(); y <= row.bottom(); ++y)
@@ -271,11 +295,7 @@ TEST_F(ResultsSheetTest, Latin1TextShowsAsInTheEditor)
         m_dir, "top.per", "(defrule (true) => (chat-to-all \"caf\xe9 d\xe9j\xe0\"))\n(load \"l\xe9\")\n");
     WithResults(top, [&](CAResultsSheet *sheet) {
         sheet->tabWidget()->setCurrentIndex(1);
-        QTreeWidget *tree = sheet->treePage()->tree();
-        tree->expandAll();
-        QStringList texts;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            texts.append((*it)->text(0));
+        const QStringList texts = AllTexts(sheet->treePage()->tree()->model());
         EXPECT_TRUE(texts.contains(QStringLiteral(u"string: caf\u00e9 d\u00e9j\u00e0")))
             << texts.join('|').toStdString();
         EXPECT_TRUE(texts.contains(QStringLiteral(u"load command: ") + m_dir.path()
@@ -355,7 +375,7 @@ TEST_F(ResultsSheetTest, PrettyPrintedCopiesMatchTheChecker)
             ModalDriver driver;
             driver.expect("QFileDialog", SaveAs(top + QStringLiteral(".pp.per"), whole));
             Click(sheet->generalPage(), "prettyPrint");
-            QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+            ASSERT_TRUE(WaitFor([&] { return driver.done(); }, 10000));
         }
         sheet->tabWidget()->setCurrentIndex(2);
         CAFilesPage *page = sheet->filesPage();
@@ -366,7 +386,7 @@ TEST_F(ResultsSheetTest, PrettyPrintedCopiesMatchTheChecker)
                           SaveAs(m_dir.filePath("a.per") + QStringLiteral(".ppf.per"), single));
             page->list()->setCurrentRow(0);
             Click(page, "prettyPrint");
-            QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+            ASSERT_TRUE(WaitFor([&] { return driver.done(); }, 10000));
         }
         EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("Ready"));
     });
@@ -388,7 +408,7 @@ TEST_F(ResultsSheetTest, UnwritablePrettyPrintTargetGivesOneMessage)
         driver.expect("QFileDialog", SaveAs(top + QStringLiteral(".pp.per"), target));
         driver.expectMessage(&message);
         Click(sheet->generalPage(), "prettyPrint");
-        QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+        ASSERT_TRUE(WaitFor([&] { return driver.done(); }, 10000));
     });
     EXPECT_EQ(message, QStringLiteral("Can't open pretty print output file '") + target
                            + QLatin1Char('\''));
@@ -410,7 +430,7 @@ TEST(PrettyPrintWriter, WriteFailureIsReported)
     ModalDriver driver;
     driver.expectMessage(&message);
     EXPECT_FALSE(PrettyPrintToFile(App(), QStringLiteral("/dev/full"), strategy));
-    QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+    ASSERT_TRUE(WaitFor([&] { return driver.done(); }, 10000));
     EXPECT_EQ(message, QStringLiteral("Can't open pretty print output file '/dev/full'"));
     EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("Ready"));
 }
@@ -438,7 +458,7 @@ TEST(PrettyPrintWriter, OutputThatWouldGrowWithoutBoundIsRefused)
     ModalDriver driver;
     driver.expectMessage(&message);
     EXPECT_FALSE(PrettyPrintToFile(App(), target, strategy, 1 << 20));
-    QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+    ASSERT_TRUE(WaitFor([&] { return driver.done(); }, 10000));
     EXPECT_EQ(message, QStringLiteral("The pretty print of '") + target
                            + QStringLiteral("' would be larger than 1 MB: files loaded from "
                                             "many places are written out at every load. Nothing "

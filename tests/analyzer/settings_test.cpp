@@ -231,7 +231,7 @@ TEST_F(SettingsSheetTest, TabSizeOutsideOneToThirtyTwoKeepsTheSheetOpen)
         ModalDriver driver;
         driver.expectMessage(&warning);
         sheet.accept();
-        QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+        ASSERT_TRUE(WaitFor([&] { return driver.done(); }, 10000));
         EXPECT_EQ(warning, QStringLiteral("Please enter an integer between 1 and 32."));
         EXPECT_TRUE(sheet.isVisible());
         EXPECT_EQ(sheet.tabWidget()->currentIndex(), 0);
@@ -283,7 +283,7 @@ TEST_F(SettingsSheetTest, OkUpdatesOpenScriptsOnlyForWhatChanged)
             sheet->accept();
         });
         RunSettingsCommand(App(), nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(driver.done(), 10000);
+        ASSERT_TRUE(WaitFor([&] { return driver.done(); }, 10000));
     };
 
     putOutOfStep();

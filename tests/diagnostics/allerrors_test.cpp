@@ -135,6 +135,39 @@ TEST_F(DiagnosticsTest, TheFirstErrorAloneAndTheLimit)
                                         "main.per(2) 2:21-2:23 K007 Unknown symbol: 'a2'."}));
 }
 
+// The parse that stops at the first error keeps less account of the tokens
+// than the one that goes on: its one diagnostic, range, suggestions and
+// notes included, is the first that the other finds.
+TEST_F(DiagnosticsTest, TheFirstErrorIsTheSameInBothModes)
+{
+    const char *const kScripts[] = {
+        // Left open at the end: a rule, a block (with and without a
+        // construct open inside it), a block after closed parentheses.
+        "(defrule (true) => (do-nothing)",
+        "#load-if-defined DEATH-MATCH " OK_RULE "\n",
+        "#load-if-defined DEATH-MATCH (defrule (true) =>",
+        OK_RULE " #load-if-not-defined DEATH-MATCH " OK_RULE " #else " OK_RULE " #",
+        "(defrule (true) => (do-nothing)))",
+        "(defrule (true) => (chat-local \"open",
+        "",
+        // An unknown name in each place, each with its own suggestions.
+        "(defrule (food-amont < 5) => (do-nothing))",
+        OK_RULE "\n(defrule (true) => (bild house))",
+        "(defrule (food-amount < fod-amount) => (do-nothing))",
+        "(defconst a food-amont)",
+        "#load-if-defined DEATH-MATCHH " OK_RULE " #end-if",
+    };
+    Options first;
+    first.allErrors = false;
+    for (const char *script : kScripts) {
+        Write("main.per", script);
+        const std::vector<std::string> all = Described(Analyze("main.per"));
+        const std::vector<std::string> one = Described(Analyze("main.per", first));
+        ASSERT_FALSE(all.empty()) << script;
+        EXPECT_EQ(one, std::vector<std::string>{all.front()}) << script;
+    }
+}
+
 TEST_F(DiagnosticsTest, FilesThatCannotBeOpenedAndTheAnalysisGoesOn)
 {
     Write("main.per", "(defrule (true) => (bad))\n");

@@ -225,7 +225,7 @@ TEST_F(DocumentTest, ChangesOnDiskAreOfferedForReloadAndNotOverwrittenUnasked)
     asked = AnswerMessageBoxes(
         [&] {
             WriteBytes(path, "; changed outside\n");
-            QTRY_COMPARE_WITH_TIMEOUT(document.text(), QStringLiteral("; changed outside\n"), 5000);
+            ASSERT_TRUE(WaitFor([&] { return document.text() == QStringLiteral("; changed outside\n"); }, 5000)) << document.text().toStdString();
         },
         QMessageBox::Yes);
     ASSERT_EQ(asked.size(), 1);
@@ -239,7 +239,7 @@ TEST_F(DocumentTest, ChangesOnDiskAreOfferedForReloadAndNotOverwrittenUnasked)
     WithMessageBoxes(
         [&] {
             WriteBytes(path, "; changed again\n");
-            QTRY_VERIFY_WITH_TIMEOUT(offered, 5000);
+            ASSERT_TRUE(WaitFor([&] { return offered; }, 5000));
         },
         [&](QMessageBox *box) {
             offered = box->text().contains(QStringLiteral("lose the changes made here"));

@@ -116,6 +116,51 @@ TEST_F(ServiceTest, HoverTellsWhatANameIs)
     EXPECT_FALSE(m_service->HoverAt(Path("main.per"), a.cursor));
 }
 
+// The reference holds every built-in name once, each with exactly the text
+// its hover shows, keywords first and each class in name order.
+TEST_F(ServiceTest, ReferenceListsEveryNameWithItsHoverText)
+{
+    using korvax::service::CompletionKind;
+    const auto entries = m_service->Reference(AI_gsSettings);
+    std::map<CompletionKind, int> counts;
+    for (const auto &e : entries)
+        ++counts[e.kind];
+    EXPECT_EQ(counts[CompletionKind::fact], 110);
+    EXPECT_EQ(counts[CompletionKind::action], 54);
+    EXPECT_EQ(counts[CompletionKind::define], 66);
+    EXPECT_EQ(counts[CompletionKind::parameter], 547);
+    EXPECT_EQ(entries.front().name, "defrule");
+    EXPECT_EQ(entries.front().kind, CompletionKind::keyword);
+
+    struct Case {
+        const char *script;
+        const char *name;
+        const char *detail;
+    } cases[] = {
+        {"(defrule (food-am^ount > 1) => (resign))", "food-amount", "(food-amount AI_ptRelOp AI_ptValue)"},
+        {"#load-if-defined SMALL-M^AP\n#end-if", "SMALL-MAP", "define 131: holds when the map size setting is 1"},
+        {"(defrule (current-age == feudal-^age) => (resign))", "feudal-age", "Ages, symbol 1202"},
+        {"(def^rule (true) => (resign))", "defrule", "(defrule condition... => action...)"},
+        {"#load-if-^defined SMALL-MAP\n#end-if", "load-if-defined", "#load-if-defined DEFINE ... #else ... #end-if"},
+    };
+    for (const Case &c : cases) {
+        auto a = servicetest::Annotate(c.script);
+        m_service->Open(Path("main.per"), a.text, 1);
+        const auto hover = m_service->HoverAt(Path("main.per"), a.cursor);
+        ASSERT_TRUE(hover) << c.script;
+        const auto it = std::find_if(entries.begin(), entries.end(),
+                                     [&](const auto &e) { return e.name == c.name; });
+        ASSERT_NE(it, entries.end()) << c.name;
+        EXPECT_EQ(it->text, hover->text);
+        EXPECT_EQ(it->detail, c.detail);
+    }
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        if (entries[i].kind == entries[i - 1].kind && entries[i].kind > CompletionKind::directive) {
+            EXPECT_LT(entries[i - 1].name, entries[i].name);
+        }
+    }
+}
+
 TEST_F(ServiceTest, SignatureHelpFollowsTheArgument)
 {
     struct Case {

@@ -7,9 +7,11 @@
 #include "tests/support/scratchdir.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <ostream>
 
@@ -20,6 +22,22 @@ inline void PrintTo(const QString &text, std::ostream *os)
 inline void PrintTo(const QStringList &list, std::ostream *os)
 {
     *os << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
+// Processes events until the condition holds; false at the deadline. Tests
+// assert on the answer: Qt's QTRY macros report to a QTest run, which these
+// GoogleTest programs are not, so there a condition that never holds would
+// only end the test early without failing it.
+template <typename Condition>
+bool WaitFor(Condition condition, int milliseconds = 10000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(10);
+    }
+    return true;
 }
 
 // A scratch directory, with the paths as Qt's strings.

@@ -1,13 +1,14 @@
-#include "scrivet/widgets/linedtreewidget.h"
+#include "scrivet/widgets/linedtreeview.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
-CLinedTreeWidget::CLinedTreeWidget(QWidget *parent)
-    : QTreeWidget(parent)
+CLinedTreeView::CLinedTreeView(QWidget *parent)
+    : QTreeView(parent)
 {
 }
 
-void CLinedTreeWidget::drawBranches(QPainter *painter, const QRect &rect,
+void CLinedTreeView::drawBranches(QPainter *painter, const QRect &rect,
                                     const QModelIndex &index) const
 {
     const int step = indentation();
@@ -44,5 +45,24 @@ void CLinedTreeWidget::drawBranches(QPainter *painter, const QRect &rect,
         }
         painter->restore();
     }
-    QTreeWidget::drawBranches(painter, rect, index);
+    QTreeView::drawBranches(painter, rect, index);
+}
+
+
+void CLinedTreeView::keyPressEvent(QKeyEvent *event)
+{
+    // The base class expands item by item, laying the rows out again each
+    // time: on a tree of a million items that takes seconds.
+    const QModelIndex current = currentIndex();
+    if (event->key() == Qt::Key_Asterisk && current.isValid()) {
+        // Below the only top-level item lies the whole tree, which the view
+        // expands and lays out in one pass.
+        if (!current.parent().isValid() && model()->rowCount() == 1)
+            expandAll();
+        else
+            expandRecursively(current);
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }

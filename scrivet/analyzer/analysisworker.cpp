@@ -1,0 +1,121 @@
+#include "scrivet/analyzer/analysisworker.h"
+
+#include "korvax/service/service.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QThread>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
+// What the two threads hand each other, under its own mutex.
+struct CAnalysisWorker::Shared
+{
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::optional<AI_AnalysisRequest> request;
+    bool released = false;
+    bool stop = false;
+};
+
+class CAnalysisWorker::Thread : public QThread
+{
+public:
+    Thread(std::shared_ptr<Shared> shared, CAnalysisWorker *owner)
+        : m_shared(std::move(shared))
+        , m_owner(owner)
+    {
+    }
+
+protected:
+    void run() override
+    {
+        for (;;) {
+            AI_AnalysisRequest request;
+            {
+                std::unique_lock<std::mutex> lock(m_shared->mutex);
+                m_shared->wake.wait(lock, [this] { return m_shared->stop || m_shared->request; });
+                if (m_shared->stop)
+                    return;
+                request = std::move(*m_shared->request);
+                m_shared->request.reset();
+            }
+            std::lock_guard<std::mutex> library(korvax::service::VocabularyMutex());
+            AI_CAnalysisRun run(std::move(request));
+            run.Run();
+            QMetaObject::invokeMethod(m_owner, [owner = m_owner, pointer = &run] {
+                owner->deliver(pointer);
+            }, Qt::QueuedConnection);
+            std::unique_lock<std::mutex> lock(m_shared->mutex);
+            m_shared->wake.wait(lock, [this] { return m_shared->stop || m_shared->released; });
+            m_shared->released = false;
+            lock.unlock();
+            run.End();
+            QMetaObject::invokeMethod(m_owner, &CAnalysisWorker::ended, Qt::QueuedConnection);
+        }
+    }
+
+private:
+    std::shared_ptr<Shared> m_shared;
+    CAnalysisWorker *m_owner;
+};
+
+CAnalysisWorker::CAnalysisWorker(QObject *parent)
+    : QObject(parent)
+    , m_shared(std::make_shared<Shared>())
+    , m_thread(std::make_unique<Thread>(m_shared, this))
+{
+    // Loading and destroying a strategy go as deep as its chain of loaded
+    // files and its nesting: reserve a large stack (not committed until
+    // used), as the language service's worker does.
+    m_thread->setStackSize(std::size_t(1) << 30);
+    m_thread->start();
+    if (!m_thread->isRunning()) {
+        m_thread->setStackSize(std::size_t(64) << 20);
+        m_thread->start();
+    }
+}
+
+CAnalysisWorker::~CAnalysisWorker()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->stop = true;
+    }
+    m_shared->wake.notify_all();
+    m_thread->wait();
+}
+
+bool CAnalysisWorker::start(AI_AnalysisRequest request)
+{
+    if (m_active)
+        return false;
+    m_active = true;
+    {
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->request = std::move(request);
+    }
+    m_shared->wake.notify_all();
+    return true;
+}
+
+void CAnalysisWorker::deliver(AI_CAnalysisRun *run)
+{
+    m_analysed = run;
+    emit analysed();
+}
+
+void CAnalysisWorker::release()
+{
+    if (!m_analysed)
+        return;
+    m_analysed = nullptr;
+    m_active = false;
+    {
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->released = true;
+    }
+    m_shared->wake.notify_all();
+}

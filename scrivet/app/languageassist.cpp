@@ -1,0 +1,351 @@
+#include "scrivet/app/languageassist.h"
+
+#include "scrivet/analyzer/languageclient.h"
+#include "scrivet/analyzer/librarytext.h"
+#include "scrivet/analyzer/problemspanel.h"
+#include "scrivet/analyzer/vocabularyreference.h"
+#include "scrivet/app/mainframe.h"
+#include "scrivet/app/scrivetapp.h"
+#include "scrivet/editor/scrivetdoc.h"
+#include "scrivet/editor/scrivetview.h"
+#include "scrivet/editor/viewassistance.h"
+#include "scrivet/res/strings.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QToolButton>
+#include <QTimer>
+
+namespace sv = korvax::service;
+
+namespace {
+
+sv::Position ServicePosition(CTextPosition at)
+{
+    return {at.line, at.column};
+}
+
+CTextPosition EditorPosition(sv::Position at)
+{
+    return {at.line, at.column};
+}
+
+const char *KindName(sv::CompletionKind kind)
+{
+    switch (kind) {
+    case sv::CompletionKind::keyword: return "keyword";
+    case sv::CompletionKind::fact: return "fact";
+    case sv::CompletionKind::action: return "action";
+    case sv::CompletionKind::parameter: return "parameter";
+    case sv::CompletionKind::constant: return "constant";
+    case sv::CompletionKind::define: return "define";
+    case sv::CompletionKind::directive: return "directive";
+    case sv::CompletionKind::file: return "file";
+    case sv::CompletionKind::operation: return "operation";
+    }
+    return "keyword";
+}
+
+// The path under which a document's file is analysed: absolute and clean.
+QString AnalysedPath(const CScrivetDoc *document)
+{
+    const QString path = document->filePath();
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace
+
+CLanguageAssist::CLanguageAssist(CScrivetApp &app, CMainFrame &frame)
+    : QObject(&frame)
+    , m_app(app)
+    , m_frame(frame)
+    , m_client(std::make_unique<CLanguageClient>())
+    , m_dock(new QDockWidget(ResourceString(IDS_PROBLEMS_TITLE), &frame))
+    , m_panel(new CProblemsPanel(m_dock))
+{
+    m_dock->setObjectName(QStringLiteral("problemsDock"));
+    m_dock->setWidget(m_panel);
+    frame.addDockWidget(Qt::BottomDockWidgetArea, m_dock);
+    // Closing the panel by its own button switches it off like the menu.
+    connect(m_dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (!visible && !m_dock->isHidden())
+            return;
+        EditorOptions options = m_app.editorOptions();
+        if (options.problemsPanel != visible && m_frame.isVisible()) {
+            options.problemsPanel = visible;
+            m_app.setEditorOptions(options);
+        }
+    });
+    connect(frame.problemsButton(), &QToolButton::clicked, this, [this] {
+        EditorOptions options = m_app.editorOptions();
+        options.problemsPanel = true;
+        m_app.setEditorOptions(options);
+        m_dock->raise();
+    });
+    connect(m_panel, &CProblemsPanel::openRequested, this,
+            [this](const QString &path, int line, int column) { open({path, {line, column}}); });
+
+    connect(&frame, &CMainFrame::documentAdded, this, &CLanguageAssist::documentAdded);
+    connect(&frame, &CMainFrame::documentRemoved, this, &CLanguageAssist::documentRemoved);
+    connect(&frame, &CMainFrame::viewCreated, this, &CLanguageAssist::viewCreated);
+    connect(&frame, &CMainFrame::referenceRequested, this, &CLanguageAssist::showReference);
+    connect(m_client.get(), &CLanguageClient::diagnosticsChanged, this,
+            &CLanguageAssist::diagnosticsChanged);
+    connect(&app, &CScrivetApp::analyzerOptionsChanged, this, &CLanguageAssist::optionsChanged);
+    connect(&app, &CScrivetApp::editorOptionsChanged, this, &CLanguageAssist::optionsChanged);
+    for (CScrivetDoc *document : frame.documents()) {
+        documentAdded(document);
+        for (CScrivetView *view : document->views())
+            viewCreated(view);
+    }
+    optionsChanged();
+}
+
+CLanguageAssist::~CLanguageAssist()
+{
+    // The worker stops before the views it reports to.
+    m_client.reset();
+}
+
+bool CLanguageAssist::enabled() const
+{
+    return m_app.editorOptions().backgroundAnalysis;
+}
+
+void CLanguageAssist::documentAdded(CScrivetDoc *document)
+{
+    Tracked &tracked = m_documents[document];
+    tracked.idle = new QTimer(document);
+    tracked.idle->setSingleShot(true);
+    tracked.idle->setInterval(IdleMilliseconds);
+    connect(tracked.idle, &QTimer::timeout, this, [this, document] { flush(document); });
+    connect(document, &CScrivetDoc::textChanged, this, [this, document] {
+        auto it = m_documents.find(document);
+        if (it == m_documents.end())
+            return;
+        it->dirty = true;
+        if (enabled())
+            it->idle->start();
+    });
+    connect(document, &CScrivetDoc::saved, this, [this, document] {
+        const QString before = m_documents.value(document).path;
+        send(document);
+        if (!before.isEmpty() && before == m_documents.value(document).path)
+            m_client->reanalyze(before);
+    });
+    send(document);
+}
+
+void CLanguageAssist::documentRemoved(CScrivetDoc *document)
+{
+    const Tracked tracked = m_documents.take(document);
+    if (!tracked.path.isEmpty()) {
+        m_client->close(tracked.path);
+        m_panel->setProblems(tracked.path, {});
+    }
+    // With no script open, no strategy is being edited.
+    if (m_documents.isEmpty()) {
+        for (const QString &path : m_client->filesWithDiagnostics())
+            m_panel->setProblems(path, {});
+        m_client->forgetDiagnostics();
+    }
+    updateCount();
+}
+
+void CLanguageAssist::viewCreated(CScrivetView *view)
+{
+    view->assistance()->setAssist(this);
+    view->assistance()->setGameSettings(m_app.gameSettings());
+    connect(view, &CScrivetView::definitionRequested, this, &CLanguageAssist::open);
+    if (CScrivetDoc *document = view->scriptDocument())
+        showDiagnostics(document);
+}
+
+void CLanguageAssist::flush(CScrivetDoc *document)
+{
+    auto it = m_documents.find(document);
+    if (it != m_documents.end() && it->dirty)
+        send(document);
+}
+
+void CLanguageAssist::send(CScrivetDoc *document)
+{
+    auto it = m_documents.find(document);
+    if (it == m_documents.end() || !enabled())
+        return;
+    it->idle->stop();
+    it->dirty = false;
+    const QString path = AnalysedPath(document);
+    if (path != it->path && !it->path.isEmpty())
+        m_client->close(it->path);
+    it->path = path;
+    // A script that was never saved has no strategy to be part of.
+    if (!path.isEmpty())
+        m_client->setText(path, document->bytes());
+}
+
+void CLanguageAssist::diagnosticsChanged(const QString &path)
+{
+    // An analysis that ended after the last script closed reports on no
+    // strategy being edited.
+    if (m_documents.isEmpty()) {
+        m_client->forgetDiagnostics();
+        return;
+    }
+    // A file that is not open counts while an open strategy loads it; an
+    // analysis that ended after its strategy closed reports on nothing.
+    bool open = false;
+    for (const Tracked &tracked : std::as_const(m_documents))
+        open = open || tracked.path == path;
+    const std::string file = CLanguageClient::ServicePath(path);
+    if (!open && m_client->service().ProjectOf(file).topLevel == file) {
+        m_panel->setProblems(path, {});
+        updateCount();
+        return;
+    }
+    QList<CProblem> problems;
+    for (const sv::Diagnostic &d : m_client->diagnostics(path))
+        problems.append({path, d.range.start.line, d.range.start.column, DisplayText(d.message)});
+    m_panel->setProblems(path, problems);
+    for (auto it = m_documents.cbegin(); it != m_documents.cend(); ++it)
+        if (it->path == path)
+            showDiagnostics(it.key());
+    updateCount();
+}
+
+void CLanguageAssist::showDiagnostics(CScrivetDoc *document)
+{
+    QList<CTextDiagnostic> shown;
+    const QString path = m_documents.value(document).path;
+    if (!path.isEmpty() && enabled()) {
+        for (const sv::Diagnostic &d : m_client->diagnostics(path)) {
+            CTextDiagnostic diagnostic {EditorPosition(d.range.start), EditorPosition(d.range.end),
+                                        DisplayText(d.message), {}};
+            for (const std::string &suggestion : d.suggestions)
+                diagnostic.suggestions.append(FromLibrary(suggestion));
+            shown.append(diagnostic);
+        }
+    }
+    for (CScrivetView *view : document->views())
+        view->assistance()->setDiagnostics(shown);
+}
+
+void CLanguageAssist::updateCount()
+{
+    QToolButton *button = m_frame.problemsButton();
+    button->setText(FormatString(IDS_PROBLEMS_COUNT, QString::number(m_panel->count())));
+    button->setVisible(enabled());
+}
+
+void CLanguageAssist::optionsChanged()
+{
+    m_client->setOptions(m_app.gameSettings(), m_app.extraFiles(), m_app.extraConstants(),
+                         m_app.expandBlocks());
+    const EditorOptions &options = m_app.editorOptions();
+    m_dock->setVisible(options.problemsPanel);
+    for (auto it = m_documents.begin(); it != m_documents.end(); ++it) {
+        CScrivetDoc *document = it.key();
+        if (enabled()) {
+            if (it->path.isEmpty() || it->dirty)
+                send(document);
+            else
+                m_client->reanalyze(it->path);
+        }
+        for (CScrivetView *view : document->views())
+            view->assistance()->setGameSettings(m_app.gameSettings());
+        showDiagnostics(document);
+    }
+    if (!enabled()) {
+        for (const QString &path : m_client->filesWithDiagnostics())
+            m_panel->setProblems(path, {});
+    } else {
+        for (const QString &path : m_client->filesWithDiagnostics())
+            diagnosticsChanged(path);
+    }
+    updateCount();
+}
+
+QList<CCompletionEntry> CLanguageAssist::complete(CScrivetDoc *document, CTextPosition at)
+{
+    QList<CCompletionEntry> entries;
+    send(document);
+    const QString path = m_documents.value(document).path;
+    if (path.isEmpty())
+        return entries;
+    for (const sv::CompletionItem &item :
+         m_client->service().Complete(CLanguageClient::ServicePath(path), ServicePosition(at)))
+        entries.append({FromLibrary(item.label), QLatin1String(KindName(item.kind)), DisplayText(item.detail)});
+    return entries;
+}
+
+QString CLanguageAssist::hover(CScrivetDoc *document, CTextPosition at)
+{
+    flush(document);
+    const QString path = m_documents.value(document).path;
+    if (path.isEmpty())
+        return QString();
+    const auto found = m_client->service().HoverAt(CLanguageClient::ServicePath(path), ServicePosition(at));
+    return found ? DisplayText(found->text) : QString();
+}
+
+std::optional<CSignatureHint> CLanguageAssist::signature(CScrivetDoc *document, CTextPosition at)
+{
+    send(document);
+    const QString path = m_documents.value(document).path;
+    if (path.isEmpty())
+        return std::nullopt;
+    const auto help = m_client->service().SignatureAt(CLanguageClient::ServicePath(path), ServicePosition(at));
+    if (!help)
+        return std::nullopt;
+    CSignatureHint hint {DisplayText(help->label), -1, -1};
+    if (help->activeParameter >= 0 && std::size_t(help->activeParameter) < help->parameters.size()) {
+        const auto [start, end] = help->parameters[std::size_t(help->activeParameter)];
+        hint.activeStart = start;
+        hint.activeEnd = end;
+    }
+    return hint;
+}
+
+std::optional<CDefinitionTarget> CLanguageAssist::definition(CScrivetDoc *document, CTextPosition at)
+{
+    flush(document);
+    const QString path = m_documents.value(document).path;
+    if (path.isEmpty())
+        return std::nullopt;
+    const auto found = m_client->service().Definition(CLanguageClient::ServicePath(path), ServicePosition(at));
+    if (found.empty())
+        return std::nullopt;
+    return CDefinitionTarget {CLanguageClient::EditorPath(found.front().file),
+                              EditorPosition(found.front().range.start)};
+}
+
+void CLanguageAssist::open(const CDefinitionTarget &target)
+{
+    CScrivetDoc *document = nullptr;
+    for (auto it = m_documents.cbegin(); it != m_documents.cend() && !document; ++it)
+        if (it->path == target.path)
+            document = it.key();
+    if (!document)
+        document = m_app.FindOrOpenDocument(QDir::toNativeSeparators(target.path));
+    CScrivetView *view = m_app.ShowDocument(document);
+    if (!view)
+        return;
+    const long start = view->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, long(target.position.line));
+    const long end = view->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, long(target.position.line));
+    const long position = std::min(start + long(target.position.column), end);
+    view->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, position);
+    view->setFocus();
+}
+
+CVocabularyReference *CLanguageAssist::reference() const
+{
+    return m_reference;
+}
+
+void CLanguageAssist::showReference(const QString &keyword)
+{
+    if (!m_reference)
+        m_reference = new CVocabularyReference(m_client->service().Reference(m_app.gameSettings()), &m_frame);
+    m_reference->showKeyword(keyword);
+}

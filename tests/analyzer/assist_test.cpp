@@ -1,0 +1,374 @@
+// The language help in the editor, through the real widgets: errors that
+// stay on screen (squiggles, margin markers, tool tips, the Problems panel,
+// the count, the fixes), completion, call tips, dimmed branches, going to a
+// definition and the vocabulary reference.
+
+#include "testsupport.h"
+
+#include "scrivet/analyzer/problemspanel.h"
+#include "scrivet/analyzer/vocabularyreference.h"
+#include "scrivet/app/helpviewer.h"
+#include "scrivet/app/languageassist.h"
+#include "scrivet/app/mainframe.h"
+#include "scrivet/app/scrivetapp.h"
+#include "scrivet/editor/scrivetdoc.h"
+#include "scrivet/editor/scrivetview.h"
+#include "scrivet/editor/viewassistance.h"
+
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+class AssistTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ResetSettings();
+        CloseAllDocuments();
+        App().mainFrame()->resize(1000, 800);
+        App().mainFrame()->show();
+        App().mainFrame()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(App().mainFrame()));
+    }
+    void TearDown() override
+    {
+        CloseAllDocuments();
+        ResetSettings();
+    }
+
+    CScrivetView *open(const QString &name, const QByteArray &text)
+    {
+        OpenScript(WriteFile(m_dir, name, text));
+        CScrivetView *view = App().mainFrame()->activeView();
+        view->setFocus();
+        return view;
+    }
+
+    static long positionOf(CScrivetView *view, int line, int column)
+    {
+        return view->SendScintilla(Sci::SCI_POSITIONFROMLINE, long(line)) + column;
+    }
+    static void moveTo(CScrivetView *view, int line, int column)
+    {
+        view->SendScintilla(Sci::SCI_GOTOPOS, positionOf(view, line, column));
+    }
+    static bool indicatorAt(CScrivetView *view, int indicator, long position)
+    {
+        return view->SendScintilla(Sci::SCI_INDICATORVALUEAT, long(indicator), position) != 0;
+    }
+    static bool markerOn(CScrivetView *view, int line)
+    {
+        return (view->SendScintilla(Sci::SCI_MARKERGET, long(line)) & (1 << CViewAssistance::ErrorMarker)) != 0;
+    }
+    // The parameter the signature's call tip highlights.
+    static QString CallTipHighlight(CScrivetView *view)
+    {
+        const auto shown = view->assistance()->shownSignature();
+        return shown ? shown->label.mid(shown->activeStart, shown->activeEnd - shown->activeStart) : QString();
+    }
+    static QTreeWidget *problems() { return App().languageAssist()->problemsPanel()->list(); }
+    // Switches an option through its View menu item.
+    static void setSwitch(const char *menuText, bool on)
+    {
+        for (QAction *action : App().mainFrame()->findChildren<QAction *>()) {
+            if (action->text() == QLatin1String(menuText)) {
+                ASSERT_TRUE(action->isCheckable());
+                if (action->isChecked() != on)
+                    action->trigger();
+                return;
+            }
+        }
+        FAIL() << "no menu item " << menuText;
+    }
+
+    ScratchFolder m_dir;
+};
+
+// An error is marked where it stands, listed with its file and place, and
+// counted; fixing it by typing clears all three once the text rests.
+TEST_F(AssistTest, ErrorsStayOnScreenUntilFixed)
+{
+    CScrivetView *view = open("errors.per", "(defrule (true) => (do-nothing))\n(defrule (ture) => (do-nothing))\n");
+    ASSERT_TRUE(WaitFor([&] { return problems()->topLevelItemCount() == 1; }, 10000));
+    const QTreeWidgetItem *row = problems()->topLevelItem(0);
+    EXPECT_EQ(row->text(0), m_dir.filePath("errors.per"));
+    EXPECT_EQ(row->text(1), QStringLiteral("2"));
+    EXPECT_EQ(row->text(2), QStringLiteral("11"));
+    // Each analysis fills the panel anew: keep the message, not the row.
+    const QString message = row->text(3);
+    EXPECT_TRUE(message.contains(QStringLiteral("ture"))) << message.toStdString();
+    EXPECT_TRUE(App().languageAssist()->problemsDock()->isVisible());
+    EXPECT_EQ(App().mainFrame()->problemsButton()->text(), QStringLiteral("1 problem(s)"));
+    EXPECT_TRUE(indicatorAt(view, CViewAssistance::ErrorIndicator, positionOf(view, 1, 11)));
+    EXPECT_FALSE(indicatorAt(view, CViewAssistance::ErrorIndicator, positionOf(view, 0, 11)));
+    EXPECT_TRUE(markerOn(view, 1));
+    EXPECT_FALSE(markerOn(view, 0));
+
+    // The message shows where the mouse rests on the error.
+    const QPoint over(int(view->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0L, positionOf(view, 1, 12))),
+                      int(view->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0L, positionOf(view, 1, 12))) + 3);
+    QTest::mouseMove(view->viewport(), over);
+    ASSERT_TRUE(WaitFor([&] { return QToolTip::isVisible(); }, 5000));
+    EXPECT_EQ(QToolTip::text(), message);
+
+    // Typing mends it: "ture" becomes "true".
+    moveTo(view, 1, 11);
+    QTest::keyClick(view, Qt::Key_Delete);
+    QTest::keyClick(view, Qt::Key_Delete);
+    QTest::keyClicks(view, "ru");
+    ASSERT_TRUE(WaitFor([&] { return problems()->topLevelItemCount() == 0; }, 10000));
+    EXPECT_EQ(App().mainFrame()->problemsButton()->text(), QStringLiteral("0 problem(s)"));
+    EXPECT_FALSE(indicatorAt(view, CViewAssistance::ErrorIndicator, positionOf(view, 1, 11)));
+    EXPECT_FALSE(markerOn(view, 1));
+    // The file on disk was never touched.
+    EXPECT_TRUE(ReadBytes(m_dir.filePath("errors.per")).contains("(ture)"));
+}
+
+// Every file of the strategy is listed; activating a row opens its file
+// with the caret at the line and column.
+TEST_F(AssistTest, ProblemsOpenTheFileAtTheError)
+{
+    WriteFile(m_dir, "part.per", "; part\n(defrule (true) => (resign))\n(defrule (true) => (chat-to-all 5))\n");
+    open("top.per", "(load \"part\")\n(defrule (true) => (do-nothing))\n");
+    ASSERT_TRUE(WaitFor([&] { return problems()->topLevelItemCount() == 1; }, 10000));
+    QTreeWidgetItem *row = problems()->topLevelItem(0);
+    EXPECT_EQ(row->text(0), m_dir.filePath("part.per"));
+    EXPECT_EQ(App().documents().size(), 1);
+
+    const int wantedLine = row->text(1).toInt() - 1;
+    const int wantedColumn = row->text(2).toInt() - 1;
+    const QPoint onRow = problems()->visualItemRect(row).center();
+    QTest::mouseClick(problems()->viewport(), Qt::LeftButton, {}, onRow);
+    QTest::mouseDClick(problems()->viewport(), Qt::LeftButton, {}, onRow);
+    CScrivetView *view = App().mainFrame()->activeView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->scriptDocument()->filePath(), m_dir.filePath("part.per"));
+    int line = -1;
+    int index = -1;
+    view->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, wantedLine);
+    EXPECT_EQ(index, wantedColumn);
+}
+
+// A misspelt name offers the names it could be in the context menu; the
+// fix replaces it.
+TEST_F(AssistTest, DidYouMeanIsAFixInTheContextMenu)
+{
+    CScrivetView *view = open("fix.per", "(defrule (food-amout > 5) => (do-nothing))\n");
+    ASSERT_TRUE(WaitFor([&] { return markerOn(view, 0); }, 10000));
+    std::unique_ptr<QMenu> menu(view->createStandardContextMenu());
+    view->assistance()->addFixes(menu.get(), positionOf(view, 0, 12));
+    QAction *fix = menu->actions().value(0);
+    ASSERT_NE(fix, nullptr);
+    EXPECT_EQ(fix->text(), QStringLiteral("Replace with 'food-amount'"));
+    fix->trigger();
+    EXPECT_TRUE(view->scriptDocument()->text().startsWith("(defrule (food-amount > 5)"));
+    ASSERT_TRUE(WaitFor([&] { return problems()->topLevelItemCount() == 0; }, 10000));
+
+    // No fix away from an error.
+    std::unique_ptr<QMenu> plain(view->createStandardContextMenu());
+    const int actions = int(plain->actions().size());
+    view->assistance()->addFixes(plain.get(), positionOf(view, 0, 1));
+    EXPECT_EQ(plain->actions().size(), actions);
+}
+
+// Background analysis switched off: nothing is marked, listed or counted.
+TEST_F(AssistTest, BackgroundAnalysisCanBeSwitchedOff)
+{
+    setSwitch("&Background Analysis", false);
+    CScrivetView *view = open("off.per", "(defrule (ture) => (do-nothing))\n");
+    QTest::qWait(CLanguageAssist::IdleMilliseconds * 2);
+    EXPECT_EQ(problems()->topLevelItemCount(), 0);
+    EXPECT_FALSE(markerOn(view, 0));
+    EXPECT_FALSE(App().mainFrame()->problemsButton()->isVisible());
+
+    setSwitch("&Background Analysis", true);
+    ASSERT_TRUE(WaitFor([&] { return problems()->topLevelItemCount() == 1; }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return markerOn(view, 0); }, 5000));
+}
+
+// Completion lists what fits at the caret, with Ctrl+Space and on its own
+// after "("; typing narrows the list, Return inserts the choice.
+TEST_F(AssistTest, CompletionOffersWhatFitsAndInserts)
+{
+    CScrivetView *view = open("complete.per", "(defconst my-limit 5)\n");
+    view->SendScintilla(Sci::SCI_DOCUMENTEND);
+    QTest::keyClicks(view, "(defrule ");
+    QTest::keyClick(view, Qt::Key_ParenLeft);
+    ASSERT_TRUE(view->SendScintilla(Sci::SCI_AUTOCACTIVE));
+    QTest::keyClicks(view, "food-am");
+    ASSERT_TRUE(view->SendScintilla(Sci::SCI_AUTOCACTIVE));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_TRUE(view->scriptDocument()->text().endsWith("(defrule (food-amount")) << view->scriptDocument()->text().toStdString();
+
+    // At an argument: the comparison operators, then after them a value
+    // position where the constant is offered.
+    QTest::keyClick(view, Qt::Key_Space);
+    ASSERT_TRUE(view->SendScintilla(Sci::SCI_AUTOCACTIVE));
+    QTest::keyClicks(view, "greater-o");
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Space);
+    view->SendScintilla(Sci::SCI_AUTOCCANCEL);
+    QTest::keyClicks(view, "my");
+    QTest::keyClick(view, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(view->SendScintilla(Sci::SCI_AUTOCACTIVE));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_TRUE(view->scriptDocument()->text().endsWith("(food-amount greater-or-equal my-limit"))
+        << view->scriptDocument()->text().toStdString();
+
+    // Switched off, "(" lists nothing; Ctrl+Space still does.
+    setSwitch("Auto &Completion", false);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_ParenLeft);
+    EXPECT_FALSE(view->SendScintilla(Sci::SCI_AUTOCACTIVE));
+}
+
+// While arguments are typed, a call tip shows the signature with the
+// current parameter highlighted; resting the mouse on a name shows what
+// the name is.
+TEST_F(AssistTest, CallTipsShowSignaturesAndWhatANameIs)
+{
+    CScrivetView *view = open("tips.per", "(defrule (true) => (do-nothing))\n");
+    view->SendScintilla(Sci::SCI_DOCUMENTEND);
+    QTest::keyClicks(view, "(defrule (food-amount");
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTest::keyClick(view, Qt::Key_Space);
+    // The list of operators shows; closing it brings the tip back.
+    EXPECT_TRUE(view->SendScintilla(Sci::SCI_AUTOCACTIVE));
+    QTest::keyClick(view, Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([&] { return view->SendScintilla(Sci::SCI_CALLTIPACTIVE); }));
+    EXPECT_EQ(CallTipHighlight(view), QStringLiteral("AI_ptRelOp"));
+    QTest::keyClicks(view, ">");
+    QTest::keyClick(view, Qt::Key_Space);
+    if (view->SendScintilla(Sci::SCI_AUTOCACTIVE))
+        QTest::keyClick(view, Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([&] { return view->SendScintilla(Sci::SCI_CALLTIPACTIVE); }));
+    EXPECT_EQ(CallTipHighlight(view), QStringLiteral("AI_ptValue"));
+    QTest::keyClick(view, Qt::Key_ParenRight);
+    EXPECT_FALSE(view->SendScintilla(Sci::SCI_CALLTIPACTIVE));
+
+    const long onName = positionOf(view, 0, 22);
+    const QPoint over(int(view->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0L, onName)),
+                      int(view->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0L, onName)) + 3);
+    QTest::mouseMove(view->viewport(), over);
+    ASSERT_TRUE(WaitFor([&] { return view->SendScintilla(Sci::SCI_CALLTIPACTIVE); }, 5000));
+}
+
+// The branches the game settings leave out are dimmed, and follow the
+// settings.
+TEST_F(AssistTest, DimmedBranchesFollowTheGameSettings)
+{
+    CScrivetView *view = open("blocks.per",
+                              "#load-if-defined DEATH-MATCH\n"
+                              "(defrule (true) => (resign))\n"
+                              "#else\n"
+                              "(defrule (true) => (do-nothing))\n"
+                              "#end-if\n");
+    const long thenLine = positionOf(view, 1, 2);
+    const long elseLine = positionOf(view, 3, 2);
+    ASSERT_TRUE(WaitFor([&] { return indicatorAt(view, CViewAssistance::InactiveIndicator, thenLine); }, 5000));
+    EXPECT_FALSE(indicatorAt(view, CViewAssistance::InactiveIndicator, elseLine));
+    EXPECT_FALSE(indicatorAt(view, CViewAssistance::InactiveIndicator, positionOf(view, 0, 2)));
+
+    AI_GameSettings settings = App().gameSettings();
+    settings.bDeathmatch = 1;
+    App().setGameSettings(settings);
+    EXPECT_FALSE(indicatorAt(view, CViewAssistance::InactiveIndicator, thenLine));
+    EXPECT_TRUE(indicatorAt(view, CViewAssistance::InactiveIndicator, elseLine));
+
+    setSwitch("&Dim Inactive Branches", false);
+    EXPECT_FALSE(indicatorAt(view, CViewAssistance::InactiveIndicator, elseLine));
+}
+
+// F12 and Ctrl+click take a constant to its defconst and a load to its file.
+TEST_F(AssistTest, GoToDefinition)
+{
+    WriteFile(m_dir, "other.per", "(defrule (true) => (do-nothing))\n");
+    CScrivetView *view = open("defs.per", "(defconst my-goal 3)\n(load \"other\")\n(defrule (true) => (set-goal my-goal 1))\n");
+    moveTo(view, 2, 33);
+    QTest::keyClick(view, Qt::Key_F12);
+    int line = -1;
+    int index = -1;
+    view->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 0);
+    EXPECT_EQ(index, 10);
+
+    const long onLoad = positionOf(view, 1, 8);
+    const QPoint at(int(view->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0L, onLoad)),
+                    int(view->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0L, onLoad)) + 3);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    ASSERT_NE(App().mainFrame()->activeDocument(), nullptr);
+    EXPECT_EQ(App().mainFrame()->activeDocument()->filePath(), m_dir.filePath("other.per"));
+}
+
+// Without the help files, keyword help opens the reference at the keyword
+// and F1 opens it too; the reference searches and shows the hover texts.
+// With the guide present, keyword help asks it for the keyword.
+TEST_F(AssistTest, ReferenceOpensAtTheKeyword)
+{
+    CScrivetView *view = open("help.per", "(defrule (food-amount > 5) => (do-nothing))\n");
+    moveTo(view, 0, 14);
+    QTest::keyClick(view, Qt::Key_F1, Qt::ControlModifier);
+    CVocabularyReference *reference = App().languageAssist()->reference();
+    ASSERT_NE(reference, nullptr);
+    EXPECT_TRUE(reference->isVisible());
+    ASSERT_NE(reference->names()->currentItem(), nullptr);
+    EXPECT_TRUE(reference->names()->currentItem()->text().startsWith(QStringLiteral("food-amount ")));
+    EXPECT_TRUE(reference->description()->toPlainText().startsWith(
+        QStringLiteral("(food-amount AI_ptRelOp AI_ptValue)\nfact")));
+
+    QTest::keyClicks(reference->searchBox(), "escrow");
+    int shown = 0;
+    for (int row = 0; row < reference->names()->count(); ++row)
+        shown += reference->names()->item(row)->isHidden() ? 0 : 1;
+    EXPECT_GE(shown, 2);
+    EXPECT_LT(shown, 20);
+    reference->close();
+
+    App().mainFrame()->activateWindow();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F1);
+    EXPECT_TRUE(reference->isVisible());
+    reference->close();
+
+    // The guide beside the program: asked for the keyword, no reference.
+    const QString guide = CHelpViewer::guidePath();
+    ASSERT_FALSE(QFile::exists(guide));
+    {
+        QFile file(guide);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QUrl asked;
+    CHelpViewer::setOpener([&asked](const QUrl &url) {
+        asked = url;
+        return true;
+    });
+    App().mainFrame()->activateWindow();
+    view->setFocus();
+    moveTo(view, 0, 3);
+    QTest::keyClick(view, Qt::Key_F1, Qt::ControlModifier);
+    CHelpViewer::setOpener({});
+    QFile::remove(guide);
+    EXPECT_EQ(asked.toLocalFile(), guide);
+    EXPECT_EQ(asked.fragment(), QStringLiteral("defrule"));
+    EXPECT_FALSE(reference->isVisible());
+}
+
+} // namespace
