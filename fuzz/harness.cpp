@@ -1,8 +1,8 @@
 #include "harness.h"
 
-#include "nullstream.h"
+#include "diagnosticmodes.h"
 
-#include "tests/support/vocabulary.h"
+#include "nullstream.h"
 
 #include "korvax/korvax.h"
 
@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -22,40 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// FNV-1a: the case's own bytes choose its game settings, its extras and its
-// random draws, so that a case replays exactly.
-std::uint32_t Hash(std::string_view bytes)
-{
-    std::uint32_t h = 2166136261u;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return h;
-}
-
 std::uint32_t g_nDrawState = 0;
 
 int NextDraw()
 {
     g_nDrawState = g_nDrawState * 1103515245u + 12345u;
     return static_cast<int>((g_nDrawState >> 16) & 0x7fff);
-}
-
-AI_GameSettings SettingsFrom(std::uint32_t h)
-{
-    AI_GameSettings s = AI_gsSettings;
-    s.bDeathmatch = h & 1;
-    s.bRegicide = (h >> 1) & 1;
-    s.bGameSpeedLocked = (h >> 2) & 1;
-    s.bTeamsLocked = (h >> 3) & 1;
-    s.nStartAge = (h >> 4) % 5;
-    s.nMapSize = (h >> 7) % 6;
-    s.nMapType = (h >> 10) % 10;
-    s.nVictory = (h >> 14) % 5;
-    s.nCiv = (h >> 17) % 13;
-    s.nDifficulty = (h >> 21) % 5;
-    return s;
 }
 
 // What an error message must say: its text is stable, it names the file and
@@ -265,6 +239,22 @@ std::string Analyse(const std::string &pathA, const std::string &pathB, bool hav
 
 } // namespace
 
+AI_GameSettings SettingsFrom(std::uint32_t h)
+{
+    AI_GameSettings s = AI_gsSettings;
+    s.bDeathmatch = h & 1;
+    s.bRegicide = (h >> 1) & 1;
+    s.bGameSpeedLocked = (h >> 2) & 1;
+    s.bTeamsLocked = (h >> 3) & 1;
+    s.nStartAge = (h >> 4) % 5;
+    s.nMapSize = (h >> 7) % 6;
+    s.nMapType = (h >> 10) % 10;
+    s.nVictory = (h >> 14) % 5;
+    s.nCiv = (h >> 17) % 13;
+    s.nDifficulty = (h >> 21) % 5;
+    return s;
+}
+
 std::string RunAnalysisCase(const korvaxtest::ScratchDir &dir, std::string_view input)
 {
     korvaxtest::RegisterVocabulary();
@@ -290,6 +280,8 @@ std::string RunAnalysisCase(const korvaxtest::ScratchDir &dir, std::string_view 
     }
     AI_CParser::EnableExpandBlocks(1);
     korvax::SetRandomSource(nullptr);
+    if (problem.empty())
+        problem = CheckDiagnosticModes({pathA, textA, pathB, textB}, h);
     return problem;
 }
 

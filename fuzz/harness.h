@@ -9,10 +9,16 @@
 // (reachable from a.per with (load "b")). Both are written into a scratch
 // directory and analysed twice, with block expansion on and off; each
 // successful result is pretty-printed and walked; every error message is
-// checked against the exception's own fields.
+// checked against the exception's own fields. Then the checker's modes are
+// compared (diagnosticmodes.h).
 
+#include "casehash.h"
+
+#include "korvax/symbols/gamesettings.h"
 #include "tests/support/scratchdir.h"
+#include "tests/support/vocabulary.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +27,9 @@ namespace korvaxfuzz {
 // '%' cannot occur in a valid script outside strings and comments, so the
 // marker takes nothing from the inputs worth generating.
 inline constexpr std::string_view kFileMarker = "\n%%\n";
+
+// Game settings drawn from a hash, each within its group.
+AI_GameSettings SettingsFrom(std::uint32_t h);
 
 // Runs one case in dir. Returns a description of the first expectation the
 // analysis broke (a message that does not say what the exception holds, a

@@ -8,6 +8,8 @@
 #                                   check it: contents, unpacked run, lintian
 #   tools/setup.sh windows          cross-build the library and korvax-check for
 #                                   64-bit Windows with MinGW-w64 (build-windows/)
+#   tools/setup.sh fuzz [SECONDS]   every libFuzzer target for SECONDS (60), side
+#                                   by side, in its sanitizer build (build-fuzz/)
 #
 # Harmless to run again: installed packages and existing builds are reused.
 set -euo pipefail
@@ -16,13 +18,16 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=${1:-test}
 shift || true
 case "$mode" in
-  run | test | package | windows) ;;
-  *) echo "unknown mode: $mode (run, test, package or windows)" >&2; exit 2 ;;
+  run | test | package | windows | fuzz) ;;
+  *) echo "unknown mode: $mode (run, test, package, windows or fuzz)" >&2; exit 2 ;;
 esac
 sanitize=0
+fuzz_seconds=60
 for arg in "$@"; do
-  case "$arg" in
-    --sanitize) sanitize=1 ;;
+  case "$mode:$arg" in
+    fuzz:*[!0-9]* | fuzz:) echo "fuzz: SECONDS must be a number: $arg" >&2; exit 2 ;;
+    fuzz:*) fuzz_seconds=$arg ;;
+    *:--sanitize) sanitize=1 ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac
 done
@@ -39,6 +44,7 @@ case "$mode" in
   test) packages+=(pkg-config man-db pre-commit git) ;;
   package) packages+=(dpkg-dev lintian desktop-file-utils appstream shared-mime-info file) ;;
   windows) packages+=(g++-mingw-w64-x86-64-posix) ;;
+  fuzz) packages+=(clang libclang-rt-dev) ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
@@ -49,6 +55,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+fi
+
+if [ "$mode" = fuzz ]; then
+  FUZZ_PARALLEL=1 exec "$here/tools/fuzz.sh" "$fuzz_seconds"
 fi
 
 if [ "$mode" = package ]; then

@@ -9,6 +9,7 @@
 #include "korvax/strategy/strategy.h"
 
 #include <cerrno>
+#include <climits>
 #include <new>
 #include <utility>
 #include <fcntl.h>
@@ -23,6 +24,13 @@
 int AI_CParser::s_bExpandBlocks = 1;
 
 namespace {
+
+// The longest name the file system opens.
+#if defined(_WIN32)
+constexpr std::size_t kLongestPath = 259; // MAX_PATH less its terminator
+#else
+constexpr std::size_t kLongestPath = PATH_MAX - 1;
+#endif
 
 // An open script file, read only; closed when the parse is over, whatever
 // way it ends.
@@ -130,9 +138,14 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
     m_strDirectory = parts.drive + parts.dir;
     m_strExtension = parts.ext;
 
-    // An unsaved buffer that stands in for the file is read in its place.
+    // An unsaved buffer that stands in for the file is read in its place,
+    // under a name the file system could open: a longer one fails as on
+    // disk, which is what ends a file that loads itself under ever longer
+    // names ("/a" from a.per is dir//a.per, then dir///a.per, ...).
     const AI_CSourceOverlay *pOverlay = m_pStrategy->GetSourceOverlay();
-    const std::string *pText = pOverlay ? pOverlay->Find(korvax::NativePath(pszFilename)) : nullptr;
+    const std::string native = korvax::NativePath(pszFilename);
+    const std::string *pText =
+        pOverlay && native.size() <= kLongestPath ? pOverlay->Find(native) : nullptr;
     ScriptFile file(pText ? nullptr : pszFilename);
     korvax::CTextInput input = pText ? korvax::CTextInput(pText->data(), pText->size())
                                      : korvax::CTextInput(file.Descriptor());

@@ -11,7 +11,9 @@
 #include "korvax/strategy/strategy.h"
 #include "korvax/symbols/symbols.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -104,16 +106,17 @@ void ForEachCommandItem(std::string_view text, Visit visit)
     TokenScanner scanner(text);
     int depth = 0;
     int index = 0;
-    std::optional<Token> head;
+    Token head{};
+    bool haveHead = false;
     for (Token t; scanner.Next(t);) {
         if (t.kind == Tok::comment)
             continue;
         if (t.kind == Tok::lparen) {
             if (depth == 1 && index++ == 0)
-                head.reset();
+                haveHead = false;
             if (depth++ == 0) {
                 index = 0;
-                head.reset();
+                haveHead = false;
             }
             continue;
         }
@@ -123,9 +126,11 @@ void ForEachCommandItem(std::string_view text, Visit visit)
         }
         if (depth != 1)
             continue;
-        if (index == 0)
+        if (index == 0) {
             head = t;
-        visit(head ? &*head : nullptr, index++, t);
+            haveHead = true;
+        }
+        visit(haveHead ? &head : nullptr, index++, t);
     }
 }
 
@@ -139,7 +144,8 @@ void CollectDefinitions(const std::vector<std::string> &files, const Overlay &ov
             continue;
         LineCursor lines(*text);
         ForEachCommandItem(*text, [&](const Token *head, int index, const Token &t) {
-            if (index != 1 || t.kind != Tok::symbol || head->Text(*text) != "defconst")
+            // A form that begins with a nested form has no head.
+            if (index != 1 || t.kind != Tok::symbol || !head || head->Text(*text) != "defconst")
                 return;
             const Position start = lines.Advance(t.offset);
             constants[std::string(t.Text(*text))].definitions.push_back(
@@ -207,8 +213,13 @@ AnalysisResult Analyze(const AnalysisInput &input)
             failure = std::move(d);
         }
         if (const AI_CStrategy *strategy = run.GetStrategy()) {
-            for (const auto &entry : strategy->GetCommandLists())
-                result.files.push_back(AI_CLanguageService::NormalPath(entry.GetName()));
+            // Names the analyzer keeps apart (a//b.per, a/b.per) are one file.
+            std::set<std::string> seen;
+            for (const auto &entry : strategy->GetCommandLists()) {
+                std::string file = AI_CLanguageService::NormalPath(entry.GetName());
+                if (seen.insert(file).second)
+                    result.files.push_back(std::move(file));
+            }
             for (const auto &entry : strategy->GetConstants())
                 result.constants[AI_String(entry.GetID())].values = entry.GetValues();
         }

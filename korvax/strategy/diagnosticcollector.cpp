@@ -2,10 +2,14 @@
 
 #include "korvax/parser/parser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
 namespace {
+
+// The most notes of loads a diagnostic carries.
+constexpr std::size_t kMaxLoadNotes = 16;
 
 // What makes two diagnostics the same one: a file loaded twice is parsed
 // once, but a load in it runs at every load of its list.
@@ -49,8 +53,20 @@ void AI_CDiagnosticCollector::Add(AI_Diagnostic diagnostic)
 {
     if (!m_seen.insert(Identity(diagnostic)).second)
         return;
-    for (auto it = m_loads.rbegin(); it != m_loads.rend(); ++it)
-        diagnostic.related.push_back(*it);
+    // The loads on the way, innermost first. A file that loads itself under
+    // ever longer names is reached through thousands, each named at length:
+    // past kMaxLoadNotes only the innermost ones and the outermost are kept,
+    // which says how many were left out.
+    const std::size_t kept = std::min(m_loads.size(), kMaxLoadNotes);
+    for (std::size_t i = 0; i + 1 < kept; ++i)
+        diagnostic.related.push_back(m_loads[m_loads.size() - 1 - i]);
+    if (kept > 0) {
+        AI_DiagnosticNote outermost = m_loads.front();
+        if (kept < m_loads.size())
+            outermost.message += " (through " + std::to_string(m_loads.size() - kept) +
+                                 " more loads, left out)";
+        diagnostic.related.push_back(std::move(outermost));
+    }
     m_diagnostics.push_back(std::move(diagnostic));
     if (m_nMaxErrors != 0 && m_diagnostics.size() >= m_nMaxErrors)
         throw AI_DiagnosticLimitReached();

@@ -118,8 +118,12 @@ void CScriptLexer::styleText(int start, int end)
     int firstLine = int(text->SendScintilla(Sci::SCI_LINEFROMPOSITION, std::max(start, 0)));
     while (firstLine > 0 && !endsScannerLine(firstLine - 1))
         --firstLine;
-    int endLine = int(text->SendScintilla(Sci::SCI_LINEFROMPOSITION,
-                                          std::clamp(long(end) - 1, long(start), length)));
+    // A pass to the end of the text takes the empty line after a final line
+    // break too, which holds no character for end to fall in: it is the
+    // only place where that line gets its fold level.
+    int endLine = end >= length ? lastLine
+        : int(text->SendScintilla(Sci::SCI_LINEFROMPOSITION,
+                                  std::clamp(long(end) - 1, long(start), length)));
     while (endLine < lastLine && !endsScannerLine(endLine))
         ++endLine;
     const long chunkStart = text->SendScintilla(Sci::SCI_POSITIONFROMLINE, firstLine);

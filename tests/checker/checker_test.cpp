@@ -759,6 +759,9 @@ TEST_F(Checker, AProjectFileNamesTheStrategyAndItsOptions)
         {R"({"topLevel": 5})", "\"topLevel\" must be a non-empty string"},
         {R"({"settings": {"size": 1}})", "unknown setting \"size\""},
         {R"({"constants": {"A": 1.5}})", "must be a 32-bit integer"},
+        // Above the signed 64-bit range: once taken as -1.
+        {R"({"constants": {"A": 18446744073709551615}})", "must be a 32-bit integer"},
+        {R"({"settings": {"civ": 4294967296}})", "must be a 32-bit integer"},
         {R"({"extra": []})", "unknown key \"extra\""},
         {R"({})", "names no topLevel file"},
     };

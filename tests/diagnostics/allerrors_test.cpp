@@ -201,3 +201,27 @@ TEST(DiagnosticCodes, EachIsDocumented)
 }
 
 } // namespace
+
+namespace {
+
+// Twenty loads deep: the fifteen innermost loads are named, then the
+// outermost, which says how many lie between.
+TEST_F(DiagnosticsTest, ALongChainOfLoadsKeepsItsInnermostLoadsAndTheOutermost)
+{
+    Write("main.per", "(load \"l0\")\n");
+    for (int i = 0; i < 20; ++i)
+        Write("l" + std::to_string(i) + ".per",
+              i < 19 ? "(load \"l" + std::to_string(i + 1) + "\")\n" : "(defrule (true) => (bad))\n");
+    const std::vector<AI_Diagnostic> diagnostics = Analyze("main.per");
+    ASSERT_EQ(diagnostics.size(), 1u);
+    const std::vector<AI_DiagnosticNote> &notes = diagnostics[0].related;
+    ASSERT_EQ(notes.size(), 16u);
+    EXPECT_EQ(notes.front().location.file, Path("l18.per"));
+    EXPECT_EQ(notes[14].location.file, Path("l4.per"));
+    EXPECT_EQ(notes.back().location.file, Path("main.per"));
+    EXPECT_NE(notes.back().message.find("is loaded here (through 4 more loads, left out)"),
+              std::string::npos)
+        << notes.back().message;
+}
+
+} // namespace

@@ -254,4 +254,12 @@ TEST_F(LexerTest, LongRunsOnALongLineAlternateWithTwinsThatLookTheSame)
     EXPECT_EQ(shown.view.SendScintilla(Sci::SCI_GETCURRENTPOS), long(commentAt - 1));
 }
 
+// The empty line after a final line break has no character to be styled
+// by, yet lies inside what the text leaves open.
+TEST_F(LexerTest, TheEmptyLastLineLiesInsideAnOpenForm)
+{
+    Shown shown("(defrule\n");
+    EXPECT_EQ(shown.foldLevel(1) & Sci::SC_FOLDLEVELNUMBERMASK, Sci::SC_FOLDLEVELBASE + 1);
+}
+
 } // namespace

@@ -1,9 +1,11 @@
-// Every file of tests/regressions/inputs/ is a case the analysis fuzzer
-// once failed on (a crash, a leak, a sanitizer report or a broken message),
-// kept after the fix; the seed corpus is replayed beside them. Each must
-// end in success or in one analyzer exception whose message holds what the
-// exception says.
+// Every file of tests/regressions/inputs/<target>/ is a case that target's
+// fuzzer once failed on (a crash, a hang, a leak, a sanitizer report or a
+// broken expectation), kept after the fix; the target's seed corpus is
+// replayed beside them. Each must meet what the fuzzer's harness checks.
 #include "harness.h"
+#include "project_harness.h"
+#include "server_harness.h"
+#include "service_harness.h"
 
 #include <gtest/gtest.h>
 
@@ -30,33 +32,63 @@ std::vector<fs::path> CasesIn(const fs::path &dir)
     return cases;
 }
 
-std::vector<fs::path> AllCases()
+// The target's found inputs, then its seeds.
+std::vector<fs::path> AllCases(const char *target)
 {
-    std::vector<fs::path> cases = CasesIn(fs::path(KORVAX_TEST_DATA) / "regressions" / "inputs");
-    const std::vector<fs::path> seeds = CasesIn(fs::path(KORVAX_FUZZ_CORPUS));
+    std::vector<fs::path> cases = CasesIn(fs::path(KORVAX_TEST_DATA) / "regressions" / "inputs" / target);
+    const fs::path own = fs::path(KORVAX_FUZZ_CORPUS).string() + "-" + target;
+    const std::vector<fs::path> seeds = CasesIn(fs::is_directory(own) ? own : fs::path(KORVAX_FUZZ_CORPUS));
     cases.insert(cases.end(), seeds.begin(), seeds.end());
     return cases;
 }
 
 std::string CaseName(const testing::TestParamInfo<fs::path> &info)
 {
-    std::string name = info.param.parent_path().filename().string() + "_"
-                       + info.param.stem().string();
+    const bool found = info.param.parent_path().parent_path().filename() == "inputs";
+    const std::string kind = found ? "found" : "seed";
+    std::string name = kind + "_" + info.param.stem().string();
     std::replace_if(name.begin(), name.end(), [](unsigned char c) { return !std::isalnum(c); }, '_');
     return name;
 }
 
-class Replay : public testing::TestWithParam<fs::path> {};
-
-TEST_P(Replay, EndsInSuccessOrOneAnalyzerError)
+std::string Contents(const fs::path &path)
 {
-    std::ifstream in(GetParam(), std::ios::binary);
-    ASSERT_TRUE(in) << GetParam();
-    const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const korvaxtest::ScratchDir dir("korvax-fuzz-");
-    EXPECT_EQ(korvaxfuzz::RunAnalysisCase(dir, input), "");
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << path;
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fuzz, Replay, testing::ValuesIn(AllCases()), CaseName);
+class Analysis : public testing::TestWithParam<fs::path> {};
+class Server : public testing::TestWithParam<fs::path> {};
+class Service : public testing::TestWithParam<fs::path> {};
+class Project : public testing::TestWithParam<fs::path> {};
+
+TEST_P(Analysis, EndsInSuccessOrOneAnalyzerError)
+{
+    const korvaxtest::ScratchDir dir;
+    EXPECT_EQ(korvaxfuzz::RunAnalysisCase(dir, Contents(GetParam())), "");
+}
+
+TEST_P(Server, AnswersEveryRequestOnce)
+{
+    EXPECT_EQ(korvaxfuzz::RunServerCase(Contents(GetParam())), "");
+}
+
+TEST_P(Service, AnswersInsideTheText)
+{
+    const korvaxtest::ScratchDir dir;
+    EXPECT_EQ(korvaxfuzz::RunServiceCase(dir, Contents(GetParam())), "");
+}
+
+TEST_P(Project, ReadsOrReportsTheProjectFile)
+{
+    const korvaxtest::ScratchDir dir;
+    EXPECT_EQ(korvaxfuzz::RunProjectCase(dir, Contents(GetParam())), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuzz, Analysis, testing::ValuesIn(AllCases("analysis")), CaseName);
+INSTANTIATE_TEST_SUITE_P(Fuzz, Server, testing::ValuesIn(AllCases("server")), CaseName);
+INSTANTIATE_TEST_SUITE_P(Fuzz, Service, testing::ValuesIn(AllCases("service")), CaseName);
+INSTANTIATE_TEST_SUITE_P(Fuzz, Project, testing::ValuesIn(AllCases("project")), CaseName);
 
 } // namespace

@@ -102,6 +102,16 @@ TEST_F(ServiceTest, AnErrorInALoadedFileIsReportedThereAndTheUnsavedBufferCounts
     EXPECT_EQ(m_service->ProjectOf(Path("other.per")).topLevel, Path("main.per"));
 }
 
+// A form that begins with a nested form has no head; the sweep for
+// defconsts passes it by.
+TEST_F(ServiceTest, AFormBeginningWithAFormIsPassedByWhereDefconstsAreSought)
+{
+    Open("((a) b)\n(defconst x 5)\n");
+    const auto diagnostics = m_service->Diagnostics(Path("main.per"));
+    ASSERT_FALSE(diagnostics.empty());
+    EXPECT_EQ(diagnostics[0].range.start.line, 0);
+}
+
 TEST_F(ServiceTest, AMissingLoadedFileIsReportedAtItsLoad)
 {
     auto a = Open("(defrule (true) => (resign))\n(load [[\"absent\"]])\n");
@@ -109,6 +119,16 @@ TEST_F(ServiceTest, AMissingLoadedFileIsReportedAtItsLoad)
     ASSERT_EQ(diagnostics.size(), 1u);
     EXPECT_EQ(diagnostics[0].code, "K015");
     EXPECT_EQ(diagnostics[0].range, a.ranges[0]);
+}
+
+// Each "/a" names the file once more under a longer name; the open text
+// stands in for it only as far as the disk would open the name.
+TEST_F(ServiceTest, AnOpenFileThatLoadsItselfUnderLongerNamesEndsAtTheNameLimit)
+{
+    Open("(load \"/a\")\n", "a.per");
+    const auto diagnostics = m_service->Diagnostics(Path("a.per"));
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(diagnostics[0].code, "K015");
 }
 
 TEST_F(ServiceTest, AProjectFileNamesTheStrategy)

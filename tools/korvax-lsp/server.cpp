@@ -3,6 +3,8 @@
 #include "projectfile.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -89,8 +91,13 @@ const char *const kDocumentRequests[] = {
     "textDocument/signatureHelp",  "textDocument/definition",   "textDocument/references",
 };
 
+// The text of a file that is not open; empty for anything but a regular
+// file (a device or a FIFO could be read for ever).
 std::shared_ptr<const std::string> ReadFile(const std::string &path)
 {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::make_shared<const std::string>();
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     if (in)
@@ -132,6 +139,25 @@ const json &Member(const json &object, const char *key)
     return object.at(key);
 }
 
+// An integer member that fits an int. A number of another kind or size is
+// refused: converting it would be undefined or would silently change it.
+int IntMember(const json &object, const char *key)
+{
+    const json &v = Member(object, key);
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
+                          : v.is_number_integer() && v.get<std::int64_t>() >= INT_MIN &&
+                                v.get<std::int64_t>() <= INT_MAX;
+    if (!fits)
+        throw InvalidParams(std::string("\"") + key + "\" must be an integer of 32 bits");
+    return static_cast<int>(v.get<std::int64_t>());
+}
+
+int VersionOf(const json &textDocument)
+{
+    return textDocument.contains("version") ? IntMember(textDocument, "version") : 0;
+}
+
 } // namespace
 
 Server::Server(Transport &transport, int analysisDelayMilliseconds)
@@ -139,7 +165,19 @@ Server::Server(Transport &transport, int analysisDelayMilliseconds)
 {
 }
 
-Server::~Server() = default;
+Server::~Server()
+{
+    StopService();
+}
+
+void Server::StopService()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_publishing);
+        m_stopping = true;
+    }
+    m_service.reset();
+}
 
 int Server::Run()
 {
@@ -159,7 +197,7 @@ int Server::Run()
     // The reader has stopped: at the end of input, or after the exit it
     // queued (the only way out of the loop above).
     reader.join();
-    m_service.reset();
+    StopService();
     return ExitStatus();
 }
 
@@ -483,11 +521,11 @@ void Server::Notification(const std::string &method, json &params)
         // The text is moved out of the message, not copied.
         Member(doc, "text");
         std::string text = std::move(doc.at("text").get_ref<std::string &>());
-        m_service->Open(PathOf(doc), std::move(text), doc.value("version", 0));
+        m_service->Open(PathOf(doc), std::move(text), VersionOf(doc));
     } else if (method == "textDocument/didChange") {
         const json &doc = Member(params, "textDocument");
         const std::string path = PathOf(doc);
-        const int version = doc.value("version", 0);
+        const int version = VersionOf(doc);
         // Each change's range is in the text the changes before it left, so
         // they are converted and applied one by one.
         for (const json &change : Member(params, "contentChanges")) {
@@ -545,9 +583,17 @@ Server::json Server::Initialize(const json &params)
         PublishDiagnostics(file, version, d);
     };
     m_service = std::make_unique<sv::AI_CLanguageService>(std::move(options));
+    // Options that cannot be used fail the request and leave the server
+    // uninitialized, as it was: the client may initialize again.
+    if (params.contains("initializationOptions") && params["initializationOptions"].is_object()) {
+        try {
+            Configure(params["initializationOptions"]);
+        } catch (...) {
+            m_service.reset();
+            throw;
+        }
+    }
     m_initialized = true;
-    if (params.contains("initializationOptions") && params["initializationOptions"].is_object())
-        Configure(params["initializationOptions"]);
 
     json legend = {{"tokenTypes", kLegendTypes}, {"tokenModifiers", kLegendModifiers}};
     json capabilities = {
@@ -591,6 +637,9 @@ void Server::Configure(const json &settings)
 void Server::PublishDiagnostics(const std::string &file, int version,
                                 const std::vector<sv::Diagnostic> &diagnostics)
 {
+    std::lock_guard<std::mutex> lock(m_publishing);
+    if (m_stopping)
+        return;
     // On the worker: its own copy of the positions, none of the serving
     // thread's.
     auto textOf = [this](const std::string &f) {
@@ -644,8 +693,8 @@ const ClientText &Server::TextFor(const std::string &path) const
 
 sv::Position Server::ToService(const std::string &path, const json &position) const
 {
-    const int line = Member(position, "line").get<int>();
-    const int character = Member(position, "character").get<int>();
+    const int line = IntMember(position, "line");
+    const int character = IntMember(position, "character");
     if (line < 0 || character < 0)
         throw InvalidParams("a position is never negative");
     return TextFor(path).ToService(line, character, m_units);

@@ -85,6 +85,10 @@ private:
     json ToClient(const std::string &file, korvax::service::Range range) const;
     json Location(const korvax::service::Location &location) const;
 
+    // Ends the service; an analysis still running publishes nothing more
+    // (a publication reads the service, which is going).
+    void StopService();
+
     // result: JSON text; it is taken over, and the message built in it.
     void Reply(const json &id, std::string result);
     void ReplyError(const json &id, int code, const std::string &message);
@@ -98,6 +102,8 @@ private:
     bool m_exit = false;
     std::string m_root;
     korvax::service::Project m_defaults;
+    std::mutex m_publishing; // held by a publication, and to stop them
+    bool m_stopping = false;
     std::unique_ptr<korvax::service::AI_CLanguageService> m_service;
     mutable std::map<std::string, std::shared_ptr<const ClientText>> m_texts;
 

@@ -14,7 +14,12 @@ namespace {
 
 int Int32(const nlohmann::ordered_json &v, const std::string &what)
 {
-    if (!v.is_number_integer() || v.get<long long>() < INT_MIN || v.get<long long>() > INT_MAX)
+    // A number above the signed range is unsigned and never fits.
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX)
+                          : v.is_number_integer() && v.get<long long>() >= INT_MIN &&
+                                v.get<long long>() <= INT_MAX;
+    if (!fits)
         throw ProjectFileError(what + " must be a 32-bit integer");
     return static_cast<int>(v.get<long long>());
 }

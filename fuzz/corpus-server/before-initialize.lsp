@@ -1,0 +1,13 @@
+Content-Length: 145
+
+{"jsonrpc":"2.0","id":1,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///fuzz/a.per"},"position":{"line":0,"character":0}}}Content-Length: 58
+
+{"jsonrpc":"2.0","id":2,"method":"shutdown","params":null}Content-Length: 115
+
+{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///fuzz/a.per","text":"x"}}}Content-Length: 100
+
+{"jsonrpc":"2.0","id":3,"method":"initialize","params":{"rootUri":"file:///fuzz","capabilities":{}}}Content-Length: 145
+
+{"jsonrpc":"2.0","id":4,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///fuzz/a.per"},"position":{"line":0,"character":0}}}Content-Length: 47
+
+{"jsonrpc":"2.0","method":"exit","params":null}
