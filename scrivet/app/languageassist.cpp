@@ -182,7 +182,7 @@ void CLanguageAssist::send(CScrivetDoc *document)
     it->path = path;
     // A script that was never saved has no strategy to be part of.
     if (!path.isEmpty())
-        m_client->setText(path, document->bytes());
+        m_client->setText(path, document->bytesView());
 }
 
 void CLanguageAssist::diagnosticsChanged(const QString &path)
