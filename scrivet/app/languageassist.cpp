@@ -134,7 +134,14 @@ void CLanguageAssist::documentAdded(CScrivetDoc *document)
         if (!before.isEmpty() && before == m_documents.value(document).path)
             m_client->reanalyze(before);
     });
-    send(document);
+    // The first analysis waits for what the event loop holds when it next
+    // runs: the window's first paint and the text's own change notice, which
+    // would otherwise have it sent a second time. Asking the service for
+    // help sends it at once.
+    tracked.dirty = true;
+    QTimer::singleShot(0, this, [this, document] {
+        QTimer::singleShot(0, this, [this, document] { flush(document); });
+    });
 }
 
 void CLanguageAssist::documentRemoved(CScrivetDoc *document)
