@@ -7,7 +7,7 @@
 
 namespace korvax::service {
 
-LineIndex::LineIndex(std::string_view text)
+LineIndex::LineIndex(std::string_view text) : m_text(text)
 {
     // The line breaks found with memchr: the next "\n" and the next "\r",
     // each searched again only once passed.
@@ -18,13 +18,11 @@ LineIndex::LineIndex(std::string_view text)
         return hit ? static_cast<const char *>(hit) : end;
     };
     m_starts.reserve(text.size() / 24 + 1);
-    m_ends.reserve(text.size() / 24 + 1);
     m_starts.push_back(0);
     const char *lf = find(begin, '\n');
     const char *cr = find(begin, '\r');
     while (lf != end || cr != end) {
         const char *at = std::min(lf, cr);
-        m_ends.push_back(static_cast<std::uint32_t>(at - begin));
         const char *next = at + (at == cr && cr + 1 == lf ? 2 : 1);
         m_starts.push_back(static_cast<std::uint32_t>(next - begin));
         if (lf < next)
@@ -32,7 +30,15 @@ LineIndex::LineIndex(std::string_view text)
         if (cr < next)
             cr = find(next, '\r');
     }
-    m_ends.push_back(static_cast<std::uint32_t>(text.size()));
+    m_starts.shrink_to_fit();
+}
+
+std::size_t LineIndex::LineEnd(int line) const
+{
+    if (line + 1 >= LineCount())
+        return m_text.size();
+    const std::size_t next = m_starts[line + 1];
+    return next >= 2 && m_text[next - 2] == '\r' && m_text[next - 1] == '\n' ? next - 2 : next - 1;
 }
 
 std::optional<std::size_t> LineIndex::Offset(Position at) const
@@ -40,7 +46,7 @@ std::optional<std::size_t> LineIndex::Offset(Position at) const
     if (at.line < 0 || at.line >= LineCount() || at.column < 0)
         return std::nullopt;
     const std::size_t start = m_starts[at.line];
-    return std::min<std::size_t>(start + static_cast<std::size_t>(at.column), m_ends[at.line]);
+    return std::min<std::size_t>(start + static_cast<std::size_t>(at.column), LineEnd(at.line));
 }
 
 Position LineIndex::PositionOf(std::size_t offset) const
@@ -48,7 +54,7 @@ Position LineIndex::PositionOf(std::size_t offset) const
     auto it = std::upper_bound(m_starts.begin(), m_starts.end(), offset,
                                [](std::size_t o, std::uint32_t start) { return o < start; });
     const int line = static_cast<int>(it - m_starts.begin()) - 1;
-    const std::size_t column = std::min<std::size_t>(offset, m_ends[line]) - m_starts[line];
+    const std::size_t column = std::min<std::size_t>(offset, LineEnd(line)) - m_starts[line];
     return {line, static_cast<int>(column)};
 }
 

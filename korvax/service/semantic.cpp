@@ -8,12 +8,10 @@
 
 namespace korvax::service {
 
-std::vector<SemanticToken> SemanticTokensOf(const DocumentView &doc)
+void EachSemanticTokenOf(const DocumentView &doc, const std::function<void(const SemanticToken &)> &each)
 {
     const Outline &o = *doc.outline;
     const ConstantScope constants(doc);
-    std::vector<SemanticToken> out;
-    out.reserve(o.Tokens().size());
     for (int t = 0; t < static_cast<int>(o.Tokens().size()); ++t) {
         const Token &token = o.Tokens()[t];
         TokenKind kind;
@@ -56,13 +54,12 @@ std::vector<SemanticToken> SemanticTokensOf(const DocumentView &doc)
             const Position p = o.Lines().PositionOf(begin);
             const std::size_t lineEnd = std::min(end, o.Lines().LineEnd(p.line));
             if (lineEnd > begin)
-                out.push_back({p.line, p.column, static_cast<int>(lineEnd - begin), kind});
+                each({p.line, p.column, static_cast<int>(lineEnd - begin), kind});
             if (p.line + 1 >= o.Lines().LineCount())
                 break;
             begin = std::max(lineEnd, o.Lines().LineStart(p.line + 1));
         }
     }
-    return out;
 }
 
 } // namespace korvax::service

@@ -371,8 +371,16 @@ std::vector<Location> AI_CLanguageService::References(const std::string &path, P
 
 std::vector<DocumentSymbol> AI_CLanguageService::Symbols(const std::string &path) const
 {
-    auto view = m_state->View(NormalPath(path));
-    return view ? SymbolsOf(*view->outline) : std::vector<DocumentSymbol>();
+    std::vector<DocumentSymbol> out;
+    EachSymbol(path, [&](const DocumentSymbol &s) { out.push_back(s); });
+    return out;
+}
+
+void AI_CLanguageService::EachSymbol(const std::string &path,
+                                     const std::function<void(const DocumentSymbol &)> &each) const
+{
+    if (auto view = m_state->View(NormalPath(path)))
+        EachSymbolOf(*view->outline, each);
 }
 
 std::vector<FoldingRange> AI_CLanguageService::Folding(const std::string &path) const
@@ -383,8 +391,16 @@ std::vector<FoldingRange> AI_CLanguageService::Folding(const std::string &path) 
 
 std::vector<SemanticToken> AI_CLanguageService::SemanticTokens(const std::string &path) const
 {
-    auto view = m_state->View(NormalPath(path));
-    return view ? SemanticTokensOf(*view) : std::vector<SemanticToken>();
+    std::vector<SemanticToken> out;
+    EachSemanticToken(path, [&](const SemanticToken &t) { out.push_back(t); });
+    return out;
+}
+
+void AI_CLanguageService::EachSemanticToken(const std::string &path,
+                                            const std::function<void(const SemanticToken &)> &each) const
+{
+    if (auto view = m_state->View(NormalPath(path)))
+        EachSemanticTokenOf(*view, each);
 }
 
 std::vector<QuickFix> AI_CLanguageService::QuickFixes(const std::string &path, Range range) const

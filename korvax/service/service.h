@@ -227,8 +227,13 @@ public:
     std::vector<Location> References(const std::string &path, Position at,
                                      bool includeDeclaration) const;
     std::vector<DocumentSymbol> Symbols(const std::string &path) const;
+    // The same one top-level symbol at a time, none of them kept: for a
+    // large document whose symbols are written out as they come.
+    void EachSymbol(const std::string &path, const std::function<void(const DocumentSymbol &)> &each) const;
     std::vector<FoldingRange> Folding(const std::string &path) const;
     std::vector<SemanticToken> SemanticTokens(const std::string &path) const;
+    // The same one at a time, none of them kept.
+    void EachSemanticToken(const std::string &path, const std::function<void(const SemanticToken &)> &each) const;
     std::vector<QuickFix> QuickFixes(const std::string &path, Range range) const;
     // Every keyword, directive, fact, action, define and parameter symbol
     // with the text hover shows for it under the settings, keywords first,

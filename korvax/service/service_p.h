@@ -27,7 +27,8 @@ using SharedText = std::shared_ptr<const std::string>;
 // ---------------------------------------------------------------------------
 
 // Where each line of a text starts; lines end at "\n", "\r\n" or "\r".
-// Offsets are 32-bit, as the tokens' are.
+// Offsets are 32-bit, as the tokens' are; a line's end is found from the
+// next line's start and the text, which must outlive the index.
 class LineIndex {
 public:
     explicit LineIndex(std::string_view text);
@@ -38,12 +39,12 @@ public:
     // The offset where the line starts and where its content ends (before
     // its line break).
     std::size_t LineStart(int line) const { return m_starts[line]; }
-    std::size_t LineEnd(int line) const { return m_ends[line]; }
+    std::size_t LineEnd(int line) const;
     int LineCount() const { return static_cast<int>(m_starts.size()); }
 
 private:
+    std::string_view m_text;
     std::vector<std::uint32_t> m_starts;
-    std::vector<std::uint32_t> m_ends;
 };
 
 // The positions of offsets met in ascending order, without an index of the
@@ -75,14 +76,20 @@ enum class Tok : std::uint8_t {
     integer, symbol, string, comment, invalid
 };
 
+// Eight bytes, as an open document keeps one for every token of its text.
+// A word, string or comment longer than kMaxTokenLength is cut there, and
+// the rest scanned as text of its own.
 struct Token {
+    static constexpr std::size_t kMaxTokenLength = (std::size_t(1) << 23) - 1;
     std::uint32_t offset;
-    std::uint32_t length; // a string's quotes included
+    std::uint32_t length : 23; // a string's quotes included
+    std::uint32_t closed : 1;  // a string's closing quote was found
     Tok kind;
-    bool closed; // a string's closing quote was found
     std::string_view Text(std::string_view source) const { return source.substr(offset, length); }
     std::size_t End() const { return std::size_t(offset) + length; }
 };
+
+static_assert(sizeof(Token) == 8);
 
 std::vector<Token> Tokenize(std::string_view text);
 
@@ -350,9 +357,11 @@ std::optional<SignatureHelp> SignatureAt(const DocumentView &doc, std::size_t of
 std::vector<Location> DefinitionAt(const DocumentView &doc, std::size_t offset);
 std::vector<Location> ReferencesAt(const DocumentView &doc, std::size_t offset,
                                    bool includeDeclaration, const Overlay &overlay);
-std::vector<DocumentSymbol> SymbolsOf(const Outline &outline);
+// The top-level symbols in text order, each with its children.
+void EachSymbolOf(const Outline &outline, const std::function<void(const DocumentSymbol &)> &each);
 std::vector<FoldingRange> FoldingOf(const Outline &outline);
-std::vector<SemanticToken> SemanticTokensOf(const DocumentView &doc);
+// In text order, a token that spans lines as one a line.
+void EachSemanticTokenOf(const DocumentView &doc, const std::function<void(const SemanticToken &)> &each);
 std::vector<ReferenceEntry> ReferenceOf(const Vocabulary &vocabulary, const AI_GameSettings &settings);
 std::vector<QuickFix> QuickFixesFor(const std::vector<Diagnostic> &diagnostics, Range range);
 

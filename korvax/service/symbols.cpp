@@ -69,21 +69,27 @@ std::optional<DocumentSymbol> CommandSymbol(const Outline &o, int form)
 
 } // namespace
 
-std::vector<DocumentSymbol> SymbolsOf(const Outline &o)
+void EachSymbolOf(const Outline &o, const std::function<void(const DocumentSymbol &)> &each)
 {
     // Top-level commands and blocks in text order; a stack of open blocks
-    // receives what lies inside them.
+    // receives what lies inside them. A top-level symbol is handed on as
+    // soon as it is complete, so that no more than one is held at a time.
     struct Open {
         DocumentSymbol symbol;
         int endToken;
     };
-    std::vector<DocumentSymbol> top;
     std::vector<Open> stack;
+    auto place = [&](DocumentSymbol symbol) {
+        if (stack.empty())
+            each(symbol);
+        else
+            stack.back().symbol.children.push_back(std::move(symbol));
+    };
     auto close = [&](int beforeToken) {
         while (!stack.empty() && stack.back().endToken >= 0 && stack.back().endToken < beforeToken) {
             DocumentSymbol done = std::move(stack.back().symbol);
             stack.pop_back();
-            (stack.empty() ? top : stack.back().symbol.children).push_back(std::move(done));
+            place(std::move(done));
         }
     };
     const auto &forms = o.Forms();
@@ -118,7 +124,7 @@ std::vector<DocumentSymbol> SymbolsOf(const Outline &o)
             stack.push_back({std::move(s), block.endHash});
         } else {
             if (auto s = CommandSymbol(o, static_cast<int>(f)))
-                (stack.empty() ? top : stack.back().symbol.children).push_back(std::move(*s));
+                place(std::move(*s));
             ++f;
         }
     }
@@ -126,9 +132,8 @@ std::vector<DocumentSymbol> SymbolsOf(const Outline &o)
     while (!stack.empty()) {
         DocumentSymbol done = std::move(stack.back().symbol);
         stack.pop_back();
-        (stack.empty() ? top : stack.back().symbol.children).push_back(std::move(done));
+        place(std::move(done));
     }
-    return top;
 }
 
 } // namespace korvax::service

@@ -80,7 +80,14 @@ bool TokenScanner::Next(Token &token)
     const std::string_view s = m_text;
     std::size_t &i = m_at;
     auto make = [&](std::size_t length, Tok kind, bool closed = true) {
-        token = {static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(length), kind, closed};
+        if (length > Token::kMaxTokenLength) {
+            length = Token::kMaxTokenLength;
+            closed = false;
+        }
+        token.offset = static_cast<std::uint32_t>(i);
+        token.length = static_cast<std::uint32_t>(length) & Token::kMaxTokenLength;
+        token.closed = closed;
+        token.kind = kind;
         i += length;
         return true;
     };

@@ -3,6 +3,9 @@
 #include "korvax/service/service_p.h"
 
 #include <pthread.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <condition_variable>
@@ -60,6 +63,12 @@ struct Worker::State {
             } catch (...) {
                 // A failed job reports nothing; the worker goes on.
             }
+            // An analysis frees far more than it keeps: what it held goes
+            // back to the system, not only to malloc's free lists.
+            job.job = nullptr;
+#if defined(__GLIBC__)
+            malloc_trim(0);
+#endif
             lock.lock();
         }
     }

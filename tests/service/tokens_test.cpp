@@ -40,6 +40,19 @@ TEST(ServiceTokens, FollowTheScannerRules)
         EXPECT_EQ(Kinds(c.text), c.tokens) << c.text;
 }
 
+TEST(ServiceTokens, AWordLongerThanATokenHoldsIsCut)
+{
+    using korvax::service::Token;
+    const std::string text = "(" + std::string(Token::kMaxTokenLength + 3, 'a') + ")";
+    const auto tokens = korvax::service::Tokenize(text);
+    ASSERT_EQ(tokens.size(), 4u);
+    EXPECT_EQ(tokens[1].kind, Tok::symbol);
+    EXPECT_EQ(tokens[1].length, Token::kMaxTokenLength);
+    EXPECT_EQ(tokens[2].offset, 1 + Token::kMaxTokenLength);
+    EXPECT_EQ(tokens[2].length, 3u);
+    EXPECT_EQ(tokens[3].kind, Tok::rparen);
+}
+
 TEST(ServiceTokens, StringValueDecodesEscapes)
 {
     EXPECT_EQ(korvax::service::StringValue("\"a\\tb\\\"c\\\\d\\qe\""), "a\tb\"c\\dqe");
@@ -88,6 +101,11 @@ TEST(ServiceOutline, ALineCursorAgreesWithTheLineIndex)
     korvax::service::LineCursor cursor(text);
     for (std::size_t offset = 0; offset <= text.size(); ++offset)
         EXPECT_EQ(cursor.Advance(offset), index.PositionOf(offset)) << offset;
+    // Each line ends before its break, whichever of the three it is.
+    const std::size_t ends[] = {2, 6, 8, 10, 12, 15, 16};
+    ASSERT_EQ(index.LineCount(), 7);
+    for (int line = 0; line < index.LineCount(); ++line)
+        EXPECT_EQ(index.LineEnd(line), ends[line]) << line;
 }
 
 } // namespace

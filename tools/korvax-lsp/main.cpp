@@ -5,6 +5,10 @@
 
 #include "korvax/korvax.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +17,11 @@
 
 int main(int argc, char **argv)
 {
+#if defined(__GLIBC__)
+    // One malloc arena for the process: the analysis thread would otherwise
+    // get an arena of its own, whose memory the reader's thread never reuses.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     int delay = korvaxlsp::Server::kAnalysisDelayMilliseconds;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--analysis-delay") == 0 && i + 1 < argc) {

@@ -346,11 +346,11 @@ std::string Server::Request(const std::string &method, json &params)
         // Written one symbol at a time: the answer for a large script is
         // never held as a whole JSON document.
         std::string out = "[";
-        for (const auto &s : m_service->Symbols(path)) {
+        m_service->EachSymbol(path, [&](const sv::DocumentSymbol &s) {
             if (out.size() > 1)
                 out += ',';
             out += Dump(convert(s));
-        }
+        });
         out += ']';
         return out;
     }
@@ -362,13 +362,11 @@ std::string Server::Request(const std::string &method, json &params)
     }
     if (method == "textDocument/semanticTokens/full") {
         const ClientText &text = TextFor(path);
-        const std::vector<sv::SemanticToken> tokens = m_service->SemanticTokens(path);
-        // Five integers a token, written straight into the answer's text.
-        std::string out;
-        out.reserve(tokens.size() * 14 + 64);
-        out += "{\"data\":[";
+        // Five integers a token, written straight into the answer's text as
+        // the service finds it.
+        std::string out = "{\"data\":[";
         int lastLine = 0, lastStart = 0;
-        for (const auto &t : tokens) {
+        m_service->EachSemanticToken(path, [&](const sv::SemanticToken &t) {
             const int start = text.Column(t.line, t.column, m_units);
             const int end = text.Column(t.line, t.column + t.length, m_units);
             const int kind = static_cast<int>(t.kind);
@@ -384,7 +382,7 @@ std::string Server::Request(const std::string &method, json &params)
             }
             lastLine = t.line;
             lastStart = start;
-        }
+        });
         if (out.back() == ',')
             out.pop_back();
         out += "]}";
