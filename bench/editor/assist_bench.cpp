@@ -80,7 +80,7 @@ void KeystrokeDuringAnalysis(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         // An analysis of the current text starts on the worker.
-        client.setText(document->filePath(), document->bytes());
+        client.setText(document->filePath(), document->bytesView());
         state.ResumeTiming();
         QElapsedTimer clock;
         clock.start();
@@ -107,7 +107,7 @@ void HandOverText(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        client.setText(document->filePath(), document->bytes());
+        client.setText(document->filePath(), document->bytesView());
         worst = std::max(worst, double(clock.nsecsElapsed()) / 1e6);
         state.PauseTiming();
         client.service().WaitIdle();

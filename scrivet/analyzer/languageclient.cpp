@@ -54,10 +54,10 @@ void CLanguageClient::setOptions(const AI_GameSettings &settings, const QStringL
     m_service->SetDefaults(defaults);
 }
 
-void CLanguageClient::setText(const QString &path, const QByteArray &bytes)
+void CLanguageClient::setText(const QString &path, std::string_view bytes)
 {
     const std::string file = ServicePath(path);
-    std::string text(bytes.constData(), std::size_t(bytes.size()));
+    std::string text(bytes);
     auto version = m_versions.find(path);
     if (version == m_versions.end()) {
         m_versions.insert(path, 1);

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // The editor's side of the language service: the open scripts' texts go in
@@ -40,7 +41,7 @@ public:
 
     // An open script's text, which every analysis reads for that file.
     // Opening an open script, or changing one not open, is one text more.
-    void setText(const QString &path, const QByteArray &bytes);
+    void setText(const QString &path, std::string_view bytes);
     void close(const QString &path);
     bool isOpen(const QString &path) const { return m_versions.contains(path); }
     // Analyses the script's strategy again (after a save).

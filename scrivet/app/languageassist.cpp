@@ -134,7 +134,14 @@ void CLanguageAssist::documentAdded(CScrivetDoc *document)
         if (!before.isEmpty() && before == m_documents.value(document).path)
             m_client->reanalyze(before);
     });
-    send(document);
+    // The first analysis waits for what the event loop holds when it next
+    // runs: the window's first paint and the text's own change notice, which
+    // would otherwise have it sent a second time. Asking the service for
+    // help sends it at once.
+    tracked.dirty = true;
+    QTimer::singleShot(0, this, [this, document] {
+        QTimer::singleShot(0, this, [this, document] { flush(document); });
+    });
 }
 
 void CLanguageAssist::documentRemoved(CScrivetDoc *document)
@@ -182,7 +189,7 @@ void CLanguageAssist::send(CScrivetDoc *document)
     it->path = path;
     // A script that was never saved has no strategy to be part of.
     if (!path.isEmpty())
-        m_client->setText(path, document->bytes());
+        m_client->setText(path, document->bytesView());
 }
 
 void CLanguageAssist::diagnosticsChanged(const QString &path)

@@ -1,6 +1,7 @@
 #include "scrivet/editor/charformat.h"
 
 #include <QFontDatabase>
+#include <QHash>
 
 #include <algorithm>
 
@@ -18,12 +19,24 @@ double PointsOf(int twips)
     return std::clamp(twips / 20.0, SmallestPoints, LargestPoints);
 }
 
+// Whether the system has a font family. Qt asks fontconfig anew on every
+// call, and every style of every view asks when a view is made; the
+// answers are kept for the session.
+bool HasFamily(const QString &family)
+{
+    static QHash<QString, bool> known;
+    auto it = known.constFind(family);
+    if (it == known.constEnd())
+        it = known.insert(family, QFontDatabase::hasFamily(family));
+    return *it;
+}
+
 } // namespace
 
 QFont FontOf(const TokenFormat &format)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    if (QFontDatabase::hasFamily(format.faceName))
+    if (HasFamily(format.faceName))
         font.setFamily(format.faceName);
     font.setStyleHint(QFont::Monospace);
     font.setPointSizeF(PointsOf(format.height));

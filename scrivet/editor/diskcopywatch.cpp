@@ -1,13 +1,26 @@
 #include "scrivet/editor/diskcopywatch.h"
 
-#include <QCryptographicHash>
 #include <QFile>
+#include <QHashFunctions>
+
+#include <cstring>
 
 namespace {
 
+// A fixed seed: digests are compared only within one run, and a non-zero
+// seed lets Qt use its hardware-assisted hash.
+constexpr std::size_t DigestSeed = 0x9e3779b97f4a7c15ULL;
+
+// The length and a 64-bit hash of the bytes. It tells whether a file holds
+// what the editor last read or wrote, which needs no cryptographic hash;
+// SHA-256 of a 10 MB script alone cost tens of milliseconds when opening it.
 QByteArray Digest(const QByteArray &bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    const quint64 parts[2] = {quint64(bytes.size()),
+                              quint64(qHashBits(bytes.constData(), std::size_t(bytes.size()), DigestSeed))};
+    QByteArray digest(sizeof parts, Qt::Uninitialized);
+    std::memcpy(digest.data(), parts, sizeof parts);
+    return digest;
 }
 
 // The digest of the file's content; empty when it cannot be read.
@@ -16,10 +29,10 @@ QByteArray DigestOfFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
         return QByteArray();
-    return hash.result();
+    return Digest(bytes);
 }
 
 } // namespace

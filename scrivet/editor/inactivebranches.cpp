@@ -5,6 +5,7 @@
 #include "korvax/symbols/symbols.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,16 @@ bool IsNameCharacter(char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-'
         || c == '_';
 }
+
+// The characters the directive scan stops at: line ends, and what starts a
+// comment, a string or a directive. Everything else is skipped in a tight
+// loop, which matters on scripts of many megabytes.
+constexpr std::array<bool, 256> StopCharacters = [] {
+    std::array<bool, 256> stops{};
+    for (const unsigned char c : {'\n', '\r', ';', '"', '#'})
+        stops[c] = true;
+    return stops;
+}();
 
 // A directive and the line it stands on.
 struct Directive
@@ -77,6 +88,8 @@ std::vector<Directive> Directives(std::string_view text)
             found.push_back({*kind, line, std::move(define)});
         } else {
             ++i;
+            while (i < text.size() && !StopCharacters[static_cast<unsigned char>(text[i])])
+                ++i;
         }
     }
     return found;

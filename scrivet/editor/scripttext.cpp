@@ -1,5 +1,6 @@
 #include "scrivet/editor/scripttext.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -42,6 +43,17 @@ bool IsValidUtf8(QByteArrayView bytes)
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const auto *end = p + bytes.size();
     while (p < end) {
+        // Runs of ASCII, which make up nearly all of a script, eight bytes
+        // at a time.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;

@@ -154,10 +154,16 @@ void CScrivetDoc::markUnmodified()
 
 QByteArray CScrivetDoc::bytes() const
 {
+    const std::string_view view = bytesView();
+    return QByteArray(view.data(), qsizetype(view.size()));
+}
+
+std::string_view CScrivetDoc::bytesView() const
+{
     const long length = m_buffer->SendScintilla(Sci::SCI_GETLENGTH);
     const auto *data = reinterpret_cast<const char *>(
         m_buffer->SendScintilla(Sci::SCI_GETCHARACTERPOINTER));
-    return QByteArray(data, length);
+    return std::string_view(data, std::size_t(length));
 }
 
 QString CScrivetDoc::text() const

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 class CDiskCopyWatch;
 class CScrivetView;
@@ -52,6 +53,9 @@ public:
 
     // The bytes exactly as they are saved, and the text they show.
     QByteArray bytes() const;
+    // The same bytes where the buffer keeps them, without a copy; valid
+    // until the text next changes.
+    std::string_view bytesView() const;
     QString text() const;
     // Inserts text at a byte position as an edit of the user's (undoable,
     // marking the script modified); false, changing nothing, when the

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <cstring>
 #include <string_view>
 
 namespace {
@@ -125,11 +126,13 @@ CViewAssistance::CViewAssistance(CScrivetView *view)
 
 void CViewAssistance::applyOptions(const EditorOptions &options)
 {
+    const bool dimmingChanged = !m_inactiveDrawn || options.dimInactiveBranches != m_options.dimInactiveBranches;
     m_options = options;
     m_view->setMarginWidth(CScrivetView::MarkerMargin,
                            options.backgroundAnalysis ? QFontMetrics(m_view->font()).height() : 0);
     drawDiagnostics();
-    updateInactive();
+    if (dimmingChanged)
+        updateInactive();
 }
 
 CTextPosition CViewAssistance::positionOf(long position) const
@@ -226,6 +229,10 @@ void CViewAssistance::addFixes(QMenu *menu, long position)
 
 void CViewAssistance::setGameSettings(const AI_GameSettings &settings)
 {
+    // The dimmed lines follow the text on their own; the same settings
+    // again (every new view is given them) leave them as they are.
+    if (m_inactiveDrawn && std::memcmp(&settings, &m_settings, sizeof settings) == 0)
+        return;
     m_settings = settings;
     updateInactive();
 }
@@ -233,6 +240,7 @@ void CViewAssistance::setGameSettings(const AI_GameSettings &settings)
 void CViewAssistance::updateInactive()
 {
     using Sci = QsciScintillaBase;
+    m_inactiveDrawn = true;
     const long length = clearIndicator(InactiveIndicator);
     if (!m_options.dimInactiveBranches)
         return;

@@ -72,6 +72,8 @@ private:
     EditorOptions m_options;
     QList<CTextDiagnostic> m_diagnostics;
     AI_GameSettings m_settings = AI_gsSettings;
+    // Whether the dimmed lines have been worked out once.
+    bool m_inactiveDrawn = false;
     // The latest completion proposals, filtered again as the word grows.
     QList<CCompletionEntry> m_completions;
     long m_completionStart = -1;

@@ -99,6 +99,13 @@ TEST_F(DocumentTest, TextIsShownAsUtf8WhenValidAndAsLatin1Otherwise)
          QStringLiteral(u"\u2029\uFDD0\uFDD1\u240D\r")},
         {"\xed\xa0\x80 surrogate", TextEncoding::Latin1, PlatformLineBreak(),
          QStringLiteral(u"\u00ed\u00a0\u0080 surrogate")},
+        // Long ASCII runs around the first byte above 0x7F, which may end
+        // a run or straddle where one would end.
+        {"0123456789abcdef\xe9\n", TextEncoding::Latin1, LineBreak::Lf,
+         QStringLiteral(u"0123456789abcdef\u00e9\n")},
+        {"0123456\xc3\xa9 abcdefgh\n", TextEncoding::Utf8, LineBreak::Lf,
+         QStringLiteral(u"0123456\u00e9 abcdefgh\n")},
+        {"abcdefgh\xc3", TextEncoding::Latin1, PlatformLineBreak(), QStringLiteral(u"abcdefgh\u00c3")},
     };
     for (const Case &c : cases) {
         CScrivetDoc document;
