@@ -67,7 +67,7 @@ private:
 // Tokens (tokens.cpp): the scanner's rules, with positions
 // ---------------------------------------------------------------------------
 
-enum class Tok : std::uint8_t {
+enum class Tok : std::uint32_t {
     lparen, rparen, hash, arrow,
     keyword,   // defrule defconst load load-random
     logic,     // not and or xor nor xnor nand
@@ -84,7 +84,9 @@ struct Token {
     std::uint32_t offset;
     std::uint32_t length : 23; // a string's quotes included
     std::uint32_t closed : 1;  // a string's closing quote was found
-    Tok kind;
+    // A bit-field of the same 32-bit type, so that layouts which start a new
+    // unit whenever the declared type changes (MSVC, MinGW) also pack it.
+    Tok kind : 8;
     std::string_view Text(std::string_view source) const { return source.substr(offset, length); }
     std::size_t End() const { return std::size_t(offset) + length; }
 };
