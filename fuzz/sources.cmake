@@ -41,6 +41,7 @@ set(fuzz_lexer_sources
   ${PROJECT_SOURCE_DIR}/fuzz/colour_reference.cpp
   ${PROJECT_SOURCE_DIR}/scrivet/editor/scriptlexer.cpp
   ${PROJECT_SOURCE_DIR}/scrivet/editor/scriptlexer.h
+  ${PROJECT_SOURCE_DIR}/scrivet/editor/builtinnames.cpp
   ${PROJECT_SOURCE_DIR}/scrivet/editor/charformat.cpp
   ${PROJECT_SOURCE_DIR}/scrivet/editor/tokenformat.cpp
   ${PROJECT_SOURCE_DIR}/scrivet/editor/colourscanner.cpp
