@@ -9,6 +9,7 @@
 //       only writes the strategy into DIR (used by measure-memory.sh)
 #include "support/barescan.h"
 #include "support/strategygen.h"
+#include "support/throughput.h"
 #include "tests/support/scratchdir.h"
 #include "tests/support/vocabulary.h"
 
@@ -43,13 +44,6 @@ const Strategy &TheStrategy()
 {
     static const Strategy strategy("korvax-analysis-bench-", kStrategyBytes, kFiles);
     return strategy;
-}
-
-void SetThroughput(benchmark::State &state, std::size_t bytes)
-{
-    const double total = static_cast<double>(bytes) * static_cast<double>(state.iterations());
-    state.SetBytesProcessed(static_cast<int64_t>(total));
-    state.counters["MB/s"] = benchmark::Counter(total / 1e6, benchmark::Counter::kIsRate);
 }
 
 // The scanner alone over every file of the strategy, each once: reading,

@@ -7,6 +7,7 @@
 //       runs the benchmarks, then prints the all-errors mode's time as a
 //       share of the first-error mode's, and the time per error
 #include "support/strategygen.h"
+#include "support/throughput.h"
 #include "tests/support/scratchdir.h"
 #include "tests/support/vocabulary.h"
 
@@ -57,13 +58,6 @@ std::size_t Analyze(benchmark::State &state, const std::string &topLevel,
     AI_DeleteConstants();
     state.ResumeTiming();
     return n;
-}
-
-void SetThroughput(benchmark::State &state, std::size_t bytes)
-{
-    const double total = static_cast<double>(bytes) * static_cast<double>(state.iterations());
-    state.SetBytesProcessed(static_cast<int64_t>(total));
-    state.counters["MB/s"] = benchmark::Counter(total / 1e6, benchmark::Counter::kIsRate);
 }
 
 // The first-error mode as korvax-check's text format runs it: a collector

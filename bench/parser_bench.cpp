@@ -7,6 +7,7 @@
 #include "support/barescan.h"
 #include "support/referencescan.h"
 #include "support/scriptgen.h"
+#include "support/throughput.h"
 #include "tests/support/scratchdir.h"
 #include "tests/support/vocabulary.h"
 
@@ -40,13 +41,6 @@ const Script &TheScript()
 {
     static const Script script;
     return script;
-}
-
-void SetThroughput(benchmark::State &state, std::size_t bytes)
-{
-    const double total = static_cast<double>(bytes) * static_cast<double>(state.iterations());
-    state.SetBytesProcessed(static_cast<int64_t>(total));
-    state.counters["MB/s"] = benchmark::Counter(total / 1e6, benchmark::Counter::kIsRate);
 }
 
 // The yardstick: the reference scanner only counts tokens.
