@@ -653,6 +653,12 @@ TEST_F(Checker, InAFolderThatIsNotWritableTheFileIsWrittenInPlaceAndPutBackOnFai
         return names;
     };
 
+    // A build inside a folder only its owner may enter (mktemp -d makes
+    // such folders) leaves the checker out of that user's reach.
+    if (checkertest::Run(kChecker, {"--version"}, folder.string(), 30, asUser(nullptr)).status ==
+        127)
+        GTEST_SKIP() << "the user nobody cannot run the checker where it was built";
+
     Result r = checkertest::Run(kChecker, {"--pretty-print", "-o", "s.per", "s.per"},
                                 folder.string(), 120, asUser(FileSizeLimit(40000)));
     EXPECT_EQ(r.status, 2) << r.err;
