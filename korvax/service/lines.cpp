@@ -23,7 +23,9 @@ LineIndex::LineIndex(std::string_view text) : m_text(text)
     const char *cr = find(begin, '\r');
     while (lf != end || cr != end) {
         const char *at = std::min(lf, cr);
-        const char *next = at + (at == cr && cr + 1 == lf ? 2 : 1);
+        // lf == end also means no "\n" is left: a "\r" that ends the text
+        // is a break of its own.
+        const char *next = at + (at == cr && cr + 1 == lf && lf != end ? 2 : 1);
         m_starts.push_back(static_cast<std::uint32_t>(next - begin));
         if (lf < next)
             lf = find(next, '\n');

@@ -96,16 +96,28 @@ TEST(ServiceOutline, FormsTheirItemsAndTheFormAtAnOffset)
 
 TEST(ServiceOutline, ALineCursorAgreesWithTheLineIndex)
 {
-    const std::string text = "ab\r\ncd\ne\rf\r\n\r\ng\n";
-    const korvax::service::LineIndex index(text);
-    korvax::service::LineCursor cursor(text);
-    for (std::size_t offset = 0; offset <= text.size(); ++offset)
-        EXPECT_EQ(cursor.Advance(offset), index.PositionOf(offset)) << offset;
-    // Each line ends before its break, whichever of the three it is.
-    const std::size_t ends[] = {2, 6, 8, 10, 12, 15, 16};
-    ASSERT_EQ(index.LineCount(), 7);
-    for (int line = 0; line < index.LineCount(); ++line)
-        EXPECT_EQ(index.LineEnd(line), ends[line]) << line;
+    // Each line ends before its break, whichever of the three it is; a "\r"
+    // that ends the text is a break, not half of a "\r\n".
+    const struct Case {
+        std::string text;
+        std::vector<std::size_t> ends;
+    } cases[] = {
+        {"ab\r\ncd\ne\rf\r\n\r\ng\n", {2, 6, 8, 10, 12, 15, 16}},
+        {"ab\r", {2, 3}},
+        {"\r", {0, 1}},
+        {"a\n\r", {1, 2, 3}},
+        {"a\rb\r\n\r", {1, 3, 5, 6}},
+        {"", {0}},
+    };
+    for (const Case &c : cases) {
+        const korvax::service::LineIndex index(c.text);
+        korvax::service::LineCursor cursor(c.text);
+        for (std::size_t offset = 0; offset <= c.text.size(); ++offset)
+            EXPECT_EQ(cursor.Advance(offset), index.PositionOf(offset)) << c.text << " at " << offset;
+        ASSERT_EQ(index.LineCount(), static_cast<int>(c.ends.size())) << c.text;
+        for (int line = 0; line < index.LineCount(); ++line)
+            EXPECT_EQ(index.LineEnd(line), c.ends[line]) << c.text << " line " << line;
+    }
 }
 
 } // namespace
