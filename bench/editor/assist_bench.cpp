@@ -71,10 +71,15 @@ void KeystrokeDuringAnalysis(benchmark::State &state)
                                             view->lines() / 2);
     view->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, middle);
     // The first edits in the middle of the buffer move its gap and fill
-    // Scintilla's caches, analysis or not: one pair before measuring.
+    // Scintilla's caches, analysis or not: one pair before measuring. The
+    // window's first paint and the updates that start-up posted are drained
+    // too, or the first measured key would pay for them.
     Key(view, Qt::Key_X, QStringLiteral("x"));
     Key(view, Qt::Key_Backspace, QString());
-    QCoreApplication::processEvents();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     double worst = 0;
     bool typed = false;
     for (auto _ : state) {
