@@ -161,10 +161,16 @@ SharedText ReadSource(const std::string &file, const Overlay &overlay)
     auto it = overlay.find(file);
     if (it != overlay.end())
         return it->second;
-    std::ifstream in(korvax::NativePath(file), std::ios::binary);
+    // As the analyzer does, only a regular file is read: a device or a
+    // pipe would be read without end, or block the open.
+    const std::string native = korvax::NativePath(file);
+    std::error_code status;
     std::ostringstream content;
-    if (in)
-        content << in.rdbuf();
+    if (std::filesystem::is_regular_file(native, status)) {
+        std::ifstream in(native, std::ios::binary);
+        if (in)
+            content << in.rdbuf();
+    }
     return std::make_shared<const std::string>(std::move(content).str());
 }
 

@@ -778,4 +778,8 @@ TEST_F(Checker, AProjectFileNamesTheStrategyAndItsOptions)
         EXPECT_NE(r.err.find(b.message), std::string::npos) << b.json << "\n" << r.err;
         EXPECT_EQ(r.out, "");
     }
+    // A device is refused, not read without end.
+    r = Check({"--project", "/dev/zero"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("/dev/zero: not a regular file"), std::string::npos) << r.err;
 }

@@ -3,6 +3,10 @@
 
 #include "fixture.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 using namespace korvax::service;
@@ -120,6 +124,21 @@ TEST_F(ServiceTest, AMissingLoadedFileIsReportedAtItsLoad)
     EXPECT_EQ(diagnostics[0].code, "K015");
     EXPECT_EQ(diagnostics[0].range, a.ranges[0]);
 }
+
+#ifndef _WIN32
+// A loaded file that is a pipe is refused at its load; nothing in the
+// service opens it, which would wait for a writer.
+TEST_F(ServiceTest, ALoadedPipeIsReportedAtItsLoadWithoutBeingOpened)
+{
+    ASSERT_EQ(::mkfifo(Path("pipe.per").c_str(), 0600), 0);
+    auto a = Open("(defrule (true) => (resign))\n(load [[\"pipe\"]])\n");
+    const auto diagnostics = m_service->Diagnostics(Path("main.per"));
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_NE(diagnostics[0].message.find("not a regular file"), std::string::npos)
+        << diagnostics[0].message;
+    EXPECT_EQ(diagnostics[0].range, a.ranges[0]);
+}
+#endif
 
 // Each "/a" names the file once more under a longer name; the open text
 // stands in for it only as far as the disk would open the name.

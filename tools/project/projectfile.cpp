@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -98,6 +99,10 @@ korvax::service::Project ProjectFromJson(const nlohmann::ordered_json &value,
 
 korvax::service::Project LoadProjectFile(const std::string &path)
 {
+    // A device or a pipe would be read without end, or block the open.
+    std::error_code status;
+    if (std::filesystem::exists(path, status) && !std::filesystem::is_regular_file(path, status))
+        throw ProjectFileError(path + ": not a regular file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ProjectFileError(path + ": cannot be read");
