@@ -375,15 +375,9 @@ std::vector<Location> AI_CLanguageService::References(const std::string &path, P
 std::vector<DocumentSymbol> AI_CLanguageService::Symbols(const std::string &path) const
 {
     std::vector<DocumentSymbol> out;
-    EachSymbol(path, [&](const DocumentSymbol &s) { out.push_back(s); });
+    if (auto snapshot = Snapshot(path))
+        snapshot->EachSymbol([&](const DocumentSymbol &s) { out.push_back(s); });
     return out;
-}
-
-void AI_CLanguageService::EachSymbol(const std::string &path,
-                                     const std::function<void(const DocumentSymbol &)> &each) const
-{
-    if (auto view = m_state->View(NormalPath(path)))
-        EachSymbolOf(view->index, each);
 }
 
 std::vector<FoldingRange> AI_CLanguageService::Folding(const std::string &path) const
@@ -395,15 +389,27 @@ std::vector<FoldingRange> AI_CLanguageService::Folding(const std::string &path) 
 std::vector<SemanticToken> AI_CLanguageService::SemanticTokens(const std::string &path) const
 {
     std::vector<SemanticToken> out;
-    EachSemanticToken(path, [&](const SemanticToken &t) { out.push_back(t); });
+    if (auto snapshot = Snapshot(path))
+        snapshot->EachSemanticToken([&](const SemanticToken &t) { out.push_back(t); });
     return out;
 }
 
-void AI_CLanguageService::EachSemanticToken(const std::string &path,
-                                            const std::function<void(const SemanticToken &)> &each) const
+std::optional<DocumentSnapshot> AI_CLanguageService::Snapshot(const std::string &path) const
 {
-    if (auto view = m_state->View(NormalPath(path)))
-        EachSemanticTokenOf(*view, each);
+    auto view = m_state->View(NormalPath(path));
+    if (!view)
+        return std::nullopt;
+    return DocumentSnapshot(std::make_shared<const DocumentView>(std::move(*view)));
+}
+
+void DocumentSnapshot::EachSymbol(const std::function<void(const DocumentSymbol &)> &each) const
+{
+    EachSymbolOf(m_view->index, each);
+}
+
+void DocumentSnapshot::EachSemanticToken(const std::function<void(const SemanticToken &)> &each) const
+{
+    EachSemanticTokenOf(*m_view, each);
 }
 
 std::vector<QuickFix> AI_CLanguageService::QuickFixes(const std::string &path, Range range) const

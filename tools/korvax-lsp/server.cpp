@@ -383,8 +383,11 @@ std::string Server::Request(const std::string &method, json &params)
         };
         // Written one symbol at a time: the answer for a large script is
         // never held as a whole JSON document.
+        const auto snapshot = m_service->Snapshot(path);
+        if (!snapshot)
+            return "[]";
         std::string out = "[";
-        m_service->EachSymbol(path, [&](const sv::DocumentSymbol &s) {
+        snapshot->EachSymbol([&](const sv::DocumentSymbol &s) {
             if (out.size() > 1)
                 out += ',';
             out += Dump(convert(s));
@@ -404,7 +407,10 @@ std::string Server::Request(const std::string &method, json &params)
         // the service finds it.
         std::string out = "{\"data\":[";
         int lastLine = 0, lastStart = 0;
-        m_service->EachSemanticToken(path, [&](const sv::SemanticToken &t) {
+        const auto snapshot = m_service->Snapshot(path);
+        if (!snapshot)
+            return "{\"data\":[]}";
+        snapshot->EachSemanticToken([&](const sv::SemanticToken &t) {
             const int start = text.Column(t.line, t.column, m_units);
             const int end = text.Column(t.line, t.column + t.length, m_units);
             const int kind = static_cast<int>(t.kind);
