@@ -329,7 +329,7 @@ void Server::Dispatch(json message)
             ReplyError(id, kInvalidRequest, "the server is shutting down");
             return;
         }
-        std::string result = Request(method, params);
+        Result result = Request(method, params);
         if (m_currentCancelled)
             throw Cancelled();
         Reply(id, std::move(result));
@@ -353,7 +353,7 @@ void Server::Dispatch(json message)
     }
 }
 
-std::string Server::Request(const std::string &method, json &params)
+Server::Result Server::Request(const std::string &method, json &params)
 {
     if (method == "initialize") {
         if (m_initialized)
@@ -370,30 +370,21 @@ std::string Server::Request(const std::string &method, json &params)
         throw MethodNotFound(method);
     const std::string path = PathOf(Member(params, "textDocument"));
     if (method == "textDocument/documentSymbol") {
-        std::function<json(const sv::DocumentSymbol &)> convert = [&](const sv::DocumentSymbol &s) {
-            json children = json::array();
-            for (const auto &c : s.children)
-                children.push_back(convert(c));
-            return json{{"name", s.name.empty() ? std::string("?") : s.name},
-                        {"detail", s.detail},
-                        {"kind", SymbolKindOf(s.kind)},
-                        {"range", ToClient(path, s.range)},
-                        {"selectionRange", ToClient(path, s.selectionRange)},
-                        {"children", children}};
-        };
-        // Written one symbol at a time: the answer for a large script is
-        // never held as a whole JSON document.
-        const auto snapshot = m_service->Snapshot(path);
+        auto snapshot = m_service->Snapshot(path);
         if (!snapshot)
             return "[]";
-        std::string out = "[";
-        snapshot->EachSymbol([&](const sv::DocumentSymbol &s) {
-            if (out.size() > 1)
-                out += ',';
-            out += Dump(convert(s));
-        });
-        out += ']';
-        return out;
+        // Written one symbol at a time: the answer for a large script is
+        // never held, neither as JSON nor as text.
+        return [this, path, snapshot = std::move(*snapshot)](const Transport::Put &put) {
+            bool first = true;
+            put("[");
+            snapshot.EachSymbol([&](const sv::DocumentSymbol &s) {
+                put(first ? "" : ",");
+                first = false;
+                put(Dump(SymbolJson(path, s)));
+            });
+            put("]");
+        };
     }
     if (method == "textDocument/foldingRange") {
         json out = json::array();
@@ -402,35 +393,40 @@ std::string Server::Request(const std::string &method, json &params)
         return Dump(out);
     }
     if (method == "textDocument/semanticTokens/full") {
-        const ClientText &text = TextFor(path);
-        // Five integers a token, written straight into the answer's text as
-        // the service finds it.
-        std::string out = "{\"data\":[";
-        int lastLine = 0, lastStart = 0;
-        const auto snapshot = m_service->Snapshot(path);
+        std::shared_ptr<const ClientText> text = SharedTextFor(path);
+        auto snapshot = m_service->Snapshot(path);
         if (!snapshot)
             return "{\"data\":[]}";
-        snapshot->EachSemanticToken([&](const sv::SemanticToken &t) {
-            const int start = text.Column(t.line, t.column, m_units);
-            const int end = text.Column(t.line, t.column + t.length, m_units);
-            const int kind = static_cast<int>(t.kind);
-            int modifiers = 0;
-            if (t.kind == sv::TokenKind::constant)
-                modifiers |= 1;
-            if (kind <= static_cast<int>(sv::TokenKind::define))
-                modifiers |= 2;
-            for (int value : {t.line - lastLine, t.line == lastLine ? start - lastStart : start,
-                              end - start, kTokenTypeIndex[kind], modifiers}) {
-                AppendInt(out, value);
-                out += ',';
-            }
-            lastLine = t.line;
-            lastStart = start;
-        });
-        if (out.back() == ',')
-            out.pop_back();
-        out += "]}";
-        return out;
+        // Five integers a token, written straight out as the service finds
+        // it.
+        return [this, text, snapshot = std::move(*snapshot)](const Transport::Put &put) {
+            put("{\"data\":[");
+            int lastLine = 0, lastStart = 0;
+            bool first = true;
+            std::string numbers;
+            snapshot.EachSemanticToken([&](const sv::SemanticToken &t) {
+                const int start = text->Column(t.line, t.column, m_units);
+                const int end = text->Column(t.line, t.column + t.length, m_units);
+                const int kind = static_cast<int>(t.kind);
+                int modifiers = 0;
+                if (t.kind == sv::TokenKind::constant)
+                    modifiers |= 1;
+                if (kind <= static_cast<int>(sv::TokenKind::define))
+                    modifiers |= 2;
+                numbers.clear();
+                for (int value : {t.line - lastLine, t.line == lastLine ? start - lastStart : start,
+                                  end - start, kTokenTypeIndex[kind], modifiers}) {
+                    if (!first)
+                        numbers += ',';
+                    first = false;
+                    AppendInt(numbers, value);
+                }
+                put(numbers);
+                lastLine = t.line;
+                lastStart = start;
+            });
+            put("]}");
+        };
     }
     if (method == "textDocument/codeAction") {
         const json &r = Member(params, "range");
@@ -688,13 +684,13 @@ std::string Server::PathOf(const json &textDocument) const
     return sv::AI_CLanguageService::NormalPath(path);
 }
 
-const ClientText &Server::TextFor(const std::string &path) const
+std::shared_ptr<const ClientText> Server::SharedTextFor(const std::string &path) const
 {
     std::shared_ptr<const std::string> open = m_service->TextRef(path);
     auto &cached = m_texts[path];
     if (!cached || (open && cached->Text() != open))
         cached = std::make_shared<const ClientText>(open ? open : ReadFile(path));
-    return *cached;
+    return cached;
 }
 
 sv::Position Server::ToService(const std::string &path, const json &position) const
@@ -716,11 +712,34 @@ Server::json Server::Location(const sv::Location &location) const
     return {{"uri", PathToUri(location.file)}, {"range", ToClient(location.file, location.range)}};
 }
 
-void Server::Reply(const json &id, std::string result)
+void Server::Reply(const json &id, Result result)
 {
-    result.insert(0, "{\"jsonrpc\":\"2.0\",\"id\":" + Dump(id) + ",\"result\":");
-    result += '}';
-    m_transport.Write(result);
+    const std::string head = "{\"jsonrpc\":\"2.0\",\"id\":" + Dump(id) + ",\"result\":";
+    if (auto *text = std::get_if<std::string>(&result)) {
+        text->insert(0, head);
+        *text += '}';
+        m_transport.Write(*text);
+        return;
+    }
+    const Transport::Producer &produce = std::get<Transport::Producer>(result);
+    m_transport.Write([&](const Transport::Put &put) {
+        put(head);
+        produce(put);
+        put("}");
+    });
+}
+
+Server::json Server::SymbolJson(const std::string &path, const sv::DocumentSymbol &s) const
+{
+    json children = json::array();
+    for (const auto &c : s.children)
+        children.push_back(SymbolJson(path, c));
+    return json{{"name", s.name.empty() ? std::string("?") : s.name},
+                {"detail", s.detail},
+                {"kind", SymbolKindOf(s.kind)},
+                {"range", ToClient(path, s.range)},
+                {"selectionRange", ToClient(path, s.selectionRange)},
+                {"children", children}};
 }
 
 void Server::ReplyError(const json &id, int code, const std::string &message)

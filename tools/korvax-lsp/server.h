@@ -27,6 +27,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace korvaxlsp {
 
@@ -64,8 +65,10 @@ private:
     void Serve(Incoming incoming);
 
     void Dispatch(json message);
-    // The result of a request, as JSON text.
-    std::string Request(const std::string &method, json &params);
+    // The result of a request, as JSON text, or written in pieces.
+    using Result = std::variant<std::string, Transport::Producer>;
+    Result Request(const std::string &method, json &params);
+    json SymbolJson(const std::string &path, const korvax::service::DocumentSymbol &symbol) const;
     void Notification(const std::string &method, json &params);
     // Waits for the analyses to settle, for requests answered from them;
     // throws when the request is cancelled meanwhile.
@@ -80,7 +83,8 @@ private:
     std::string PathOf(const json &textDocument) const;
     // The text of a file as the client sees it: the open document's, else
     // the disk's. Kept while current (serving thread only).
-    const ClientText &TextFor(const std::string &path) const;
+    const ClientText &TextFor(const std::string &path) const { return *SharedTextFor(path); }
+    std::shared_ptr<const ClientText> SharedTextFor(const std::string &path) const;
     korvax::service::Position ToService(const std::string &path, const json &position) const;
     json ToClient(const std::string &file, korvax::service::Range range) const;
     json Location(const korvax::service::Location &location) const;
@@ -89,8 +93,9 @@ private:
     // (a publication reads the service, which is going).
     void StopService();
 
-    // result: JSON text; it is taken over, and the message built in it.
-    void Reply(const json &id, std::string result);
+    // result: JSON text, taken over and the message built in it; or the
+    // pieces of the result, written between the message's own.
+    void Reply(const json &id, Result result);
     void ReplyError(const json &id, int code, const std::string &message);
     void Notify(const std::string &method, const json &params);
 

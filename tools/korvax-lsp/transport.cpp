@@ -89,4 +89,14 @@ void Transport::Write(const std::string &body)
     std::fflush(m_out);
 }
 
+void Transport::Write(const Producer &produce)
+{
+    std::size_t length = 0;
+    produce([&](std::string_view piece) { length += piece.size(); });
+    std::lock_guard<std::mutex> lock(m_write);
+    std::fprintf(m_out, "Content-Length: %zu\r\n\r\n", length);
+    produce([&](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), m_out); });
+    std::fflush(m_out);
+}
+
 } // namespace korvaxlsp

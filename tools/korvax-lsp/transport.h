@@ -6,9 +6,11 @@
 // from several and is serialised.
 
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace korvaxlsp {
 
@@ -22,6 +24,13 @@ public:
     Read Next(std::string &body);
 
     void Write(const std::string &body);
+
+    // A body handed over in pieces, for an answer too large to hold whole:
+    // produce is called twice, once to count the bytes for the header and
+    // once to write them, and must give the same bytes both times.
+    using Put = std::function<void(std::string_view)>;
+    using Producer = std::function<void(const Put &put)>;
+    void Write(const Producer &produce);
 
 private:
     std::FILE *m_in;
