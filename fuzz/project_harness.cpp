@@ -8,6 +8,8 @@
 
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
 
 namespace korvaxfuzz {
 
@@ -58,13 +60,18 @@ std::string RunProjectCase(const korvaxtest::ScratchDir &dir, std::string_view i
     const std::string pathB = sv::AI_CLanguageService::NormalPath(dir.Write("b.per", textB));
 
     std::optional<std::string> error;
+    // What the analysis may say in a readable project file: that a
+    // constant it gives is a built-in name.
+    std::set<std::string> refusals;
     try {
         const sv::Project p = korvaxproject::LoadProjectFile(pathProject);
         if (p.file != pathProject)
             return "the project read names its file " + p.file;
-        for (const auto &[name, value] : p.constants)
+        for (const auto &[name, value] : p.constants) {
             if (name.empty())
                 return "a constant without a name";
+            refusals.insert("Can't use the built-in symbol '" + name + "' as a constant.");
+        }
     } catch (const korvaxproject::ProjectFileError &e) {
         error = e.what();
         if (error->rfind(pathProject + ": ", 0) != 0)
@@ -112,7 +119,8 @@ std::string RunProjectCase(const korvaxtest::ScratchDir &dir, std::string_view i
             problem = "a project file that cannot be read is not its one diagnostic: " + *error;
         if (!error)
             for (const auto &d : projectDiagnostics)
-                problem = "a readable project file has a diagnostic: " + d.message;
+                if (d.code != "builtinConstant" || !refusals.count(d.message))
+                    problem = "a readable project file has a diagnostic: " + d.message;
         for (const std::string &file : {pathA, pathB, pathProject})
             for (const sv::Diagnostic &d : service.Diagnostics(file))
                 if (problem.empty()
