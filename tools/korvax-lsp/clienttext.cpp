@@ -5,15 +5,23 @@ namespace korvaxlsp {
 ClientText::ClientText(std::shared_ptr<const std::string> text)
     : m_text(std::move(text)), m_utf8(IsValidUtf8(*m_text))
 {
+    // Counted first, so that the table is allocated once at its size
+    // instead of growing by doubling.
     const std::string &s = *m_text;
+    auto eachBreak = [&s](auto &&found) {
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            if (s[i] != '\n' && s[i] != '\r')
+                continue;
+            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
+                ++i;
+            found(i + 1);
+        }
+    };
+    std::size_t lines = 1;
+    eachBreak([&lines](std::size_t) { ++lines; });
+    m_starts.reserve(lines);
     m_starts.push_back(0);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\n' && s[i] != '\r')
-            continue;
-        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
-            ++i;
-        m_starts.push_back(static_cast<std::uint32_t>(i + 1));
-    }
+    eachBreak([this](std::size_t start) { m_starts.push_back(static_cast<std::uint32_t>(start)); });
 }
 
 std::string_view ClientText::Line(int line) const

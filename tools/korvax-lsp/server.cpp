@@ -646,18 +646,25 @@ void Server::PublishDiagnostics(const std::string &file, int version,
         std::shared_ptr<const std::string> open = m_service->TextRef(f);
         return open ? open : ReadFile(f);
     };
-    const ClientText text(textOf(file));
+    // The file's line table is built only once a diagnostic needs it: a
+    // clean file is published without one.
+    std::optional<ClientText> fileText;
+    auto rangeIn = [&](const std::string &f, sv::Range range) {
+        if (f != file)
+            return ClientText(textOf(f)).Range(range, m_units);
+        if (!fileText)
+            fileText.emplace(textOf(file));
+        return fileText->Range(range, m_units);
+    };
     json list = json::array();
     for (const auto &d : diagnostics) {
         json related = json::array();
         for (const auto &r : d.related) {
-            const json range = r.location.file == file
-                                   ? text.Range(r.location.range, m_units)
-                                   : ClientText(textOf(r.location.file)).Range(r.location.range, m_units);
+            const json range = rangeIn(r.location.file, r.location.range);
             json location = {{"uri", PathToUri(r.location.file)}, {"range", range}};
             related.push_back({{"location", std::move(location)}, {"message", r.message}});
         }
-        json item = {{"range", text.Range(d.range, m_units)},
+        json item = {{"range", rangeIn(file, d.range)},
                      {"severity", static_cast<int>(d.severity)},
                      {"code", d.code},
                      {"source", "korvax"},
