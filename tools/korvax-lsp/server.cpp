@@ -329,10 +329,10 @@ void Server::Dispatch(json message)
             ReplyError(id, kInvalidRequest, "the server is shutting down");
             return;
         }
-        std::string result = Request(method, params);
+        const MessageText result = Request(method, params);
         if (m_currentCancelled)
             throw Cancelled();
-        Reply(id, std::move(result));
+        Reply(id, result);
     } catch (const Cancelled &e) {
         ReplyError(id, kRequestCancelled, e.what());
     } catch (const MethodNotFound &e) {
@@ -353,7 +353,7 @@ void Server::Dispatch(json message)
     }
 }
 
-std::string Server::Request(const std::string &method, json &params)
+MessageText Server::Request(const std::string &method, json &params)
 {
     if (method == "initialize") {
         if (m_initialized)
@@ -363,7 +363,7 @@ std::string Server::Request(const std::string &method, json &params)
     if (method == "shutdown") {
         m_shutdown = true;
         m_service->WaitIdle();
-        return "null";
+        return MessageText("null");
     }
     if (std::find(std::begin(kDocumentRequests), std::end(kDocumentRequests), method) ==
         std::end(kDocumentRequests))
@@ -383,13 +383,16 @@ std::string Server::Request(const std::string &method, json &params)
         };
         // Written one symbol at a time: the answer for a large script is
         // never held as a whole JSON document.
-        std::string out = "[";
+        MessageText out;
+        out.Append("[");
+        bool first = true;
         m_service->EachSymbol(path, [&](const sv::DocumentSymbol &s) {
-            if (out.size() > 1)
-                out += ',';
-            out += Dump(convert(s));
+            if (!first)
+                out.Append(",");
+            first = false;
+            out.Append(Dump(convert(s)));
         });
-        out += ']';
+        out.Append("]");
         return out;
     }
     if (method == "textDocument/foldingRange") {
@@ -402,7 +405,10 @@ std::string Server::Request(const std::string &method, json &params)
         const ClientText &text = TextFor(path);
         // Five integers a token, written straight into the answer's text as
         // the service finds it.
-        std::string out = "{\"data\":[";
+        MessageText out;
+        out.Append("{\"data\":[");
+        std::string numbers;
+        bool first = true;
         int lastLine = 0, lastStart = 0;
         m_service->EachSemanticToken(path, [&](const sv::SemanticToken &t) {
             const int start = text.Column(t.line, t.column, m_units);
@@ -413,17 +419,19 @@ std::string Server::Request(const std::string &method, json &params)
                 modifiers |= 1;
             if (kind <= static_cast<int>(sv::TokenKind::define))
                 modifiers |= 2;
+            numbers.clear();
             for (int value : {t.line - lastLine, t.line == lastLine ? start - lastStart : start,
                               end - start, kTokenTypeIndex[kind], modifiers}) {
-                AppendInt(out, value);
-                out += ',';
+                if (!first)
+                    numbers += ',';
+                first = false;
+                AppendInt(numbers, value);
             }
+            out.Append(numbers);
             lastLine = t.line;
             lastStart = start;
         });
-        if (out.back() == ',')
-            out.pop_back();
-        out += "]}";
+        out.Append("]}");
         return out;
     }
     if (method == "textDocument/codeAction") {
@@ -466,14 +474,14 @@ std::string Server::Request(const std::string &method, json &params)
     if (method == "textDocument/hover") {
         auto hover = m_service->HoverAt(path, at);
         if (!hover)
-            return "null";
+            return MessageText("null");
         return Dump({{"contents", {{"kind", "plaintext"}, {"value", hover->text}}},
                      {"range", ToClient(path, hover->range)}});
     }
     if (method == "textDocument/signatureHelp") {
         auto help = m_service->SignatureAt(path, at);
         if (!help)
-            return "null";
+            return MessageText("null");
         json parameters = json::array();
         for (std::size_t i = 0; i < help->parameters.size(); ++i)
             parameters.push_back({{"label", {help->parameters[i].first, help->parameters[i].second}},
@@ -717,11 +725,15 @@ Server::json Server::Location(const sv::Location &location) const
     return {{"uri", PathToUri(location.file)}, {"range", ToClient(location.file, location.range)}};
 }
 
-void Server::Reply(const json &id, std::string result)
+void Server::Reply(const json &id, const MessageText &result)
 {
-    result.insert(0, "{\"jsonrpc\":\"2.0\",\"id\":" + Dump(id) + ",\"result\":");
-    result += '}';
-    m_transport.Write(result);
+    const std::string head = "{\"jsonrpc\":\"2.0\",\"id\":" + Dump(id) + ",\"result\":";
+    std::vector<std::string_view> pieces;
+    pieces.reserve(result.Blocks().size() + 2);
+    pieces.push_back(head);
+    pieces.insert(pieces.end(), result.Blocks().begin(), result.Blocks().end());
+    pieces.push_back("}");
+    m_transport.Write(pieces);
 }
 
 void Server::ReplyError(const json &id, int code, const std::string &message)

@@ -13,6 +13,7 @@
 
 #include "clienttext.h"
 #include "encoding.h"
+#include "messagetext.h"
 #include "transport.h"
 
 #include "korvax/service/service.h"
@@ -65,7 +66,7 @@ private:
 
     void Dispatch(json message);
     // The result of a request, as JSON text.
-    std::string Request(const std::string &method, json &params);
+    MessageText Request(const std::string &method, json &params);
     void Notification(const std::string &method, json &params);
     // Waits for the analyses to settle, for requests answered from them;
     // throws when the request is cancelled meanwhile.
@@ -89,8 +90,8 @@ private:
     // (a publication reads the service, which is going).
     void StopService();
 
-    // result: JSON text; it is taken over, and the message built in it.
-    void Reply(const json &id, std::string result);
+    // result: JSON text, written out between the message's head and tail.
+    void Reply(const json &id, const MessageText &result);
     void ReplyError(const json &id, int code, const std::string &message);
     void Notify(const std::string &method, const json &params);
 

@@ -81,11 +81,20 @@ Transport::Read Transport::Next(std::string &body)
     return Read::message;
 }
 
-void Transport::Write(const std::string &body)
+void Transport::Write(std::string_view body)
 {
+    Write(std::span<const std::string_view>(&body, 1));
+}
+
+void Transport::Write(std::span<const std::string_view> pieces)
+{
+    std::size_t length = 0;
+    for (std::string_view piece : pieces)
+        length += piece.size();
     std::lock_guard<std::mutex> lock(m_write);
-    std::fprintf(m_out, "Content-Length: %zu\r\n\r\n", body.size());
-    std::fwrite(body.data(), 1, body.size(), m_out);
+    std::fprintf(m_out, "Content-Length: %zu\r\n\r\n", length);
+    for (std::string_view piece : pieces)
+        std::fwrite(piece.data(), 1, piece.size(), m_out);
     std::fflush(m_out);
 }
 

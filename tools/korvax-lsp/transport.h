@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace korvaxlsp {
 
@@ -21,7 +23,9 @@ public:
     // understood (the reader has moved past it), end at the end of input.
     Read Next(std::string &body);
 
-    void Write(const std::string &body);
+    void Write(std::string_view body);
+    // A body in pieces, written as one message.
+    void Write(std::span<const std::string_view> pieces);
 
 private:
     std::FILE *m_in;
