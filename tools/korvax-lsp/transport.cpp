@@ -1,6 +1,8 @@
 #include "transport.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <vector>
 
@@ -91,8 +93,11 @@ void Transport::Write(std::span<const std::string_view> pieces)
     std::size_t length = 0;
     for (std::string_view piece : pieces)
         length += piece.size();
+    char header[48] = "Content-Length: ";
+    char *end = std::to_chars(header + 16, header + sizeof header - 4, length).ptr;
+    end = std::copy_n("\r\n\r\n", 4, end);
     std::lock_guard<std::mutex> lock(m_write);
-    std::fprintf(m_out, "Content-Length: %zu\r\n\r\n", length);
+    std::fwrite(header, 1, static_cast<std::size_t>(end - header), m_out);
     for (std::string_view piece : pieces)
         std::fwrite(piece.data(), 1, piece.size(), m_out);
     std::fflush(m_out);
