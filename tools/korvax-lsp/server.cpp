@@ -664,7 +664,11 @@ void Server::PublishDiagnostics(const std::string &file, int version,
             fileText.emplace(textOf(file));
         return fileText->Range(range, m_units);
     };
-    json list = json::array();
+    // Written one diagnostic at a time: a script with many errors is never
+    // held as a whole JSON document.
+    MessageText params;
+    params.Append("{\"diagnostics\":[");
+    bool first = true;
     for (const auto &d : diagnostics) {
         json related = json::array();
         for (const auto &r : d.related) {
@@ -681,11 +685,19 @@ void Server::PublishDiagnostics(const std::string &file, int version,
             item["relatedInformation"] = related;
         if (!d.suggestions.empty())
             item["data"] = {{"suggestions", d.suggestions}};
-        list.push_back(std::move(item));
+        if (!first)
+            params.Append(",");
+        first = false;
+        params.Append(Dump(item));
     }
-    json params = {{"uri", PathToUri(file)}, {"diagnostics", list}};
-    if (version >= 0)
-        params["version"] = version;
+    params.Append("],\"uri\":");
+    params.Append(Dump(PathToUri(file)));
+    if (version >= 0) {
+        std::string tail = ",\"version\":";
+        AppendInt(tail, version);
+        params.Append(tail);
+    }
+    params.Append("}");
     Notify("textDocument/publishDiagnostics", params);
 }
 
@@ -725,15 +737,19 @@ Server::json Server::Location(const sv::Location &location) const
     return {{"uri", PathToUri(location.file)}, {"range", ToClient(location.file, location.range)}};
 }
 
-void Server::Reply(const json &id, const MessageText &result)
+void Server::Send(const std::string &head, const MessageText &value)
 {
-    const std::string head = "{\"jsonrpc\":\"2.0\",\"id\":" + Dump(id) + ",\"result\":";
     std::vector<std::string_view> pieces;
-    pieces.reserve(result.Blocks().size() + 2);
+    pieces.reserve(value.Blocks().size() + 2);
     pieces.push_back(head);
-    pieces.insert(pieces.end(), result.Blocks().begin(), result.Blocks().end());
+    pieces.insert(pieces.end(), value.Blocks().begin(), value.Blocks().end());
     pieces.push_back("}");
     m_transport.Write(pieces);
+}
+
+void Server::Reply(const json &id, const MessageText &result)
+{
+    Send("{\"jsonrpc\":\"2.0\",\"id\":" + Dump(id) + ",\"result\":", result);
 }
 
 void Server::ReplyError(const json &id, int code, const std::string &message)
@@ -742,10 +758,9 @@ void Server::ReplyError(const json &id, int code, const std::string &message)
                           .dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
-void Server::Notify(const std::string &method, const json &params)
+void Server::Notify(const std::string &method, const MessageText &params)
 {
-    m_transport.Write(json{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}}.dump(
-        -1, ' ', false, json::error_handler_t::replace));
+    Send("{\"jsonrpc\":\"2.0\",\"method\":" + Dump(method) + ",\"params\":", params);
 }
 
 } // namespace korvaxlsp

@@ -93,7 +93,10 @@ private:
     // result: JSON text, written out between the message's head and tail.
     void Reply(const json &id, const MessageText &result);
     void ReplyError(const json &id, int code, const std::string &message);
-    void Notify(const std::string &method, const json &params);
+    // params: JSON text.
+    void Notify(const std::string &method, const MessageText &params);
+    // head, then value, then the closing brace, as one message.
+    void Send(const std::string &head, const MessageText &value);
 
     Transport &m_transport;
     int m_analysisDelay;
