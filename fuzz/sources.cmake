@@ -19,7 +19,6 @@ set(fuzz_server_sources
   ${PROJECT_SOURCE_DIR}/fuzz/server_harness.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/clienttext.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/encoding.cpp
-  ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/messagetext.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/server.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/transport.cpp
   ${fuzz_project_sources})

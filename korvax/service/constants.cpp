@@ -47,21 +47,14 @@ ConstantScope::ConstantScope(const DocumentView &doc) : m_path(doc.path)
         }
     }
     // The document's own defconsts as its text stands now.
-    const Outline &o = *doc.outline;
-    for (const Form &form : o.Forms()) {
-        const int index = static_cast<int>(&form - o.Forms().data());
-        const int head = o.Head(index);
-        const std::span<const int> items = o.Items(form);
-        if (form.role != FormRole::command || head < 0 || o.TextOf(head) != "defconst" ||
-            items.size() < 2 || o.Tokens()[items[1]].kind != Tok::symbol)
+    const TextIndex &index = *doc.index;
+    for (const Defconst &d : index.Defconsts()) {
+        KnownConstant &k = m_constants[std::string(d.name.Text(index.Source()))];
+        k.definitions.push_back({doc.path, index.TokenRange(d.name)});
+        if (!k.values.empty() || d.value.length == 0)
             continue;
-        KnownConstant &k = m_constants[std::string(o.TextOf(items[1]))];
-        k.definitions.push_back({doc.path, o.TokenRange(items[1])});
-        if (!k.values.empty() || items.size() < 3)
-            continue;
-        const int valueToken = items[2];
-        const std::string_view text = o.TextOf(valueToken);
-        if (o.Tokens()[valueToken].kind == Tok::integer) {
+        const std::string_view text = d.value.Text(index.Source());
+        if (d.value.kind == Tok::integer) {
             int value = 0;
             const char *first = text.data() + (text.front() == '+' ? 1 : 0);
             if (std::from_chars(first, text.data() + text.size(), value).ec == std::errc())

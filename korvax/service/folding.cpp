@@ -7,26 +7,26 @@
 
 namespace korvax::service {
 
-std::vector<FoldingRange> FoldingOf(const Outline &o)
+std::vector<FoldingRange> FoldingOf(const TextIndex &index)
 {
     std::vector<FoldingRange> out;
     auto add = [&](std::size_t begin, std::size_t end) {
-        const int first = o.Lines().PositionOf(begin).line;
-        const int last = o.Lines().PositionOf(end).line;
+        const int first = index.Lines().PositionOf(begin).line;
+        const int last = index.Lines().PositionOf(end).line;
         if (last > first)
             out.push_back({first, last});
     };
-    for (const Form &f : o.Forms())
-        if (f.parent < 0 && f.close >= 0)
-            add(o.Tokens()[f.open].offset, o.Tokens()[f.close].offset);
-    for (const Block &b : o.Blocks()) {
-        if (b.endHash < 0)
+    for (const TextIndex::Piece &p : index.Pieces())
+        if (p.close != TextIndex::Piece::kUnclosed && p.close != TextIndex::Piece::kDirective)
+            add(p.begin, p.close);
+    for (const Block &b : index.Blocks()) {
+        if (b.endHash == Block::kNone)
             continue;
-        if (b.elseHash >= 0) {
-            add(o.Tokens()[b.hash].offset, o.Tokens()[b.elseHash].offset - 1);
-            add(o.Tokens()[b.elseHash].offset, o.Tokens()[b.endHash].offset);
+        if (b.elseHash != Block::kNone) {
+            add(b.hash, b.elseHash - 1);
+            add(b.elseHash, b.endHash);
         } else {
-            add(o.Tokens()[b.hash].offset, o.Tokens()[b.endHash].offset);
+            add(b.hash, b.endHash);
         }
     }
     std::sort(out.begin(), out.end(), [](const FoldingRange &a, const FoldingRange &b) {

@@ -1,5 +1,5 @@
-// The structure of one text: its parenthesised forms, what each stands for
-// (a command, a condition, an action), and its conditional blocks.
+// The structure of a stretch of one text: its parenthesised forms and what
+// each stands for (a command, a condition, an action).
 
 #include "korvax/service/service_p.h"
 
@@ -30,15 +30,43 @@ FormRole RoleOf(const std::vector<Form> &forms, const Form &form, const Outline 
 } // namespace
 
 Outline::Outline(SharedText text)
-    : m_text(std::move(text)), m_lines(*m_text), m_tokens(Tokenize(*m_text))
+    : m_index(std::make_shared<const TextIndex>(std::move(text)))
 {
+    Read(0, m_index->Source().size());
+}
+
+Outline::Outline(std::shared_ptr<const TextIndex> index, std::size_t firstPiece, std::size_t lastPiece)
+    : m_index(std::move(index))
+{
+    const auto &pieces = m_index->Pieces();
+    if (pieces.empty()) {
+        Read(0, m_index->Source().size());
+        return;
+    }
+    Read(firstPiece == 0 ? 0 : pieces[firstPiece].begin, m_index->PieceEnd(lastPiece));
+}
+
+std::shared_ptr<const Outline> Outline::Around(std::shared_ptr<const TextIndex> index, std::size_t offset)
+{
+    const auto &pieces = index->Pieces();
+    auto it = std::partition_point(pieces.begin(), pieces.end(),
+                                   [&](const TextIndex::Piece &p) { return p.begin <= offset; });
+    const std::size_t holding = it == pieces.begin() ? 0 : static_cast<std::size_t>(it - pieces.begin()) - 1;
+    return std::make_shared<const Outline>(std::move(index), holding == 0 ? 0 : holding - 1, holding);
+}
+
+void Outline::Read(std::size_t begin, std::size_t end)
+{
+    const std::string_view text = std::string_view(Source()).substr(begin, end - begin);
+    m_tokens = Tokenize(text);
+    for (Token &token : m_tokens)
+        token.offset += static_cast<std::uint32_t>(begin);
     m_forms.reserve(static_cast<std::size_t>(std::count_if(
         m_tokens.begin(), m_tokens.end(), [](const Token &t) { return t.kind == Tok::lparen; })));
     m_items.reserve(m_tokens.size() - std::min(m_tokens.size(), m_forms.capacity()));
     std::vector<int> open;    // forms not yet closed, innermost last
     std::vector<int> pending; // the items of the open forms, each one's after its parent's
     std::vector<std::size_t> pendingFrom; // where each open form's items begin in pending
-    std::vector<int> blocks;  // blocks not yet closed
     // A form's items move to m_items when it closes (or at the end).
     auto finish = [&] {
         Form &form = m_forms[open.back()];
@@ -55,26 +83,6 @@ Outline::Outline(SharedText text)
         const int current = open.empty() ? -1 : open.back();
         if (kind == Tok::comment)
             continue;
-        if (kind == Tok::hash && open.empty()) {
-            const int d = t + 1 < static_cast<int>(m_tokens.size()) ? t + 1 : -1;
-            const std::string_view word = d >= 0 && m_tokens[d].kind == Tok::directive
-                                              ? TextOf(d)
-                                              : std::string_view();
-            if (word == "load-if-defined" || word == "load-if-not-defined") {
-                const int define =
-                    d + 1 < static_cast<int>(m_tokens.size()) && m_tokens[d + 1].kind == Tok::symbol
-                        ? d + 1
-                        : -1;
-                m_blocks.push_back({t, define, -1, -1, blocks.empty() ? -1 : blocks.back()});
-                blocks.push_back(static_cast<int>(m_blocks.size()) - 1);
-            } else if (word == "else" && !blocks.empty()) {
-                m_blocks[blocks.back()].elseHash = t;
-            } else if (word == "end-if" && !blocks.empty()) {
-                m_blocks[blocks.back()].endHash = t;
-                blocks.pop_back();
-            }
-            continue;
-        }
         if (kind == Tok::lparen) {
             if (current >= 0)
                 pending.push_back(t);
@@ -90,6 +98,7 @@ Outline::Outline(SharedText text)
             }
             continue;
         }
+        // Outside every form only '(' counts; the blocks are the index's.
         if (current < 0)
             continue;
         if (kind == Tok::arrow && m_forms[current].arrow < 0)
@@ -101,16 +110,6 @@ Outline::Outline(SharedText text)
     // Roles, parents before children (forms are in order of their '(').
     for (Form &form : m_forms)
         form.role = RoleOf(m_forms, form, *this);
-}
-
-Range Outline::RangeOf(std::size_t begin, std::size_t end) const
-{
-    return {m_lines.PositionOf(begin), m_lines.PositionOf(end)};
-}
-
-Range Outline::TokenRange(int token) const
-{
-    return RangeOf(m_tokens[token].offset, m_tokens[token].End());
 }
 
 int Outline::FormOpenedBy(int token) const

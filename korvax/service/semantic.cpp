@@ -10,10 +10,11 @@ namespace korvax::service {
 
 void EachSemanticTokenOf(const DocumentView &doc, const std::function<void(const SemanticToken &)> &each)
 {
-    const Outline &o = *doc.outline;
+    const TextIndex &index = *doc.index;
+    const LineIndex &lines = index.Lines();
     const ConstantScope constants(doc);
-    for (int t = 0; t < static_cast<int>(o.Tokens().size()); ++t) {
-        const Token &token = o.Tokens()[t];
+    TokenScanner scanner(index.Source());
+    for (Token token; scanner.Next(token);) {
         TokenKind kind;
         switch (token.kind) {
         case Tok::lparen:
@@ -30,7 +31,7 @@ void EachSemanticTokenOf(const DocumentView &doc, const std::function<void(const
         case Tok::string: kind = TokenKind::string; break;
         case Tok::comment: kind = TokenKind::comment; break;
         case Tok::symbol: {
-            const std::string_view name = o.TextOf(t);
+            const std::string_view name = token.Text(index.Source());
             const Word *w = doc.vocabulary->Find(name);
             if (w) {
                 kind = w->cls == SymbolClass::fact     ? TokenKind::fact
@@ -38,7 +39,7 @@ void EachSemanticTokenOf(const DocumentView &doc, const std::function<void(const
                        : w->cls == SymbolClass::define ? TokenKind::define
                                                        : TokenKind::parameter;
             } else {
-                kind = constants.Find(name, doc.path, o.Lines().PositionOf(token.offset))
+                kind = constants.Find(name, doc.path, lines.PositionOf(token.offset))
                            ? TokenKind::constant
                            : TokenKind::unknown;
             }
@@ -51,13 +52,13 @@ void EachSemanticTokenOf(const DocumentView &doc, const std::function<void(const
         std::size_t begin = token.offset;
         const std::size_t end = token.End();
         while (begin < end) {
-            const Position p = o.Lines().PositionOf(begin);
-            const std::size_t lineEnd = std::min(end, o.Lines().LineEnd(p.line));
+            const Position p = lines.PositionOf(begin);
+            const std::size_t lineEnd = std::min(end, lines.LineEnd(p.line));
             if (lineEnd > begin)
                 each({p.line, p.column, static_cast<int>(lineEnd - begin), kind});
-            if (p.line + 1 >= o.Lines().LineCount())
+            if (p.line + 1 >= lines.LineCount())
                 break;
-            begin = std::max(lineEnd, o.Lines().LineStart(p.line + 1));
+            begin = std::max(lineEnd, lines.LineStart(p.line + 1));
         }
     }
 }

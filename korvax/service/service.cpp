@@ -21,7 +21,7 @@ namespace {
 struct Document {
     SharedText text;
     int version = 0;
-    mutable std::shared_ptr<const Outline> outline; // of text, made on demand
+    mutable std::shared_ptr<const TextIndex> index; // of text, made on demand
 };
 
 struct ProjectInfo {
@@ -186,9 +186,9 @@ public:
         auto doc = documents.find(path);
         if (doc == documents.end())
             return std::nullopt;
-        if (!doc->second.outline)
-            doc->second.outline = std::make_shared<const Outline>(doc->second.text);
-        DocumentView view{path, doc->second.outline, nullptr, vocabulary.get(), options.defaults};
+        if (!doc->second.index)
+            doc->second.index = std::make_shared<const TextIndex>(doc->second.text);
+        DocumentView view{path, doc->second.index, nullptr, nullptr, vocabulary.get(), options.defaults};
         auto root = rootOf.find(path);
         auto result = results.find(root == rootOf.end() ? path : root->second);
         if (result != results.end())
@@ -204,8 +204,11 @@ public:
         auto view = View(AI_CLanguageService::NormalPath(path));
         if (!view)
             return Answer();
-        auto offset = view->outline->Lines().Offset(at);
-        return offset ? Answer(feature(*view, *offset)) : Answer();
+        auto offset = view->index->Lines().Offset(at);
+        if (!offset)
+            return Answer();
+        view->outline = Outline::Around(view->index, *offset);
+        return Answer(feature(*view, *offset));
     }
 
     Overlay Snapshot() const
@@ -242,7 +245,7 @@ void AI_CLanguageService::Open(const std::string &path, std::string text, int ve
         Document &doc = m_state->documents[name];
         doc.text = std::make_shared<const std::string>(std::move(text));
         doc.version = version;
-        doc.outline.reset();
+        doc.index.reset();
     }
     m_state->Schedule(name);
 }
@@ -262,7 +265,7 @@ bool AI_CLanguageService::Change(const std::string &path, const std::vector<Text
                 return false;
         it->second.text = std::make_shared<const std::string>(std::move(text));
         it->second.version = version;
-        it->second.outline.reset();
+        it->second.index.reset();
     }
     m_state->Schedule(name);
     return true;
@@ -372,35 +375,41 @@ std::vector<Location> AI_CLanguageService::References(const std::string &path, P
 std::vector<DocumentSymbol> AI_CLanguageService::Symbols(const std::string &path) const
 {
     std::vector<DocumentSymbol> out;
-    EachSymbol(path, [&](const DocumentSymbol &s) { out.push_back(s); });
+    if (auto snapshot = Snapshot(path))
+        snapshot->EachSymbol([&](const DocumentSymbol &s) { out.push_back(s); });
     return out;
-}
-
-void AI_CLanguageService::EachSymbol(const std::string &path,
-                                     const std::function<void(const DocumentSymbol &)> &each) const
-{
-    if (auto view = m_state->View(NormalPath(path)))
-        EachSymbolOf(*view->outline, each);
 }
 
 std::vector<FoldingRange> AI_CLanguageService::Folding(const std::string &path) const
 {
     auto view = m_state->View(NormalPath(path));
-    return view ? FoldingOf(*view->outline) : std::vector<FoldingRange>();
+    return view ? FoldingOf(*view->index) : std::vector<FoldingRange>();
 }
 
 std::vector<SemanticToken> AI_CLanguageService::SemanticTokens(const std::string &path) const
 {
     std::vector<SemanticToken> out;
-    EachSemanticToken(path, [&](const SemanticToken &t) { out.push_back(t); });
+    if (auto snapshot = Snapshot(path))
+        snapshot->EachSemanticToken([&](const SemanticToken &t) { out.push_back(t); });
     return out;
 }
 
-void AI_CLanguageService::EachSemanticToken(const std::string &path,
-                                            const std::function<void(const SemanticToken &)> &each) const
+std::optional<DocumentSnapshot> AI_CLanguageService::Snapshot(const std::string &path) const
 {
-    if (auto view = m_state->View(NormalPath(path)))
-        EachSemanticTokenOf(*view, each);
+    auto view = m_state->View(NormalPath(path));
+    if (!view)
+        return std::nullopt;
+    return DocumentSnapshot(std::make_shared<const DocumentView>(std::move(*view)));
+}
+
+void DocumentSnapshot::EachSymbol(const std::function<void(const DocumentSymbol &)> &each) const
+{
+    EachSymbolOf(m_view->index, each);
+}
+
+void DocumentSnapshot::EachSemanticToken(const std::function<void(const SemanticToken &)> &each) const
+{
+    EachSemanticTokenOf(*m_view, each);
 }
 
 std::vector<QuickFix> AI_CLanguageService::QuickFixes(const std::string &path, Range range) const

@@ -183,6 +183,25 @@ struct ServiceOptions {
 KORVAX_API std::mutex &VocabularyMutex();
 
 class ServiceState;
+struct DocumentView;
+
+// An open document as it stood when taken, with its strategy's analysis of
+// that moment: what is read from it is the same however often it is read,
+// whatever edits and analyses follow, so that a large answer can be
+// measured in one pass and written in another. Valid while its service is.
+class KORVAX_API DocumentSnapshot {
+public:
+    // The top-level symbols one at a time, each with its children; none
+    // of them kept.
+    void EachSymbol(const std::function<void(const DocumentSymbol &)> &each) const;
+    // The semantic tokens one at a time, none of them kept.
+    void EachSemanticToken(const std::function<void(const SemanticToken &)> &each) const;
+
+private:
+    friend class AI_CLanguageService;
+    explicit DocumentSnapshot(std::shared_ptr<const DocumentView> view) : m_view(std::move(view)) {}
+    std::shared_ptr<const DocumentView> m_view;
+};
 
 class KORVAX_API AI_CLanguageService {
 public:
@@ -227,13 +246,11 @@ public:
     std::vector<Location> References(const std::string &path, Position at,
                                      bool includeDeclaration) const;
     std::vector<DocumentSymbol> Symbols(const std::string &path) const;
-    // The same one top-level symbol at a time, none of them kept: for a
-    // large document whose symbols are written out as they come.
-    void EachSymbol(const std::string &path, const std::function<void(const DocumentSymbol &)> &each) const;
     std::vector<FoldingRange> Folding(const std::string &path) const;
     std::vector<SemanticToken> SemanticTokens(const std::string &path) const;
-    // The same one at a time, none of them kept.
-    void EachSemanticToken(const std::string &path, const std::function<void(const SemanticToken &)> &each) const;
+    // The document as it stands, for a large answer written out as it is
+    // read; none when it is not open.
+    std::optional<DocumentSnapshot> Snapshot(const std::string &path) const;
     std::vector<QuickFix> QuickFixes(const std::string &path, Range range) const;
     // Every keyword, directive, fact, action, define and parameter symbol
     // with the text hover shows for it under the settings, keywords first,

@@ -111,7 +111,69 @@ private:
 std::string StringValue(std::string_view literal);
 
 // ---------------------------------------------------------------------------
-// Outline (outline.cpp): the forms and blocks of one text
+// Text index (textindex.cpp): what an open document keeps of its text
+// ---------------------------------------------------------------------------
+
+// A conditional block: #load-if-defined or #load-if-not-defined to #end-if.
+struct Block {
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    std::uint32_t hash;      // offset of the '#' of #load-if-...
+    Token directive;         // load-if-defined or load-if-not-defined
+    Token define;            // its length 0 when missing
+    std::uint32_t elseHash;  // '#' of #else, kNone when none
+    std::uint32_t endHash;   // '#' of #end-if, kNone when unclosed
+    std::uint32_t end;       // the end of its "end-if" when closed
+};
+
+// A top-level (defconst NAME VALUE) as its text stands.
+struct Defconst {
+    Token name;
+    Token value; // its length 0 when missing
+};
+
+// Kept for every open document while its text is current, so it holds only
+// what is small beside the text: the line starts, where each top-level
+// piece begins, the blocks and the defconsts. A piece begins at a
+// top-level '(' or '#' and runs to the next; the forms inside one never
+// reach into another, so whatever a position needs is found by reading the
+// pieces around it again (Outline). An unclosed form holds everything after
+// it, as the analyzer reads it.
+class TextIndex {
+public:
+    struct Piece {
+        static constexpr std::uint32_t kUnclosed = UINT32_MAX;
+        static constexpr std::uint32_t kDirective = UINT32_MAX - 1;
+        std::uint32_t begin;
+        // The ')' that closes its form; kUnclosed, or kDirective for a '#'.
+        std::uint32_t close;
+    };
+
+    explicit TextIndex(SharedText text);
+    TextIndex(const TextIndex &) = delete;
+    TextIndex &operator=(const TextIndex &) = delete;
+
+    const std::string &Source() const { return *m_text; }
+    const SharedText &Text() const { return m_text; }
+    const LineIndex &Lines() const { return m_lines; }
+    const std::vector<Piece> &Pieces() const { return m_pieces; }
+    const std::vector<Block> &Blocks() const { return m_blocks; }
+    const std::vector<Defconst> &Defconsts() const { return m_defconsts; }
+
+    // Where the piece ends: the next one's start, or the text's end.
+    std::size_t PieceEnd(std::size_t piece) const;
+    Range RangeOf(std::size_t begin, std::size_t end) const;
+    Range TokenRange(const Token &token) const { return RangeOf(token.offset, token.End()); }
+
+private:
+    SharedText m_text;
+    LineIndex m_lines;
+    std::vector<Piece> m_pieces;
+    std::vector<Block> m_blocks;
+    std::vector<Defconst> m_defconsts;
+};
+
+// ---------------------------------------------------------------------------
+// Outline (outline.cpp): the forms of a stretch of one text
 // ---------------------------------------------------------------------------
 
 enum class FormRole : std::uint8_t { command, condition, action, other };
@@ -127,37 +189,36 @@ struct Form {
     FormRole role;
 };
 
-struct Block {
-    int hash;       // token index of the '#' of #load-if-...
-    int define;     // token index of the define, -1 when missing
-    int elseHash;   // '#' of #else, -1 when none
-    int endHash;    // '#' of #end-if, -1 when unclosed
-    int parent;     // enclosing block, -1 at the top
-};
-
-// Kept for every open document and asked at every keystroke, so its
-// records are flat: a form's items are a slice of one array, and the form
-// a parenthesis belongs to is found by searching the forms, which are in
-// the order of their '('.
+// The tokens and forms of whole pieces of a text, read for one request and
+// dropped after it: a form's items are a slice of one array, and the form a
+// parenthesis belongs to is found by searching the forms, which are in the
+// order of their '('. Offsets are the text's.
 class Outline {
 public:
+    // The whole text.
     explicit Outline(SharedText text);
+    // The pieces [firstPiece, lastPiece] of the index (the text before the
+    // first piece too when firstPiece is 0).
+    Outline(std::shared_ptr<const TextIndex> index, std::size_t firstPiece, std::size_t lastPiece);
+    // The piece that holds the offset and the one before it: all that a
+    // feature at the offset reads.
+    static std::shared_ptr<const Outline> Around(std::shared_ptr<const TextIndex> index,
+                                                 std::size_t offset);
     Outline(const Outline &) = delete;
     Outline &operator=(const Outline &) = delete;
 
-    const std::string &Source() const { return *m_text; }
+    const std::string &Source() const { return m_index->Source(); }
     const std::vector<Token> &Tokens() const { return m_tokens; }
     const std::vector<Form> &Forms() const { return m_forms; }
-    const std::vector<Block> &Blocks() const { return m_blocks; }
-    const LineIndex &Lines() const { return m_lines; }
+    const LineIndex &Lines() const { return m_index->Lines(); }
     std::span<const int> Items(const Form &form) const
     {
         return std::span<const int>(m_items).subspan(form.firstItem, form.itemCount);
     }
 
-    std::string_view TextOf(int token) const { return m_tokens[token].Text(*m_text); }
-    Range RangeOf(std::size_t begin, std::size_t end) const;
-    Range TokenRange(int token) const;
+    std::string_view TextOf(int token) const { return m_tokens[token].Text(Source()); }
+    Range RangeOf(std::size_t begin, std::size_t end) const { return m_index->RangeOf(begin, end); }
+    Range TokenRange(int token) const { return m_index->TokenRange(m_tokens[token]); }
     // The form a '(' token opens; -1 for any other token.
     int FormOpenedBy(int token) const;
     // The innermost form whose parentheses hold the offset (between '('
@@ -172,12 +233,12 @@ public:
     int Head(int form) const;
 
 private:
-    SharedText m_text;
-    LineIndex m_lines;
+    void Read(std::size_t begin, std::size_t end);
+
+    std::shared_ptr<const TextIndex> m_index;
     std::vector<Token> m_tokens;
     std::vector<Form> m_forms;
     std::vector<int> m_items;
-    std::vector<Block> m_blocks;
 };
 
 // The path a name written in a load of the file stands for: the file's
@@ -295,6 +356,9 @@ private:
 // Everything a feature may consult about one document.
 struct DocumentView {
     std::string path;
+    std::shared_ptr<const TextIndex> index;
+    // The pieces around the position asked about; null for a feature of the
+    // whole document.
     std::shared_ptr<const Outline> outline;
     std::shared_ptr<const AnalysisResult> analysis; // of its strategy; may be null
     const Vocabulary *vocabulary;
@@ -360,8 +424,9 @@ std::vector<Location> DefinitionAt(const DocumentView &doc, std::size_t offset);
 std::vector<Location> ReferencesAt(const DocumentView &doc, std::size_t offset,
                                    bool includeDeclaration, const Overlay &overlay);
 // The top-level symbols in text order, each with its children.
-void EachSymbolOf(const Outline &outline, const std::function<void(const DocumentSymbol &)> &each);
-std::vector<FoldingRange> FoldingOf(const Outline &outline);
+void EachSymbolOf(const std::shared_ptr<const TextIndex> &index,
+                  const std::function<void(const DocumentSymbol &)> &each);
+std::vector<FoldingRange> FoldingOf(const TextIndex &index);
 // In text order, a token that spans lines as one a line.
 void EachSemanticTokenOf(const DocumentView &doc, const std::function<void(const SemanticToken &)> &each);
 std::vector<ReferenceEntry> ReferenceOf(const Vocabulary &vocabulary, const AI_GameSettings &settings);

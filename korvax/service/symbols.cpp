@@ -69,14 +69,17 @@ std::optional<DocumentSymbol> CommandSymbol(const Outline &o, int form)
 
 } // namespace
 
-void EachSymbolOf(const Outline &o, const std::function<void(const DocumentSymbol &)> &each)
+void EachSymbolOf(const std::shared_ptr<const TextIndex> &shared,
+                  const std::function<void(const DocumentSymbol &)> &each)
 {
+    const TextIndex &index = *shared;
     // Top-level commands and blocks in text order; a stack of open blocks
     // receives what lies inside them. A top-level symbol is handed on as
-    // soon as it is complete, so that no more than one is held at a time.
+    // soon as it is complete, so that no more than one is held at a time,
+    // and each command's piece of the text is read on its own.
     struct Open {
         DocumentSymbol symbol;
-        int endToken;
+        std::uint32_t endHash;
     };
     std::vector<Open> stack;
     auto place = [&](DocumentSymbol symbol) {
@@ -85,50 +88,48 @@ void EachSymbolOf(const Outline &o, const std::function<void(const DocumentSymbo
         else
             stack.back().symbol.children.push_back(std::move(symbol));
     };
-    auto close = [&](int beforeToken) {
-        while (!stack.empty() && stack.back().endToken >= 0 && stack.back().endToken < beforeToken) {
+    auto close = [&](std::size_t before) {
+        while (!stack.empty() && stack.back().endHash != Block::kNone && stack.back().endHash < before) {
             DocumentSymbol done = std::move(stack.back().symbol);
             stack.pop_back();
             place(std::move(done));
         }
     };
-    const auto &forms = o.Forms();
-    const auto &blocks = o.Blocks();
-    std::size_t f = 0, b = 0;
-    while (f < forms.size() || b < blocks.size()) {
-        if (f < forms.size() && forms[f].parent >= 0) {
-            ++f;
+    const std::string &source = index.Source();
+    const auto &pieces = index.Pieces();
+    const auto &blocks = index.Blocks();
+    std::size_t p = 0, b = 0;
+    while (p < pieces.size() || b < blocks.size()) {
+        if (p < pieces.size() && pieces[p].close == TextIndex::Piece::kDirective) {
+            ++p;
             continue;
         }
-        const bool takeBlock = b < blocks.size() && (f >= forms.size() || blocks[b].hash < forms[f].open);
-        const int at = takeBlock ? blocks[b].hash : forms[f].open;
-        close(at);
+        const bool takeBlock = b < blocks.size() && (p >= pieces.size() || blocks[b].hash < pieces[p].begin);
+        close(takeBlock ? blocks[b].hash : pieces[p].begin);
         if (takeBlock) {
             const Block &block = blocks[b++];
             DocumentSymbol s;
             s.kind = SymbolKind::block;
-            const int directive = block.hash + 1;
             // Built by appending: g++ 12 warns falsely (-Wrestrict) on "#" + string.
             s.name = "#";
-            s.name += o.TextOf(directive);
-            if (block.define >= 0) {
+            s.name += block.directive.Text(source);
+            if (block.define.length > 0) {
                 s.name += ' ';
-                s.name += o.TextOf(block.define);
+                s.name += block.define.Text(source);
             }
             s.detail = "block";
-            const std::size_t end = block.endHash >= 0 && block.endHash + 1 < static_cast<int>(o.Tokens().size())
-                                        ? o.Tokens()[block.endHash + 1].End()
-                                        : o.Source().size();
-            s.range = o.RangeOf(o.Tokens()[block.hash].offset, end);
-            s.selectionRange = o.TokenRange(block.define >= 0 ? block.define : directive);
+            const std::size_t end = block.endHash != Block::kNone ? block.end : source.size();
+            s.range = index.RangeOf(block.hash, end);
+            s.selectionRange = index.TokenRange(block.define.length > 0 ? block.define : block.directive);
             stack.push_back({std::move(s), block.endHash});
         } else {
-            if (auto s = CommandSymbol(o, static_cast<int>(f)))
+            const Outline piece(shared, p, p);
+            // The piece begins with its command's '(', its first form.
+            if (auto s = CommandSymbol(piece, 0))
                 place(std::move(*s));
-            ++f;
+            ++p;
         }
     }
-    close(static_cast<int>(o.Tokens().size()));
     while (!stack.empty()) {
         DocumentSymbol done = std::move(stack.back().symbol);
         stack.pop_back();

@@ -3,6 +3,7 @@
 
 #include "korvax/service/service_p.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace korvax::service {
@@ -21,14 +22,41 @@ std::optional<std::string> LoadedFile(const DocumentView &doc, int token)
     return AI_CLanguageService::NormalPath(LoadTarget(doc.path, StringValue(o.TextOf(token))));
 }
 
-// Whether the token is the name a defconst defines.
-bool IsDefinedName(const Outline &o, int token)
-{
-    const int form = o.FormAt(o.Tokens()[token].offset);
-    const int head = o.Head(form);
-    return form >= 0 && head >= 0 && o.TextOf(head) == "defconst" &&
-           o.Items(o.Forms()[form]).size() >= 2 && o.Items(o.Forms()[form])[1] == token;
-}
+// Follows the forms of a text token by token, to tell whether a symbol is
+// the name a (defconst NAME ...) form defines, at whatever depth.
+class DefinedNames {
+public:
+    // Takes every token of the text in order; true when this one is such a
+    // name.
+    bool Next(const Token &token, std::string_view source)
+    {
+        if (token.kind == Tok::comment)
+            return false;
+        if (token.kind == Tok::rparen) {
+            if (!m_open.empty())
+                m_open.pop_back();
+            return false;
+        }
+        bool defined = false;
+        if (!m_open.empty()) {
+            Open &form = m_open.back();
+            if (form.items == 0)
+                form.defconst = token.kind != Tok::lparen && token.Text(source) == "defconst";
+            defined = form.items == 1 && form.defconst;
+            ++form.items;
+        }
+        if (token.kind == Tok::lparen)
+            m_open.push_back({});
+        return defined;
+    }
+
+private:
+    struct Open {
+        int items = 0;
+        bool defconst = false;
+    };
+    std::vector<Open> m_open;
+};
 
 } // namespace
 
@@ -66,16 +94,20 @@ std::vector<Location> ReferencesAt(const DocumentView &doc, std::size_t offset,
     // before its first defconst.
     std::vector<Location> out;
     for (const std::string &file : scope.Files()) {
-        std::shared_ptr<const Outline> outline =
-            file == doc.path ? doc.outline : std::make_shared<const Outline>(ReadSource(file, overlay));
-        if (outline->Source().find(name) == std::string::npos)
+        std::shared_ptr<const TextIndex> index =
+            file == doc.path ? doc.index : std::make_shared<const TextIndex>(ReadSource(file, overlay));
+        const std::string &source = index->Source();
+        if (source.find(name) == std::string::npos)
             continue;
-        for (int u = 0; u < static_cast<int>(outline->Tokens().size()); ++u) {
-            if (outline->Tokens()[u].kind != Tok::symbol || outline->TextOf(u) != name)
+        TokenScanner scanner(source);
+        DefinedNames defined;
+        for (Token u; scanner.Next(u);) {
+            const bool declaration = defined.Next(u, source);
+            if (u.kind != Tok::symbol || u.Text(source) != name)
                 continue;
-            if (!includeDeclaration && IsDefinedName(*outline, u))
+            if (!includeDeclaration && declaration)
                 continue;
-            const Range range = outline->TokenRange(u);
+            const Range range = index->TokenRange(u);
             if (scope.Find(name, file, range.start))
                 out.push_back({file, range});
         }

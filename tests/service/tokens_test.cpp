@@ -120,4 +120,56 @@ TEST(ServiceOutline, ALineCursorAgreesWithTheLineIndex)
     }
 }
 
+TEST(ServiceTextIndex, PiecesBlocksAndDefconsts)
+{
+    using korvax::service::TextIndex;
+    // Top-level '#' at 0, 34 and 54; top-level '(' at 19, 44, 62 and 75.
+    const std::string text = "#load-if-defined X (defconst A 5) #else ; c\n"
+                             "(defrule) #end-if (defconst B) ( (defconst C 1";
+    const TextIndex index(std::make_shared<const std::string>(text));
+    std::string pieces;
+    for (const TextIndex::Piece &p : index.Pieces())
+        pieces += std::to_string(p.begin) + (p.close == TextIndex::Piece::kDirective ? "#"
+                                             : p.close == TextIndex::Piece::kUnclosed
+                                                 ? "..."
+                                                 : "-" + std::to_string(p.close)) + " ";
+    EXPECT_EQ(pieces, "0# 19-32 34# 44-52 54# 62-73 75... ");
+    ASSERT_EQ(index.Blocks().size(), 1u);
+    const korvax::service::Block &block = index.Blocks()[0];
+    EXPECT_EQ(block.define.Text(text), "X");
+    EXPECT_EQ(block.elseHash, 34u);
+    EXPECT_EQ(block.endHash, 54u);
+    EXPECT_EQ(block.end, 61u);
+    // C is defined inside an unclosed form, so not at the top; B has no value.
+    std::string defconsts;
+    for (const korvax::service::Defconst &d : index.Defconsts())
+        defconsts += std::string(d.name.Text(text)) + "=" + std::string(d.value.Text(text)) + " ";
+    EXPECT_EQ(defconsts, "A=5 B= ");
+}
+
+TEST(ServiceTextIndex, ThePiecesAroundAnOffsetAnswerAsTheWholeText)
+{
+    const std::string text = "; lead\n(defrule (a) => (b \"x\")) ; tail\n#else (c (d e)\n(f";
+    auto shared = std::make_shared<const std::string>(text);
+    const korvax::service::Outline whole(shared);
+    auto index = std::make_shared<const korvax::service::TextIndex>(shared);
+    for (std::size_t offset = 0; offset <= text.size(); ++offset) {
+        const auto around = korvax::service::Outline::Around(index, offset);
+        auto describe = [&](const korvax::service::Outline &o, int token) {
+            return token < 0 ? std::string("none")
+                             : std::to_string(o.Tokens()[token].offset) + std::string(o.TextOf(token));
+        };
+        auto form = [&](const korvax::service::Outline &o) {
+            const int f = o.FormAt(offset);
+            return f < 0 ? std::string("top")
+                         : describe(o, o.Forms()[f].open) + "/" + describe(o, o.Head(f)) + "/" +
+                               std::to_string(static_cast<int>(o.Forms()[f].role));
+        };
+        EXPECT_EQ(describe(*around, around->TokenBefore(offset)), describe(whole, whole.TokenBefore(offset)))
+            << offset;
+        EXPECT_EQ(describe(*around, around->TokenAt(offset)), describe(whole, whole.TokenAt(offset))) << offset;
+        EXPECT_EQ(form(*around), form(whole)) << offset;
+    }
+}
+
 } // namespace

@@ -329,10 +329,10 @@ void Server::Dispatch(json message)
             ReplyError(id, kInvalidRequest, "the server is shutting down");
             return;
         }
-        const MessageText result = Request(method, params);
+        Result result = Request(method, params);
         if (m_currentCancelled)
             throw Cancelled();
-        Reply(id, result);
+        Reply(id, std::move(result));
     } catch (const Cancelled &e) {
         ReplyError(id, kRequestCancelled, e.what());
     } catch (const MethodNotFound &e) {
@@ -353,7 +353,7 @@ void Server::Dispatch(json message)
     }
 }
 
-MessageText Server::Request(const std::string &method, json &params)
+Server::Result Server::Request(const std::string &method, json &params)
 {
     if (method == "initialize") {
         if (m_initialized)
@@ -363,37 +363,28 @@ MessageText Server::Request(const std::string &method, json &params)
     if (method == "shutdown") {
         m_shutdown = true;
         m_service->WaitIdle();
-        return MessageText("null");
+        return "null";
     }
     if (std::find(std::begin(kDocumentRequests), std::end(kDocumentRequests), method) ==
         std::end(kDocumentRequests))
         throw MethodNotFound(method);
     const std::string path = PathOf(Member(params, "textDocument"));
     if (method == "textDocument/documentSymbol") {
-        std::function<json(const sv::DocumentSymbol &)> convert = [&](const sv::DocumentSymbol &s) {
-            json children = json::array();
-            for (const auto &c : s.children)
-                children.push_back(convert(c));
-            return json{{"name", s.name.empty() ? std::string("?") : s.name},
-                        {"detail", s.detail},
-                        {"kind", SymbolKindOf(s.kind)},
-                        {"range", ToClient(path, s.range)},
-                        {"selectionRange", ToClient(path, s.selectionRange)},
-                        {"children", children}};
-        };
+        auto snapshot = m_service->Snapshot(path);
+        if (!snapshot)
+            return "[]";
         // Written one symbol at a time: the answer for a large script is
-        // never held as a whole JSON document.
-        MessageText out;
-        out.Append("[");
-        bool first = true;
-        m_service->EachSymbol(path, [&](const sv::DocumentSymbol &s) {
-            if (!first)
-                out.Append(",");
-            first = false;
-            out.Append(Dump(convert(s)));
-        });
-        out.Append("]");
-        return out;
+        // never held, neither as JSON nor as text.
+        return [this, path, snapshot = std::move(*snapshot)](const Transport::Put &put) {
+            bool first = true;
+            put("[");
+            snapshot.EachSymbol([&](const sv::DocumentSymbol &s) {
+                put(first ? "" : ",");
+                first = false;
+                put(Dump(SymbolJson(path, s)));
+            });
+            put("]");
+        };
     }
     if (method == "textDocument/foldingRange") {
         json out = json::array();
@@ -402,37 +393,40 @@ MessageText Server::Request(const std::string &method, json &params)
         return Dump(out);
     }
     if (method == "textDocument/semanticTokens/full") {
-        const ClientText &text = TextFor(path);
-        // Five integers a token, written straight into the answer's text as
-        // the service finds it.
-        MessageText out;
-        out.Append("{\"data\":[");
-        std::string numbers;
-        bool first = true;
-        int lastLine = 0, lastStart = 0;
-        m_service->EachSemanticToken(path, [&](const sv::SemanticToken &t) {
-            const int start = text.Column(t.line, t.column, m_units);
-            const int end = text.Column(t.line, t.column + t.length, m_units);
-            const int kind = static_cast<int>(t.kind);
-            int modifiers = 0;
-            if (t.kind == sv::TokenKind::constant)
-                modifiers |= 1;
-            if (kind <= static_cast<int>(sv::TokenKind::define))
-                modifiers |= 2;
-            numbers.clear();
-            for (int value : {t.line - lastLine, t.line == lastLine ? start - lastStart : start,
-                              end - start, kTokenTypeIndex[kind], modifiers}) {
-                if (!first)
-                    numbers += ',';
-                first = false;
-                AppendInt(numbers, value);
-            }
-            out.Append(numbers);
-            lastLine = t.line;
-            lastStart = start;
-        });
-        out.Append("]}");
-        return out;
+        std::shared_ptr<const ClientText> text = SharedTextFor(path);
+        auto snapshot = m_service->Snapshot(path);
+        if (!snapshot)
+            return "{\"data\":[]}";
+        // Five integers a token, written straight out as the service finds
+        // it.
+        return [this, text, snapshot = std::move(*snapshot)](const Transport::Put &put) {
+            put("{\"data\":[");
+            int lastLine = 0, lastStart = 0;
+            bool first = true;
+            std::string numbers;
+            snapshot.EachSemanticToken([&](const sv::SemanticToken &t) {
+                const int start = text->Column(t.line, t.column, m_units);
+                const int end = text->Column(t.line, t.column + t.length, m_units);
+                const int kind = static_cast<int>(t.kind);
+                int modifiers = 0;
+                if (t.kind == sv::TokenKind::constant)
+                    modifiers |= 1;
+                if (kind <= static_cast<int>(sv::TokenKind::define))
+                    modifiers |= 2;
+                numbers.clear();
+                for (int value : {t.line - lastLine, t.line == lastLine ? start - lastStart : start,
+                                  end - start, kTokenTypeIndex[kind], modifiers}) {
+                    if (!first)
+                        numbers += ',';
+                    first = false;
+                    AppendInt(numbers, value);
+                }
+                put(numbers);
+                lastLine = t.line;
+                lastStart = start;
+            });
+            put("]}");
+        };
     }
     if (method == "textDocument/codeAction") {
         const json &r = Member(params, "range");
@@ -474,14 +468,14 @@ MessageText Server::Request(const std::string &method, json &params)
     if (method == "textDocument/hover") {
         auto hover = m_service->HoverAt(path, at);
         if (!hover)
-            return MessageText("null");
+            return "null";
         return Dump({{"contents", {{"kind", "plaintext"}, {"value", hover->text}}},
                      {"range", ToClient(path, hover->range)}});
     }
     if (method == "textDocument/signatureHelp") {
         auto help = m_service->SignatureAt(path, at);
         if (!help)
-            return MessageText("null");
+            return "null";
         json parameters = json::array();
         for (std::size_t i = 0; i < help->parameters.size(); ++i)
             parameters.push_back({{"label", {help->parameters[i].first, help->parameters[i].second}},
@@ -664,10 +658,9 @@ void Server::PublishDiagnostics(const std::string &file, int version,
             fileText.emplace(textOf(file));
         return fileText->Range(range, m_units);
     };
-    // Written one diagnostic at a time: a script with many errors is never
-    // held as a whole JSON document.
-    MessageText params;
-    params.Append("{\"diagnostics\":[");
+    // Written as text one diagnostic at a time: no JSON document of them all
+    // is built (an analysis reports at most a thousand).
+    std::string params = "{\"diagnostics\":[";
     bool first = true;
     for (const auto &d : diagnostics) {
         json related = json::array();
@@ -686,18 +679,17 @@ void Server::PublishDiagnostics(const std::string &file, int version,
         if (!d.suggestions.empty())
             item["data"] = {{"suggestions", d.suggestions}};
         if (!first)
-            params.Append(",");
+            params += ',';
         first = false;
-        params.Append(Dump(item));
+        params += Dump(item);
     }
-    params.Append("],\"uri\":");
-    params.Append(Dump(PathToUri(file)));
+    params += "],\"uri\":";
+    params += Dump(PathToUri(file));
     if (version >= 0) {
-        std::string tail = ",\"version\":";
-        AppendInt(tail, version);
-        params.Append(tail);
+        params += ",\"version\":";
+        AppendInt(params, version);
     }
-    params.Append("}");
+    params += '}';
     Notify("textDocument/publishDiagnostics", params);
 }
 
@@ -709,13 +701,13 @@ std::string Server::PathOf(const json &textDocument) const
     return sv::AI_CLanguageService::NormalPath(path);
 }
 
-const ClientText &Server::TextFor(const std::string &path) const
+std::shared_ptr<const ClientText> Server::SharedTextFor(const std::string &path) const
 {
     std::shared_ptr<const std::string> open = m_service->TextRef(path);
     auto &cached = m_texts[path];
     if (!cached || (open && cached->Text() != open))
         cached = std::make_shared<const ClientText>(open ? open : ReadFile(path));
-    return *cached;
+    return cached;
 }
 
 sv::Position Server::ToService(const std::string &path, const json &position) const
@@ -737,19 +729,31 @@ Server::json Server::Location(const sv::Location &location) const
     return {{"uri", PathToUri(location.file)}, {"range", ToClient(location.file, location.range)}};
 }
 
-void Server::Send(const std::string &head, const MessageText &value)
+void Server::Reply(const json &id, Result result)
 {
-    std::vector<std::string_view> pieces;
-    pieces.reserve(value.Blocks().size() + 2);
-    pieces.push_back(head);
-    pieces.insert(pieces.end(), value.Blocks().begin(), value.Blocks().end());
-    pieces.push_back("}");
-    m_transport.Write(pieces);
+    const std::string head = "{\"jsonrpc\":\"2.0\",\"id\":" + Dump(id) + ",\"result\":";
+    const std::string *text = std::get_if<std::string>(&result);
+    m_transport.Write([&](const Transport::Put &put) {
+        put(head);
+        if (text)
+            put(*text);
+        else
+            std::get<Transport::Producer>(result)(put);
+        put("}");
+    });
 }
 
-void Server::Reply(const json &id, const MessageText &result)
+Server::json Server::SymbolJson(const std::string &path, const sv::DocumentSymbol &s) const
 {
-    Send("{\"jsonrpc\":\"2.0\",\"id\":" + Dump(id) + ",\"result\":", result);
+    json children = json::array();
+    for (const auto &c : s.children)
+        children.push_back(SymbolJson(path, c));
+    return json{{"name", s.name.empty() ? std::string("?") : s.name},
+                {"detail", s.detail},
+                {"kind", SymbolKindOf(s.kind)},
+                {"range", ToClient(path, s.range)},
+                {"selectionRange", ToClient(path, s.selectionRange)},
+                {"children", children}};
 }
 
 void Server::ReplyError(const json &id, int code, const std::string &message)
@@ -758,9 +762,14 @@ void Server::ReplyError(const json &id, int code, const std::string &message)
                           .dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
-void Server::Notify(const std::string &method, const MessageText &params)
+void Server::Notify(const std::string &method, const std::string &params)
 {
-    Send("{\"jsonrpc\":\"2.0\",\"method\":" + Dump(method) + ",\"params\":", params);
+    const std::string head = "{\"jsonrpc\":\"2.0\",\"method\":" + Dump(method) + ",\"params\":";
+    m_transport.Write([&](const Transport::Put &put) {
+        put(head);
+        put(params);
+        put("}");
+    });
 }
 
 } // namespace korvaxlsp

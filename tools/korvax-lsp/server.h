@@ -13,7 +13,6 @@
 
 #include "clienttext.h"
 #include "encoding.h"
-#include "messagetext.h"
 #include "transport.h"
 
 #include "korvax/service/service.h"
@@ -28,6 +27,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace korvaxlsp {
 
@@ -65,8 +65,10 @@ private:
     void Serve(Incoming incoming);
 
     void Dispatch(json message);
-    // The result of a request, as JSON text.
-    MessageText Request(const std::string &method, json &params);
+    // The result of a request, as JSON text, or written in pieces.
+    using Result = std::variant<std::string, Transport::Producer>;
+    Result Request(const std::string &method, json &params);
+    json SymbolJson(const std::string &path, const korvax::service::DocumentSymbol &symbol) const;
     void Notification(const std::string &method, json &params);
     // Waits for the analyses to settle, for requests answered from them;
     // throws when the request is cancelled meanwhile.
@@ -81,7 +83,8 @@ private:
     std::string PathOf(const json &textDocument) const;
     // The text of a file as the client sees it: the open document's, else
     // the disk's. Kept while current (serving thread only).
-    const ClientText &TextFor(const std::string &path) const;
+    const ClientText &TextFor(const std::string &path) const { return *SharedTextFor(path); }
+    std::shared_ptr<const ClientText> SharedTextFor(const std::string &path) const;
     korvax::service::Position ToService(const std::string &path, const json &position) const;
     json ToClient(const std::string &file, korvax::service::Range range) const;
     json Location(const korvax::service::Location &location) const;
@@ -90,13 +93,12 @@ private:
     // (a publication reads the service, which is going).
     void StopService();
 
-    // result: JSON text, written out between the message's head and tail.
-    void Reply(const json &id, const MessageText &result);
+    // result: JSON text, or the pieces of it, written between the
+    // message's own.
+    void Reply(const json &id, Result result);
     void ReplyError(const json &id, int code, const std::string &message);
     // params: JSON text.
-    void Notify(const std::string &method, const MessageText &params);
-    // head, then value, then the closing brace, as one message.
-    void Send(const std::string &head, const MessageText &value);
+    void Notify(const std::string &method, const std::string &params);
 
     Transport &m_transport;
     int m_analysisDelay;

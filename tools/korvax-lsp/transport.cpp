@@ -85,21 +85,19 @@ Transport::Read Transport::Next(std::string &body)
 
 void Transport::Write(std::string_view body)
 {
-    Write(std::span<const std::string_view>(&body, 1));
+    Write([body](const Put &put) { put(body); });
 }
 
-void Transport::Write(std::span<const std::string_view> pieces)
+void Transport::Write(const Producer &produce)
 {
     std::size_t length = 0;
-    for (std::string_view piece : pieces)
-        length += piece.size();
+    produce([&](std::string_view piece) { length += piece.size(); });
     char header[48] = "Content-Length: ";
     char *end = std::to_chars(header + 16, header + sizeof header - 4, length).ptr;
     end = std::copy_n("\r\n\r\n", 4, end);
     std::lock_guard<std::mutex> lock(m_write);
     std::fwrite(header, 1, static_cast<std::size_t>(end - header), m_out);
-    for (std::string_view piece : pieces)
-        std::fwrite(piece.data(), 1, piece.size(), m_out);
+    produce([&](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), m_out); });
     std::fflush(m_out);
 }
 

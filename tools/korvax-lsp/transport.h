@@ -6,9 +6,9 @@
 // from several and is serialised.
 
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,8 +24,13 @@ public:
     Read Next(std::string &body);
 
     void Write(std::string_view body);
-    // A body in pieces, written as one message.
-    void Write(std::span<const std::string_view> pieces);
+
+    // A body handed over in pieces, for an answer too large to hold whole:
+    // produce is called twice, once to count the bytes for the header and
+    // once to write them, and must give the same bytes both times.
+    using Put = std::function<void(std::string_view)>;
+    using Producer = std::function<void(const Put &put)>;
+    void Write(const Producer &produce);
 
 private:
     std::FILE *m_in;
