@@ -296,6 +296,76 @@ INSTANTIATE_TEST_SUITE_P(Recorded, Exchange, ::testing::Values("lifecycle.txt", 
                              return n.substr(0, n.find('.'));
                          });
 
+// Answers far larger than one block of the server's message text, on CR LF
+// lines with a character that takes fewer UTF-16 units than UTF-8 bytes:
+// each message's length must match its body, and the positions at the end
+// of the document must still be the client's.
+TEST(ExchangeLarge, LongAnswersAndLateDiagnosticsKeepTheirPositions)
+{
+    const korvaxtest::ScratchDir scratch("korvax-lsp-");
+    const std::string uri = "file://" + (scratch.Dir() / "big.per").string();
+    constexpr int kRules = 3000;
+    const std::string rule = "(defrule (true)\r\n  => (chat-to-all \"\u00e9\"))\r\n";
+    const std::string last = "(defrule (true)\r\n  => (chat-to-all \"\u00e9\") (trein))\r\n";
+    std::string text;
+    for (int i = 1; i < kRules; ++i)
+        text += rule;
+    text += last;
+    const int lastLine = 2 * kRules - 1;
+
+    Child child({});
+    auto request = [&](int id, const char *method, json params) {
+        child.Send(Frame(json{{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}}.dump()));
+    };
+    auto notify = [&](const char *method, json params) {
+        child.Send(Frame(json{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}}.dump()));
+    };
+    auto next = [&](auto &&wanted) {
+        for (;;) {
+            auto message = child.Receive();
+            if (!message || wanted(*message))
+                return message;
+        }
+    };
+    request(1, "initialize", {{"capabilities", json::object()}});
+    notify("textDocument/didOpen",
+           {{"textDocument", {{"uri", uri}, {"languageId", "per"}, {"version", 1}, {"text", text}}}});
+    auto published = next([](const json &m) { return m.value("method", "") == "textDocument/publishDiagnostics"; });
+    ASSERT_TRUE(published);
+    const json &diagnostics = (*published)["params"]["diagnostics"];
+    ASSERT_EQ(diagnostics.size(), 1u) << diagnostics.dump();
+    // "  => (chat-to-all \"\u00e9\") (" is 24 UTF-16 units.
+    EXPECT_EQ(diagnostics[0]["range"], (json{{"start", {{"line", lastLine}, {"character", 24}}},
+                                             {"end", {{"line", lastLine}, {"character", 29}}}}));
+
+    const json doc = {{"textDocument", {{"uri", uri}}}};
+    request(2, "textDocument/documentSymbol", doc);
+    auto symbols = next([](const json &m) { return m.value("id", 0) == 2; });
+    ASSERT_TRUE(symbols);
+    const json &list = (*symbols)["result"];
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(kRules));
+    EXPECT_EQ(list.back()["range"]["start"], (json{{"line", lastLine - 1}, {"character", 0}}));
+
+    request(3, "textDocument/semanticTokens/full", doc);
+    auto tokens = next([](const json &m) { return m.value("id", 0) == 3; });
+    ASSERT_TRUE(tokens);
+    const json &data = (*tokens)["result"]["data"];
+    ASSERT_GT(data.size(), 5u * kRules);
+    ASSERT_EQ(data.size() % 5, 0u);
+    int line = 0, start = 0;
+    for (std::size_t i = 0; i < data.size(); i += 5) {
+        start = data[i].get<int>() == 0 ? start + data[i + 1].get<int>() : data[i + 1].get<int>();
+        line += data[i].get<int>();
+    }
+    EXPECT_EQ(line, lastLine);
+    EXPECT_EQ(start, 24); // the unknown symbol the diagnostic is about
+
+    request(4, "shutdown", nullptr);
+    EXPECT_TRUE(next([](const json &m) { return m.value("id", 0) == 4; }));
+    notify("exit", json::object());
+    EXPECT_EQ(child.Wait(), 0);
+}
+
 TEST(ExchangeEnd, InputEndingWithoutShutdownExitsWithOne)
 {
     const std::string command = std::string("printf '' | '") + KORVAX_LSP_PROGRAM + "' > /dev/null";

@@ -5,6 +5,11 @@
 // UTF-8, and the conversion between the client's positions and the
 // service's byte columns. Built once per text and kept while it is current,
 // so that no request scans the whole text to place one position.
+//
+// Only every kLinesPerMark-th line start is kept; a line between two is
+// found from the one before it, or from the line found last when that is
+// nearer (answers ask for their positions mostly in order). The last line
+// found is remembered, so one object serves one thread at a time.
 
 #include "encoding.h"
 
@@ -34,12 +39,21 @@ public:
     // the line's end: its end).
     korvax::service::Position ToService(int line, int character, Units units) const;
 
+    static constexpr int kLinesPerMark = 16;
+
 private:
     std::string_view Line(int line) const;
+    // Where the line after the one starting at start starts (the text's
+    // size when it is the last).
+    std::size_t NextStart(std::size_t start) const;
 
     std::shared_ptr<const std::string> m_text;
     bool m_utf8;
-    std::vector<std::uint32_t> m_starts;
+    int m_lines = 1;
+    std::vector<std::uint32_t> m_marks; // the start of every kLinesPerMark-th line
+    mutable int m_lastLine = 0;
+    mutable std::size_t m_lastStart = 0;
+    mutable std::size_t m_lastEnd = std::string::npos; // npos: not yet found
 };
 
 } // namespace korvaxlsp

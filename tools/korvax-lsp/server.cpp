@@ -648,18 +648,28 @@ void Server::PublishDiagnostics(const std::string &file, int version,
         std::shared_ptr<const std::string> open = m_service->TextRef(f);
         return open ? open : ReadFile(f);
     };
-    const ClientText text(textOf(file));
-    json list = json::array();
+    // The file's line table is built only once a diagnostic needs it: a
+    // clean file is published without one.
+    std::optional<ClientText> fileText;
+    auto rangeIn = [&](const std::string &f, sv::Range range) {
+        if (f != file)
+            return ClientText(textOf(f)).Range(range, m_units);
+        if (!fileText)
+            fileText.emplace(textOf(file));
+        return fileText->Range(range, m_units);
+    };
+    // Written as text one diagnostic at a time: no JSON document of them all
+    // is built (an analysis reports at most a thousand).
+    std::string params = "{\"diagnostics\":[";
+    bool first = true;
     for (const auto &d : diagnostics) {
         json related = json::array();
         for (const auto &r : d.related) {
-            const json range = r.location.file == file
-                                   ? text.Range(r.location.range, m_units)
-                                   : ClientText(textOf(r.location.file)).Range(r.location.range, m_units);
+            const json range = rangeIn(r.location.file, r.location.range);
             json location = {{"uri", PathToUri(r.location.file)}, {"range", range}};
             related.push_back({{"location", std::move(location)}, {"message", r.message}});
         }
-        json item = {{"range", text.Range(d.range, m_units)},
+        json item = {{"range", rangeIn(file, d.range)},
                      {"severity", static_cast<int>(d.severity)},
                      {"code", d.code},
                      {"source", "korvax"},
@@ -668,11 +678,18 @@ void Server::PublishDiagnostics(const std::string &file, int version,
             item["relatedInformation"] = related;
         if (!d.suggestions.empty())
             item["data"] = {{"suggestions", d.suggestions}};
-        list.push_back(std::move(item));
+        if (!first)
+            params += ',';
+        first = false;
+        params += Dump(item);
     }
-    json params = {{"uri", PathToUri(file)}, {"diagnostics", list}};
-    if (version >= 0)
-        params["version"] = version;
+    params += "],\"uri\":";
+    params += Dump(PathToUri(file));
+    if (version >= 0) {
+        params += ",\"version\":";
+        AppendInt(params, version);
+    }
+    params += '}';
     Notify("textDocument/publishDiagnostics", params);
 }
 
@@ -715,16 +732,13 @@ Server::json Server::Location(const sv::Location &location) const
 void Server::Reply(const json &id, Result result)
 {
     const std::string head = "{\"jsonrpc\":\"2.0\",\"id\":" + Dump(id) + ",\"result\":";
-    if (auto *text = std::get_if<std::string>(&result)) {
-        text->insert(0, head);
-        *text += '}';
-        m_transport.Write(*text);
-        return;
-    }
-    const Transport::Producer &produce = std::get<Transport::Producer>(result);
+    const std::string *text = std::get_if<std::string>(&result);
     m_transport.Write([&](const Transport::Put &put) {
         put(head);
-        produce(put);
+        if (text)
+            put(*text);
+        else
+            std::get<Transport::Producer>(result)(put);
         put("}");
     });
 }
@@ -748,10 +762,14 @@ void Server::ReplyError(const json &id, int code, const std::string &message)
                           .dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
-void Server::Notify(const std::string &method, const json &params)
+void Server::Notify(const std::string &method, const std::string &params)
 {
-    m_transport.Write(json{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}}.dump(
-        -1, ' ', false, json::error_handler_t::replace));
+    const std::string head = "{\"jsonrpc\":\"2.0\",\"method\":" + Dump(method) + ",\"params\":";
+    m_transport.Write([&](const Transport::Put &put) {
+        put(head);
+        put(params);
+        put("}");
+    });
 }
 
 } // namespace korvaxlsp

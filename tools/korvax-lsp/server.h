@@ -93,11 +93,12 @@ private:
     // (a publication reads the service, which is going).
     void StopService();
 
-    // result: JSON text, taken over and the message built in it; or the
-    // pieces of the result, written between the message's own.
+    // result: JSON text, or the pieces of it, written between the
+    // message's own.
     void Reply(const json &id, Result result);
     void ReplyError(const json &id, int code, const std::string &message);
-    void Notify(const std::string &method, const json &params);
+    // params: JSON text.
+    void Notify(const std::string &method, const std::string &params);
 
     Transport &m_transport;
     int m_analysisDelay;

@@ -1,6 +1,8 @@
 #include "transport.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <vector>
 
@@ -81,20 +83,20 @@ Transport::Read Transport::Next(std::string &body)
     return Read::message;
 }
 
-void Transport::Write(const std::string &body)
+void Transport::Write(std::string_view body)
 {
-    std::lock_guard<std::mutex> lock(m_write);
-    std::fprintf(m_out, "Content-Length: %zu\r\n\r\n", body.size());
-    std::fwrite(body.data(), 1, body.size(), m_out);
-    std::fflush(m_out);
+    Write([body](const Put &put) { put(body); });
 }
 
 void Transport::Write(const Producer &produce)
 {
     std::size_t length = 0;
     produce([&](std::string_view piece) { length += piece.size(); });
+    char header[48] = "Content-Length: ";
+    char *end = std::to_chars(header + 16, header + sizeof header - 4, length).ptr;
+    end = std::copy_n("\r\n\r\n", 4, end);
     std::lock_guard<std::mutex> lock(m_write);
-    std::fprintf(m_out, "Content-Length: %zu\r\n\r\n", length);
+    std::fwrite(header, 1, static_cast<std::size_t>(end - header), m_out);
     produce([&](std::string_view piece) { std::fwrite(piece.data(), 1, piece.size(), m_out); });
     std::fflush(m_out);
 }

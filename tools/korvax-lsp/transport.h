@@ -23,7 +23,7 @@ public:
     // understood (the reader has moved past it), end at the end of input.
     Read Next(std::string &body);
 
-    void Write(const std::string &body);
+    void Write(std::string_view body);
 
     // A body handed over in pieces, for an answer too large to hold whole:
     // produce is called twice, once to count the bytes for the header and
