@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <tuple>
 
 namespace korvax::service {
 
@@ -64,11 +65,14 @@ private:
         std::vector<std::uint32_t> analyzerLines;
     };
 
+    // By the file's normal path, as the analyzer finds an open text under
+    // any of the file's names (a//b.per is b.per).
     const Text &TextOf(const std::string &file)
     {
-        auto &slot = m_texts[file];
+        const std::string name = AI_CLanguageService::NormalPath(file);
+        auto &slot = m_texts[name];
         if (!slot)
-            slot = std::make_unique<Text>(ReadSource(file, m_overlay));
+            slot = std::make_unique<Text>(ReadSource(name, m_overlay));
         return *slot;
     }
 
@@ -239,6 +243,10 @@ AnalysisResult Analyze(const AnalysisInput &input)
     CollectDefinitions(result.files, input.overlay, result.constants);
 
     Placer placer(input.overlay);
+    // A file read again under another name (a file that loads itself as
+    // "/a" is dir//a.per, then dir///a.per, ...) gives its errors once per
+    // name; in the one file they name they are said once.
+    std::set<std::tuple<std::string, Position, Position, std::string, std::string>> said;
     for (AI_Diagnostic &d : found) {
         Diagnostic out;
         out.file = AI_CLanguageService::NormalPath(d.file.empty() ? input.topLevel : d.file);
@@ -254,6 +262,8 @@ AnalysisResult Analyze(const AnalysisInput &input)
                                    note.message});
         }
         out.suggestions = std::move(d.suggestions);
+        if (!said.emplace(out.file, out.range.start, out.range.end, out.code, out.message).second)
+            continue;
         result.diagnostics.push_back(std::move(out));
     }
     if (failure)

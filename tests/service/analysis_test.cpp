@@ -150,6 +150,18 @@ TEST_F(ServiceTest, AnOpenFileThatLoadsItselfUnderLongerNamesEndsAtTheNameLimit)
     EXPECT_EQ(diagnostics[0].code, "K015");
 }
 
+// The open text loads itself as "/a", which the analyzer reads again as
+// dir//a.per: the same error twice, and the second time placed in the text
+// on disk instead of the open one. It is reported once, in the open text.
+TEST_F(ServiceTest, AnErrorOfAFileReadUnderTwoNamesIsReportedOnceInTheOpenText)
+{
+    auto a = Open("(load \"/a\")\n[[)]]\n", "a.per");
+    const auto diagnostics = m_service->Diagnostics(Path("a.per"));
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(diagnostics[0].code, "K001");
+    EXPECT_EQ(diagnostics[0].range, a.ranges[0]);
+}
+
 TEST_F(ServiceTest, AProjectFileNamesTheStrategy)
 {
     Write("ai/korvax.json", "");
