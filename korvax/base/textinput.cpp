@@ -46,8 +46,8 @@ std::size_t SizeHint(int fd)
 CTextInput::CTextInput() : CTextInput(-1) {}
 
 CTextInput::CTextInput(int fd)
-    : m_fd(fd), m_pData(nullptr), m_nData(0), m_bLoaded(false), m_bCR(false),
-      m_nCapacity(0), m_nSize(0)
+    : m_fd(fd), m_pData(nullptr), m_nData(0), m_bTerminated(false), m_pInPlace(nullptr),
+      m_bLoaded(false), m_bCR(false), m_nCapacity(0), m_nSize(0)
 {
 }
 
@@ -55,6 +55,11 @@ CTextInput::CTextInput(const char *data, std::size_t size) : CTextInput(-1)
 {
     m_pData = data;
     m_nData = size;
+}
+
+CTextInput::CTextInput(const std::string &text) : CTextInput(text.data(), text.size())
+{
+    m_bTerminated = true;
 }
 
 CTextInput::~CTextInput() = default;
@@ -122,6 +127,12 @@ bool CTextInput::Load()
     if (m_bLoaded)
         return true;
     m_bLoaded = true;
+    if (m_pData && m_bTerminated && !std::memchr(m_pData, '\r', m_nData) &&
+        !std::memchr(m_pData, kEndOfText, m_nData)) {
+        m_pInPlace = m_pData;
+        m_nSize = m_nData;
+        return true;
+    }
     if (m_pData) {
         Reserve(m_nData);
         if (m_nData > 0)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 namespace korvax {
 
@@ -16,7 +17,9 @@ namespace korvax {
 // may hold NUL bytes too).
 //
 // The same reading applies to text held in memory (an editor's unsaved
-// buffer), so that it scans exactly as the file would once saved.
+// buffer), so that it scans exactly as the file would once saved. A string
+// that the reading would not change (no CR, no 0x1A) is read in place,
+// without a copy: a std::string already ends with a NUL.
 //
 // Ownership: the descriptor or the memory stays the caller's; the buffer is
 // the object's.
@@ -29,6 +32,9 @@ public:
     explicit CTextInput(int fd);
     // Reads size bytes from data, which must outlive the object.
     CTextInput(const char *data, std::size_t size);
+    // Reads the string, which must outlive the object and stay unchanged
+    // while it is read.
+    explicit CTextInput(const std::string &text);
     CTextInput(const CTextInput &) = delete;
     CTextInput &operator=(const CTextInput &) = delete;
     ~CTextInput();
@@ -39,9 +45,8 @@ public:
     // memory. Reading again reads nothing more.
     bool Load();
 
-    // The translated text, Size() bytes followed by a NUL; writable, so a
-    // reader may end a piece of it with a NUL for a while.
-    char *Text() { return m_pText.get(); }
+    // The translated text, Size() bytes followed by a NUL.
+    const char *Text() const { return m_pInPlace ? m_pInPlace : m_pText.get(); }
     std::size_t Size() const { return m_nSize; }
 
 private:
@@ -54,6 +59,8 @@ private:
     int m_fd;
     const char *m_pData; // memory input, or null for the descriptor
     std::size_t m_nData;
+    bool m_bTerminated;          // m_pData[m_nData] is a NUL
+    const char *m_pInPlace;      // the memory input, read without a copy
     bool m_bLoaded;
     bool m_bCR;       // the text ends with a CR from the end of a block
     std::unique_ptr<char[]> m_pText;

@@ -266,15 +266,17 @@ int AI_CParser::ScanError(char const *pszText)
     return 0;
 }
 
-int AI_CParser::tok_integer(char const *pszText, int &nValue)
+int AI_CParser::tok_integer(char const *pText, std::size_t nLength, int &nValue)
 {
-    char const *pszEnd = pszText;
-    const std::int32_t n = korvax::StrToLong32(pszText, &pszEnd);
+    // The conversion stops at the token's end: the scanner's longest match
+    // leaves no digit after it.
+    char const *pEnd = pText;
+    const std::int32_t n = korvax::StrToLong32(pText, &pEnd);
     nValue = n;
     // The two results that also mean an overflow are refused even when
     // written exactly.
-    if ((*pszEnd != '\0' || n == INT32_MAX || n == INT32_MIN) && !AI_FeedIsSkipping()) {
-        Fail(AI_CParseException::notAnInteger, pszText, RangeOf(AI_yylloc));
+    if ((pEnd != pText + nLength || n == INT32_MAX || n == INT32_MIN) && !AI_FeedIsSkipping()) {
+        Fail(AI_CParseException::notAnInteger, std::string(pText, nLength).c_str(), RangeOf(AI_yylloc));
         m_posBadInteger = RangeOf(AI_yylloc).start;
     }
     return TOK_INTEGER;

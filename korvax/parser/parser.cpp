@@ -147,8 +147,7 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
     const std::string *pText =
         pOverlay && native.size() <= kLongestPath ? pOverlay->Find(native) : nullptr;
     ScriptFile file(pText ? nullptr : pszFilename);
-    korvax::CTextInput input = pText ? korvax::CTextInput(pText->data(), pText->size())
-                                     : korvax::CTextInput(file.Descriptor());
+    korvax::CTextInput input = pText ? korvax::CTextInput(*pText) : korvax::CTextInput(file.Descriptor());
     AI_ScanRestart(&input);
     int nResult = 0;
     try {

@@ -222,7 +222,8 @@ protected:
     // Raises the invalid character. When the analysis goes on after errors
     // it returns instead, and the parse resumes at the next command.
     int ScanError(char const *pszText);
-    int tok_integer(char const *pszText, int &nValue);
+    // The integer token's text, nLength bytes, not ended by a NUL.
+    int tok_integer(char const *pText, std::size_t nLength, int &nValue);
 
     AI_CCommandList *command_list(AI_CCommand *pCommand);
     AI_CCommandList *command_list(AI_CCommandList *pList, AI_CCommand *pCommand);

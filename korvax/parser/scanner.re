@@ -32,15 +32,15 @@ constexpr std::size_t kStringReserve = 4096;
 
 korvax::CTextInput *s_pInput = nullptr;
 bool s_bLoaded = false;
-// The text of the input with its final NUL; writable, so that an integer's
-// text can be ended with a NUL while it is converted.
-Byte s_aEmpty[1] = {0};
-Byte *s_pCursor = s_aEmpty;
-Byte *s_pLimit = s_aEmpty;
+// The text of the input with its final NUL, only read: it may be an open
+// document's text that others read at the same time.
+const Byte s_aEmpty[1] = {0};
+Byte const *s_pCursor = s_aEmpty;
+Byte const *s_pLimit = s_aEmpty;
 // The first byte of the text.
-Byte *s_pText = s_aEmpty;
+Byte const *s_pText = s_aEmpty;
 // Where the line being read begins, for the columns.
-Byte *s_pLineStart = s_aEmpty;
+Byte const *s_pLineStart = s_aEmpty;
 bool s_bInString = false;
 // Where the string literal being read began.
 int s_nStringLine = 1;
@@ -82,7 +82,7 @@ constexpr StringBytes kStringBytes;
 
 // The end of the run of string content that begins at p; a NUL is content
 // unless it is the one that ends the text.
-Byte *StringRunEnd(Byte *p)
+Byte const *StringRunEnd(Byte const *p)
 {
     for (;;) {
         while (kStringBytes.a[*p])
@@ -144,7 +144,7 @@ int Column(Byte const *p)
 
 // A line feed was read; the next line begins at pNext. The counter stops at
 // the largest int instead of overflowing.
-void NewLine(Byte *pNext)
+void NewLine(Byte const *pNext)
 {
     if (AI_nParseLine < INT_MAX)
         ++AI_nParseLine;
@@ -187,7 +187,7 @@ void Load()
     } catch (const std::bad_alloc &) {
         pszFailure = "out of memory";
     }
-    if (Byte *pText = reinterpret_cast<Byte *>(s_pInput->Text())) {
+    if (Byte const *pText = reinterpret_cast<Byte const *>(s_pInput->Text())) {
         s_pText = s_pCursor = s_pLineStart = pText;
         s_pLimit = pText + s_pInput->Size();
     }
@@ -197,19 +197,6 @@ void Load()
         throw AI_CScanFailure(AI_pszParseFilename, nLine, pszFailure);
     }
 }
-
-// Ends the text at pEnd with a NUL for as long as it lives.
-class TextEnd {
-public:
-    explicit TextEnd(Byte *pEnd) : m_pEnd(pEnd), m_cHeld(*pEnd) { *pEnd = '\0'; }
-    TextEnd(const TextEnd &) = delete;
-    TextEnd &operator=(const TextEnd &) = delete;
-    ~TextEnd() { *m_pEnd = m_cHeld; }
-
-private:
-    Byte *m_pEnd;
-    Byte m_cHeld;
-};
 
 // One character as a text, the text of an invalid character.
 struct CharText {
@@ -232,9 +219,9 @@ int AI_ScanToken()
 {
     if (!s_bLoaded)
         Load();
-    Byte *pCursor = s_pCursor;
-    Byte *pMarker = pCursor;
-    Byte *pToken;
+    Byte const *pCursor = s_pCursor;
+    Byte const *pMarker = pCursor;
+    Byte const *pToken;
     int nCode;
     if (s_bInString)
         goto string;
@@ -296,7 +283,7 @@ tokens:
                                 }
         // The line feed that ends a comment is left for the line count.
         ";"                     {
-                                    Byte *pEnd = static_cast<Byte *>(std::memchr(
+                                    Byte const *pEnd = static_cast<Byte const *>(std::memchr(
                                         pCursor, '\n', static_cast<std::size_t>(s_pLimit - pCursor)));
                                     pCursor = pEnd ? pEnd : s_pLimit;
                                     continue;
@@ -341,9 +328,8 @@ integer:
     {
         s_pCursor = pCursor;
         SetPlace(AI_nParseLine, Column(pToken), pCursor);
-        TextEnd end(pCursor);
         return AI_pParser->tok_integer(reinterpret_cast<char const *>(pToken),
-                                       AI_yylval.number);
+                                       static_cast<std::size_t>(pCursor - pToken), AI_yylval.number);
     }
 
 string:
