@@ -50,8 +50,17 @@ TEST_F(TextInput, TranslatesLikeTextMode)
         {"\xff\x80\r\n", "\xff\x80\n"},
         {"", ""},
     };
-    for (const auto &c : cases)
+    for (const auto &c : cases) {
         EXPECT_EQ(ReadAll(c.bytes), c.text) << c.bytes;
+        // Held in memory, the same text; read where it lies when it holds
+        // no CR and no 0x1A, else from a translated copy.
+        korvax::CTextInput input(c.bytes);
+        ASSERT_TRUE(input.Load());
+        EXPECT_EQ(std::string(input.Text(), input.Size()), c.text) << c.bytes;
+        EXPECT_EQ(input.Text()[input.Size()], '\0');
+        const bool inPlace = c.bytes.find_first_of("\r\x1a") == std::string::npos;
+        EXPECT_EQ(input.Text() == c.bytes.data(), inPlace) << c.bytes;
+    }
 }
 
 TEST_F(TextInput, PairAcrossTheBlockBoundary)

@@ -152,27 +152,47 @@ TEST_F(AnalysisRunTest, AKeptFailureLeavesWhatTheAnalysisReachedUntilTheRunEnds)
     }
 }
 
+// One text standing in for one file.
+class OneTextOverlay : public AI_CSourceOverlay {
+public:
+    OneTextOverlay(const std::string &file, std::string text)
+        : m_file(korvax::NativePath(file)), m_text(std::move(text))
+    {
+    }
+    const std::string *Find(const std::string &nativePath) const override
+    {
+        return nativePath == m_file ? &m_text : nullptr;
+    }
+
+private:
+    std::string m_file;
+    std::string m_text;
+};
+
 TEST_F(AnalysisRunTest, AnOverlayStandsInForTheFilesItHolds)
 {
-    class Overlay : public AI_CSourceOverlay {
-    public:
-        explicit Overlay(std::string file) : m_file(std::move(file)) {}
-        const std::string *Find(const std::string &nativePath) const override
-        {
-            return nativePath == m_file ? &m_text : nullptr;
-        }
-
-    private:
-        std::string m_file;
-        std::string m_text = "(defconst from-buffer 5)\n";
-    };
     const std::string top = Write("top.per", "(defrule\n");
-    const Overlay overlay(korvax::NativePath(top));
+    const OneTextOverlay overlay(top, "(defconst from-buffer 5)\n");
     AI_AnalysisRequest request = Request(top);
     request.overlay = &overlay;
     AI_CAnalysisRun run(request);
     ASSERT_TRUE(run.Run().success) << run.GetResult().message;
     EXPECT_EQ(ValuesOf(*run.GetStrategy(), "from-buffer"), std::vector<int>{5});
+}
+
+// The overlay's text is scanned where it lies: an integer that does not fit
+// is quoted alone, not with the text after it.
+TEST_F(AnalysisRunTest, AnIntegerThatDoesNotFitInAnOverlaysTextIsQuotedAlone)
+{
+    const std::string top = Write("top.per", "(defconst on-disk 1)\n");
+    const OneTextOverlay overlay(top, "(defconst big 4294967296)\n(defconst after 1)\n");
+    AI_AnalysisRequest request = Request(top);
+    request.overlay = &overlay;
+    AI_CAnalysisRun run(request);
+    ASSERT_FALSE(run.Run().success);
+    EXPECT_NE(run.GetResult().message.find("Can't convert '4294967296' to an integer number."),
+              std::string::npos)
+        << run.GetResult().message;
 }
 
 TEST_F(AnalysisRunTest, WithoutSeedingTheGeneratorGoesOnWhereItStood)
