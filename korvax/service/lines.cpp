@@ -1,4 +1,4 @@
-// Line starts of a text and the conversion between offsets and positions.
+// Lines of a text and the conversion between offsets and positions.
 
 #include "korvax/service/service_p.h"
 
@@ -17,8 +17,18 @@ LineIndex::LineIndex(std::string_view text) : m_text(text)
         const void *hit = from < end ? std::memchr(from, c, static_cast<std::size_t>(end - from)) : nullptr;
         return hit ? static_cast<const char *>(hit) : end;
     };
-    m_starts.reserve(text.size() / 24 + 1);
-    m_starts.push_back(0);
+    auto offsetOf = [&](const char *p) { return static_cast<std::uint32_t>(p - begin); };
+    m_places.reserve(text.size() / (24 * kLinesApart) + text.size() / kBytesApart + 1);
+    m_places.push_back({0, 0, 0});
+    std::uint32_t line = 0;
+    const char *lineStart = begin;
+    // Places inside the line up to where its content ends, kBytesApart
+    // apart, so that no position is far from a place.
+    auto fill = [&](const char *contentEnd) {
+        while (offsetOf(contentEnd) - m_places.back().offset > kBytesApart)
+            m_places.push_back({m_places.back().offset + static_cast<std::uint32_t>(kBytesApart), line,
+                                offsetOf(lineStart)});
+    };
     const char *lf = find(begin, '\n');
     const char *cr = find(begin, '\r');
     while (lf != end || cr != end) {
@@ -26,20 +36,43 @@ LineIndex::LineIndex(std::string_view text) : m_text(text)
         // lf == end also means no "\n" is left: a "\r" that ends the text
         // is a break of its own.
         const char *next = at + (at == cr && cr + 1 == lf && lf != end ? 2 : 1);
-        m_starts.push_back(static_cast<std::uint32_t>(next - begin));
+        fill(at);
+        ++line;
+        lineStart = next;
+        if (line % kLinesApart == 0 || offsetOf(next) - m_places.back().offset > kBytesApart)
+            m_places.push_back({offsetOf(next), line, offsetOf(next)});
         if (lf < next)
             lf = find(next, '\n');
         if (cr < next)
             cr = find(next, '\r');
     }
-    m_starts.shrink_to_fit();
+    fill(end);
+    m_count = static_cast<int>(line) + 1;
+    m_places.shrink_to_fit();
+}
+
+std::size_t LineIndex::LineStart(int line) const
+{
+    // The last place on a line at or before this one; the lines between
+    // are read from there.
+    auto it = std::partition_point(m_places.begin(), m_places.end(), [&](const Place &p) {
+        return p.line <= static_cast<std::uint32_t>(line);
+    });
+    const Place &place = *(it - 1);
+    if (place.line == static_cast<std::uint32_t>(line))
+        return place.lineStart;
+    LineCursor cursor(m_text, place.offset, static_cast<int>(place.line), place.lineStart);
+    std::size_t start = place.lineStart;
+    for (std::uint32_t l = place.line; l < static_cast<std::uint32_t>(line); ++l)
+        start = cursor.NextLine(m_text.size()).value_or(m_text.size());
+    return start;
 }
 
 std::size_t LineIndex::LineEnd(int line) const
 {
     if (line + 1 >= LineCount())
         return m_text.size();
-    const std::size_t next = m_starts[line + 1];
+    const std::size_t next = LineStart(line + 1);
     return next >= 2 && m_text[next - 2] == '\r' && m_text[next - 1] == '\n' ? next - 2 : next - 1;
 }
 
@@ -47,17 +80,18 @@ std::optional<std::size_t> LineIndex::Offset(Position at) const
 {
     if (at.line < 0 || at.line >= LineCount() || at.column < 0)
         return std::nullopt;
-    const std::size_t start = m_starts[at.line];
+    const std::size_t start = LineStart(at.line);
     return std::min<std::size_t>(start + static_cast<std::size_t>(at.column), LineEnd(at.line));
 }
 
 Position LineIndex::PositionOf(std::size_t offset) const
 {
-    auto it = std::upper_bound(m_starts.begin(), m_starts.end(), offset,
-                               [](std::size_t o, std::uint32_t start) { return o < start; });
-    const int line = static_cast<int>(it - m_starts.begin()) - 1;
-    const std::size_t column = std::min<std::size_t>(offset, LineEnd(line)) - m_starts[line];
-    return {line, static_cast<int>(column)};
+    offset = std::min(offset, m_text.size());
+    auto it = std::partition_point(m_places.begin(), m_places.end(),
+                                   [&](const Place &p) { return p.offset <= offset; });
+    const Place &place = *(it - 1);
+    LineCursor cursor(m_text, place.offset, static_cast<int>(place.line), place.lineStart);
+    return cursor.Advance(offset);
 }
 
 Position LineCursor::Advance(std::size_t offset)
@@ -84,6 +118,22 @@ Position LineCursor::Advance(std::size_t offset)
         m_text[offset - 1] == '\r')
         --column;
     return {m_line, static_cast<int>(column)};
+}
+
+std::optional<std::size_t> LineCursor::NextLine(std::size_t limit)
+{
+    limit = std::min(limit, m_text.size());
+    for (std::size_t at = m_offset; at < limit; ++at) {
+        const char c = m_text[at];
+        if (c != '\n' && c != '\r')
+            continue;
+        const std::size_t next =
+            at + (c == '\r' && at + 1 < m_text.size() && m_text[at + 1] == '\n' ? 2 : 1);
+        m_offset = m_lineStart = next;
+        ++m_line;
+        return next;
+    }
+    return std::nullopt;
 }
 
 } // namespace korvax::service

@@ -11,10 +11,14 @@ namespace korvax::service {
 void EachSemanticTokenOf(const DocumentView &doc, const std::function<void(const SemanticToken &)> &each)
 {
     const TextIndex &index = *doc.index;
-    const LineIndex &lines = index.Lines();
+    const std::string &source = index.Source();
     const ConstantScope constants(doc);
-    TokenScanner scanner(index.Source());
+    // The tokens come in text order: their places are read on, line by
+    // line, with no search.
+    LineCursor cursor(source);
+    TokenScanner scanner(source);
     for (Token token; scanner.Next(token);) {
+        const Position start = cursor.Advance(token.offset);
         TokenKind kind;
         switch (token.kind) {
         case Tok::lparen:
@@ -39,7 +43,7 @@ void EachSemanticTokenOf(const DocumentView &doc, const std::function<void(const
                        : w->cls == SymbolClass::define ? TokenKind::define
                                                        : TokenKind::parameter;
             } else {
-                kind = constants.Find(name, doc.path, lines.PositionOf(token.offset))
+                kind = constants.Find(name, doc.path, start)
                            ? TokenKind::constant
                            : TokenKind::unknown;
             }
@@ -49,16 +53,23 @@ void EachSemanticTokenOf(const DocumentView &doc, const std::function<void(const
             continue;
         }
         // One token per line of a token that spans lines.
-        std::size_t begin = token.offset;
         const std::size_t end = token.End();
-        while (begin < end) {
-            const Position p = lines.PositionOf(begin);
-            const std::size_t lineEnd = std::min(end, lines.LineEnd(p.line));
-            if (lineEnd > begin)
-                each({p.line, p.column, static_cast<int>(lineEnd - begin), kind});
-            if (p.line + 1 >= lines.LineCount())
+        std::size_t begin = token.offset;
+        Position at = start;
+        LineCursor within(source, token.offset, start.line, token.offset - static_cast<std::size_t>(start.column));
+        for (;;) {
+            const std::optional<std::size_t> next = within.NextLine(end);
+            // Where the line's content ends, before its break.
+            const std::size_t stop = !next ? end
+                                     : *next >= 2 && source[*next - 2] == '\r' && source[*next - 1] == '\n'
+                                         ? *next - 2
+                                         : *next - 1;
+            if (stop > begin)
+                each({at.line, at.column, static_cast<int>(stop - begin), kind});
+            if (!next || *next >= end)
                 break;
-            begin = std::max(lineEnd, lines.LineStart(p.line + 1));
+            begin = *next;
+            at = {at.line + 1, 0};
         }
     }
 }

@@ -26,9 +26,34 @@ using SharedText = std::shared_ptr<const std::string>;
 // Lines (lines.cpp)
 // ---------------------------------------------------------------------------
 
-// Where each line of a text starts; lines end at "\n", "\r\n" or "\r".
-// Offsets are 32-bit, as the tokens' are; a line's end is found from the
-// next line's start and the text, which must outlive the index.
+// The positions of offsets met in ascending order, without an index of the
+// whole text: for a single pass that needs few positions.
+class LineCursor {
+public:
+    explicit LineCursor(std::string_view text) : m_text(text) {}
+    // Starting at an offset on the line that begins at lineStart.
+    LineCursor(std::string_view text, std::size_t offset, int line, std::size_t lineStart)
+        : m_text(text), m_offset(offset), m_lineStart(lineStart), m_line(line)
+    {
+    }
+    // The position of an offset at or after the last one asked for.
+    Position Advance(std::size_t offset);
+    // The offset where the line after the cursor's begins, if one does
+    // before limit; the cursor moves onto that line.
+    std::optional<std::size_t> NextLine(std::size_t limit);
+
+private:
+    std::string_view m_text;
+    std::size_t m_offset = 0;
+    std::size_t m_lineStart = 0;
+    int m_line = 0;
+};
+
+// Lines end at "\n", "\r\n" or "\r". An open document keeps one for its
+// text, so it holds only a few places: the start of every 16th line and a
+// place at least every 4 KB of text; any other position is found by reading
+// on from the place before it, which is never far. Offsets are 32-bit, as
+// the tokens' are; the text must outlive the index.
 class LineIndex {
 public:
     explicit LineIndex(std::string_view text);
@@ -38,30 +63,23 @@ public:
     Position PositionOf(std::size_t offset) const;
     // The offset where the line starts and where its content ends (before
     // its line break).
-    std::size_t LineStart(int line) const { return m_starts[line]; }
+    std::size_t LineStart(int line) const;
     std::size_t LineEnd(int line) const;
-    int LineCount() const { return static_cast<int>(m_starts.size()); }
+    int LineCount() const { return m_count; }
 
 private:
+    struct Place {
+        std::uint32_t offset;
+        std::uint32_t line;
+        std::uint32_t lineStart;
+    };
+    static constexpr int kLinesApart = 16;
+    static constexpr std::size_t kBytesApart = 4096;
+
     std::string_view m_text;
-    std::vector<std::uint32_t> m_starts;
+    std::vector<Place> m_places;
+    int m_count = 1;
 };
-
-// The positions of offsets met in ascending order, without an index of the
-// whole text: for a single pass that needs few positions.
-class LineCursor {
-public:
-    explicit LineCursor(std::string_view text) : m_text(text) {}
-    // The position of an offset at or after the last one asked for.
-    Position Advance(std::size_t offset);
-
-private:
-    std::string_view m_text;
-    std::size_t m_offset = 0;
-    std::size_t m_lineStart = 0;
-    int m_line = 0;
-};
-
 
 // ---------------------------------------------------------------------------
 // Tokens (tokens.cpp): the scanner's rules, with positions

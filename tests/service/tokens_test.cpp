@@ -120,6 +120,38 @@ TEST(ServiceOutline, ALineCursorAgreesWithTheLineIndex)
     }
 }
 
+// The index keeps only some places (every 16th line, a place every 4 KB):
+// on a text of short lines, a line far longer than 4 KB and every kind of
+// break, every offset and every line agree with a plain reading.
+TEST(ServiceOutline, TheLineIndexFindsEveryPlaceFromTheFewItKeeps)
+{
+    std::string text;
+    for (int n = 0; n < 40; ++n)
+        text += "(line " + std::to_string(n) + (n % 3 == 0 ? ")\r\n" : n % 3 == 1 ? ")\n" : ")\r");
+    text += std::string(10000, 'x') + "\r\n" + std::string(5000, 'y') + "\r";
+    for (int n = 0; n < 20; ++n)
+        text += std::string(static_cast<std::size_t>(n * 300), 'z') + "\n";
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        if (text[i] == '\n' || text[i] == '\r')
+            starts.push_back(i + 1);
+    }
+    const korvax::service::LineIndex index(text);
+    ASSERT_EQ(index.LineCount(), static_cast<int>(starts.size()));
+    for (int line = 0; line < index.LineCount(); ++line)
+        ASSERT_EQ(index.LineStart(line), starts[static_cast<std::size_t>(line)]) << line;
+    korvax::service::LineCursor cursor(text);
+    for (std::size_t offset = 0; offset <= text.size(); ++offset)
+        ASSERT_EQ(index.PositionOf(offset), cursor.Advance(offset)) << offset;
+    for (int line = 0; line < index.LineCount(); ++line) {
+        const std::size_t end = index.LineEnd(line);
+        EXPECT_EQ(index.Offset({line, 1 << 20}), end) << line;
+        EXPECT_EQ(index.PositionOf(end), (korvax::service::Position{line, static_cast<int>(end - starts[line])}));
+    }
+}
+
 TEST(ServiceTextIndex, PiecesBlocksAndDefconsts)
 {
     using korvax::service::TextIndex;
