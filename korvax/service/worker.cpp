@@ -58,6 +58,11 @@ struct Worker::State {
                 std::lock_guard<std::mutex> guard(mutex);
                 return latest[key] == generation;
             };
+#if defined(__GLIBC__)
+            // What the requests and messages since the last job freed goes
+            // back too, before the analysis reaches its peak.
+            malloc_trim(0);
+#endif
             try {
                 job.job(isCurrent);
             } catch (...) {
