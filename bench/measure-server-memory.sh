@@ -27,13 +27,16 @@ peak() { # command... -> peak resident set in MB
 }
 
 # The client's messages: initialize, open the script, the request (if any),
-# shutdown (which waits for the analysis), exit.
-session() { # method -> framed messages on standard output
-  python3 - "$script" "$1" <<'EOF'
+# shutdown (which waits for the analysis), exit. The script has CR LF line
+# ends on some lines; the text is sent with LF line ends only, as Python
+# reads it, unless the second argument is "as-is": then with the file's
+# line ends, as a client sends a CR LF file.
+session() { # method [as-is] -> framed messages on standard output
+  python3 - "$script" "$1" "${2:-}" <<'EOF'
 import json, sys
-path, method = sys.argv[1], sys.argv[2]
+path, method, as_is = sys.argv[1], sys.argv[2], sys.argv[3] == "as-is"
 uri = "file://" + path
-text = open(path, encoding="latin-1").read()
+text = open(path, "rb").read().decode("latin-1") if as_is else open(path, encoding="latin-1").read()
 doc = {"uri": uri}
 messages = [
     {"id": 1, "method": "initialize", "params": {"capabilities": {}}},
@@ -61,3 +64,6 @@ for method in none textDocument/hover textDocument/documentSymbol textDocument/s
   session "$method" >"$dir/in"
   printf 'korvax-lsp, %s: %s MB\n' "${method#textDocument/}" "$(peak "$server" <"$dir/in")"
 done
+session none as-is >"$dir/in"
+printf 'korvax-lsp, none, the text with its CR LF line ends: %s MB\n' "$(peak "$server" <"$dir/in")"
+
