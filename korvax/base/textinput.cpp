@@ -46,20 +46,15 @@ std::size_t SizeHint(int fd)
 CTextInput::CTextInput() : CTextInput(-1) {}
 
 CTextInput::CTextInput(int fd)
-    : m_fd(fd), m_pData(nullptr), m_nData(0), m_bTerminated(false), m_pInPlace(nullptr),
+    : m_fd(fd), m_pData(nullptr), m_nData(0), m_pInPlace(nullptr),
       m_bLoaded(false), m_bCR(false), m_nCapacity(0), m_nSize(0)
 {
 }
 
-CTextInput::CTextInput(const char *data, std::size_t size) : CTextInput(-1)
+CTextInput::CTextInput(const std::string &text) : CTextInput(-1)
 {
-    m_pData = data;
-    m_nData = size;
-}
-
-CTextInput::CTextInput(const std::string &text) : CTextInput(text.data(), text.size())
-{
-    m_bTerminated = true;
+    m_pData = text.data();
+    m_nData = text.size();
 }
 
 CTextInput::~CTextInput() = default;
@@ -127,7 +122,7 @@ bool CTextInput::Load()
     if (m_bLoaded)
         return true;
     m_bLoaded = true;
-    if (m_pData && m_bTerminated && !std::memchr(m_pData, '\r', m_nData) &&
+    if (m_pData && !std::memchr(m_pData, '\r', m_nData) &&
         !std::memchr(m_pData, kEndOfText, m_nData)) {
         m_pInPlace = m_pData;
         m_nSize = m_nData;

@@ -30,8 +30,6 @@ public:
     // No descriptor: the input is empty.
     CTextInput();
     explicit CTextInput(int fd);
-    // Reads size bytes from data, which must outlive the object.
-    CTextInput(const char *data, std::size_t size);
     // Reads the string, which must outlive the object and stay unchanged
     // while it is read.
     explicit CTextInput(const std::string &text);
@@ -57,10 +55,9 @@ private:
     bool Translate(std::size_t nRead);
 
     int m_fd;
-    const char *m_pData; // memory input, or null for the descriptor
+    const char *m_pData;    // memory input, NUL-ended, or null for the descriptor
     std::size_t m_nData;
-    bool m_bTerminated;          // m_pData[m_nData] is a NUL
-    const char *m_pInPlace;      // the memory input, read without a copy
+    const char *m_pInPlace; // the memory input, read without a copy
     bool m_bLoaded;
     bool m_bCR;       // the text ends with a CR from the end of a block
     std::unique_ptr<char[]> m_pText;
