@@ -206,9 +206,8 @@ std::string CheckResult(const AI_AnalysisResult &result, const PlaceCheck &place
 
 } // namespace
 
-std::string CheckDiagnosticModes(const CaseFiles &files, std::uint32_t h)
+AI_AnalysisRequest CheckerRequest(const CaseFiles &files, std::uint32_t h)
 {
-    const PlaceCheck places(files);
     AI_AnalysisRequest request;
     request.file = files.pathA;
     request.settings = SettingsFrom(h);
@@ -218,13 +217,22 @@ std::string CheckDiagnosticModes(const CaseFiles &files, std::uint32_t h)
         request.constants.emplace_back("c", 5);
     request.expandBlocks = (h >> 27) & 1;
     request.seed = h;
+    request.allErrors = true;
     // A file that loads itself under ever longer names has its errors once
     // per name, thousands of times: where the case loads, the all-errors
     // mode is limited.
-    std::size_t maxErrors = (h >> 28) & 3;
-    if (maxErrors == 0 && (files.textA.find("load") != std::string_view::npos
-                           || files.textB.find("load") != std::string_view::npos))
-        maxErrors = 64;
+    request.maxErrors = (h >> 28) & 3;
+    if (request.maxErrors == 0 && (files.textA.find("load") != std::string_view::npos
+                                   || files.textB.find("load") != std::string_view::npos))
+        request.maxErrors = 64;
+    return request;
+}
+
+std::string CheckDiagnosticModes(const CaseFiles &files, std::uint32_t h)
+{
+    const PlaceCheck places(files);
+    AI_AnalysisRequest request = CheckerRequest(files, h);
+    const std::size_t maxErrors = request.maxErrors;
 
     for (bool allBranches : {false, true}) {
         const std::string mode = allBranches ? "every branch, " : "";

@@ -12,7 +12,7 @@
 // the checker's formats, the JSON and SARIF documents parsing back with
 // one entry per diagnostic.
 
-#include "korvax/symbols/gamesettings.h"
+#include "korvax/korvax.h"
 
 #include <cstdint>
 #include <string>
@@ -26,6 +26,11 @@ struct CaseFiles {
     std::string pathB;
     std::string_view textB;
 };
+
+// The case's strategy as the checker analyses it in the all-errors mode,
+// with the game settings, extra file, extra constant, expansion switch,
+// error limit and seed the hash draws.
+AI_AnalysisRequest CheckerRequest(const CaseFiles &files, std::uint32_t h);
 
 // A description of the first expectation broken, or "".
 std::string CheckDiagnosticModes(const CaseFiles &files, std::uint32_t h);

@@ -1,6 +1,7 @@
 #include "harness.h"
 
 #include "diagnosticmodes.h"
+#include "lineends.h"
 
 #include "nullstream.h"
 
@@ -280,8 +281,11 @@ std::string RunAnalysisCase(const korvaxtest::ScratchDir &dir, std::string_view 
     }
     AI_CParser::EnableExpandBlocks(1);
     korvax::SetRandomSource(nullptr);
+    const CaseFiles files{pathA, textA, pathB, textB};
     if (problem.empty())
-        problem = CheckDiagnosticModes({pathA, textA, pathB, textB}, h);
+        problem = CheckDiagnosticModes(files, h);
+    if (problem.empty())
+        problem = CheckLineEnds(files, h);
     return problem;
 }
 

@@ -10,7 +10,8 @@
 // directory and analysed twice, with block expansion on and off; each
 // successful result is pretty-printed and walked; every error message is
 // checked against the exception's own fields. Then the checker's modes are
-// compared (diagnosticmodes.h).
+// compared (diagnosticmodes.h), and CR LF line ends with LF ones
+// (lineends.h).
 
 #include "casehash.h"
 

@@ -5,6 +5,7 @@
 set(fuzz_harness_sources
   ${PROJECT_SOURCE_DIR}/fuzz/harness.cpp
   ${PROJECT_SOURCE_DIR}/fuzz/diagnosticmodes.cpp
+  ${PROJECT_SOURCE_DIR}/fuzz/lineends.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/formats.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/formatgcc.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/formatgithub.cpp

@@ -47,7 +47,7 @@ CTextInput::CTextInput() : CTextInput(-1) {}
 
 CTextInput::CTextInput(int fd)
     : m_fd(fd), m_pData(nullptr), m_nData(0), m_pInPlace(nullptr),
-      m_bLoaded(false), m_bCR(false), m_nCapacity(0), m_nSize(0)
+      m_bLoaded(false), m_nCapacity(0), m_nSize(0)
 {
 }
 
@@ -76,45 +76,15 @@ void CTextInput::Reserve(std::size_t nMore)
     m_nCapacity = nCapacity;
 }
 
-bool CTextInput::Translate(std::size_t nRead)
+bool CTextInput::Append(std::size_t nRead)
 {
-    char *pOut = m_pText.get() + m_nSize;
-    char *pIn = pOut;
-    char *pEnd = pIn + nRead;
-    bool bMore = true;
-    if (char *pStop = static_cast<char *>(std::memchr(pIn, kEndOfText, nRead))) {
-        pEnd = pStop;
-        bMore = false;
+    char *pNew = m_pText.get() + m_nSize;
+    if (char *pStop = static_cast<char *>(std::memchr(pNew, kEndOfText, nRead))) {
+        m_nSize += static_cast<std::size_t>(pStop - pNew);
+        return false;
     }
-    if (m_bCR && pIn < pEnd) {
-        m_bCR = false;
-        if (*pIn == '\n') {
-            pOut[-1] = '\n';
-            ++pIn;
-        }
-    }
-    while (pIn < pEnd) {
-        char *pCR = static_cast<char *>(std::memchr(pIn, '\r', static_cast<std::size_t>(pEnd - pIn)));
-        const std::size_t nRun = static_cast<std::size_t>((pCR ? pCR : pEnd) - pIn);
-        if (pOut != pIn)
-            std::memmove(pOut, pIn, nRun);
-        pOut += nRun;
-        if (!pCR)
-            break;
-        pIn = pCR + 1;
-        if (pIn == pEnd) {
-            // Whether it ends a line the next block tells.
-            *pOut++ = '\r';
-            m_bCR = true;
-        } else if (*pIn == '\n') {
-            *pOut++ = '\n';
-            ++pIn;
-        } else {
-            *pOut++ = '\r';
-        }
-    }
-    m_nSize = static_cast<std::size_t>(pOut - m_pText.get());
-    return bMore;
+    m_nSize += nRead;
+    return true;
 }
 
 bool CTextInput::Load()
@@ -122,17 +92,19 @@ bool CTextInput::Load()
     if (m_bLoaded)
         return true;
     m_bLoaded = true;
-    if (m_pData && !std::memchr(m_pData, '\r', m_nData) &&
-        !std::memchr(m_pData, kEndOfText, m_nData)) {
-        m_pInPlace = m_pData;
-        m_nSize = m_nData;
-        return true;
-    }
     if (m_pData) {
-        Reserve(m_nData);
-        if (m_nData > 0)
-            std::memcpy(m_pText.get(), m_pData, m_nData);
-        Translate(m_nData);
+        const void *pStop = std::memchr(m_pData, kEndOfText, m_nData);
+        if (!pStop) {
+            m_pInPlace = m_pData;
+            m_nSize = m_nData;
+            return true;
+        }
+        // The scanner needs a NUL where the text ends: the part before the
+        // 0x1A is copied.
+        const auto nKept = static_cast<std::size_t>(static_cast<const char *>(pStop) - m_pData);
+        Reserve(nKept);
+        std::memcpy(m_pText.get(), m_pData, nKept);
+        m_nSize = nKept;
         m_pText[m_nSize] = '\0';
         return true;
     }
@@ -150,7 +122,7 @@ bool CTextInput::Load()
             bOk = false;
             break;
         }
-        if (nRead == 0 || !Translate(static_cast<std::size_t>(nRead)))
+        if (nRead == 0 || !Append(static_cast<std::size_t>(nRead)))
             break;
     }
     m_pText[m_nSize] = '\0';

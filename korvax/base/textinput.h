@@ -9,17 +9,18 @@
 
 namespace korvax {
 
-// Text-mode reading of a whole open file, the same on every platform: CR LF
-// arrives as LF (also when the pair straddles two reads), a byte 0x1A ends
-// the input, a lone CR stays a CR, and every other byte is unchanged. The
+// The whole text of an open file, the same on every platform: a byte 0x1A
+// ends the input, and every byte before it is delivered unchanged. Line
+// ends are left as they are: the scanner reads CR LF as one line end, as
+// text-mode reading would deliver it, so no byte needs moving. The
 // descriptor is read in blocks of at most kBlockSize bytes, into one buffer
 // as large as the text, which ends with a NUL of its own (the text itself
 // may hold NUL bytes too).
 //
 // The same reading applies to text held in memory (an editor's unsaved
 // buffer), so that it scans exactly as the file would once saved. A string
-// that the reading would not change (no CR, no 0x1A) is read in place,
-// without a copy: a std::string already ends with a NUL.
+// without a 0x1A is read in place, without a copy: a std::string already
+// ends with a NUL.
 //
 // Ownership: the descriptor or the memory stays the caller's; the buffer is
 // the object's.
@@ -43,23 +44,22 @@ public:
     // memory. Reading again reads nothing more.
     bool Load();
 
-    // The translated text, Size() bytes followed by a NUL.
+    // The text, Size() bytes followed by a NUL.
     const char *Text() const { return m_pInPlace ? m_pInPlace : m_pText.get(); }
     std::size_t Size() const { return m_nSize; }
 
 private:
     // Room for at least nMore further bytes and the final NUL.
     void Reserve(std::size_t nMore);
-    // Translates the nRead bytes just read after the text; false once a
-    // 0x1A has ended the input.
-    bool Translate(std::size_t nRead);
+    // Takes the nRead bytes just read after the text up to a 0x1A; false
+    // once a 0x1A has ended the input.
+    bool Append(std::size_t nRead);
 
     int m_fd;
     const char *m_pData;    // memory input, NUL-ended, or null for the descriptor
     std::size_t m_nData;
     const char *m_pInPlace; // the memory input, read without a copy
     bool m_bLoaded;
-    bool m_bCR;       // the text ends with a CR from the end of a block
     std::unique_ptr<char[]> m_pText;
     std::size_t m_nCapacity;
     std::size_t m_nSize;

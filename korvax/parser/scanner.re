@@ -1,10 +1,12 @@
 /* The lexical scanner of script files.
  *
- * Reads the whole input of the running parse (AI_ScanRestart) through the
- * text-mode emulation at its first token, then matches it in place: the
- * text ends with a NUL of its own, which is the end only where the text
- * ends (the text may hold NUL bytes, which are invalid characters). Counts
- * lines in AI_nParseLine, leaves each token's place in AI_yylloc and its
+ * Reads the whole input of the running parse (AI_ScanRestart) at its first
+ * token, then matches it in place: the text ends with a NUL of its own,
+ * which is the end only where the text ends (the text may hold NUL bytes,
+ * which are invalid characters). A CR LF is read as one line feed wherever
+ * it stands, as text-mode reading would deliver it, so the text is never
+ * copied to translate its line ends; a lone CR is a character of its own.
+ * Counts lines in AI_nParseLine, leaves each token's place in AI_yylloc and its
  * value in AI_yylval: the text of a symbol (in one of two alternating
  * buffers, so the two most recent symbols stay valid together), the decoded
  * text of a string literal (in the string buffer, valid until the next
@@ -69,13 +71,13 @@ struct SymbolBytes {
 constexpr SymbolBytes kSymbolBytes;
 
 // The bytes of a run inside a string literal, NUL aside: all but the quote,
-// the backslash and the line feed.
+// the backslash, the line feed and the CR, which may begin a line end.
 struct StringBytes {
     bool a[256] = {};
     constexpr StringBytes()
     {
         for (int c = 1; c < 256; ++c)
-            a[c] = c != '"' && c != '\\' && c != '\n';
+            a[c] = c != '"' && c != '\\' && c != '\n' && c != '\r';
     }
 };
 constexpr StringBytes kStringBytes;
@@ -289,7 +291,7 @@ tokens:
                                     continue;
                                 }
         [ \t]+                  { continue; }
-        "\n"                    { NewLine(pCursor); continue; }
+        "\r"? "\n"              { NewLine(pCursor); continue; }
         // Everything else, bytes 0x80-0xFF and NUL included, is not script
         // text. When the analysis goes on after errors, the scan goes on
         // after it.
@@ -336,8 +338,9 @@ string:
     for (;;) {
         pToken = pCursor;
     /*!local:re2c
-        // Inside a string, bytes 0x80-0xFF are content like any other.
-        // The run goes on in StringRunEnd, as the symbol rule's does.
+        // Inside a string, bytes 0x80-0xFF are content like any other, and
+        // so is a CR that no LF follows. The run goes on in StringRunEnd,
+        // as the symbol rule's does.
         [^"\\\n]                {
                                     pCursor = StringRunEnd(pCursor);
                                     AppendString(pToken, static_cast<std::size_t>(pCursor - pToken));
@@ -353,15 +356,15 @@ string:
         "\\" [^\n]              { s_strString += static_cast<char>(pToken[1]); continue; }
         // A backslash at the end of a line continues the literal on the
         // next.
-        "\\\n"                  { NewLine(pCursor); continue; }
-        // A literal cannot hold a line feed; it is reported on the next
-        // line. When the analysis goes on after errors, the literal ends
-        // there.
-        "\n"                    {
+        "\\" "\r"? "\n"          { NewLine(pCursor); continue; }
+        // A literal cannot hold a line end; it is reported on the next
+        // line, as a line feed. When the analysis goes on after errors, the
+        // literal ends there.
+        "\r"? "\n"              {
                                     NewLine(pCursor);
                                     s_pCursor = pCursor;
                                     SetPlace(AI_nParseLine, 1, pCursor);
-                                    AI_pParser->ScanError(CharText(*pToken).sz);
+                                    AI_pParser->ScanError(CharText('\n').sz);
                                     s_bInString = false;
                                     goto tokens;
                                 }

@@ -148,6 +148,7 @@ TEST_F(ScannerPlaces, EveryTokenFromItsFirstByteToJustPastItsLast)
         {"\t-12 \"\xc3\xa9\" x", "I@1:2-1:5 T@1:6-1:10 S@1:11-1:12 $@1:12-1:12"},
         // CR LF is one line end; no column moves.
         {"(\r\n  load\r\n", "(@1:1-1:2 LOAD@2:3-2:7 $@3:1-3:1"},
+        {"ab\r\n\t\"c\\\r\nd\"\r\n", "S@1:1-1:3 T@2:2-3:3 $@4:1-4:1"},
         // A literal continued on the next line ends there.
         {"  \"a\\\nbc\" ;x\n#", "T@1:3-2:4 #@3:1-3:2 $@3:2-3:2"},
         // An unterminated literal: the end of the input is where it stopped.
@@ -247,6 +248,40 @@ TEST_F(Scanner, CountsLines)
     EXPECT_EQ(Scan("(\r)", true), "(@1 E0:'\r'@1");
     // A line feed inside a literal is reported on the following line.
     EXPECT_EQ(Scan("\n\"abc\n", true), "E0:'\n'@3");
+}
+
+// The text with every CR LF made a LF, as text-mode reading delivers it.
+std::string TextMode(std::string bytes)
+{
+    for (std::size_t at = 0; (at = bytes.find("\r\n", at)) != std::string::npos; ++at)
+        bytes.erase(at, 1);
+    return bytes;
+}
+
+TEST_F(Scanner, CarriageReturnLineFeedIsALineFeedEverywhere)
+{
+    const std::string blockEnd(8191, ' ');
+    const ScanCase cases[] = {
+        {"abc\r\n-4\r\n\r\n\"x\"", "S:abc@1 I:-4@2 T:x@4"},
+        {"( ;c\r\n)", "(@1 )@2"},
+        {blockEnd + "(\r\n)", "(@1 )@2"},
+        // in a literal: a line end, a continuation; a lone CR is content
+        {"\"ab\r\ncd\"", "E0:'\n'@2"},
+        {"\"a\\\r\nb\" x", "T:ab@2 S:x@2"},
+        {"\"a\rb\\\rc\"", "T:a\rb\rc@1"},
+        {"\"\r\"", "T:\r@1"},
+        // a lone CR before a line end is a character of its own
+        {"x\r", "S:x@1 E0:'\r'@1"},
+        {"(\r\r\n)", "(@1 E0:'\r'@1"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(Scan(c.input, true), c.tokens) << "input: " << c.input;
+        // Translated, the same, unless the translation made a new pair.
+        const std::string text = TextMode(c.input);
+        if (text.find("\r\n") == std::string::npos) {
+            EXPECT_EQ(Scan(text, true), c.tokens) << "input: " << c.input;
+        }
+    }
 }
 
 TEST_F(Scanner, ByteEndOfTextEndsTheInput)

@@ -1,4 +1,4 @@
-// Text-mode reading: CR LF becomes LF, 0x1A ends the input, a lone CR stays.
+// Reading a whole text: 0x1A ends the input, every byte before it is kept.
 
 #include "korvax/base/textinput.h"
 #include "korvax/korvax.h"
@@ -35,52 +35,41 @@ protected:
     const korvaxtest::ScratchDir m_scratch{"korvax-textinput-"};
 };
 
-TEST_F(TextInput, TranslatesLikeTextMode)
+TEST_F(TextInput, EndsAtTheFirstByte1A)
 {
     const struct {
         std::string bytes;
         std::string text;
     } cases[] = {
-        {"a\r\nb\r\n", "a\nb\n"},
-        {"a\rb", "a\rb"},
-        {"\r\r\n\r", "\r\n\r"},
+        // Line ends stay as they are: the scanner reads CR LF as one.
+        {"a\r\nb\r\n", "a\r\nb\r\n"},
+        {"\r\r\n\r", "\r\r\n\r"},
         {"a\x1a" "b\r\nc", "a"},
         {"\r\x1a\n", "\r"},
+        {"\x1a", ""},
         {std::string("a\0b", 3), std::string("a\0b", 3)},
-        {"\xff\x80\r\n", "\xff\x80\n"},
+        {"\xff\x80\r\n", "\xff\x80\r\n"},
         {"", ""},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(ReadAll(c.bytes), c.text) << c.bytes;
         // Held in memory, the same text; read where it lies when it holds
-        // no CR and no 0x1A, else from a translated copy.
+        // no 0x1A, else from a copy of what comes before it.
         korvax::CTextInput input(c.bytes);
         ASSERT_TRUE(input.Load());
         EXPECT_EQ(std::string(input.Text(), input.Size()), c.text) << c.bytes;
         EXPECT_EQ(input.Text()[input.Size()], '\0');
-        const bool inPlace = c.bytes.find_first_of("\r\x1a") == std::string::npos;
+        const bool inPlace = c.bytes.find('\x1a') == std::string::npos;
         EXPECT_EQ(input.Text() == c.bytes.data(), inPlace) << c.bytes;
     }
 }
 
-TEST_F(TextInput, PairAcrossTheBlockBoundary)
+TEST_F(TextInput, ByteEndOfTextInALaterBlock)
 {
-    // The CR is the last byte of the first block the descriptor gives.
-    const std::string head(korvax::CTextInput::kBlockSize - 1, 'a');
-    EXPECT_EQ(ReadAll(head + "\r\nb"), head + "\nb");
-    EXPECT_EQ(ReadAll(head + "\rb"), head + "\rb");
-    EXPECT_EQ(ReadAll(head + "\r"), head + "\r");
-    EXPECT_EQ(ReadAll(head + "\r\x1a"), head + "\r");
-    EXPECT_EQ(ReadAll(head + "\r\r\n\r\n"), head + "\r\n\n");
-    // Line ends in every block: each one moves the rest of the text.
-    std::string lines, expected;
-    for (int i = 0; i < 5000; ++i) {
-        lines += "line " + std::to_string(i) + "\r\n";
-        expected += "line " + std::to_string(i) + "\n";
-    }
-    EXPECT_EQ(ReadAll(lines), expected);
     const std::string big = std::string(3 * korvax::CTextInput::kBlockSize, 'x');
     EXPECT_EQ(ReadAll(big + "\x1a" + big), big);
+    const std::string head(korvax::CTextInput::kBlockSize - 1, 'a');
+    EXPECT_EQ(ReadAll(head + "\r\x1a\n"), head + "\r");
 }
 
 TEST_F(TextInput, InputOfUnknownSizeGrowsTheBuffer)
@@ -100,10 +89,7 @@ TEST_F(TextInput, InputOfUnknownSizeGrowsTheBuffer)
     EXPECT_TRUE(input.Load());
     writer.join();
     ::close(fds[0]);
-    std::string expected;
-    for (int i = 0; i < 20000; ++i)
-        expected += "(x)\n";
-    EXPECT_EQ(std::string(input.Text(), input.Size()), expected);
+    EXPECT_EQ(std::string(input.Text(), input.Size()), bytes);
 }
 
 TEST_F(TextInput, ReadErrorIsReported)
