@@ -60,10 +60,12 @@ EOF
 bytes=$(stat -c %s "$script")
 printf 'script: %.2f MB\n' "$(echo "$bytes" | awk '{ print $1 / 1e6 }')"
 printf 'korvax-check: %s MB\n' "$(peak "$checker" --seed 1 "$script")"
-for method in none textDocument/hover textDocument/documentSymbol textDocument/semanticTokens/full; do
-  session "$method" >"$dir/in"
-  printf 'korvax-lsp, %s: %s MB\n' "${method#textDocument/}" "$(peak "$server" <"$dir/in")"
+for ends in lf as-is; do
+  for method in none textDocument/hover textDocument/documentSymbol textDocument/semanticTokens/full; do
+    session "$method" "$ends" >"$dir/in"
+    label=${method#textDocument/}
+    [[ $ends == as-is ]] && label+=", the text with its CR LF line ends"
+    printf 'korvax-lsp, %s: %s MB\n' "$label" "$(peak "$server" <"$dir/in")"
+  done
 done
-session none as-is >"$dir/in"
-printf 'korvax-lsp, none, the text with its CR LF line ends: %s MB\n' "$(peak "$server" <"$dir/in")"
 
