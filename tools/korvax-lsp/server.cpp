@@ -189,10 +189,14 @@ int Server::Run()
             m_queued.wait(lock, [this] { return !m_queue.empty(); });
             next = std::move(m_queue.front());
             m_queue.pop_front();
+            // Current from the moment it leaves the queue: a cancellation
+            // read before it is served must still find it.
+            MakeCurrent(next);
         }
         if (next.kind == Incoming::Kind::end)
             break;
         Serve(std::move(next));
+        EndCurrent();
     }
     // The reader has stopped: at the end of input, or after the exit it
     // queued (the only way out of the loop above).
@@ -254,6 +258,21 @@ void Server::Cancel(const json &id)
         m_currentCancelled = true;
 }
 
+void Server::MakeCurrent(const Incoming &incoming)
+{
+    m_currentCancelled = false;
+    if (incoming.kind == Incoming::Kind::message && IsCancellable(incoming.message))
+        m_currentId = incoming.message["id"];
+    else
+        m_currentId.reset();
+}
+
+void Server::EndCurrent()
+{
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    m_currentId.reset();
+}
+
 void Server::Serve(Incoming incoming)
 {
     switch (incoming.kind) {
@@ -278,17 +297,7 @@ void Server::Serve(Incoming incoming)
         ReplyError(id, kInvalidRequest, "not a JSON-RPC request or notification");
         return;
     }
-    const bool cancellable = IsCancellable(message);
-    if (cancellable) {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_currentId = message["id"];
-        m_currentCancelled = false;
-    }
     Dispatch(std::move(message));
-    if (cancellable) {
-        std::lock_guard<std::mutex> lock(m_queueMutex);
-        m_currentId.reset();
-    }
     // Texts of files that are not open are read afresh for each message.
     for (auto it = m_texts.begin(); it != m_texts.end();)
         it = m_service && m_service->TextRef(it->first) ? std::next(it) : m_texts.erase(it);
@@ -303,7 +312,12 @@ void Server::Handle(const std::string &body)
         in.kind = Incoming::Kind::badJson;
         in.error = e.what();
     }
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        MakeCurrent(in);
+    }
     Serve(std::move(in));
+    EndCurrent();
 }
 
 void Server::Dispatch(json message)

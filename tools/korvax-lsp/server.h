@@ -62,6 +62,11 @@ private:
     // answers the cancelled requests that are still queued.
     void ReadMessages();
     void Cancel(const json &id);
+    // Makes the message the one being served, which a cancellation names;
+    // with m_queueMutex held.
+    void MakeCurrent(const Incoming &incoming);
+    void EndCurrent();
+    // Serves the current message.
     void Serve(Incoming incoming);
 
     void Dispatch(json message);
