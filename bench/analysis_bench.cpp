@@ -46,8 +46,8 @@ const Strategy &TheStrategy()
     return strategy;
 }
 
-// The scanner alone over every file of the strategy, each once: reading,
-// text-mode translation and token matching.
+// The scanner alone over every file of the strategy, each once: reading
+// and token matching.
 void BM_ScanOnly(benchmark::State &state)
 {
     const Strategy &strategy = TheStrategy();

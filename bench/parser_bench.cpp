@@ -55,7 +55,7 @@ void BM_ReferenceScan(benchmark::State &state)
 }
 BENCHMARK(BM_ReferenceScan)->Unit(benchmark::kMillisecond);
 
-// Tokens only: reading, text-mode translation and matching.
+// Tokens only: reading and matching.
 void BM_Scan(benchmark::State &state)
 {
     const Script &script = TheScript();

@@ -41,12 +41,6 @@ private:
     std::vector<int> m_lengths;
 };
 
-std::string Show(const AI_SourceSpan &r)
-{
-    return std::to_string(r.start.line) + ":" + std::to_string(r.start.column) + "-"
-           + std::to_string(r.end.line) + ":" + std::to_string(r.end.column);
-}
-
 class PlaceCheck {
 public:
     explicit PlaceCheck(const CaseFiles &files)
@@ -66,7 +60,7 @@ public:
         if (!range.IsKnown())
             return {};
         if (!lines->Inside(range.start) || !lines->Inside(range.end) || range.end < range.start)
-            return what + " range " + Show(range) + " does not lie inside " + file;
+            return what + " range " + ShowRange(range) + " does not lie inside " + file;
         return {};
     }
 
@@ -206,6 +200,12 @@ std::string CheckResult(const AI_AnalysisResult &result, const PlaceCheck &place
 
 } // namespace
 
+std::string ShowRange(const AI_SourceSpan &r)
+{
+    return std::to_string(r.start.line) + ":" + std::to_string(r.start.column) + "-"
+           + std::to_string(r.end.line) + ":" + std::to_string(r.end.column);
+}
+
 AI_AnalysisRequest CheckerRequest(const CaseFiles &files, std::uint32_t h)
 {
     AI_AnalysisRequest request;
@@ -266,8 +266,8 @@ std::string CheckDiagnosticModes(const CaseFiles &files, std::uint32_t h)
                    + "', its result '" + first.message + "'";
         if (b.analyzerMessage != a.analyzerMessage || b.code != a.code || b.line != a.line
             || !(b.range == a.range) || b.file != a.file)
-            return mode + "the first of all errors '" + b.analyzerMessage + "' (" + Show(b.range)
-                   + ") is not the first error '" + a.analyzerMessage + "' (" + Show(a.range) + ")";
+            return mode + "the first of all errors '" + b.analyzerMessage + "' (" + ShowRange(b.range)
+                   + ") is not the first error '" + a.analyzerMessage + "' (" + ShowRange(a.range) + ")";
     }
     return {};
 }

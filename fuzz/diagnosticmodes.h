@@ -27,6 +27,9 @@ struct CaseFiles {
     std::string_view textB;
 };
 
+// line:column-line:column, for messages.
+std::string ShowRange(const AI_SourceSpan &range);
+
 // The case's strategy as the checker analyses it in the all-errors mode,
 // with the game settings, extra file, extra constant, expansion switch,
 // error limit and seed the hash draws.

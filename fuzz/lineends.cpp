@@ -10,12 +10,11 @@ namespace korvaxfuzz {
 
 namespace {
 
-// The text as text-mode reading delivers it; nothing when it holds no CR LF
-// or when the translation would make a new one.
+// The text as text-mode reading delivers it; nothing when the translation
+// makes a new CR LF (from CR CR LF), which the scanner would read as one
+// line end.
 std::optional<std::string> TextMode(std::string_view bytes)
 {
-    if (bytes.find("\r\n") == std::string_view::npos)
-        return std::nullopt;
     std::string text;
     text.reserve(bytes.size());
     for (std::size_t i = 0; i < bytes.size(); ++i)
@@ -33,22 +32,16 @@ bool Rewrite(const std::string &path, const std::string &text)
     return static_cast<bool>(out.flush());
 }
 
-std::string Describe(const AI_Diagnostic &d)
-{
-    return "'" + d.analyzerMessage + "' at " + std::to_string(d.range.start.line) + ":"
-           + std::to_string(d.range.start.column) + "-" + std::to_string(d.range.end.line) + ":"
-           + std::to_string(d.range.end.column);
-}
-
 } // namespace
 
 std::string CheckLineEnds(const CaseFiles &files, std::uint32_t h)
 {
+    if (files.textA.find("\r\n") == std::string_view::npos
+        && files.textB.find("\r\n") == std::string_view::npos)
+        return {};
     const std::optional<std::string> textA = TextMode(files.textA);
     const std::optional<std::string> textB = TextMode(files.textB);
-    const bool translatableA = textA || files.textA.find("\r\n") == std::string_view::npos;
-    const bool translatableB = textB || files.textB.find("\r\n") == std::string_view::npos;
-    if ((!textA && !textB) || !translatableA || !translatableB)
+    if (!textA || !textB)
         return {};
 
     AI_AnalysisRequest request = CheckerRequest(files, h);
@@ -57,7 +50,7 @@ std::string CheckLineEnds(const CaseFiles &files, std::uint32_t h)
     const AI_AnalysisResult &crlf = asWritten.Run();
     asWritten.End();
 
-    if ((textA && !Rewrite(files.pathA, *textA)) || (textB && !Rewrite(files.pathB, *textB)))
+    if (!Rewrite(files.pathA, *textA) || !Rewrite(files.pathB, *textB))
         return "cannot rewrite the case with LF line ends";
     AI_CAnalysisRun translated(request);
     const AI_AnalysisResult &lf = translated.Run();
@@ -70,8 +63,10 @@ std::string CheckLineEnds(const CaseFiles &files, std::uint32_t h)
                + std::to_string(lf.diagnostics.size());
     for (std::size_t i = 0; i < lf.diagnostics.size(); ++i)
         if (!(crlf.diagnostics[i] == lf.diagnostics[i]))
-            return "diagnostic " + std::to_string(i) + " with CR LF is "
-                   + Describe(crlf.diagnostics[i]) + ", with LF " + Describe(lf.diagnostics[i]);
+            return "diagnostic " + std::to_string(i) + " with CR LF is '"
+                   + crlf.diagnostics[i].analyzerMessage + "' at " + ShowRange(crlf.diagnostics[i].range)
+                   + ", with LF '" + lf.diagnostics[i].analyzerMessage + "' at "
+                   + ShowRange(lf.diagnostics[i].range);
     return {};
 }
 

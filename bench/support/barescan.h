@@ -2,8 +2,8 @@
 #define KORVAX_BENCH_SUPPORT_BARESCAN_H
 
 // The scanner alone over one file, the yardstick the benchmarks compare the
-// whole analysis with: reading, text-mode translation and token matching,
-// nothing of the grammar or the checks.
+// whole analysis with: reading and token matching, nothing of the grammar
+// or the checks.
 
 #include <string>
 

@@ -3,7 +3,7 @@
 
 // The platform layer: object root and run-time class records, exceptions,
 // path splitting, 32-bit number conversion, the random generator and the
-// text-mode file input.
+// whole-text file input.
 #include "korvax/base/export.h"
 #include "korvax/base/object.h"
 #include "korvax/base/exception.h"

@@ -6,8 +6,8 @@
  * which are invalid characters). A CR LF is read as one line feed wherever
  * it stands, as text-mode reading would deliver it, so the text is never
  * copied to translate its line ends; a lone CR is a character of its own.
- * Counts lines in AI_nParseLine, leaves each token's place in AI_yylloc and its
- * value in AI_yylval: the text of a symbol (in one of two alternating
+ * Counts lines in AI_nParseLine, leaves each token's place in AI_yylloc and
+ * its value in AI_yylval: the text of a symbol (in one of two alternating
  * buffers, so the two most recent symbols stay valid together), the decoded
  * text of a string literal (in the string buffer, valid until the next
  * literal), the value of an integer. Nothing is allocated per token, and no

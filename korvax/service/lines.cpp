@@ -72,8 +72,7 @@ std::size_t LineIndex::LineEnd(int line) const
 {
     if (line + 1 >= LineCount())
         return m_text.size();
-    const std::size_t next = LineStart(line + 1);
-    return next >= 2 && m_text[next - 2] == '\r' && m_text[next - 1] == '\n' ? next - 2 : next - 1;
+    return ContentEnd(m_text, LineStart(line + 1));
 }
 
 std::optional<std::size_t> LineIndex::Offset(Position at) const

@@ -59,11 +59,7 @@ void EachSemanticTokenOf(const DocumentView &doc, const std::function<void(const
         LineCursor within(source, token.offset, start.line, token.offset - static_cast<std::size_t>(start.column));
         for (;;) {
             const std::optional<std::size_t> next = within.NextLine(end);
-            // Where the line's content ends, before its break.
-            const std::size_t stop = !next ? end
-                                     : *next >= 2 && source[*next - 2] == '\r' && source[*next - 1] == '\n'
-                                         ? *next - 2
-                                         : *next - 1;
+            const std::size_t stop = next ? ContentEnd(source, *next) : end;
             if (stop > begin)
                 each({at.line, at.column, static_cast<int>(stop - begin), kind});
             if (!next || *next >= end)

@@ -26,6 +26,14 @@ using SharedText = std::shared_ptr<const std::string>;
 // Lines (lines.cpp)
 // ---------------------------------------------------------------------------
 
+// Where a line's content ends, before its break, given where the next line
+// begins.
+inline std::size_t ContentEnd(std::string_view text, std::size_t nextLine)
+{
+    return nextLine >= 2 && text[nextLine - 2] == '\r' && text[nextLine - 1] == '\n' ? nextLine - 2
+                                                                                   : nextLine - 1;
+}
+
 // The positions of offsets met in ascending order, without an index of the
 // whole text: for a single pass that needs few positions.
 class LineCursor {

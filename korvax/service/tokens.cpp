@@ -97,7 +97,7 @@ bool TokenScanner::Next(Token &token)
             ++i;
             continue;
         }
-        // CR LF is a line break to the analyzer's text-mode input.
+        // CR LF is one line break to the analyzer's scanner.
         if (c == '\r' && i + 1 < s.size() && s[i + 1] == '\n') {
             i += 2;
             continue;
