@@ -2,7 +2,6 @@
 
 #include "projectfile.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <charconv>
@@ -84,12 +83,6 @@ bool IsNotification(const json &message, const char *method)
     return message.is_object() && !message.contains("id") && message.contains("method") &&
            message["method"] == method;
 }
-
-const char *const kDocumentRequests[] = {
-    "textDocument/documentSymbol", "textDocument/foldingRange", "textDocument/semanticTokens/full",
-    "textDocument/codeAction",     "textDocument/completion",   "textDocument/hover",
-    "textDocument/signatureHelp",  "textDocument/definition",   "textDocument/references",
-};
 
 // The text of a file that is not open; empty for anything but a regular
 // file (a device or a FIFO could be read for ever).
@@ -367,153 +360,222 @@ void Server::Dispatch(json message)
     }
 }
 
+// One handler per request method. A method is added by writing its handler
+// and one line here (and, where the client must be told, a capability in
+// Initialize).
+const std::map<std::string, Server::RequestHandler, std::less<>> &Server::RequestHandlers()
+{
+    static const std::map<std::string, RequestHandler, std::less<>> handlers = {
+        {"initialize", &Server::OnInitialize},
+        {"shutdown", &Server::OnShutdown},
+        {"textDocument/documentSymbol", &Server::OnDocumentSymbol},
+        {"textDocument/foldingRange", &Server::OnFoldingRange},
+        {"textDocument/semanticTokens/full", &Server::OnSemanticTokens},
+        {"textDocument/codeAction", &Server::OnCodeAction},
+        {"textDocument/completion", &Server::OnCompletion},
+        {"textDocument/hover", &Server::OnHover},
+        {"textDocument/signatureHelp", &Server::OnSignatureHelp},
+        {"textDocument/definition", &Server::OnDefinition},
+        {"textDocument/references", &Server::OnReferences},
+    };
+    return handlers;
+}
+
 Server::Result Server::Request(const std::string &method, json &params)
 {
-    if (method == "initialize") {
-        if (m_initialized)
-            throw InvalidParams("initialize was already received");
-        return Dump(Initialize(params));
-    }
-    if (method == "shutdown") {
-        m_shutdown = true;
-        m_service->WaitIdle();
-        return "null";
-    }
-    if (std::find(std::begin(kDocumentRequests), std::end(kDocumentRequests), method) ==
-        std::end(kDocumentRequests))
+    const auto &handlers = RequestHandlers();
+    const auto handler = handlers.find(method);
+    if (handler == handlers.end())
         throw MethodNotFound(method);
-    const std::string path = PathOf(Member(params, "textDocument"));
-    if (method == "textDocument/documentSymbol") {
-        auto snapshot = m_service->Snapshot(path);
-        if (!snapshot)
-            return "[]";
-        // Written one symbol at a time: the answer for a large script is
-        // never held, neither as JSON nor as text.
-        return [this, path, snapshot = std::move(*snapshot)](const Transport::Put &put) {
-            bool first = true;
-            put("[");
-            snapshot.EachSymbol([&](const sv::DocumentSymbol &s) {
-                put(first ? "" : ",");
-                first = false;
-                put(Dump(SymbolJson(path, s)));
-            });
-            put("]");
-        };
-    }
-    if (method == "textDocument/foldingRange") {
-        json out = json::array();
-        for (const auto &f : m_service->Folding(path))
-            out.push_back({{"startLine", f.startLine}, {"endLine", f.endLine}, {"kind", "region"}});
-        return Dump(out);
-    }
-    if (method == "textDocument/semanticTokens/full") {
-        std::shared_ptr<const ClientText> text = SharedTextFor(path);
-        auto snapshot = m_service->Snapshot(path);
-        if (!snapshot)
-            return "{\"data\":[]}";
-        // Five integers a token, written straight out as the service finds
-        // it.
-        return [this, text, snapshot = std::move(*snapshot)](const Transport::Put &put) {
-            put("{\"data\":[");
-            int lastLine = 0, lastStart = 0;
-            bool first = true;
-            std::string numbers;
-            snapshot.EachSemanticToken([&](const sv::SemanticToken &t) {
-                const int start = text->Column(t.line, t.column, m_units);
-                const int end = text->Column(t.line, t.column + t.length, m_units);
-                const int kind = static_cast<int>(t.kind);
-                int modifiers = 0;
-                if (t.kind == sv::TokenKind::constant)
-                    modifiers |= 1;
-                if (kind <= static_cast<int>(sv::TokenKind::define))
-                    modifiers |= 2;
-                numbers.clear();
-                for (int value : {t.line - lastLine, t.line == lastLine ? start - lastStart : start,
-                                  end - start, kTokenTypeIndex[kind], modifiers}) {
-                    if (!first)
-                        numbers += ',';
-                    first = false;
-                    AppendInt(numbers, value);
-                }
-                put(numbers);
-                lastLine = t.line;
-                lastStart = start;
-            });
-            put("]}");
-        };
-    }
-    if (method == "textDocument/codeAction") {
-        const json &r = Member(params, "range");
-        const sv::Range range{ToService(path, Member(r, "start")), ToService(path, Member(r, "end"))};
-        AwaitAnalysis();
-        json out = json::array();
+    return (this->*(handler->second))(params);
+}
+
+std::string Server::DocumentOf(const json &params) const
+{
+    return PathOf(Member(params, "textDocument"));
+}
+
+sv::Position Server::PositionOf(const std::string &path, const json &params) const
+{
+    return ToService(path, Member(params, "position"));
+}
+
+Server::Result Server::OnInitialize(json &params)
+{
+    if (m_initialized)
+        throw InvalidParams("initialize was already received");
+    return Dump(Initialize(params));
+}
+
+Server::Result Server::OnShutdown(json &)
+{
+    m_shutdown = true;
+    m_service->WaitIdle();
+    return "null";
+}
+
+Server::Result Server::OnDocumentSymbol(json &params)
+{
+    const std::string path = DocumentOf(params);
+    auto snapshot = m_service->Snapshot(path);
+    if (!snapshot)
+        return "[]";
+    // Written one symbol at a time: the answer for a large script is never
+    // held, neither as JSON nor as text.
+    return [this, path, snapshot = std::move(*snapshot)](const Transport::Put &put) {
         bool first = true;
-        for (const auto &fix : m_service->QuickFixes(path, range)) {
-            const json fixRange = ToClient(fix.file, fix.range);
-            json diagnostic = {{"range", ToClient(fix.diagnostic.file, fix.diagnostic.range)},
-                               {"severity", static_cast<int>(fix.diagnostic.severity)},
-                               {"code", fix.diagnostic.code},
-                               {"source", "korvax"},
-                               {"message", fix.diagnostic.message}};
-            out.push_back({{"title", fix.title},
-                           {"kind", "quickfix"},
-                           {"isPreferred", first},
-                           {"diagnostics", json::array({diagnostic})},
-                           {"edit",
-                            {{"changes",
-                              {{PathToUri(fix.file),
-                                json::array({{{"range", fixRange}, {"newText", fix.newText}}})}}}}}});
+        put("[");
+        snapshot.EachSymbol([&](const sv::DocumentSymbol &s) {
+            put(first ? "" : ",");
             first = false;
-        }
-        return Dump(out);
+            put(Dump(SymbolJson(path, s)));
+        });
+        put("]");
+    };
+}
+
+Server::Result Server::OnFoldingRange(json &params)
+{
+    const std::string path = DocumentOf(params);
+    json out = json::array();
+    for (const auto &f : m_service->Folding(path))
+        out.push_back({{"startLine", f.startLine}, {"endLine", f.endLine}, {"kind", "region"}});
+    return Dump(out);
+}
+
+Server::Result Server::OnSemanticTokens(json &params)
+{
+    const std::string path = DocumentOf(params);
+    std::shared_ptr<const ClientText> text = SharedTextFor(path);
+    auto snapshot = m_service->Snapshot(path);
+    if (!snapshot)
+        return "{\"data\":[]}";
+    // Five integers a token, written straight out as the service finds it.
+    return [this, text, snapshot = std::move(*snapshot)](const Transport::Put &put) {
+        put("{\"data\":[");
+        int lastLine = 0, lastStart = 0;
+        bool first = true;
+        std::string numbers;
+        snapshot.EachSemanticToken([&](const sv::SemanticToken &t) {
+            const int start = text->Column(t.line, t.column, m_units);
+            const int end = text->Column(t.line, t.column + t.length, m_units);
+            const int kind = static_cast<int>(t.kind);
+            int modifiers = 0;
+            if (t.kind == sv::TokenKind::constant)
+                modifiers |= 1;
+            if (kind <= static_cast<int>(sv::TokenKind::define))
+                modifiers |= 2;
+            numbers.clear();
+            for (int value : {t.line - lastLine, t.line == lastLine ? start - lastStart : start,
+                              end - start, kTokenTypeIndex[kind], modifiers}) {
+                if (!first)
+                    numbers += ',';
+                first = false;
+                AppendInt(numbers, value);
+            }
+            put(numbers);
+            lastLine = t.line;
+            lastStart = start;
+        });
+        put("]}");
+    };
+}
+
+Server::Result Server::OnCodeAction(json &params)
+{
+    const std::string path = DocumentOf(params);
+    const json &r = Member(params, "range");
+    const sv::Range range{ToService(path, Member(r, "start")), ToService(path, Member(r, "end"))};
+    AwaitAnalysis();
+    json out = json::array();
+    bool first = true;
+    for (const auto &fix : m_service->QuickFixes(path, range)) {
+        const json fixRange = ToClient(fix.file, fix.range);
+        json diagnostic = {{"range", ToClient(fix.diagnostic.file, fix.diagnostic.range)},
+                           {"severity", static_cast<int>(fix.diagnostic.severity)},
+                           {"code", fix.diagnostic.code},
+                           {"source", "korvax"},
+                           {"message", fix.diagnostic.message}};
+        out.push_back({{"title", fix.title},
+                       {"kind", "quickfix"},
+                       {"isPreferred", first},
+                       {"diagnostics", json::array({diagnostic})},
+                       {"edit",
+                        {{"changes",
+                          {{PathToUri(fix.file),
+                            json::array({{{"range", fixRange}, {"newText", fix.newText}}})}}}}}});
+        first = false;
     }
-    // The rest answer at a position.
-    const sv::Position at = ToService(path, Member(params, "position"));
-    if (method == "textDocument/completion") {
-        json items = json::array();
-        for (const auto &c : m_service->Complete(path, at)) {
-            json item = {{"label", c.label}, {"kind", CompletionKindOf(c.kind)}, {"detail", c.detail}};
-            if (!c.documentation.empty())
-                item["documentation"] = {{"kind", "plaintext"}, {"value", c.documentation}};
-            items.push_back(std::move(item));
-        }
-        return Dump({{"isIncomplete", false}, {"items", items}});
+    return Dump(out);
+}
+
+Server::Result Server::OnCompletion(json &params)
+{
+    const std::string path = DocumentOf(params);
+    const sv::Position at = PositionOf(path, params);
+    json items = json::array();
+    for (const auto &c : m_service->Complete(path, at)) {
+        json item = {{"label", c.label}, {"kind", CompletionKindOf(c.kind)}, {"detail", c.detail}};
+        if (!c.documentation.empty())
+            item["documentation"] = {{"kind", "plaintext"}, {"value", c.documentation}};
+        items.push_back(std::move(item));
     }
-    if (method == "textDocument/hover") {
-        auto hover = m_service->HoverAt(path, at);
-        if (!hover)
-            return "null";
-        return Dump({{"contents", {{"kind", "plaintext"}, {"value", hover->text}}},
-                     {"range", ToClient(path, hover->range)}});
-    }
-    if (method == "textDocument/signatureHelp") {
-        auto help = m_service->SignatureAt(path, at);
-        if (!help)
-            return "null";
-        json parameters = json::array();
-        for (std::size_t i = 0; i < help->parameters.size(); ++i)
-            parameters.push_back({{"label", {help->parameters[i].first, help->parameters[i].second}},
-                                  {"documentation", help->parameterDocs[i]}});
-        return Dump({{"signatures",
-                      json::array({{{"label", help->label},
-                                    {"documentation", help->documentation},
-                                    {"parameters", parameters}}})},
-                     {"activeSignature", 0},
-                     {"activeParameter", help->activeParameter}});
-    }
-    if (method == "textDocument/definition" || method == "textDocument/references") {
-        const bool declaration = params.contains("context") && params["context"].is_object() &&
-                                 params["context"].value("includeDeclaration", false);
-        AwaitAnalysis();
-        const auto locations = method == "textDocument/definition"
-                                   ? m_service->Definition(path, at)
-                                   : m_service->References(path, at, declaration);
-        json out = json::array();
-        for (const auto &l : locations)
-            out.push_back(Location(l));
-        return Dump(out);
-    }
-    throw MethodNotFound(method);
+    return Dump({{"isIncomplete", false}, {"items", items}});
+}
+
+Server::Result Server::OnHover(json &params)
+{
+    const std::string path = DocumentOf(params);
+    const sv::Position at = PositionOf(path, params);
+    auto hover = m_service->HoverAt(path, at);
+    if (!hover)
+        return "null";
+    return Dump({{"contents", {{"kind", "plaintext"}, {"value", hover->text}}},
+                 {"range", ToClient(path, hover->range)}});
+}
+
+Server::Result Server::OnSignatureHelp(json &params)
+{
+    const std::string path = DocumentOf(params);
+    const sv::Position at = PositionOf(path, params);
+    auto help = m_service->SignatureAt(path, at);
+    if (!help)
+        return "null";
+    json parameters = json::array();
+    for (std::size_t i = 0; i < help->parameters.size(); ++i)
+        parameters.push_back({{"label", {help->parameters[i].first, help->parameters[i].second}},
+                              {"documentation", help->parameterDocs[i]}});
+    return Dump({{"signatures",
+                  json::array({{{"label", help->label},
+                                {"documentation", help->documentation},
+                                {"parameters", parameters}}})},
+                 {"activeSignature", 0},
+                 {"activeParameter", help->activeParameter}});
+}
+
+Server::Result Server::OnDefinition(json &params)
+{
+    return LocationsAt(params, false);
+}
+
+Server::Result Server::OnReferences(json &params)
+{
+    return LocationsAt(params, true);
+}
+
+Server::Result Server::LocationsAt(json &params, bool references)
+{
+    const std::string path = DocumentOf(params);
+    const sv::Position at = PositionOf(path, params);
+    const bool declaration = params.contains("context") && params["context"].is_object() &&
+                             params["context"].value("includeDeclaration", false);
+    AwaitAnalysis();
+    const auto locations = references ? m_service->References(path, at, declaration)
+                                      : m_service->Definition(path, at);
+    json out = json::array();
+    for (const auto &l : locations)
+        out.push_back(Location(l));
+    return Dump(out);
 }
 
 void Server::AwaitAnalysis()
@@ -521,6 +583,21 @@ void Server::AwaitAnalysis()
     m_service->WaitIdle(kAnalysisWait, [this] { return m_currentCancelled.load(); });
     if (m_currentCancelled)
         throw Cancelled();
+}
+
+// One handler per notification method, as for the requests. initialized,
+// $/setTrace and the rest need nothing ($/cancelRequest is taken by the
+// reader).
+const std::map<std::string, Server::NotificationHandler, std::less<>> &Server::NotificationHandlers()
+{
+    static const std::map<std::string, NotificationHandler, std::less<>> handlers = {
+        {"textDocument/didOpen", &Server::OnDidOpen},
+        {"textDocument/didChange", &Server::OnDidChange},
+        {"textDocument/didSave", &Server::OnDidSave},
+        {"textDocument/didClose", &Server::OnDidClose},
+        {"workspace/didChangeConfiguration", &Server::OnDidChangeConfiguration},
+    };
+    return handlers;
 }
 
 void Server::Notification(const std::string &method, json &params)
@@ -532,38 +609,53 @@ void Server::Notification(const std::string &method, json &params)
     // Before initialize, notifications are dropped (the protocol says so).
     if (!m_initialized || m_shutdown)
         return;
-    if (method == "textDocument/didOpen") {
-        json &doc = params.at("textDocument");
-        // The text is moved out of the message, not copied.
-        Member(doc, "text");
-        std::string text = std::move(doc.at("text").get_ref<std::string &>());
-        m_service->Open(PathOf(doc), std::move(text), VersionOf(doc));
-    } else if (method == "textDocument/didChange") {
-        const json &doc = Member(params, "textDocument");
-        const std::string path = PathOf(doc);
-        const int version = VersionOf(doc);
-        // Each change's range is in the text the changes before it left, so
-        // they are converted and applied one by one.
-        for (const json &change : Member(params, "contentChanges")) {
-            sv::TextEdit edit;
-            edit.text = Member(change, "text").get<std::string>();
-            if (change.contains("range")) {
-                const json &r = change["range"];
-                edit.range = sv::Range{ToService(path, Member(r, "start")), ToService(path, Member(r, "end"))};
-            }
-            m_service->Change(path, {edit}, version);
+    const auto &handlers = NotificationHandlers();
+    const auto handler = handlers.find(method);
+    if (handler != handlers.end())
+        (this->*(handler->second))(params);
+}
+
+void Server::OnDidOpen(json &params)
+{
+    json &doc = params.at("textDocument");
+    // The text is moved out of the message, not copied.
+    Member(doc, "text");
+    std::string text = std::move(doc.at("text").get_ref<std::string &>());
+    m_service->Open(PathOf(doc), std::move(text), VersionOf(doc));
+}
+
+void Server::OnDidChange(json &params)
+{
+    const json &doc = Member(params, "textDocument");
+    const std::string path = PathOf(doc);
+    const int version = VersionOf(doc);
+    // Each change's range is in the text the changes before it left, so they
+    // are converted and applied one by one.
+    for (const json &change : Member(params, "contentChanges")) {
+        sv::TextEdit edit;
+        edit.text = Member(change, "text").get<std::string>();
+        if (change.contains("range")) {
+            const json &r = change["range"];
+            edit.range = sv::Range{ToService(path, Member(r, "start")), ToService(path, Member(r, "end"))};
         }
-    } else if (method == "textDocument/didSave") {
-        m_service->Reanalyze(PathOf(Member(params, "textDocument")));
-    } else if (method == "textDocument/didClose") {
-        const std::string path = PathOf(Member(params, "textDocument"));
-        m_service->Close(path);
-    } else if (method == "workspace/didChangeConfiguration") {
-        if (params.contains("settings"))
-            Configure(params["settings"]);
+        m_service->Change(path, {edit}, version);
     }
-    // initialized, $/setTrace and the rest need nothing ($/cancelRequest is
-    // taken by the reader).
+}
+
+void Server::OnDidSave(json &params)
+{
+    m_service->Reanalyze(DocumentOf(params));
+}
+
+void Server::OnDidClose(json &params)
+{
+    m_service->Close(DocumentOf(params));
+}
+
+void Server::OnDidChangeConfiguration(json &params)
+{
+    if (params.contains("settings"))
+        Configure(params["settings"]);
 }
 
 Server::json Server::Initialize(const json &params)

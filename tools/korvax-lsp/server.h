@@ -22,6 +22,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -72,9 +73,34 @@ private:
     void Dispatch(json message);
     // The result of a request, as JSON text, or written in pieces.
     using Result = std::variant<std::string, Transport::Producer>;
+    // The handler of each request method, by name; each handler reads its
+    // params and returns the result.
+    using RequestHandler = Result (Server::*)(json &params);
+    static const std::map<std::string, RequestHandler, std::less<>> &RequestHandlers();
     Result Request(const std::string &method, json &params);
+    Result OnInitialize(json &params);
+    Result OnShutdown(json &params);
+    Result OnDocumentSymbol(json &params);
+    Result OnFoldingRange(json &params);
+    Result OnSemanticTokens(json &params);
+    Result OnCodeAction(json &params);
+    Result OnCompletion(json &params);
+    Result OnHover(json &params);
+    Result OnSignatureHelp(json &params);
+    Result OnDefinition(json &params);
+    Result OnReferences(json &params);
+    Result LocationsAt(json &params, bool references);
     json SymbolJson(const std::string &path, const korvax::service::DocumentSymbol &symbol) const;
+
+    // The handler of each notification method but exit, by name.
+    using NotificationHandler = void (Server::*)(json &params);
+    static const std::map<std::string, NotificationHandler, std::less<>> &NotificationHandlers();
     void Notification(const std::string &method, json &params);
+    void OnDidOpen(json &params);
+    void OnDidChange(json &params);
+    void OnDidSave(json &params);
+    void OnDidClose(json &params);
+    void OnDidChangeConfiguration(json &params);
     // Waits for the analyses to settle, for requests answered from them;
     // throws when the request is cancelled meanwhile.
     void AwaitAnalysis();
@@ -86,6 +112,9 @@ private:
 
     // Documents and positions.
     std::string PathOf(const json &textDocument) const;
+    // The params' textDocument, and the position in it.
+    std::string DocumentOf(const json &params) const;
+    korvax::service::Position PositionOf(const std::string &path, const json &params) const;
     // The text of a file as the client sees it: the open document's, else
     // the disk's. Kept while current (serving thread only).
     const ClientText &TextFor(const std::string &path) const { return *SharedTextFor(path); }
