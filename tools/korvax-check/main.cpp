@@ -202,140 +202,238 @@ const char *const kFooter =
     "Exit status: 0 every strategy is correct; 1 an analysis failed; 2 a usage error,\n"
     "a refused extra constant, or an output that could not be written.";
 
-// The format, --all-errors, --max-errors and --color.
-void ApplyDiagnosticOptions(Options &o, const std::string &format, bool allErrors,
-                            const std::string &maxErrors, const std::string &color)
-{
-    static const std::pair<const char *, Format> formats[] = {
-        {"text", Format::text}, {"gcc", Format::gcc},       {"json", Format::json},
-        {"sarif", Format::sarif}, {"github", Format::github}};
-    auto known = std::find_if(std::begin(formats), std::end(formats),
-                              [&](const auto &entry) { return format == entry.first; });
-    if (known == std::end(formats))
-        throw UsageError("--format: '" + format + "' is none of text, gcc, json, sarif, github");
-    o.format = known->second;
-    o.allErrors = allErrors || o.format != Format::text;
-    if (!maxErrors.empty()) {
-        auto value = ParseInteger(maxErrors, 1, INT_MAX);
-        if (!value)
-            throw UsageError("--max-errors: '" + maxErrors + "' is not an integer from 1");
-        o.maxErrors = static_cast<std::size_t>(*value);
-    }
-    if (color == "auto")
-        o.color = Color::automatic;
-    else if (color == "always")
-        o.color = Color::always;
-    else if (color == "never")
-        o.color = Color::never;
-    else
-        throw UsageError("--color: '" + color + "' is none of auto, always, never");
-    // The document formats own standard output.
-    if ((o.format == Format::json || o.format == Format::sarif) && !o.output &&
-        (o.prettyPrint || o.prettyPrintFile || o.tree))
-        throw UsageError("--format " + format +
-                         " writes standard output: --pretty-print, --pretty-print-file "
-                         "and --tree need --output");
-}
-
-// Parses the command line; a usage error throws, --help and --version exit.
-Options ParseCommandLine(int argc, char **argv, int &exitNow)
-{
-    Options o;
+// The command line as given, before it is checked and turned into Options;
+// the options that land in Options unchanged are bound there directly.
+struct CommandLine {
+    std::string project;
     std::vector<std::string> constants;
     std::vector<std::string> settings;
     bool noExpand = false;
     std::string seed;
     std::string prettyPrintFile;
     std::string output;
+    bool fullTeardown = false;
     std::string outputLimit;
     std::string format = "text";
     bool allErrors = false;
     std::string maxErrors;
     std::string color = "auto";
     std::string stdinName;
+    // The options whose presence counts, not only their value.
+    CLI::Option *fileOption = nullptr;
+    CLI::Option *projectOption = nullptr;
+    CLI::Option *prettyPrintFileOption = nullptr;
+    CLI::Option *outputOption = nullptr;
+    CLI::Option *stdinOption = nullptr;
+};
 
-    CLI::App app(kDescription, kProgram);
-    app.footer(kFooter);
-    app.set_version_flag("--version", std::string(kProgram) + " " + KORVAX_CHECK_VERSION,
-                         "Print the version and exit");
-    std::string project;
-    auto *fileOption = app.add_option("FILE", o.files,
-                                      "The strategy's top-level file (with --project: the\n"
-                                      "project's topLevel when left out); several are analysed\n"
-                                      "one after the other; - reads standard input")
-                           ->type_name("");
-    auto *projectOption =
-        app.add_option("--project", project,
+// A repeatable option taking one value per occurrence, order kept.
+CLI::Option *AddRepeatable(CLI::App &app, const char *names, std::vector<std::string> &values,
+                           const char *help, const char *typeName)
+{
+    return app.add_option(names, values, help)
+        ->type_name(typeName)
+        ->expected(1)
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
+// What is analysed: the FILEs, the project file, extra files, constants,
+// settings, expansion and the seed. The help lists the options in the order
+// they are added here and in the two functions after.
+void AddInputOptions(CLI::App &app, Options &o, CommandLine &cl)
+{
+    cl.fileOption = app.add_option("FILE", o.files,
+                                   "The strategy's top-level file (with --project: the\n"
+                                   "project's topLevel when left out); several are analysed\n"
+                                   "one after the other; - reads standard input")
+                        ->type_name("");
+    cl.projectOption =
+        app.add_option("--project", cl.project,
                        "Read the strategy's project file (korvax.json): its top-level file,\n"
                        "extra files, constants, settings and expansion switch come first,\n"
                        "the options given here after them")
             ->type_name("PATH");
-    app.add_option("-f,--extra-file", o.extraFiles,
-                   "An extra file, analysed before FILE (repeatable, order kept)")
-        ->type_name("PATH")
-        ->expected(1)
-        ->allow_extra_args(false)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("-c,--constant", constants,
-                   "An extra constant (repeatable, order kept); a built-in name is refused")
-        ->type_name("NAME=VALUE")
-        ->expected(1)
-        ->allow_extra_args(false)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("-s,--setting", settings,
-                   "One game setting; KEY is one of deathmatch, regicide, start-age,\n"
-                   "start-resources, map-size, map-type, victory, difficulty,\n"
-                   "population-cap, game-speed-locked, teams-locked, civ; VALUE any\n"
-                   "integer (no range test); settings not given keep the defaults")
-        ->type_name("KEY=VALUE")
-        ->expected(1)
-        ->allow_extra_args(false)
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_flag("--no-expand", noExpand, "Turn block expansion off (default on)");
-    app.add_option("--seed", seed,
-                   "Seed the random generator with N (default: the clock)")
+    AddRepeatable(app, "-f,--extra-file", o.extraFiles,
+                  "An extra file, analysed before FILE (repeatable, order kept)", "PATH");
+    AddRepeatable(app, "-c,--constant", cl.constants,
+                  "An extra constant (repeatable, order kept); a built-in name is refused",
+                  "NAME=VALUE");
+    AddRepeatable(app, "-s,--setting", cl.settings,
+                  "One game setting; KEY is one of deathmatch, regicide, start-age,\n"
+                  "start-resources, map-size, map-type, victory, difficulty,\n"
+                  "population-cap, game-speed-locked, teams-locked, civ; VALUE any\n"
+                  "integer (no range test); settings not given keep the defaults",
+                  "KEY=VALUE");
+    app.add_flag("--no-expand", cl.noExpand, "Turn block expansion off (default on)");
+    app.add_option("--seed", cl.seed, "Seed the random generator with N (default: the clock)")
         ->type_name("N");
+}
+
+// What a successful analysis writes, and where.
+void AddOutputOptions(CLI::App &app, Options &o, CommandLine &cl)
+{
     app.add_flag("--pretty-print", o.prettyPrint,
                  "On success write the whole strategy's pretty-print, level 0");
-    auto *ppf = app.add_option("--pretty-print-file", prettyPrintFile,
-                               "On success write the pretty-print, level 0, of the command\n"
-                               "list registered under NAME exactly")
-                    ->type_name("NAME");
+    cl.prettyPrintFileOption =
+        app.add_option("--pretty-print-file", cl.prettyPrintFile,
+                       "On success write the pretty-print, level 0, of the command\n"
+                       "list registered under NAME exactly")
+            ->type_name("NAME");
     app.add_flag("--tree", o.tree,
                  "On success write the results tree, one line per object, depth first");
-    auto *out = app.add_option("-o,--output", output,
-                               "Write what the three options above write to PATH, not stdout")
-                    ->type_name("PATH");
-    bool fullTeardown = false;
-    app.add_flag("--full-teardown", fullTeardown,
+    cl.outputOption = app.add_option("-o,--output", cl.output,
+                                     "Write what the three options above write to PATH, not stdout")
+                          ->type_name("PATH");
+    app.add_flag("--full-teardown", cl.fullTeardown,
                  "Delete the strategy and the symbol table before exiting (by default\n"
                  "the process ends without, which is faster)");
+}
 
-    app.add_option("--format", format,
+// How errors are reported, and standard input's name.
+void AddDiagnosticOptions(CLI::App &app, Options &o, CommandLine &cl)
+{
+    app.add_option("--format", cl.format,
                    "How errors are written: text (default), gcc, json, sarif, github")
         ->type_name("FORMAT");
-    app.add_flag("--all-errors", allErrors,
+    app.add_flag("--all-errors", cl.allErrors,
                  "Report every error, not only the first (the default for every\n"
                  "format but text)");
-    app.add_option("--max-errors", maxErrors, "Stop after N errors in all (default: no limit)")
+    app.add_option("--max-errors", cl.maxErrors, "Stop after N errors in all (default: no limit)")
         ->type_name("N");
     app.add_flag("--all-branches", o.allBranches,
                  "Check every option of every load-random (the default included) and\n"
                  "both branches of every conditional block, each file once: the result\n"
                  "depends neither on the random draw nor on the game settings");
-    app.add_option("--color", color,
+    app.add_option("--color", cl.color,
                    "Colour the gcc format: auto (default: on a terminal, unless\n"
                    "NO_COLOR is set), always, never")
         ->type_name("WHEN");
-    auto *stdinOption =
-        app.add_option("--stdin-filename", stdinName,
+    cl.stdinOption =
+        app.add_option("--stdin-filename", cl.stdinName,
                        "With FILE -: the name standard input goes by in messages; its\n"
                        "loads are read relative to NAME's folder")
             ->type_name("NAME");
-
     // Not in the help: lowers the output cap, in whole mebibytes, so that
     // the cap can be tried on small strategies.
-    app.add_option("--output-limit-mb", outputLimit)->group("");
+    app.add_option("--output-limit-mb", cl.outputLimit)->group("");
+}
+
+// The FILEs, the project file, constants, settings, expansion, teardown and
+// the seed.
+void ApplyInputOptions(Options &o, const CommandLine &cl)
+{
+    if (!cl.fileOption->count() && !cl.projectOption->count())
+        throw UsageError("FILE is required (or --project naming a topLevel file)");
+    if (cl.projectOption->count())
+        ApplyProject(o, cl.project, cl.fileOption->count() > 0);
+    for (const std::string &c : cl.constants) {
+        auto [name, value] = SplitAssignment(c, "--constant");
+        o.constants.emplace_back(name, ParseInt32(value, "--constant " + name));
+    }
+    for (const std::string &s : cl.settings)
+        ApplySetting(o.settings, s);
+    if (cl.noExpand)
+        o.expand = false;
+    if (cl.fullTeardown)
+        o.fullTeardown = true;
+    if (!cl.seed.empty()) {
+        auto value = ParseInteger(cl.seed, 0, UINT_MAX);
+        if (!value)
+            throw UsageError("--seed: '" + cl.seed + "' is not an integer from 0 to 4294967295");
+        o.seed = static_cast<unsigned int>(*value);
+    }
+}
+
+// The output cap, --pretty-print-file and --output.
+void ApplyOutputOptions(Options &o, const CommandLine &cl)
+{
+    if (!cl.outputLimit.empty()) {
+        auto value = ParseInteger(cl.outputLimit, 1, 1024 * 1024);
+        if (!value)
+            throw UsageError("--output-limit-mb: '" + cl.outputLimit +
+                             "' is not an integer from 1 to 1048576");
+        o.outputLimit = static_cast<std::uint64_t>(*value) << 20;
+    }
+    if (cl.prettyPrintFileOption->count())
+        o.prettyPrintFile = cl.prettyPrintFile;
+    if (cl.outputOption->count()) {
+        if (!o.prettyPrint && !o.prettyPrintFile && !o.tree)
+            throw UsageError("--output needs --pretty-print, --pretty-print-file or --tree");
+        if (cl.output.empty())
+            throw UsageError("--output: the path is empty");
+        if (o.files.size() > 1)
+            throw UsageError("--output takes one FILE: several would write over one another");
+        o.output = cl.output;
+    }
+}
+
+// The format, --all-errors, --max-errors and --color.
+void ApplyDiagnosticOptions(Options &o, const CommandLine &cl)
+{
+    static const std::pair<const char *, Format> formats[] = {
+        {"text", Format::text}, {"gcc", Format::gcc},       {"json", Format::json},
+        {"sarif", Format::sarif}, {"github", Format::github}};
+    auto known = std::find_if(std::begin(formats), std::end(formats),
+                              [&](const auto &entry) { return cl.format == entry.first; });
+    if (known == std::end(formats))
+        throw UsageError("--format: '" + cl.format + "' is none of text, gcc, json, sarif, github");
+    o.format = known->second;
+    o.allErrors = cl.allErrors || o.format != Format::text;
+    if (!cl.maxErrors.empty()) {
+        auto value = ParseInteger(cl.maxErrors, 1, INT_MAX);
+        if (!value)
+            throw UsageError("--max-errors: '" + cl.maxErrors + "' is not an integer from 1");
+        o.maxErrors = static_cast<std::size_t>(*value);
+    }
+    if (cl.color == "auto")
+        o.color = Color::automatic;
+    else if (cl.color == "always")
+        o.color = Color::always;
+    else if (cl.color == "never")
+        o.color = Color::never;
+    else
+        throw UsageError("--color: '" + cl.color + "' is none of auto, always, never");
+    // The document formats own standard output.
+    if ((o.format == Format::json || o.format == Format::sarif) && !o.output &&
+        (o.prettyPrint || o.prettyPrintFile || o.tree))
+        throw UsageError("--format " + cl.format +
+                         " writes standard output: --pretty-print, --pretty-print-file "
+                         "and --tree need --output");
+}
+
+// Standard input among the FILEs, and --stdin-filename.
+void ApplyStdinOptions(Options &o, const CommandLine &cl)
+{
+    const auto stdinCount = std::count(o.files.begin(), o.files.end(), kStdin);
+    if (stdinCount > 1)
+        throw UsageError("FILE: standard input (-) can be read once only");
+    if (cl.stdinOption->count()) {
+        if (stdinCount == 0)
+            throw UsageError("--stdin-filename needs FILE -");
+        if (cl.stdinName.empty())
+            throw UsageError("--stdin-filename: the name is empty");
+        o.stdinName = cl.stdinName;
+    }
+}
+
+// Parses the command line; a usage error throws, --help and --version exit.
+//
+// An option is added in three steps: a member of CommandLine for its value
+// as given (or a member of Options when the value lands there unchanged),
+// its line in the Add function of its group (help order), and its check in
+// the matching Apply function.
+Options ParseCommandLine(int argc, char **argv, int &exitNow)
+{
+    Options o;
+    CommandLine cl;
+    CLI::App app(kDescription, kProgram);
+    app.footer(kFooter);
+    app.set_version_flag("--version", std::string(kProgram) + " " + KORVAX_CHECK_VERSION,
+                         "Print the version and exit");
+    AddInputOptions(app, o, cl);
+    AddOutputOptions(app, o, cl);
+    AddDiagnosticOptions(app, o, cl);
 
     try {
         app.parse(argc, argv);
@@ -351,55 +449,10 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
         throw UsageError(e.what());
     }
 
-    if (!fileOption->count() && !projectOption->count())
-        throw UsageError("FILE is required (or --project naming a topLevel file)");
-    if (projectOption->count())
-        ApplyProject(o, project, fileOption->count() > 0);
-    for (const std::string &c : constants) {
-        auto [name, value] = SplitAssignment(c, "--constant");
-        o.constants.emplace_back(name, ParseInt32(value, "--constant " + name));
-    }
-    for (const std::string &s : settings)
-        ApplySetting(o.settings, s);
-    if (noExpand)
-        o.expand = false;
-    if (fullTeardown)
-        o.fullTeardown = true;
-    if (!seed.empty()) {
-        auto value = ParseInteger(seed, 0, UINT_MAX);
-        if (!value)
-            throw UsageError("--seed: '" + seed + "' is not an integer from 0 to 4294967295");
-        o.seed = static_cast<unsigned int>(*value);
-    }
-    if (!outputLimit.empty()) {
-        auto value = ParseInteger(outputLimit, 1, 1024 * 1024);
-        if (!value)
-            throw UsageError("--output-limit-mb: '" + outputLimit +
-                             "' is not an integer from 1 to 1048576");
-        o.outputLimit = static_cast<std::uint64_t>(*value) << 20;
-    }
-    if (ppf->count())
-        o.prettyPrintFile = prettyPrintFile;
-    if (out->count()) {
-        if (!o.prettyPrint && !o.prettyPrintFile && !o.tree)
-            throw UsageError("--output needs --pretty-print, --pretty-print-file or --tree");
-        if (output.empty())
-            throw UsageError("--output: the path is empty");
-        if (o.files.size() > 1)
-            throw UsageError("--output takes one FILE: several would write over one another");
-        o.output = output;
-    }
-    ApplyDiagnosticOptions(o, format, allErrors, maxErrors, color);
-    const auto stdinCount = std::count(o.files.begin(), o.files.end(), kStdin);
-    if (stdinCount > 1)
-        throw UsageError("FILE: standard input (-) can be read once only");
-    if (stdinOption->count()) {
-        if (stdinCount == 0)
-            throw UsageError("--stdin-filename needs FILE -");
-        if (stdinName.empty())
-            throw UsageError("--stdin-filename: the name is empty");
-        o.stdinName = stdinName;
-    }
+    ApplyInputOptions(o, cl);
+    ApplyOutputOptions(o, cl);
+    ApplyDiagnosticOptions(o, cl);
+    ApplyStdinOptions(o, cl);
     exitNow = -1;
     return o;
 }
