@@ -169,6 +169,19 @@ QAction *CMainFrame::makeAction(int id, const QList<QKeySequence> &keys, const Q
 
 void CMainFrame::createActions()
 {
+    createFileActions();
+    createEditActions();
+    createSearchActions();
+    createViewActions();
+    createToolsActions();
+    createWindowActions();
+    createHelpActions();
+    createKeywordHelpAction();
+}
+
+// New, Open, Close, Save, Print, the recent files and Exit.
+void CMainFrame::createFileActions()
+{
     const QStyle *look = style();
     using K = QKeySequence;
 
@@ -205,6 +218,12 @@ void CMainFrame::createActions()
     }
     m_exitAction = makeAction(ID_APP_EXIT, {});
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
+}
+
+// Undo, Redo, the clipboard commands, Delete and Select All.
+void CMainFrame::createEditActions()
+{
+    using K = QKeySequence;
 
     m_undoAction = makeAction(ID_EDIT_UNDO, {K(Qt::CTRL | Qt::Key_Z), K(Qt::ALT | Qt::Key_Backspace)},
                               ThemeIcon("edit-undo"));
@@ -231,6 +250,14 @@ void CMainFrame::createActions()
     });
     m_selectAllAction = makeAction(ID_EDIT_SELECT_ALL, {K(Qt::CTRL | Qt::Key_A)});
     ForwardToView(this, m_selectAllAction, [](CScrivetView *view) { view->selectAll(); });
+}
+
+// Find, Replace, Go To and the other commands that move or complete at the caret.
+void CMainFrame::createSearchActions()
+{
+    const QStyle *look = style();
+    using K = QKeySequence;
+
     m_findAction = makeAction(ID_EDIT_FIND, {K(Qt::CTRL | Qt::Key_F)},
                               ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView, look));
     connect(m_findAction, &QAction::triggered, this, &CMainFrame::showFindDialog);
@@ -249,8 +276,11 @@ void CMainFrame::createActions()
     ForwardToView(this, m_completeAction, [](CScrivetView *view) { view->completeAtCaret(); });
     m_goToDefinitionAction = makeAction(ID_EDIT_GOTO_DEFINITION, {K(Qt::Key_F12)});
     ForwardToView(this, m_goToDefinitionAction, [](CScrivetView *view) { view->goToDefinition(); });
+}
 
-    // The view's switches: each is an editor option, kept with the others.
+// The view's switches (each an editor option, kept with the others) and the status bar's.
+void CMainFrame::createViewActions()
+{
     const auto addSwitch = [this](int id, bool EditorOptions::*option) {
         QAction *action = makeAction(id, {});
         action->setCheckable(true);
@@ -283,12 +313,23 @@ void CMainFrame::createActions()
     m_statusBarAction->setChecked(true);
     connect(m_statusBarAction, &QAction::toggled, this,
             [this](bool on) { statusBar()->setVisible(on); });
+}
+
+// The Tools commands; the analyzer front end connects them.
+void CMainFrame::createToolsActions()
+{
+    const QStyle *look = style();
+    using K = QKeySequence;
 
     m_analyzeAction = makeAction(ID_ANALYZE, {K(Qt::Key_F4)},
                                  ThemeIcon("system-run", QStyle::SP_MediaPlay, look));
     m_analyzerOptionsAction = makeAction(ID_ANALYZER_OPTIONS, {K(Qt::CTRL | Qt::Key_L)});
     m_settingsAction = makeAction(ID_SETTINGS, {K(Qt::CTRL | Qt::Key_T)});
+}
 
+// New Window and the arrangements of the script windows.
+void CMainFrame::createWindowActions()
+{
     m_newWindowAction = makeAction(ID_WINDOW_NEW, {});
     connect(m_newWindowAction, &QAction::triggered, this, &CMainFrame::newWindow);
     m_cascadeAction = makeAction(ID_WINDOW_CASCADE, {});
@@ -297,6 +338,13 @@ void CMainFrame::createActions()
     connect(m_tileAction, &QAction::triggered, m_mdiArea, &QMdiArea::tileSubWindows);
     m_arrangeIconsAction = makeAction(ID_WINDOW_ARRANGE, {});
     connect(m_arrangeIconsAction, &QAction::triggered, this, &CMainFrame::arrangeIcons);
+}
+
+// Help Topics, the references, About and context help.
+void CMainFrame::createHelpActions()
+{
+    const QStyle *look = style();
+    using K = QKeySequence;
 
     m_helpTopicsAction = makeAction(ID_HELP_INDEX, {K(Qt::Key_F1)});
     // Without the editor's own help file, F1 opens the vocabulary reference.
@@ -323,6 +371,13 @@ void CMainFrame::createActions()
     m_contextHelpAction->setToolTip(ToolTipText(ID_CONTEXT_HELP));
     m_contextHelpAction->setShortcut(K(Qt::SHIFT | Qt::Key_F1));
     addAction(m_contextHelpAction);
+}
+
+// Ctrl+F1: help on the keyword at the caret.
+void CMainFrame::createKeywordHelpAction()
+{
+    using K = QKeySequence;
+
     m_keywordHelpAction = new QAction(this);
     m_keywordHelpAction->setShortcut(K(Qt::CTRL | Qt::Key_F1));
     addAction(m_keywordHelpAction);

@@ -94,6 +94,14 @@ protected:
 private:
     QAction *makeAction(int id, const QList<QKeySequence> &keys, const QIcon &icon = QIcon());
     void createActions();
+    void createFileActions();
+    void createEditActions();
+    void createSearchActions();
+    void createViewActions();
+    void createToolsActions();
+    void createWindowActions();
+    void createHelpActions();
+    void createKeywordHelpAction();
     void createMenus();
     void createToolBar();
     void createStatusBar();
