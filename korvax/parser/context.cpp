@@ -2,6 +2,15 @@
 
 #include "korvax/parser/parser.h"
 
+#include <string>
+
+namespace {
+
+// The name of the latest parse's file, kept for the raises after it.
+std::string s_strParseFilename;
+
+} // namespace
+
 char const *AI_pszParseFilename = "";
 int AI_nParseLine = 1;
 AI_CParser *AI_pParser = nullptr;
@@ -10,4 +19,10 @@ void AI_RaiseParseException(int nCause, char const *pszParam1, const AI_SourceSp
 {
     throw AI_CParseException(AI_pszParseFilename, AI_nParseLine, nCause,
                              pszParam1, nullptr, range);
+}
+
+void AI_SetParseFilename(char const *pszFilename)
+{
+    s_strParseFilename = pszFilename ? pszFilename : "";
+    AI_pszParseFilename = s_strParseFilename.c_str();
 }

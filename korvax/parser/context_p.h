@@ -26,7 +26,9 @@ struct AI_SourceRange {
 };
 
 // The file name exactly as Parse was given it; the file of every exception.
+// A copy of the caller's text, valid until the next parse begins.
 extern char const *AI_pszParseFilename;
+void AI_SetParseFilename(char const *pszFilename);
 // The scanner's line counter, from 1; the line of every exception.
 extern int AI_nParseLine;
 // The parser whose operations the productions call.
@@ -40,6 +42,10 @@ extern AI_CParser *AI_pParser;
 // While a rule's operation runs: the place of its n-th symbol (from 1), or
 // of the whole rule for 0.
 AI_SourceSpan AI_RuleRange(int nSymbol);
+// No rule is being reduced: the places AI_RuleRange reads lie in the stack
+// of the generated parser, which is gone once it has returned or thrown.
+// After this, and before the first rule, every range is empty.
+void AI_ForgetRule();
 
 // The scanner's side (scanner.re).
 // The next token's code; its value is left in AI_yylval, its place in

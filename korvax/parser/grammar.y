@@ -476,6 +476,12 @@ AI_SourceSpan AI_RuleRange(int nSymbol)
     return {RangeOf(s_pRule[1]).start, RangeOf(s_pRule[s_nRule]).end};
 }
 
+void AI_ForgetRule()
+{
+    s_pRule = nullptr;
+    s_nRule = 0;
+}
+
 void AI_yyerror(char const *pszMessage)
 {
     char szBuffer[4096];

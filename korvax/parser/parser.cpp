@@ -118,7 +118,7 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
         return pList;
 
     AI_nParseLine = 1;
-    AI_pszParseFilename = pszFilename;
+    AI_SetParseFilename(pszFilename);
     AI_pParser = this;
     AI_ScanBegin();
     const AI_CDiagnosticCollector *pCollector = m_pStrategy->GetCollector();
@@ -165,12 +165,14 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
             }
         }
     } catch (...) {
+        AI_ForgetRule();
         AI_ScanRestart(nullptr);
         file.Close();
         DeleteObjects();
         DeleteStrings();
         throw;
     }
+    AI_ForgetRule();
     AI_ScanRestart(nullptr);
     file.Close();
 

@@ -161,9 +161,14 @@ void ResetFeed()
 // A parse that ends at its first error met the end of the input: the
 // feed's account of the open constructs is built by scanning the input
 // again. Everything before the end was scanned without an error, so the
-// second scan ends in the same place and state as the first.
+// second scan ends in the same place and state as the first. The line
+// counter and the place of the last token are put back all the same: once
+// the parse is over its input is gone, and a replay of nothing would leave
+// line 1 for every later raise.
 void ReplayToEnd()
 {
+    const int nLine = AI_nParseLine;
+    const AI_YYLTYPE place = AI_yylloc;
     ResetFeed();
     AI_ScanRewind();
     for (;;) {
@@ -172,6 +177,8 @@ void ReplayToEnd()
         if (token.code == 0)
             break;
     }
+    AI_nParseLine = nLine;
+    AI_yylloc = place;
 }
 
 } // namespace
