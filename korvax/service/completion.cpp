@@ -72,6 +72,11 @@ void AddParameters(Collector &out, const DocumentView &doc, std::size_t offset, 
         if (Vocabulary::Accepts(code, *w))
             out.Add(w->name, CompletionKind::parameter, AI_ParamKind(w->id),
                     doc.vocabulary->Describe(*w, settings));
+    // Where a comparison operator fits, its sign does too.
+    for (const Vocabulary::RelOpSign &sign : Vocabulary::RelOpSigns())
+        if (const Word *w = doc.vocabulary->Find(sign.name); w && Vocabulary::Accepts(code, *w))
+            out.Add(std::string(sign.sign), CompletionKind::operation, std::string(sign.name),
+                    doc.vocabulary->Describe(*w, settings));
     AddConstants(out, doc, offset, code);
 }
 

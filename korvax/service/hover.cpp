@@ -27,15 +27,12 @@ constexpr KeywordText kKeywords[] = {
     {"xnor", "(xnor condition condition)\nholds when both or neither hold"},
 };
 
-// The comparison operators written as signs name these symbols.
+// A comparison operator written as a sign names its symbol.
 std::string_view RelOpName(std::string_view sign)
 {
-    if (sign == "<") return "less-than";
-    if (sign == "<=") return "less-or-equal";
-    if (sign == ">") return "greater-than";
-    if (sign == ">=") return "greater-or-equal";
-    if (sign == "==") return "equal";
-    if (sign == "!=") return "not-equal";
+    for (const Vocabulary::RelOpSign &s : Vocabulary::RelOpSigns())
+        if (s.sign == sign)
+            return s.name;
     return sign;
 }
 

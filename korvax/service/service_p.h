@@ -293,9 +293,16 @@ public:
     const Word *ById(unsigned int id) const;
     const std::vector<const Word *> &OfClass(SymbolClass cls) const;
 
-    // "(food-amount AI_ptRelOp AI_ptValue)".
+    // The comparison operators written as signs, and the symbols they name.
+    struct RelOpSign {
+        std::string_view sign, name;
+    };
+    static std::span<const RelOpSign> RelOpSigns();
+    // A type code's name for people: "relop", "value", "strategic-number".
+    static std::string ParameterName(int code);
+    // "(food-amount relop value)".
     static std::string Signature(const Word &function);
-    // What a type code accepts: "AI_ptPlayer: Player wildcards, ..., or an
+    // What a type code accepts: "player: Player wildcards, ..., or an
     // integer from 1 to 8".
     std::string TypeText(int code) const;
     // Whether a parameter symbol or an integer fits the type.

@@ -17,8 +17,7 @@ std::optional<SignatureHelp> SignatureAt(const DocumentView &doc, std::size_t of
         SignatureHelp help;
         help.label = "(" + function->name;
         for (int code : function->params) {
-            const AI_ParamTypeInfo *type = AI_GetParamType(code);
-            const std::string name = type ? type->pszName : std::to_string(code);
+            const std::string name = Vocabulary::ParameterName(code);
             help.label += " ";
             help.parameters.emplace_back(static_cast<int>(help.label.size()),
                                          static_cast<int>(help.label.size() + name.size()));

@@ -76,14 +76,42 @@ const std::vector<const Word *> &Vocabulary::OfClass(SymbolClass cls) const
     return it == m_byClass.end() ? none : it->second;
 }
 
+std::span<const Vocabulary::RelOpSign> Vocabulary::RelOpSigns()
+{
+    static constexpr RelOpSign signs[] = {
+        {"<", "less-than"},     {"<=", "less-or-equal"}, {">", "greater-than"},
+        {">=", "greater-or-equal"}, {"==", "equal"},      {"!=", "not-equal"},
+    };
+    return signs;
+}
+
+std::string Vocabulary::ParameterName(int code)
+{
+    const AI_ParamTypeInfo *type = AI_GetParamType(code);
+    if (!type)
+        return "parameter-" + std::to_string(code);
+    std::string_view internal = type->pszName;
+    if (internal.substr(0, 5) == "AI_pt")
+        internal.remove_prefix(5);
+    // The operator's name is one word in the scripts' own vocabulary.
+    if (internal == "RelOp")
+        return "relop";
+    std::string out;
+    for (std::size_t i = 0; i < internal.size(); ++i) {
+        const char c = internal[i];
+        const bool upper = c >= 'A' && c <= 'Z';
+        if (upper && i > 0)
+            out += '-';
+        out += upper ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return out;
+}
+
 std::string Vocabulary::Signature(const Word &function)
 {
     std::string out = "(" + function.name;
-    for (int code : function.params) {
-        const AI_ParamTypeInfo *type = AI_GetParamType(code);
-        out += " ";
-        out += type ? type->pszName : std::to_string(code);
-    }
+    for (int code : function.params)
+        out += " " + ParameterName(code);
     return out + ")";
 }
 
@@ -119,13 +147,19 @@ std::string Vocabulary::TypeText(int code) const
         else
             kind += " (" + std::to_string(names.size()) + " symbols)";
         accepted.push_back(kind);
+        std::vector<std::string> signs;
+        for (const RelOpSign &sign : RelOpSigns())
+            if (const Word *w = Find(sign.name); w && w->id >= r.nFirst && w->id <= r.nLast)
+                signs.emplace_back(sign.sign);
+        if (!signs.empty())
+            accepted.push_back("the signs " + Join(signs, " "));
     }
     if (type->integers.bAny)
         accepted.push_back("an integer from " + std::to_string(type->integers.nLow) + " to " +
                            std::to_string(type->integers.nHigh));
     if (type->bString)
         accepted.push_back("a string");
-    return std::string(type->pszName) + ": " + Join(accepted, ", or ");
+    return ParameterName(code) + ": " + Join(accepted, ", or ");
 }
 
 std::string Vocabulary::Describe(const Word &word, const AI_GameSettings &settings) const
@@ -134,8 +168,8 @@ std::string Vocabulary::Describe(const Word &word, const AI_GameSettings &settin
     case SymbolClass::fact:
     case SymbolClass::action: {
         std::string out = Signature(word) + "\n" +
-                          (word.cls == SymbolClass::fact ? "fact " : "action ") +
-                          std::to_string(word.id) + ", " +
+                          (word.cls == SymbolClass::fact ? "a fact: a condition that a rule tests; "
+                                                         : "an action: what a rule does when it fires; ") +
                           (word.params.empty() ? std::string("no parameters")
                                                : std::to_string(word.params.size()) +
                                                      (word.params.size() == 1 ? " parameter"
@@ -160,9 +194,9 @@ std::string Vocabulary::Describe(const Word &word, const AI_GameSettings &settin
         std::vector<std::string> types;
         for (int code = 1; AI_GetParamType(code); ++code)
             if (Accepts(code, word))
-                types.push_back(AI_GetParamType(code)->pszName);
+                types.push_back(ParameterName(code));
         return word.name + "\n" + AI_ParamKind(word.id) + ", symbol " + std::to_string(word.id) +
-               "\naccepted by " + (types.empty() ? std::string("no parameter type") : Join(types, ", "));
+               "\naccepted as " + (types.empty() ? std::string("no parameter") : Join(types, ", "));
     }
     case SymbolClass::none:
         break;

@@ -93,6 +93,12 @@ CViewAssistance::CViewAssistance(CScrivetView *view)
     view->SendScintilla(Sci::SCI_MARKERSETBACK, ErrorMarker, Bgr(ErrorColour));
     view->SendScintilla(Sci::SCI_SETMARGINMASKN, CScrivetView::MarkerMargin, long(1 << ErrorMarker));
     view->SendScintilla(Sci::SCI_SETMOUSEDWELLTIME, DwellMilliseconds);
+    // Call tips in the colours of the platform's tool tips (the editor's
+    // own are grey on white).
+    const QPalette palette = QToolTip::palette();
+    view->SendScintilla(Sci::SCI_CALLTIPSETBACK, Bgr(palette.color(QPalette::ToolTipBase)));
+    view->SendScintilla(Sci::SCI_CALLTIPSETFORE, Bgr(palette.color(QPalette::ToolTipText)));
+    view->SendScintilla(Sci::SCI_CALLTIPSETFOREHLT, Bgr(palette.color(QPalette::Link)));
 
     view->SendScintilla(Sci::SCI_AUTOCSETSEPARATOR, long('\n'));
     view->SendScintilla(Sci::SCI_AUTOCSETTYPESEPARATOR, long('\t'));

@@ -15,6 +15,7 @@
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/editor/viewassistance.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QDeadlineTimer>
@@ -30,6 +31,9 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -254,13 +258,13 @@ TEST_F(AssistTest, CallTipsShowSignaturesAndWhatANameIs)
     EXPECT_TRUE(view->SendScintilla(Sci::SCI_AUTOCACTIVE));
     QTest::keyClick(view, Qt::Key_Escape);
     ASSERT_TRUE(WaitFor([&] { return view->SendScintilla(Sci::SCI_CALLTIPACTIVE); }));
-    EXPECT_EQ(CallTipHighlight(view), QStringLiteral("AI_ptRelOp"));
+    EXPECT_EQ(CallTipHighlight(view), QStringLiteral("relop"));
     QTest::keyClicks(view, ">");
     QTest::keyClick(view, Qt::Key_Space);
     if (view->SendScintilla(Sci::SCI_AUTOCACTIVE))
         QTest::keyClick(view, Qt::Key_Escape);
     ASSERT_TRUE(WaitFor([&] { return view->SendScintilla(Sci::SCI_CALLTIPACTIVE); }));
-    EXPECT_EQ(CallTipHighlight(view), QStringLiteral("AI_ptValue"));
+    EXPECT_EQ(CallTipHighlight(view), QStringLiteral("value"));
     QTest::keyClick(view, Qt::Key_ParenRight);
     EXPECT_FALSE(view->SendScintilla(Sci::SCI_CALLTIPACTIVE));
 
@@ -269,6 +273,50 @@ TEST_F(AssistTest, CallTipsShowSignaturesAndWhatANameIs)
                       int(view->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0L, onName)) + 3);
     QTest::mouseMove(view->viewport(), over);
     ASSERT_TRUE(WaitFor([&] { return view->SendScintilla(Sci::SCI_CALLTIPACTIVE); }, 5000));
+    // Readable: as drawn, the text stands out from its background as body
+    // text must (a contrast of at least 4.5 to 1).
+    QWidget *tip = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && QByteArray(widget->metaObject()->className()).contains("CallTip"))
+            tip = widget;
+    ASSERT_NE(tip, nullptr);
+    const QImage drawn = tip->grab().toImage();
+    const auto luminance = [](QRgb rgb) {
+        const auto channel = [](int value) {
+            const double c = double(value) / 255.0;
+            return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+    };
+    const QRgb background = drawn.pixel(drawn.width() / 2, drawn.height() - 2);
+    double farthest = luminance(background);
+    // The text, inside the tip's border.
+    for (int y = 3; y < drawn.height() - 3; ++y)
+        for (int x = 3; x < drawn.width() - 3; ++x)
+            if (std::abs(luminance(drawn.pixel(x, y)) - luminance(background)) > std::abs(farthest - luminance(background)))
+                farthest = luminance(drawn.pixel(x, y));
+    const double back = luminance(background);
+    EXPECT_GE((std::max(farthest, back) + 0.05) / (std::min(farthest, back) + 0.05), 4.5);
+}
+
+// In a comparison position the operators are offered as signs beside
+// their names; the sign chosen is what goes in.
+TEST_F(AssistTest, ComparisonsOfferTheSigns)
+{
+    CScrivetView *view = open("signs.per", "");
+    QTest::keyClicks(view, "(defrule (food-amount");
+    QTest::keyClick(view, Qt::Key_Escape);
+    QTest::keyClick(view, Qt::Key_Space);
+    ASSERT_TRUE(view->SendScintilla(Sci::SCI_AUTOCACTIVE));
+    for (const char *sign : {"<", ">=", "==", "!=", "less-than"}) {
+        view->SendScintilla(Sci::SCI_AUTOCSELECT, 0UL, sign);
+        char current[64] = {};
+        view->SendScintilla(Sci::SCI_AUTOCGETCURRENTTEXT, 0UL, current);
+        EXPECT_STREQ(current, sign);
+    }
+    view->SendScintilla(Sci::SCI_AUTOCSELECT, 0UL, ">=");
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(view->scriptDocument()->text(), QStringLiteral("(defrule (food-amount >="));
 }
 
 // The branches the game settings leave out are dimmed, and follow the
@@ -332,7 +380,7 @@ TEST_F(AssistTest, ReferenceOpensAtTheKeyword)
     ASSERT_NE(reference->names()->currentItem(), nullptr);
     EXPECT_TRUE(reference->names()->currentItem()->text().startsWith(QStringLiteral("food-amount ")));
     EXPECT_TRUE(reference->description()->toPlainText().startsWith(
-        QStringLiteral("(food-amount AI_ptRelOp AI_ptValue)\nfact")));
+        QStringLiteral("(food-amount relop value)\na fact")));
 
     QTest::keyClicks(reference->searchBox(), "escrow");
     int shown = 0;

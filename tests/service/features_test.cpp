@@ -41,8 +41,10 @@ TEST_F(ServiceTest, CompletionOffersWhatTheContextAccepts)
         {"#^", {"load-if-defined", "load-if-not-defined", "else", "end-if"}, {}},
         {"#load-if-defined SM^", {"SMALL-MAP"}, {"small", "MEDIUM-MAP"}},
         {"(defrule (map-size ^", {"tiny", "giant"}, {"arabia", "food"}},
-        {"(defrule (food-amount ^", {"less-than", "not-equal"}, {"food"}},
-        {"(defrule (food-amount > ^", {}, {"less-than", "food"}},
+        {"(defrule (food-amount ^", {"less-than", "not-equal", "<", ">=", "==", "!="}, {"food"}},
+        {"(defrule (food-amount >^", {">", ">="}, {"<", "less-than"}},
+        {"(defrule (food-amount > ^", {}, {"less-than", "food", "<"}},
+        {"(defrule (map-size ^", {}, {"<"}},
         {"(defrule (not (current-age == ^", {"feudal-age", "dark-age"}, {"ri-loom"}},
         {"(defconst five 5)\n(defconst big 500)\n(defrule (player-valid ^",
          {"five", "any-enemy", "this-any-ally"}, {"big", "ally"}},
@@ -69,7 +71,7 @@ TEST_F(ServiceTest, CompletionItemsCarryKindAndSignature)
     const auto items = m_service->Complete(Path("main.per"), a.cursor);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].kind, CompletionKind::fact);
-    EXPECT_EQ(items[0].detail, "(food-amount AI_ptRelOp AI_ptValue)");
+    EXPECT_EQ(items[0].detail, "(food-amount relop value)");
     a = Open("(defrule (true) => (train arch^");
     const auto units = m_service->Complete(Path("main.per"), a.cursor);
     ASSERT_FALSE(units.empty());
@@ -84,24 +86,26 @@ TEST_F(ServiceTest, HoverTellsWhatANameIs)
         std::vector<std::string> parts;
     } cases[] = {
         {"(defrule (food-am^ount > 1) => (resign))",
-         {"(food-amount AI_ptRelOp AI_ptValue)", "fact 391, 2 parameters",
-          "AI_ptValue: an integer from -32768 to 32767",
-          "AI_ptRelOp: Comparison operators (less-than, less-or-equal, greater-than"}},
+         {"(food-amount relop value)\na fact: a condition that a rule tests; 2 parameters",
+          "value: an integer from -32768 to 32767",
+          "relop: Comparison operators (less-than, less-or-equal, greater-than",
+          "not-equal), or the signs < <= > >= == !="}},
         {"(defrule (escrow-am^ount food > 1) => (resign))",
-         {"AI_ptResource: Resources (food, gold, stone, wood)"}},
+         {"(escrow-amount resource relop value)", "resource: Resources (food, gold, stone, wood)"}},
         {"(defrule (true) => (chat-to-pl^ayer 1 \"hi\"))",
-         {"action", "AI_ptPlayer: Player wildcards", "or an integer from 1 to 8", "AI_ptString: a string"}},
+         {"an action: what a rule does when it fires; 2 parameters", "player: Player wildcards",
+          "or an integer from 1 to 8", "string: a string"}},
         {"#load-if-defined SMALL-M^AP\n#end-if",
          {"define 131: holds when the map size setting is 1", "under the current settings: holds"}},
         {"#load-if-defined DEATH-MA^TCH\n#end-if", {"death match setting is on", "does not hold"}},
         {"(defrule (current-age == feudal-^age) => (resign))",
-         {"Ages, symbol 1202", "accepted by AI_ptAge, AI_ptResearchOrAge"}},
+         {"Ages, symbol 1202", "accepted as age, research-or-age"}},
         {"(defrule (current-age ^< feudal-age) => (resign))", {"less-than", "Comparison operators"}},
         {"(defconst five 5)\n(defrule (player-valid fi^ve) => (resign))",
          {"five\nconstant, value 5", "main.per:1"}},
         {"(defrule (player-valid fiv^e) => (resign))", {"five\nunknown symbol"}},
         {"(def^rule (true) => (resign))", {"a rule"}},
-        {"(defrule (player-valid ^4) => (resign))", {"AI_ptPlayer"}},
+        {"(defrule (player-valid ^4) => (resign))", {"player: "}},
         {"(load \"eco^nomy\")", {"loads " + Path("economy.per")}},
     };
     for (const Case &c : cases) {
@@ -137,7 +141,7 @@ TEST_F(ServiceTest, ReferenceListsEveryNameWithItsHoverText)
         const char *name;
         const char *detail;
     } cases[] = {
-        {"(defrule (food-am^ount > 1) => (resign))", "food-amount", "(food-amount AI_ptRelOp AI_ptValue)"},
+        {"(defrule (food-am^ount > 1) => (resign))", "food-amount", "(food-amount relop value)"},
         {"#load-if-defined SMALL-M^AP\n#end-if", "SMALL-MAP", "define 131: holds when the map size setting is 1"},
         {"(defrule (current-age == feudal-^age) => (resign))", "feudal-age", "Ages, symbol 1202"},
         {"(def^rule (true) => (resign))", "defrule", "(defrule condition... => action...)"},
@@ -178,12 +182,12 @@ TEST_F(ServiceTest, SignatureHelpFollowsTheArgument)
         m_service->Open(Path("main.per"), a.text, 1);
         auto help = m_service->SignatureAt(Path("main.per"), a.cursor);
         ASSERT_TRUE(help) << c.script;
-        EXPECT_EQ(help->label, "(food-amount AI_ptRelOp AI_ptValue)");
+        EXPECT_EQ(help->label, "(food-amount relop value)");
         EXPECT_EQ(help->activeParameter, c.active) << c.script;
         ASSERT_EQ(help->parameters.size(), 2u);
         EXPECT_EQ(help->label.substr(help->parameters[1].first,
                                      help->parameters[1].second - help->parameters[1].first),
-                  "AI_ptValue");
+                  "value");
     }
     auto a = Open("(defrule (true) ^=> (resign))");
     EXPECT_FALSE(m_service->SignatureAt(Path("main.per"), a.cursor));

@@ -55,14 +55,14 @@ local labels = {}
 for _, item in ipairs((completion and completion.items) or {}) do labels[item.label] = item end
 check(labels['train'] ~= nil, 'completion offers train')
 check(labels['true'] == nil, 'completion offers no fact among actions')
-check(labels['train'] and labels['train'].detail == '(train AI_ptUnit)', 'train carries its signature')
+check(labels['train'] and labels['train'].detail == '(train unit)', 'train carries its signature')
 
 -- Hover on chat-to-all: its signature and what its parameter takes.
 local hover = request('textDocument/hover',
   { textDocument = { uri = uri }, position = { line = 1, character = 9 } })
 local text = hover and hover.contents and hover.contents.value or ''
-check(text:find('(chat-to-all AI_ptString)', 1, true) ~= nil, 'hover shows the signature: ' .. text)
-check(text:find('AI_ptString: a string', 1, true) ~= nil, 'hover names the parameter type')
+check(text:find('(chat-to-all string)', 1, true) ~= nil, 'hover shows the signature: ' .. text)
+check(text:find('string: a string', 1, true) ~= nil, 'hover names the parameter type')
 
 -- Mend the typo: the diagnostics clear.
 vim.api.nvim_buf_set_text(buf, 1, 29, 1, 34, { 'train' })
