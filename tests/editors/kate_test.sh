@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs the Kate syntax definition over the fixture with kate-syntax-highlighter
-# and compares the formats it assigns with the golden file.
+# Runs kate-syntax-highlighter over the fixture with our definition installed
+# beside the bundled ones, letting it choose the definition by the file name
+# as Kate does (another bundled definition claims *.per too), and compares
+# the formats it assigns with the golden file.
 #   kate_test.sh SOURCE_DIR            compare
 #   kate_test.sh SOURCE_DIR --refresh  rewrite the golden file (review the diff)
 set -euo pipefail
@@ -10,7 +12,7 @@ trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/org.kde.syntax-highlighting/syntax"
 cp "$src/editors/kate/korvax-per.xml" "$scratch/org.kde.syntax-highlighting/syntax/"
 XDG_DATA_HOME=$scratch QT_QPA_PLATFORM=offscreen \
-  kate-syntax-highlighter -s "Strategy Script" -f ansi --syntax-trace format -b \
+  kate-syntax-highlighter -f ansi --syntax-trace format -b \
   "$src/tests/editors/fixture.per" | sed 's/\x1b\[[0-9;]*[mK]//g' > "$scratch/out"
 golden="$src/tests/editors/fixture.kate.golden"
 if [ "${2:-}" = "--refresh" ]; then
