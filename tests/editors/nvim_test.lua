@@ -3,15 +3,9 @@
 -- over the editor grammars' fixture, setup() with on_attach and
 -- capabilities, and <C-x><C-o> completing from korvax-lsp.
 -- Run: KORVAX_SOURCE=DIR KORVAX_LSP=PROGRAM nvim --headless -n -i NONE -u nvim_test.lua
-local failures = {}
-local function check(ok, what)
-  if not ok then table.insert(failures, what) end
-end
-local function finish()
-  for _, f in ipairs(failures) do io.stderr:write('FAIL: ' .. f .. '\n') end
-  io.stderr:write(#failures == 0 and 'ok\n' or '')
-  vim.cmd(#failures == 0 and 'qa!' or 'cq!')
-end
+local here = vim.fn.fnamemodify(debug.getinfo(1, 'S').source:sub(2), ':p:h')
+local checks = dofile(here .. '/../support/nvim/checks.lua')
+local check, finish = checks.check, checks.finish
 
 local source = os.getenv('KORVAX_SOURCE')
 vim.opt.runtimepath:prepend(source .. '/editors/nvim')

@@ -1,15 +1,9 @@
 -- End-to-end test of korvax-lsp with Neovim as the client: diagnostics with
 -- their ranges and codes, completion, hover, an edit that clears the error.
 -- Run: KORVAX_LSP=/path/to/korvax-lsp nvim --headless -n -i NONE -u e2e.lua
-local failures = {}
-local function check(ok, what)
-  if not ok then table.insert(failures, what) end
-end
-local function finish()
-  for _, f in ipairs(failures) do io.stderr:write('FAIL: ' .. f .. '\n') end
-  io.stderr:write(#failures == 0 and 'ok\n' or '')
-  vim.cmd(#failures == 0 and 'qa!' or 'cq!')
-end
+local here = vim.fn.fnamemodify(debug.getinfo(1, 'S').source:sub(2), ':p:h')
+local checks = dofile(here .. '/../../support/nvim/checks.lua')
+local check, finish = checks.check, checks.finish
 
 local server = os.getenv('KORVAX_LSP')
 local dir = vim.fn.tempname()
