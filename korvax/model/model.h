@@ -25,14 +25,17 @@
 #include "korvax/base/sourcespan.h"
 #include "korvax/base/object.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 class AI_CObject;
@@ -144,6 +147,13 @@ public:
     void ShrinkToFit(std::uint32_t nArena) noexcept;
     // Forgets the elements and gives the storage back.
     void Clear(std::uint32_t nArena) noexcept;
+    // Exchanges the elements and storage of two arrays of the same owner.
+    void Swap(PtrArray &other) noexcept
+    {
+        std::swap(m_ppSlots, other.m_ppSlots);
+        std::swap(m_nSize, other.m_nSize);
+        std::swap(m_nCapacity, other.m_nCapacity);
+    }
 
 private:
     static constexpr std::uint32_t kInArena = 0x80000000u;
@@ -161,20 +171,44 @@ private:
 } // namespace korvax
 
 // An ordered sequence of pointers, the element store of the typed lists:
-// what a list's read accessor returns. Iterates, indexes and counts as a
-// std::vector of pointers does; the list that holds it changes it.
+// what a list's read accessor returns. Iterates, indexes, counts, copies and
+// compares as a std::vector of pointers does, and converts to one; the list
+// that holds it changes it. A copy is a container of its own (on the heap,
+// owning none of the elements it points to).
 template <class T>
 class AI_CTypedPtrList {
 public:
     using value_type = T *;
     using size_type = std::size_t;
+    using difference_type = std::ptrdiff_t;
+    using reference = T *const &;
+    using const_reference = T *const &;
+    using pointer = T *const *;
+    using const_pointer = T *const *;
     using const_iterator = T *const *;
     using iterator = const_iterator;
+    using const_reverse_iterator = std::reverse_iterator<const_iterator>;
+    using reverse_iterator = const_reverse_iterator;
 
     AI_CTypedPtrList() = default;
+    AI_CTypedPtrList(const AI_CTypedPtrList &other) { m_array.Append(other.m_array, 0); }
+    AI_CTypedPtrList &operator=(const AI_CTypedPtrList &other)
+    {
+        AI_CTypedPtrList copy(other);
+        m_array.Swap(copy.m_array);
+        return *this;
+    }
+    // A list's own store is emptied by the list; a copy gives its array back.
+    ~AI_CTypedPtrList() { m_array.Clear(0); }
 
     const_iterator begin() const { return reinterpret_cast<const_iterator>(m_array.data()); }
     const_iterator end() const { return begin() + m_array.size(); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+    const_reverse_iterator rbegin() const { return const_reverse_iterator(end()); }
+    const_reverse_iterator rend() const { return const_reverse_iterator(begin()); }
+    const_reverse_iterator crbegin() const { return rbegin(); }
+    const_reverse_iterator crend() const { return rend(); }
     size_type size() const { return m_array.size(); }
     bool empty() const { return m_array.size() == 0; }
     T *operator[](size_type i) const { return begin()[i]; }
@@ -187,6 +221,18 @@ public:
     }
     T *front() const { return *begin(); }
     T *back() const { return end()[-1]; }
+
+    operator std::vector<T *>() const { return std::vector<T *>(begin(), end()); }
+
+    // The same pointers in the same order.
+    friend bool operator==(const AI_CTypedPtrList &a, const AI_CTypedPtrList &b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator==(const AI_CTypedPtrList &a, const std::vector<T *> &b)
+    {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
 
 private:
     friend class AI_CActionList;

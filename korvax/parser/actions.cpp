@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -280,6 +281,11 @@ int AI_CParser::tok_integer(char const *pText, std::size_t nLength, int &nValue)
         m_posBadInteger = RangeOf(AI_yylloc).start;
     }
     return TOK_INTEGER;
+}
+
+int AI_CParser::tok_integer(char const *pszText, int &nValue)
+{
+    return tok_integer(pszText, std::strlen(pszText), nValue);
 }
 
 unsigned int AI_CParser::symbol(char const *pszText)

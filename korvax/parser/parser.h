@@ -222,7 +222,12 @@ protected:
     // Raises the invalid character. When the analysis goes on after errors
     // it returns instead, and the parse resumes at the next command.
     int ScanError(char const *pszText);
-    // The integer token's text, nLength bytes, not ended by a NUL.
+    // Converts the integer token's text into nValue and returns TOK_INTEGER;
+    // raises notAnInteger for text not consumed to its end or a 32-bit
+    // overflow (2147483647 and -2147483648 included). The first form reads
+    // a NUL-terminated text, the second nLength bytes not ended by a NUL
+    // (what the scanner passes).
+    int tok_integer(char const *pszText, int &nValue);
     int tok_integer(char const *pText, std::size_t nLength, int &nValue);
 
     AI_CCommandList *command_list(AI_CCommand *pCommand);

@@ -234,6 +234,49 @@ TEST(Lists, AddAppendsAndReturnsTheElement)
     EXPECT_EQ(list.GetExpressions()[1], b);
 }
 
+TEST(Lists, ReadAccessorsGiveContainersThatCopyCompareAndConvert)
+{
+    AI_CExpression *a, *b, *c;
+    AI_CTypedPtrList<AI_CExpression> copy, assigned;
+    {
+        // Element arrays in an arena that ends before the copies do.
+        korvax::ObjectArena arena;
+        korvax::ObjectArenaScope scope(&arena);
+        AI_CExprList list;
+        a = list.Add(new AI_CExpression(1));
+        b = list.Add(new AI_CExpression(2));
+        c = list.Add(new AI_CExpression(3));
+        const AI_CTypedPtrList<AI_CExpression> &held = list.GetExpressions();
+
+        copy = held;
+        auto init = held;
+        EXPECT_EQ(init, held);
+        EXPECT_EQ(held, (std::vector<AI_CExpression *>{a, b, c}));
+        EXPECT_EQ((std::vector<AI_CExpression *>{a, b, c}), held);
+        EXPECT_NE(held, (std::vector<AI_CExpression *>{a, c, b}));
+        EXPECT_NE(held, (std::vector<AI_CExpression *>{a, b}));
+        EXPECT_EQ(std::vector<AI_CExpression *>(held.rbegin(), held.rend()),
+                  (std::vector<AI_CExpression *>{c, b, a}));
+        EXPECT_EQ(std::vector<AI_CExpression *>(held.cbegin(), held.cend()),
+                  (std::vector<AI_CExpression *>{a, b, c}));
+        const std::vector<AI_CExpression *> converted = held;
+        EXPECT_EQ(converted, (std::vector<AI_CExpression *>{a, b, c}));
+
+        assigned = copy;
+        const auto &self = assigned;
+        assigned = self;
+        AI_CExprList shorter;
+        shorter.Add(new AI_CExpression(4));
+        assigned = shorter.GetExpressions();
+        EXPECT_EQ(assigned.size(), 1u);
+        EXPECT_NE(assigned, held);
+    }
+    // The copy keeps the pointers (not the objects) after its source is gone.
+    EXPECT_EQ(copy, (std::vector<AI_CExpression *>{a, b, c}));
+    EXPECT_EQ(copy, AI_CTypedPtrList<AI_CExpression>(copy));
+    EXPECT_NE(copy, AI_CTypedPtrList<AI_CExpression>());
+}
+
 TEST(Lists, GetObjectsAppendsEveryElementAfterWhatTheCallerHeld)
 {
     AI_CObject before;
