@@ -3,6 +3,7 @@
 
 // The whole analyzer library.
 #include "korvax/base/base.h"
+#include "korvax/lexical/lexical.h"
 #include "korvax/symbols/symbols.h"
 #include "korvax/model/model.h"
 #include "korvax/parser/parser.h"

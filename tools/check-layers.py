@@ -16,7 +16,7 @@ import re
 import sys
 
 LAYERS = {
-    "korvax": ["base", "symbols", "model", "parser", "strategy", "service"],
+    "korvax": ["base", "lexical", "symbols", "model", "parser", "strategy", "service"],
     "scrivet": ["res", "widgets", "editor", "analyzer", "app"],
 }
 ALLOWED = {("korvax", "parser", "strategy")}

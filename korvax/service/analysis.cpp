@@ -53,16 +53,10 @@ public:
 
 private:
     struct Text {
-        explicit Text(SharedText s) : source(std::move(s)), lines(*source)
-        {
-            analyzerLines.push_back(0);
-            for (std::size_t at = source->find('\n'); at != std::string::npos;
-                 at = source->find('\n', at + 1))
-                analyzerLines.push_back(static_cast<std::uint32_t>(at + 1));
-        }
+        explicit Text(SharedText s) : source(std::move(s)), lines(*source), analyzerLines(*source) {}
         SharedText source;
         LineIndex lines;
-        std::vector<std::uint32_t> analyzerLines;
+        lexical::AnalyzerLines analyzerLines;
     };
 
     // By the file's normal path, as the analyzer finds an open text under
@@ -78,11 +72,7 @@ private:
 
     static Position PositionOf(const Text &t, AI_SourcePosition p)
     {
-        const std::size_t line = static_cast<std::size_t>(std::max(1, p.line)) - 1;
-        const std::size_t start = line < t.analyzerLines.size() ? t.analyzerLines[line] : t.source->size();
-        const std::size_t offset =
-            std::min(start + static_cast<std::size_t>(std::max(1, p.column) - 1), t.source->size());
-        return t.lines.PositionOf(offset);
+        return t.lines.PositionOf(t.analyzerLines.Offset(p.line, p.column));
     }
 
     const Overlay &m_overlay;

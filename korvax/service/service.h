@@ -18,6 +18,7 @@
 // the worker. The service owns its documents, its worker and every result.
 
 #include "korvax/base/export.h"
+#include "korvax/lexical/lexical.h"
 #include "korvax/symbols/gamesettings.h"
 
 #include <chrono>
@@ -31,12 +32,8 @@
 
 namespace korvax::service {
 
-struct Position {
-    int line = 0;
-    int column = 0; // bytes from the start of the line
-    friend bool operator==(const Position &, const Position &) = default;
-    friend auto operator<=>(const Position &, const Position &) = default;
-};
+// A line from 0 and a byte column from 0, in the view's numbering of lines.
+using Position = lexical::Position;
 
 struct Range {
     Position start;

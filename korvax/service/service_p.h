@@ -22,140 +22,21 @@ namespace korvax::service {
 
 using SharedText = std::shared_ptr<const std::string>;
 
-// ---------------------------------------------------------------------------
-// Lines (lines.cpp)
-// ---------------------------------------------------------------------------
-
-// Where a line's content ends, before its break, given where the next line
-// begins.
-inline std::size_t ContentEnd(std::string_view text, std::size_t nextLine)
-{
-    return nextLine >= 2 && text[nextLine - 2] == '\r' && text[nextLine - 1] == '\n' ? nextLine - 2
-                                                                                   : nextLine - 1;
-}
-
-// The positions of offsets met in ascending order, without an index of the
-// whole text: for a single pass that needs few positions.
-class LineCursor {
-public:
-    explicit LineCursor(std::string_view text) : m_text(text) {}
-    // Starting at an offset on the line that begins at lineStart.
-    LineCursor(std::string_view text, std::size_t offset, int line, std::size_t lineStart)
-        : m_text(text), m_offset(offset), m_lineStart(lineStart), m_line(line)
-    {
-    }
-    // The position of an offset at or after the last one asked for.
-    Position Advance(std::size_t offset);
-    // The offset where the line after the cursor's begins, if one does
-    // before limit; the cursor moves onto that line.
-    std::optional<std::size_t> NextLine(std::size_t limit);
-
-private:
-    std::string_view m_text;
-    std::size_t m_offset = 0;
-    std::size_t m_lineStart = 0;
-    int m_line = 0;
-};
-
-// Lines end at "\n", "\r\n" or "\r". An open document keeps one for its
-// text, so it holds only a few places: the start of every 16th line and a
-// place at least every 4 KB of text; any other position is found by reading
-// on from the place before it, which is never far. Offsets are 32-bit, as
-// the tokens' are; the text must outlive the index.
-class LineIndex {
-public:
-    explicit LineIndex(std::string_view text);
-    // The byte offset of a position; a column past its line's end is
-    // clamped to it, a line past the last is null.
-    std::optional<std::size_t> Offset(Position at) const;
-    Position PositionOf(std::size_t offset) const;
-    // The offset where the line starts and where its content ends (before
-    // its line break).
-    std::size_t LineStart(int line) const;
-    std::size_t LineEnd(int line) const;
-    int LineCount() const { return m_count; }
-
-private:
-    struct Place {
-        std::uint32_t offset;
-        std::uint32_t line;
-        std::uint32_t lineStart;
-    };
-    static constexpr int kLinesApart = 16;
-    static constexpr std::size_t kBytesApart = 4096;
-
-    std::string_view m_text;
-    std::vector<Place> m_places;
-    int m_count = 1;
-};
-
-// ---------------------------------------------------------------------------
-// Tokens (tokens.cpp): the scanner's rules, with positions
-// ---------------------------------------------------------------------------
-
-enum class Tok : std::uint32_t {
-    lparen, rparen, hash, arrow,
-    keyword,   // defrule defconst load load-random
-    logic,     // not and or xor nor xnor nand
-    relop,     // less-than ... not-equal, < <= > >= == !=
-    directive, // load-if-defined load-if-not-defined else end-if
-    integer, symbol, string, comment, invalid
-};
-
-// Eight bytes, as an open document keeps one for every token of its text.
-// A word, string or comment longer than kMaxTokenLength is cut there, and
-// the rest scanned as text of its own.
-struct Token {
-    static constexpr std::size_t kMaxTokenLength = (std::size_t(1) << 23) - 1;
-    std::uint32_t offset;
-    std::uint32_t length : 23; // a string's quotes included
-    std::uint32_t closed : 1;  // a string's closing quote was found
-    // A bit-field of the same 32-bit type, so that layouts which start a new
-    // unit whenever the declared type changes (MSVC, MinGW) also pack it.
-    Tok kind : 8;
-    std::string_view Text(std::string_view source) const { return source.substr(offset, length); }
-    std::size_t End() const { return std::size_t(offset) + length; }
-};
-
-static_assert(sizeof(Token) == 8);
-
-std::vector<Token> Tokenize(std::string_view text);
-
-// The tokens of a text one at a time, for a pass that keeps none of them.
-class TokenScanner {
-public:
-    explicit TokenScanner(std::string_view text) : m_text(text) {}
-    // The next token; false at the end of the text.
-    bool Next(Token &token);
-
-private:
-    std::string_view m_text;
-    std::size_t m_at = 0;
-};
-
-// A string literal's content as the scanner decodes it.
-std::string StringValue(std::string_view literal);
+// The lexical model's parts the features use.
+using lexical::Block;
+using lexical::ContentEnd;
+using lexical::Defconst;
+using lexical::LineCursor;
+using lexical::LineIndex;
+using lexical::StringValue;
+using lexical::Tok;
+using lexical::Token;
+using lexical::Tokenize;
+using lexical::TokenScanner;
 
 // ---------------------------------------------------------------------------
 // Text index (textindex.cpp): what an open document keeps of its text
 // ---------------------------------------------------------------------------
-
-// A conditional block: #load-if-defined or #load-if-not-defined to #end-if.
-struct Block {
-    static constexpr std::uint32_t kNone = UINT32_MAX;
-    std::uint32_t hash;      // offset of the '#' of #load-if-...
-    Token directive;         // load-if-defined or load-if-not-defined
-    Token define;            // its length 0 when missing
-    std::uint32_t elseHash;  // '#' of #else, kNone when none
-    std::uint32_t endHash;   // '#' of #end-if, kNone when unclosed
-    std::uint32_t end;       // the end of its "end-if" when closed
-};
-
-// A top-level (defconst NAME VALUE) as its text stands.
-struct Defconst {
-    Token name;
-    Token value; // its length 0 when missing
-};
 
 // Kept for every open document while its text is current, so it holds only
 // what is small beside the text: the line starts, where each top-level
@@ -166,13 +47,7 @@ struct Defconst {
 // it, as the analyzer reads it.
 class TextIndex {
 public:
-    struct Piece {
-        static constexpr std::uint32_t kUnclosed = UINT32_MAX;
-        static constexpr std::uint32_t kDirective = UINT32_MAX - 1;
-        std::uint32_t begin;
-        // The ')' that closes its form; kUnclosed, or kDirective for a '#'.
-        std::uint32_t close;
-    };
+    using Piece = lexical::Piece;
 
     explicit TextIndex(SharedText text);
     TextIndex(const TextIndex &) = delete;
@@ -181,9 +56,9 @@ public:
     const std::string &Source() const { return *m_text; }
     const SharedText &Text() const { return m_text; }
     const LineIndex &Lines() const { return m_lines; }
-    const std::vector<Piece> &Pieces() const { return m_pieces; }
-    const std::vector<Block> &Blocks() const { return m_blocks; }
-    const std::vector<Defconst> &Defconsts() const { return m_defconsts; }
+    const std::vector<Piece> &Pieces() const { return m_structure.pieces; }
+    const std::vector<Block> &Blocks() const { return m_structure.blocks; }
+    const std::vector<Defconst> &Defconsts() const { return m_structure.defconsts; }
 
     // Where the piece ends: the next one's start, or the text's end.
     std::size_t PieceEnd(std::size_t piece) const;
@@ -193,9 +68,7 @@ public:
 private:
     SharedText m_text;
     LineIndex m_lines;
-    std::vector<Piece> m_pieces;
-    std::vector<Block> m_blocks;
-    std::vector<Defconst> m_defconsts;
+    lexical::Structure m_structure;
 };
 
 // ---------------------------------------------------------------------------

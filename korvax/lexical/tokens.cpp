@@ -1,12 +1,12 @@
-// The scanner's rules over a whole text, keeping where each token lies, for
-// the features that need positions (completion, colouring, outline). The
-// analysis itself runs the library's own scanner.
+// The analyzer's scanner's rules over a whole text, keeping where each token
+// lies, for the front ends that need positions. The analysis itself runs the
+// parser's own scanner.
 
-#include "korvax/service/service_p.h"
+#include "korvax/lexical/lexical.h"
 
 #include <array>
 
-namespace korvax::service {
+namespace korvax::lexical {
 
 namespace {
 
@@ -194,4 +194,4 @@ std::string StringValue(std::string_view literal)
     return out;
 }
 
-} // namespace korvax::service
+} // namespace korvax::lexical

@@ -1,26 +1,30 @@
-// The service's own tokenizer follows the analyzer's scanner rules; the
-// outline built on it finds forms, items and positions.
+// The lexical model: tokens by the analyzer's scanner rules, lines in both
+// numberings, and the top-level structure of a text.
 
-#include "korvax/service/service_p.h"
+#include "korvax/lexical/lexical.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
 
-using korvax::service::Tok;
+using korvax::lexical::Tok;
 
 std::string Kinds(const std::string &text)
 {
     static const char *names[] = {"(", ")", "#", "=>", "kw", "logic", "rel", "dir",
                                   "int", "sym", "str", "comment", "bad"};
     std::string out;
-    for (const auto &t : korvax::service::Tokenize(text))
+    for (const auto &t : korvax::lexical::Tokenize(text))
         out += std::string(out.empty() ? "" : " ") + names[static_cast<int>(t.kind)] + ":" +
                std::string(t.Text(text));
     return out;
 }
 
-TEST(ServiceTokens, FollowTheScannerRules)
+TEST(LexicalTokens, FollowTheScannerRules)
 {
     struct Case {
         const char *text;
@@ -40,11 +44,11 @@ TEST(ServiceTokens, FollowTheScannerRules)
         EXPECT_EQ(Kinds(c.text), c.tokens) << c.text;
 }
 
-TEST(ServiceTokens, AWordLongerThanATokenHoldsIsCut)
+TEST(LexicalTokens, AWordLongerThanATokenHoldsIsCut)
 {
-    using korvax::service::Token;
+    using korvax::lexical::Token;
     const std::string text = "(" + std::string(Token::kMaxTokenLength + 3, 'a') + ")";
-    const auto tokens = korvax::service::Tokenize(text);
+    const auto tokens = korvax::lexical::Tokenize(text);
     ASSERT_EQ(tokens.size(), 4u);
     EXPECT_EQ(tokens[1].kind, Tok::symbol);
     EXPECT_EQ(tokens[1].length, Token::kMaxTokenLength);
@@ -53,48 +57,14 @@ TEST(ServiceTokens, AWordLongerThanATokenHoldsIsCut)
     EXPECT_EQ(tokens[3].kind, Tok::rparen);
 }
 
-TEST(ServiceTokens, StringValueDecodesEscapes)
+TEST(LexicalTokens, StringValueDecodesEscapes)
 {
-    EXPECT_EQ(korvax::service::StringValue("\"a\\tb\\\"c\\\\d\\qe\""), "a\tb\"c\\dqe");
-    EXPECT_EQ(korvax::service::StringValue("\"line\\\nnext\""), "linenext");
-    EXPECT_EQ(korvax::service::StringValue("\"unclosed"), "unclosed");
+    EXPECT_EQ(korvax::lexical::StringValue("\"a\\tb\\\"c\\\\d\\qe\""), "a\tb\"c\\dqe");
+    EXPECT_EQ(korvax::lexical::StringValue("\"line\\\nnext\""), "linenext");
+    EXPECT_EQ(korvax::lexical::StringValue("\"unclosed"), "unclosed");
 }
 
-TEST(ServiceOutline, FormsTheirItemsAndTheFormAtAnOffset)
-{
-    // '(' at 0, 3, 19 and 22; ')' at 7, 15 and 17 (closing nothing).
-    const std::string text = "(a (b c) ; x\n d) ) (e (f";
-    const korvax::service::Outline o(std::make_shared<const std::string>(text));
-    ASSERT_EQ(o.Forms().size(), 4u);
-    auto items = [&](int form) {
-        std::string out;
-        for (int t : o.Items(o.Forms()[form]))
-            out += std::string(out.empty() ? "" : " ") + std::string(o.TextOf(t));
-        return out;
-    };
-    EXPECT_EQ(items(0), "a ( d");
-    EXPECT_EQ(items(1), "b c");
-    EXPECT_EQ(items(2), "e (");
-    EXPECT_EQ(items(3), "f");
-    EXPECT_EQ(o.Forms()[1].parent, 0);
-    EXPECT_EQ(o.Forms()[3].parent, 2);
-    EXPECT_EQ(o.Forms()[2].close, -1);
-    EXPECT_EQ(o.TextOf(o.Head(1)), "b");
-    struct Case {
-        std::size_t offset;
-        int form;
-    } cases[] = {
-        {0, -1}, {1, 0}, {3, 0}, {4, 1}, {7, 1}, {8, 0}, {15, 0}, {16, -1},
-        {19, -1}, {20, 2}, {22, 2}, {23, 3}, {text.size(), 3},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(o.FormAt(c.offset), c.form) << c.offset;
-    for (int f = 0; f < 4; ++f)
-        EXPECT_EQ(o.FormOpenedBy(o.Forms()[f].open), f);
-    EXPECT_EQ(o.FormOpenedBy(1), -1);
-}
-
-TEST(ServiceOutline, ALineCursorAgreesWithTheLineIndex)
+TEST(LexicalLines, ALineCursorAgreesWithTheLineIndex)
 {
     // Each line ends before its break, whichever of the three it is; a "\r"
     // that ends the text is a break, not half of a "\r\n".
@@ -110,8 +80,8 @@ TEST(ServiceOutline, ALineCursorAgreesWithTheLineIndex)
         {"", {0}},
     };
     for (const Case &c : cases) {
-        const korvax::service::LineIndex index(c.text);
-        korvax::service::LineCursor cursor(c.text);
+        const korvax::lexical::LineIndex index(c.text);
+        korvax::lexical::LineCursor cursor(c.text);
         for (std::size_t offset = 0; offset <= c.text.size(); ++offset)
             EXPECT_EQ(cursor.Advance(offset), index.PositionOf(offset)) << c.text << " at " << offset;
         ASSERT_EQ(index.LineCount(), static_cast<int>(c.ends.size())) << c.text;
@@ -123,7 +93,7 @@ TEST(ServiceOutline, ALineCursorAgreesWithTheLineIndex)
 // The index keeps only some places (every 16th line, a place every 4 KB):
 // on a text of short lines, a line far longer than 4 KB and every kind of
 // break, every offset and every line agree with a plain reading.
-TEST(ServiceOutline, TheLineIndexFindsEveryPlaceFromTheFewItKeeps)
+TEST(LexicalLines, TheLineIndexFindsEveryPlaceFromTheFewItKeeps)
 {
     std::string text;
     for (int n = 0; n < 40; ++n)
@@ -138,70 +108,91 @@ TEST(ServiceOutline, TheLineIndexFindsEveryPlaceFromTheFewItKeeps)
         if (text[i] == '\n' || text[i] == '\r')
             starts.push_back(i + 1);
     }
-    const korvax::service::LineIndex index(text);
+    const korvax::lexical::LineIndex index(text);
     ASSERT_EQ(index.LineCount(), static_cast<int>(starts.size()));
     for (int line = 0; line < index.LineCount(); ++line)
         ASSERT_EQ(index.LineStart(line), starts[static_cast<std::size_t>(line)]) << line;
-    korvax::service::LineCursor cursor(text);
+    korvax::lexical::LineCursor cursor(text);
     for (std::size_t offset = 0; offset <= text.size(); ++offset)
         ASSERT_EQ(index.PositionOf(offset), cursor.Advance(offset)) << offset;
     for (int line = 0; line < index.LineCount(); ++line) {
         const std::size_t end = index.LineEnd(line);
         EXPECT_EQ(index.Offset({line, 1 << 20}), end) << line;
-        EXPECT_EQ(index.PositionOf(end), (korvax::service::Position{line, static_cast<int>(end - starts[line])}));
+        EXPECT_EQ(index.PositionOf(end), (korvax::lexical::Position{line, static_cast<int>(end - starts[line])}));
     }
 }
 
-TEST(ServiceTextIndex, PiecesBlocksAndDefconsts)
+TEST(LexicalStructure, PiecesBlocksAndDefconsts)
 {
-    using korvax::service::TextIndex;
+    using korvax::lexical::Piece;
     // Top-level '#' at 0, 34 and 54; top-level '(' at 19, 44, 62 and 75.
     const std::string text = "#load-if-defined X (defconst A 5) #else ; c\n"
                              "(defrule) #end-if (defconst B) ( (defconst C 1";
-    const TextIndex index(std::make_shared<const std::string>(text));
+    const korvax::lexical::Structure index = korvax::lexical::StructureOf(text);
     std::string pieces;
-    for (const TextIndex::Piece &p : index.Pieces())
-        pieces += std::to_string(p.begin) + (p.close == TextIndex::Piece::kDirective ? "#"
-                                             : p.close == TextIndex::Piece::kUnclosed
+    for (const Piece &p : index.pieces)
+        pieces += std::to_string(p.begin) + (p.close == Piece::kDirective ? "#"
+                                             : p.close == Piece::kUnclosed
                                                  ? "..."
                                                  : "-" + std::to_string(p.close)) + " ";
     EXPECT_EQ(pieces, "0# 19-32 34# 44-52 54# 62-73 75... ");
-    ASSERT_EQ(index.Blocks().size(), 1u);
-    const korvax::service::Block &block = index.Blocks()[0];
+    ASSERT_EQ(index.blocks.size(), 1u);
+    const korvax::lexical::Block &block = index.blocks[0];
     EXPECT_EQ(block.define.Text(text), "X");
     EXPECT_EQ(block.elseHash, 34u);
     EXPECT_EQ(block.endHash, 54u);
     EXPECT_EQ(block.end, 61u);
     // C is defined inside an unclosed form, so not at the top; B has no value.
     std::string defconsts;
-    for (const korvax::service::Defconst &d : index.Defconsts())
+    for (const korvax::lexical::Defconst &d : index.defconsts)
         defconsts += std::string(d.name.Text(text)) + "=" + std::string(d.value.Text(text)) + " ";
     EXPECT_EQ(defconsts, "A=5 B= ");
 }
 
-TEST(ServiceTextIndex, ThePiecesAroundAnOffsetAnswerAsTheWholeText)
+
+// A directive is '#' and the next token that is no comment, wherever the
+// line breaks fall; #else and #end-if go with the innermost open block, and
+// one with no block open goes with none.
+TEST(LexicalStructure, DirectivesAsTheAnalyzerReadsThem)
 {
-    const std::string text = "; lead\n(defrule (a) => (b \"x\")) ; tail\n#else (c (d e)\n(f";
-    auto shared = std::make_shared<const std::string>(text);
-    const korvax::service::Outline whole(shared);
-    auto index = std::make_shared<const korvax::service::TextIndex>(shared);
-    for (std::size_t offset = 0; offset <= text.size(); ++offset) {
-        const auto around = korvax::service::Outline::Around(index, offset);
-        auto describe = [&](const korvax::service::Outline &o, int token) {
-            return token < 0 ? std::string("none")
-                             : std::to_string(o.Tokens()[token].offset) + std::string(o.TextOf(token));
-        };
-        auto form = [&](const korvax::service::Outline &o) {
-            const int f = o.FormAt(offset);
-            return f < 0 ? std::string("top")
-                         : describe(o, o.Forms()[f].open) + "/" + describe(o, o.Head(f)) + "/" +
-                               std::to_string(static_cast<int>(o.Forms()[f].role));
-        };
-        EXPECT_EQ(describe(*around, around->TokenBefore(offset)), describe(whole, whole.TokenBefore(offset)))
-            << offset;
-        EXPECT_EQ(describe(*around, around->TokenAt(offset)), describe(whole, whole.TokenAt(offset))) << offset;
-        EXPECT_EQ(form(*around), form(whole)) << offset;
-    }
+    const std::string text = "#end-if # ; c\r\n load-if-not-defined ; d\n X\n#\nload-if-defined\r\nY #else "
+                             "#end-if # else #\n\nend-if #load-if-defined\n(defrule)";
+    const korvax::lexical::Structure s = korvax::lexical::StructureOf(text);
+    ASSERT_EQ(s.blocks.size(), 3u);
+    const korvax::lexical::Block &outer = s.blocks[0];
+    EXPECT_EQ(outer.hash, 8u);
+    EXPECT_FALSE(outer.IfDefined());
+    EXPECT_EQ(outer.define.Text(text), "X");
+    EXPECT_EQ(outer.HeaderEnd(), text.find("X") + 1);
+    EXPECT_EQ(outer.elseHash, text.find("# else"));
+    EXPECT_EQ(outer.elseEnd, text.find("# else") + 6);
+    EXPECT_EQ(outer.endHash, text.find("#\n\nend-if"));
+    const korvax::lexical::Block &inner = s.blocks[1];
+    EXPECT_TRUE(inner.IfDefined());
+    EXPECT_EQ(inner.define.Text(text), "Y");
+    EXPECT_EQ(inner.elseHash, text.find("#else"));
+    EXPECT_EQ(inner.endHash, text.find("#end-if", 1));
+    // A load-if directive that a form follows has no define and no end.
+    EXPECT_EQ(s.blocks[2].define.length, 0u);
+    EXPECT_EQ(s.blocks[2].HeaderEnd(), text.rfind("load-if-defined") + 15);
+    EXPECT_EQ(s.blocks[2].endHash, korvax::lexical::Block::kNone);
+}
+
+// The analyzer's lines end at "\n" only: a CR, alone or before a LF, is a
+// character of its line.
+TEST(LexicalLines, TheAnalyzersLinesEndAtLineFeedsOnly)
+{
+    const std::string text = "ab\r\ncd\re\n\nf";
+    const korvax::lexical::AnalyzerLines lines(text);
+    EXPECT_EQ(lines.LineCount(), 4);
+    const struct {
+        int line;
+        int column;
+        std::size_t offset;
+    } cases[] = {{1, 1, 0}, {1, 3, 2}, {2, 1, 4}, {2, 4, 7}, {3, 1, 9}, {4, 1, 10},
+                 {4, 9, 11}, {5, 1, 11}, {0, 0, 0}, {2, 99, 11}};
+    for (const auto &c : cases)
+        EXPECT_EQ(lines.Offset(c.line, c.column), c.offset) << c.line << ":" << c.column;
 }
 
 } // namespace

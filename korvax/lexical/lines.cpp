@@ -1,11 +1,12 @@
-// Lines of a text and the conversion between offsets and positions.
+// Lines of a text in both numberings and the conversion between offsets
+// and positions.
 
-#include "korvax/service/service_p.h"
+#include "korvax/lexical/lexical.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace korvax::service {
+namespace korvax::lexical {
 
 LineIndex::LineIndex(std::string_view text) : m_text(text)
 {
@@ -135,4 +136,23 @@ std::optional<std::size_t> LineCursor::NextLine(std::size_t limit)
     return std::nullopt;
 }
 
-} // namespace korvax::service
+AnalyzerLines::AnalyzerLines(std::string_view text) : m_size(text.size())
+{
+    m_starts.push_back(0);
+    for (const char *at = text.data(), *end = at + text.size();;) {
+        const void *lf = at < end ? std::memchr(at, '\n', static_cast<std::size_t>(end - at)) : nullptr;
+        if (!lf)
+            break;
+        at = static_cast<const char *>(lf) + 1;
+        m_starts.push_back(static_cast<std::uint32_t>(at - text.data()));
+    }
+}
+
+std::size_t AnalyzerLines::Offset(int line, int column) const
+{
+    const std::size_t index = static_cast<std::size_t>(std::max(1, line)) - 1;
+    const std::size_t start = index < m_starts.size() ? m_starts[index] : m_size;
+    return std::min(start + static_cast<std::size_t>(std::max(1, column) - 1), m_size);
+}
+
+} // namespace korvax::lexical
