@@ -6,22 +6,20 @@
 // service's byte columns. Built once per text and kept while it is current,
 // so that no request scans the whole text to place one position.
 //
-// Only every kLinesPerMark-th line start is kept; a line between two is
-// found from the one before it, or from the line found last when that is
-// nearer (answers ask for their positions mostly in order). The last line
-// found is remembered, so one object serves one thread at a time.
+// The lines are the lexical model's (the view's numbering); the last line
+// found is remembered (answers ask for their positions mostly in order), so
+// one object serves one thread at a time.
 
 #include "encoding.h"
 
+#include "korvax/lexical/lexical.h"
 #include "korvax/service/service.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace korvaxlsp {
 
@@ -39,18 +37,14 @@ public:
     // the line's end: its end).
     korvax::service::Position ToService(int line, int character, Units units) const;
 
-    static constexpr int kLinesPerMark = 16;
-
 private:
+    // How many lines after the last one found are read on from it.
+    static constexpr int kReadOn = 16;
     std::string_view Line(int line) const;
-    // Where the line after the one starting at start starts (the text's
-    // size when it is the last).
-    std::size_t NextStart(std::size_t start) const;
 
     std::shared_ptr<const std::string> m_text;
     bool m_utf8;
-    int m_lines = 1;
-    std::vector<std::uint32_t> m_marks; // the start of every kLinesPerMark-th line
+    korvax::lexical::LineIndex m_lines;
     mutable int m_lastLine = 0;
     mutable std::size_t m_lastStart = 0;
     mutable std::size_t m_lastEnd = std::string::npos; // npos: not yet found
