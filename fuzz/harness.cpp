@@ -203,9 +203,7 @@ std::size_t EstimateShown(AI_CObject *object,
 
 std::string ShowResults(AI_CStrategy &strategy)
 {
-    std::unordered_map<const AI_CObject *, std::size_t> done;
-    std::unordered_set<const AI_CObject *> open;
-    if (EstimateShown(&strategy, done, open) > kMaxShownObjects)
+    if (!IsShowable(strategy))
         return {};
     CNullStream os;
     strategy.PrettyPrint(os, 0);
@@ -240,6 +238,21 @@ std::string Analyse(const std::string &pathA, const std::string &pathB, bool hav
 
 } // namespace
 
+bool IsShowable(AI_CStrategy &strategy)
+{
+    std::unordered_map<const AI_CObject *, std::size_t> done;
+    std::unordered_set<const AI_CObject *> open;
+    return EstimateShown(&strategy, done, open) <= kMaxShownObjects;
+}
+
+CaseTexts SplitCase(std::string_view input)
+{
+    const std::size_t cut = input.find(kFileMarker);
+    if (cut == std::string_view::npos)
+        return {input, {}};
+    return {input.substr(0, cut), input.substr(cut + kFileMarker.size())};
+}
+
 AI_GameSettings SettingsFrom(std::uint32_t h)
 {
     AI_GameSettings s = AI_gsSettings;
@@ -259,10 +272,7 @@ AI_GameSettings SettingsFrom(std::uint32_t h)
 std::string RunAnalysisCase(const korvaxtest::ScratchDir &dir, std::string_view input)
 {
     korvaxtest::RegisterVocabulary();
-    const std::size_t cut = input.find(kFileMarker);
-    const std::string_view textA = input.substr(0, cut);
-    const std::string_view textB =
-        cut == std::string_view::npos ? std::string_view() : input.substr(cut + kFileMarker.size());
+    const auto [textA, textB] = SplitCase(input);
     const std::string pathA = dir.Write("a.per", textA);
     const std::string pathB = dir.Write("b.per", textB);
 

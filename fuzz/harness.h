@@ -23,14 +23,29 @@
 #include <string>
 #include <string_view>
 
+class AI_CStrategy;
+
 namespace korvaxfuzz {
 
 // '%' cannot occur in a valid script outside strings and comments, so the
 // marker takes nothing from the inputs worth generating.
 inline constexpr std::string_view kFileMarker = "\n%%\n";
 
+// The case's two texts: a.per's, before the first kFileMarker, and b.per's
+// after it (empty without a marker).
+struct CaseTexts {
+    std::string_view a;
+    std::string_view b;
+};
+CaseTexts SplitCase(std::string_view input);
+
 // Game settings drawn from a hash, each within its group.
 AI_GameSettings SettingsFrom(std::uint32_t h);
+
+// Whether the results can be printed and walked in reasonable time: files
+// that load one file from two places, nested, print in time exponential in
+// the nesting.
+bool IsShowable(AI_CStrategy &strategy);
 
 // Runs one case in dir. Returns a description of the first expectation the
 // analysis broke (a message that does not say what the exception holds, a

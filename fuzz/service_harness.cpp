@@ -211,10 +211,7 @@ void CheckDocument(Checker &check, const sv::AI_CLanguageService &service, const
 std::string RunServiceCase(const korvaxtest::ScratchDir &dir, std::string_view input)
 {
     korvaxtest::RegisterVocabulary();
-    const std::size_t cut = input.find(kFileMarker);
-    const std::string_view textA = input.substr(0, cut);
-    const std::string_view textB =
-        cut == std::string_view::npos ? std::string_view() : input.substr(cut + kFileMarker.size());
+    const auto [textA, textB] = SplitCase(input);
     const std::string pathA = sv::AI_CLanguageService::NormalPath(dir.Write("a.per", textA));
     const std::string pathB = sv::AI_CLanguageService::NormalPath(dir.Write("b.per", textB));
     const std::uint32_t h = Hash(input);

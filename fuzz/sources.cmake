@@ -16,6 +16,9 @@ set(fuzz_harness_sources
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/terminal.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/textencoding.cpp)
 set(fuzz_project_sources ${PROJECT_SOURCE_DIR}/tools/project/projectfile.cpp)
+set(fuzz_parsepath_sources
+  ${PROJECT_SOURCE_DIR}/fuzz/parsepath_harness.cpp
+  ${PROJECT_SOURCE_DIR}/tools/korvax-check/report.cpp)
 set(fuzz_server_sources
   ${PROJECT_SOURCE_DIR}/fuzz/server_harness.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/clienttext.cpp

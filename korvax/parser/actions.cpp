@@ -192,6 +192,9 @@ void AI_CParser::Fail(int nCause, const std::string &param, const AI_SourceSpan 
                       std::vector<std::string> suggestions,
                       std::vector<AI_DiagnosticNote> related)
 {
+    // The generated parser reads the file again and reports the error.
+    if (AI_bFastParseRunning)
+        throw AI_FastParseDecline{};
     AI_CParseException error(AI_pszParseFilename, AI_nParseLine, nCause, param.c_str(),
                              nullptr, range);
     AI_CDiagnosticCollector *pCollector = m_pStrategy->GetCollector();

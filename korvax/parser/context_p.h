@@ -46,6 +46,36 @@ AI_SourceSpan AI_RuleRange(int nSymbol);
 // of the generated parser, which is gone once it has returned or thrown.
 // After this, and before the first rule, every range is empty.
 void AI_ForgetRule();
+// The places AI_RuleRange reads while the fast path runs an operation:
+// pRhs[1..nRhs] are the rule's symbols, pRhs[0] the symbol before them
+// (read for an empty rule).
+void AI_SetRule(AI_SourceRange const *pRhs, int nRhs);
+
+// The fast path (fastparse.cpp): a recursive-descent reader of the grammar
+// for a file that stops at its first error. It calls the same operations in
+// the same order as the generated parser, with the same places; at the
+// first error of any kind it gives up (AI_FastParseDecline), and the file is
+// parsed again by the generated parser, which reports it.
+struct AI_FastParseDecline {
+    // The file nests deeper than the fast path reads: not an error.
+    bool bTooDeep = false;
+};
+// Whether the fast path is running: every error of the script declines.
+extern bool AI_bFastParseRunning;
+// Whether files are read by the fast path first (on by default; off, every
+// file goes to the generated parser, as the comparison of the two needs).
+extern bool AI_bFastParseEnabled;
+// How many files the fast path gave up on since the process started, and
+// how many of those because they nest too deep.
+struct AI_FastParseCounts {
+    unsigned long nDeclined = 0;
+    unsigned long nTooDeep = 0;
+};
+extern AI_FastParseCounts AI_fastParseCounts;
+// Reads the scanner's input to its end with the running parser's
+// operations. False when it gave up: nothing of the attempt is left, and
+// the scanner and the token feed are back at the first byte.
+bool AI_FastParse();
 
 // The scanner's side (scanner.re).
 // The next token's code; its value is left in AI_yylval, its place in

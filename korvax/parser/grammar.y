@@ -465,6 +465,12 @@ void AI_SpanRule(AI_YYLTYPE &current, AI_YYLTYPE const *pRhs, int nRhs)
     }
 }
 
+void AI_SetRule(AI_SourceRange const *pRhs, int nRhs)
+{
+    s_pRule = pRhs;
+    s_nRule = nRhs;
+}
+
 AI_SourceSpan AI_RuleRange(int nSymbol)
 {
     if (!s_pRule || nSymbol > s_nRule)

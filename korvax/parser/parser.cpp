@@ -151,9 +151,11 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
     AI_ScanRestart(&input);
     int nResult = 0;
     try {
+        // The fast path first, where the file stops at its first error.
+        const bool bFast = !AI_FeedIsResumable() && AI_bFastParseEnabled && AI_FastParse();
         // After a syntax error that the analysis goes on from, the parse
         // resumes at the next top-level command, into the same list.
-        for (;;) {
+        while (!bFast) {
             try {
                 nResult = AI_yyparse();
                 break;

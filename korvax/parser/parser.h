@@ -206,11 +206,12 @@ public:
     static void EnableExpandBlocks(int bExpand);
 
 protected:
-    // The generated parser calls the productions' operations, which are
-    // named after the grammar's nonterminals; the generated scanner calls
-    // tok_integer and ScanError.
+    // The generated parser and the fast path (context_p.h) call the
+    // productions' operations, which are named after the grammar's
+    // nonterminals; the generated scanner calls tok_integer and ScanError.
     friend int AI_yyparse();
     friend int AI_ScanToken();
+    friend class AI_CFastParse;
 
     CObject *Remember(CObject *pObject);
     std::string *Remember(std::string *pString);

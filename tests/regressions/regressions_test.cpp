@@ -3,6 +3,7 @@
 // broken expectation), kept after the fix; the target's seed corpus is
 // replayed beside them. Each must meet what the fuzzer's harness checks.
 #include "harness.h"
+#include "parsepath_harness.h"
 #include "project_harness.h"
 #include "server_harness.h"
 #include "service_harness.h"
@@ -62,6 +63,7 @@ class Analysis : public testing::TestWithParam<fs::path> {};
 class Server : public testing::TestWithParam<fs::path> {};
 class Service : public testing::TestWithParam<fs::path> {};
 class Project : public testing::TestWithParam<fs::path> {};
+class ParsePath : public testing::TestWithParam<fs::path> {};
 
 TEST_P(Analysis, EndsInSuccessOrOneAnalyzerError)
 {
@@ -86,9 +88,16 @@ TEST_P(Project, ReadsOrReportsTheProjectFile)
     EXPECT_EQ(korvaxfuzz::RunProjectCase(dir, Contents(GetParam())), "");
 }
 
+TEST_P(ParsePath, FastPathAgreesWithTheGeneratedParser)
+{
+    const korvaxtest::ScratchDir dir;
+    EXPECT_EQ(korvaxfuzz::RunParsePathCase(dir, Contents(GetParam())), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Fuzz, Analysis, testing::ValuesIn(AllCases("analysis")), CaseName);
 INSTANTIATE_TEST_SUITE_P(Fuzz, Server, testing::ValuesIn(AllCases("server")), CaseName);
 INSTANTIATE_TEST_SUITE_P(Fuzz, Service, testing::ValuesIn(AllCases("service")), CaseName);
 INSTANTIATE_TEST_SUITE_P(Fuzz, Project, testing::ValuesIn(AllCases("project")), CaseName);
+INSTANTIATE_TEST_SUITE_P(Fuzz, ParsePath, testing::ValuesIn(AllCases("parsepath")), CaseName);
 
 } // namespace

@@ -1,0 +1,133 @@
+#include "parsepath_harness.h"
+
+#include "diagnosticmodes.h"
+#include "harness.h"
+#include "report.h"
+
+#include "korvax/korvax.h"
+#include "korvax/parser/context_p.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+#include <string>
+
+namespace korvaxfuzz {
+
+namespace {
+
+struct Outcome {
+    AI_AnalysisResult result;
+    // The pretty-print and the results tree of a success.
+    std::string shown;
+    // The files the fast path gave up on, and of those the ones it could not
+    // read for their nesting.
+    unsigned long nDeclined = 0;
+    unsigned long nTooDeep = 0;
+};
+
+// The pretty-print walks the constants in an order of their ids, and a
+// constant's id depends on how many were registered in the process before
+// (the counter is never reset): the constants' lines are compared sorted.
+std::string SortConstants(const std::string &printed)
+{
+    std::istringstream in(printed);
+    std::string out;
+    std::string line;
+    std::vector<std::string> constants;
+    bool bInConstants = false;
+    while (std::getline(in, line)) {
+        if (bInConstants && !line.empty()) {
+            constants.push_back(line);
+            continue;
+        }
+        if (bInConstants) {
+            std::sort(constants.begin(), constants.end());
+            for (const std::string &constant : constants)
+                out += constant + '\n';
+            constants.clear();
+            bInConstants = false;
+        }
+        bInConstants = line.rfind(";Constants:", 0) == 0;
+        out += line + '\n';
+    }
+    for (const std::string &constant : constants)
+        out += constant + '\n';
+    return out;
+}
+
+Outcome Analyse(const AI_AnalysisRequest &request, bool bFast)
+{
+    struct Path {
+        explicit Path(bool bFast) { AI_bFastParseEnabled = bFast; }
+        ~Path() { AI_bFastParseEnabled = true; }
+    } path(bFast);
+    const AI_FastParseCounts before = AI_fastParseCounts;
+    Outcome outcome;
+    AI_CAnalysisRun run(request);
+    outcome.result = run.Run();
+    if (AI_CStrategy *pStrategy = run.GetStrategy(); pStrategy && outcome.result.success
+                                                     && IsShowable(*pStrategy)) {
+        std::ostringstream os;
+        pStrategy->PrettyPrint(os, 0);
+        outcome.shown = SortConstants(os.str());
+        os.str({});
+        korvaxcheck::WriteTree(os, *pStrategy);
+        outcome.shown += os.str();
+    }
+    run.End();
+    outcome.nDeclined = AI_fastParseCounts.nDeclined - before.nDeclined;
+    outcome.nTooDeep = AI_fastParseCounts.nTooDeep - before.nTooDeep;
+    return outcome;
+}
+
+std::string Compare(const Outcome &generated, const Outcome &fast)
+{
+    const AI_AnalysisResult &a = generated.result;
+    const AI_AnalysisResult &b = fast.result;
+    if (a.success != b.success)
+        return a.success ? "the fast path fails where the generated parser succeeds: " + b.message
+                         : "the fast path succeeds where the generated parser fails: " + a.message;
+    if (a.message != b.message || a.file != b.file || a.line != b.line || a.cause != b.cause
+        || a.quoted != b.quoted || a.failure != b.failure)
+        return "the fast path's result '" + b.message + "' is not '" + a.message + "'";
+    if (a.diagnostics != b.diagnostics) {
+        if (a.diagnostics.size() != b.diagnostics.size() || a.diagnostics.empty())
+            return "the fast path gives " + std::to_string(b.diagnostics.size())
+                   + " diagnostics, the generated parser " + std::to_string(a.diagnostics.size());
+        return "the fast path's diagnostic '" + b.diagnostics[0].analyzerMessage + "' ("
+               + ShowRange(b.diagnostics[0].range) + ") is not '" + a.diagnostics[0].analyzerMessage
+               + "' (" + ShowRange(a.diagnostics[0].range) + ")";
+    }
+    if (a.nFiles != b.nFiles || a.nConstants != b.nConstants)
+        return "the fast path's counts differ";
+    if (generated.shown != fast.shown)
+        return "the fast path builds other objects than the generated parser";
+    if (a.success && fast.nDeclined != fast.nTooDeep)
+        return "the fast path gave up on a file without errors";
+    if (a.failure == AI_AnalysisResult::Failure::ParseError && fast.nDeclined == 0)
+        return "the fast path found no error where the generated parser did: " + a.message;
+    return {};
+}
+
+} // namespace
+
+std::string RunParsePathCase(const korvaxtest::ScratchDir &dir, std::string_view input)
+{
+    korvaxtest::RegisterVocabulary();
+    const auto [textA, textB] = SplitCase(input);
+    const CaseFiles files{dir.Write("a.per", textA), textA, dir.Write("b.per", textB), textB};
+    AI_AnalysisRequest request = CheckerRequest(files, Hash(input));
+    request.allErrors = false;
+    request.maxErrors = 0;
+    for (bool allBranches : {false, true}) {
+        request.allBranches = allBranches;
+        const Outcome generated = Analyse(request, false);
+        const Outcome fast = Analyse(request, true);
+        if (std::string problem = Compare(generated, fast); !problem.empty())
+            return (allBranches ? "every branch: " : "") + problem;
+    }
+    return {};
+}
+
+} // namespace korvaxfuzz
