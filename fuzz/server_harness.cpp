@@ -2,6 +2,7 @@
 
 #include "harness.h"
 
+#include "messagejson.h"
 #include "server.h"
 #include "transport.h"
 
@@ -76,6 +77,10 @@ File OpenSink(Sink &sink)
     return OpenStream(&sink, "w", io);
 }
 
+// Half the longest case a long run is given: a longer body is refused,
+// a shorter one reaches deep nesting and long lines.
+constexpr std::size_t kMaxBody = std::size_t(1) << 19;
+
 // The answer a message must get.
 struct Expected {
     enum class Kind { nothing, response, error } kind = Kind::nothing;
@@ -90,10 +95,14 @@ Expected Classify(const std::string &body, bool initialized, bool shutDown)
     Expected e;
     json message;
     try {
-        message = json::parse(body);
+        message = korvaxlsp::ParseMessage(body);
     } catch (const json::exception &) {
         e.kind = Expected::Kind::error;
         e.code = -32700;
+        return e;
+    } catch (const korvaxlsp::NestingTooDeep &) {
+        e.kind = Expected::Kind::error;
+        e.code = -32600;
         return e;
     }
     if (!message.is_object() || !message.contains("method") || !message["method"].is_string()) {
@@ -193,7 +202,15 @@ std::string CheckRanges(const json &value)
 
 std::string CheckNotification(const json &message)
 {
-    if (message.value("method", "") != "textDocument/publishDiagnostics")
+    const std::string method = message.value("method", "");
+    if (method == "window/logMessage" || method == "window/showMessage") {
+        const json &params = message.contains("params") ? message["params"] : json();
+        if (!params.is_object() || !params.contains("type") || !params["type"].is_number_integer()
+            || !params.contains("message") || !params["message"].is_string())
+            return "a message to the user without a type or a text: " + message.dump();
+        return {};
+    }
+    if (method != "textDocument/publishDiagnostics")
         return "an unexpected notification: " + message.dump();
     const json &params = message.contains("params") ? message["params"] : json();
     if (!params.is_object() || !params.contains("uri") || !params["uri"].is_string()
@@ -233,21 +250,29 @@ std::string RunServerCase(std::string_view input)
     korvaxtest::RegisterVocabulary();
 
     // What the server is sent, as its reader frames it.
-    std::vector<std::optional<std::string>> sent; // nothing: a malformed header
+    struct Sent {
+        std::optional<std::string> body; // nothing: a header or length refused
+        int code = -32700;               // the error due when there is no body
+    };
+    std::vector<Sent> sent;
     {
         Source source{input};
         File in = OpenSource(source);
-        korvaxlsp::Transport reader(in.get(), nullptr);
+        korvaxlsp::Transport reader(in.get(), nullptr, kMaxBody);
         std::string body;
         for (;;) {
             const auto r = reader.Next(body);
             if (r == korvaxlsp::Transport::Read::end)
                 break;
             if (r == korvaxlsp::Transport::Read::badHeader) {
-                sent.emplace_back();
+                sent.push_back({});
                 continue;
             }
-            sent.emplace_back(body);
+            if (r == korvaxlsp::Transport::Read::tooLarge) {
+                sent.push_back({std::nullopt, -32600});
+                continue;
+            }
+            sent.push_back({body});
             if (Classify(body, true, false).exit)
                 break;
         }
@@ -259,7 +284,7 @@ std::string RunServerCase(std::string_view input)
         Source source{input};
         File in = OpenSource(source);
         File out = OpenSink(sink);
-        korvaxlsp::Transport transport(in.get(), out.get());
+        korvaxlsp::Transport transport(in.get(), out.get(), kMaxBody);
         korvaxlsp::Server server(transport, 0);
         status = server.Run();
     }
@@ -282,18 +307,18 @@ std::string RunServerCase(std::string_view input)
     bool initialized = false;
     bool shutDown = false;
     std::size_t next = 0;
-    for (const auto &body : sent) {
+    for (const Sent &message : sent) {
         Expected expected;
-        if (body) {
-            expected = Classify(*body, initialized, shutDown);
+        if (message.body) {
+            expected = Classify(*message.body, initialized, shutDown);
         } else {
             expected.kind = Expected::Kind::error;
-            expected.code = -32700;
+            expected.code = message.code;
         }
         if (expected.kind == Expected::Kind::nothing)
             continue;
         if (next == responses.size())
-            return "no response to message " + std::to_string(&body - sent.data() + 1) + " ("
+            return "no response to message " + std::to_string(&message - sent.data() + 1) + " ("
                    + (expected.method.empty() ? std::string("malformed") : expected.method) + ")";
         const json &response = responses[next++];
         if (std::string problem = CheckResponse(response, expected); !problem.empty())

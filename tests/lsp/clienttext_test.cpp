@@ -85,4 +85,32 @@ TEST(ClientText, LinesInAnyOrder)
     }
 }
 
+// Columns of one long line asked for forwards, backwards, inside a
+// character and in either unit: each as converting from the line's start
+// gives it.
+TEST(ClientText, ColumnsInAnyOrderOnOneLine)
+{
+    std::string line; // long enough to be marked
+    for (int i = 0; i < 1000; ++i)
+        line += std::string(static_cast<std::size_t>(i % 4), 'a') + (i % 2 ? "\xc3\xa9" : "\xf0\x9f\x98\x80");
+    const std::string text = "first\n" + line + "\nlast";
+    const ClientText client(std::make_shared<const std::string>(text));
+    const int size = static_cast<int>(line.size());
+    std::vector<std::pair<int, Units>> asked;
+    for (int c = 0; c <= size + 2; c += 29)
+        asked.push_back({c, Units::utf16});
+    for (int c = size; c >= 0; c -= 37)
+        asked.push_back({c, Units::utf8});
+    for (int c = 1; c <= size; c += 41)
+        asked.push_back({c, c % 2 ? Units::utf16 : Units::utf8});
+    for (const auto &[column, units] : asked) {
+        SCOPED_TRACE("byte column " + std::to_string(column));
+        EXPECT_EQ(client.Column(1, column, units), korvaxlsp::ToClient(line, column, true, units));
+        // Another line between two questions on this one.
+        if (column % 2) {
+            EXPECT_EQ(client.Column(0, 3, units), 3);
+        }
+    }
+}
+
 } // namespace

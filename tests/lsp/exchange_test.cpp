@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -175,6 +176,27 @@ public:
         waitpid(m_pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // The client stops reading what the server writes.
+    void CloseOutput()
+    {
+        close(m_out);
+        m_out = -1;
+    }
+    // The exit status, the signal as a negative number, or nothing when the
+    // server is still running after 20 s (it is killed then), with its
+    // input still open.
+    std::optional<int> WaitOpen()
+    {
+        for (int waited = 0; waited < 2000; ++waited) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+            usleep(10000);
+        }
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        return std::nullopt;
+    }
 
 private:
     pid_t m_pid = -1;
@@ -290,7 +312,7 @@ TEST_P(Exchange, Replays)
     ExpectInOrder(notifications, run.notifications, "notification");
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, Exchange, ::testing::Values("lifecycle.txt", "utf8.txt", "cancel.txt"),
+INSTANTIATE_TEST_SUITE_P(Recorded, Exchange, ::testing::Values("lifecycle.txt", "utf8.txt", "cancel.txt", "resync.txt"),
                          [](const auto &info) {
                              std::string n = info.param;
                              return n.substr(0, n.find('.'));
@@ -372,6 +394,106 @@ TEST(ExchangeEnd, InputEndingWithoutShutdownExitsWithOne)
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+json Message(const json &id, const char *method, json params)
+{
+    json m = {{"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}};
+    if (!id.is_null())
+        m["id"] = id;
+    return m;
+}
+
+// JSON nested 100,000 deep: refused with an error, never copied or written
+// out again; the server goes on.
+TEST(ExchangeHostile, DeeplyNestedJsonIsRefusedWithAnError)
+{
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    Child child({});
+    child.Send(Frame(Message(1, "initialize", {{"capabilities", json::object()}}).dump()));
+    child.Send(Frame(R"({"jsonrpc":"2.0","id":)" + deep + R"(,"method":"shutdown"})"));
+    child.Send(Frame(R"({"jsonrpc":"2.0","method":"workspace/didChangeConfiguration","params":{"settings":{"korvax":)" +
+                     deep + "}}}"));
+    child.Send(Frame(Message(2, "shutdown", nullptr).dump()));
+    std::vector<json> answers;
+    for (int i = 0; i < 4; ++i)
+        if (auto m = child.Receive())
+            answers.push_back(std::move(*m));
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_EQ(answers[1]["id"], nullptr);
+    EXPECT_EQ(answers[1]["error"]["code"], -32600);
+    EXPECT_EQ(answers[2]["id"], nullptr);
+    EXPECT_EQ(answers[2]["error"]["code"], -32600);
+    EXPECT_EQ(answers[3]["id"], 2);
+    EXPECT_TRUE(answers[3].contains("result"));
+    child.Send(Frame(Message(nullptr, "exit", json::object()).dump()));
+    EXPECT_EQ(child.Wait(), 0);
+}
+
+TEST(ExchangeHostile, AMessageOverTheLimitIsAnsweredWithAnError)
+{
+    Child child({"--max-message-size", "200"});
+    child.Send(Frame(Message(1, "initialize", {{"capabilities", json::object()}}).dump()));
+    ASSERT_TRUE(child.Receive());
+    child.Send(Frame(Message(2, "textDocument/hover", {{"padding", std::string(300, 'x')}}).dump()));
+    child.Send(Frame(Message(3, "shutdown", nullptr).dump()));
+    const auto refused = child.Receive();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ((*refused)["error"]["code"], -32600);
+    const auto shutdown = child.Receive();
+    ASSERT_TRUE(shutdown);
+    EXPECT_EQ((*shutdown)["id"], 3);
+    child.Send(Frame(Message(nullptr, "exit", json::object()).dump()));
+    EXPECT_EQ(child.Wait(), 0);
+}
+
+// A client that closes the server's output, and keeps its input open: the
+// failed write ends the server (no SIGPIPE, no wait for more input).
+TEST(ExchangeHostile, AClosedOutputEndsTheServer)
+{
+    Child child({});
+    child.Send(Frame(Message(1, "initialize", {{"capabilities", json::object()}}).dump()));
+    ASSERT_TRUE(child.Receive());
+    child.CloseOutput();
+    child.Send(Frame(Message(2, "textDocument/foldingRange", {{"textDocument", {{"uri", "file:///a.per"}}}}).dump()));
+    EXPECT_EQ(child.WaitOpen(), std::optional<int>(1));
+}
+
+// 12,000 blocks, each inside the one before: the outline comes back whole,
+// as deep as the blocks.
+TEST(ExchangeHostile, DeeplyNestedBlocksHaveTheirWholeOutline)
+{
+    constexpr int kDepth = 12000;
+    std::string text;
+    for (int i = 0; i < kDepth; ++i)
+        text += "#load-if-defined SMALL-MAP\n";
+    text += "(defconst inner 1)\n";
+    for (int i = 0; i < kDepth; ++i)
+        text += "#end-if\n";
+    const korvaxtest::ScratchDir scratch("korvax-lsp-");
+    const std::string uri = "file://" + (scratch.Dir() / "deep.per").string();
+    Child child({});
+    child.Send(Frame(Message(1, "initialize", {{"capabilities", json::object()}}).dump()));
+    child.Send(Frame(Message(nullptr, "textDocument/didOpen",
+                             {{"textDocument", {{"uri", uri}, {"languageId", "per"}, {"version", 1}, {"text", text}}}})
+                         .dump()));
+    child.Send(Frame(Message(2, "textDocument/documentSymbol", {{"textDocument", {{"uri", uri}}}}).dump()));
+    std::optional<json> answer;
+    while ((answer = child.Receive()) && answer->value("id", json()) != 2) {
+    }
+    ASSERT_TRUE(answer);
+    const json *level = &(*answer)["result"];
+    int depth = 0;
+    while (level->is_array() && level->size() == 1 && (*level)[0]["detail"] == "block") {
+        level = &(*level)[0]["children"];
+        ++depth;
+    }
+    EXPECT_EQ(depth, kDepth);
+    ASSERT_EQ(level->size(), 1u);
+    EXPECT_EQ((*level)[0]["name"], "inner");
+    child.Send(Frame(Message(3, "shutdown", nullptr).dump()));
+    child.Send(Frame(Message(nullptr, "exit", json::object()).dump()));
+    EXPECT_EQ(child.Wait(), 0);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "clienttext.h"
 
+#include <algorithm>
+
 namespace korvaxlsp {
 
 ClientText::ClientText(std::shared_ptr<const std::string> text)
@@ -35,7 +37,28 @@ std::string_view ClientText::Line(int line) const
 
 int ClientText::Column(int line, int byteColumn, Units units) const
 {
-    return korvaxlsp::ToClient(Line(line), byteColumn, m_utf8, units);
+    const std::string_view text = Line(line);
+    if (text.size() <= 4 * kBytesPerColumnMark || byteColumn <= 0)
+        return korvaxlsp::ToClient(text, byteColumn, m_utf8, units);
+    if (line != m_markedLine || units != m_markedUnits) {
+        m_markedLine = line;
+        m_markedUnits = units;
+        m_columnMarks.clear();
+        std::size_t at = 0;
+        int column = 0;
+        for (std::size_t next = 0; next < text.size(); next += kBytesPerColumnMark) {
+            column += ToClientFrom(text, at, static_cast<int>(next), m_utf8, units);
+            m_columnMarks.push_back({at, column});
+        }
+    }
+    const std::size_t byte = static_cast<std::size_t>(byteColumn);
+    std::size_t i = std::min(byte / kBytesPerColumnMark, m_columnMarks.size() - 1);
+    // A mark past the byte (it lies inside a character) gives way to the
+    // one before, which is at most a character past its own start.
+    if (i > 0 && m_columnMarks[i].byte > byte)
+        --i;
+    std::size_t at = m_columnMarks[i].byte;
+    return m_columnMarks[i].column + ToClientFrom(text, at, byteColumn, m_utf8, units);
 }
 
 nlohmann::json ClientText::Position(korvax::service::Position p, Units units) const

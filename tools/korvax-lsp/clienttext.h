@@ -7,8 +7,10 @@
 // so that no request scans the whole text to place one position.
 //
 // The lines are the lexical model's (the view's numbering); the last line
-// found is remembered (answers ask for their positions mostly in order), so
-// one object serves one thread at a time.
+// found is remembered (answers ask for their positions mostly in order), and
+// on a long line the client's columns at every kBytesPerColumnMark-th byte
+// (a script on one line must not be walked from its start for every
+// token). So one object serves one thread at a time.
 
 #include "encoding.h"
 
@@ -20,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvaxlsp {
 
@@ -40,6 +43,7 @@ public:
 private:
     // How many lines after the last one found are read on from it.
     static constexpr int kReadOn = 16;
+    static constexpr std::size_t kBytesPerColumnMark = 256;
     std::string_view Line(int line) const;
 
     std::shared_ptr<const std::string> m_text;
@@ -48,6 +52,16 @@ private:
     mutable int m_lastLine = 0;
     mutable std::size_t m_lastStart = 0;
     mutable std::size_t m_lastEnd = std::string::npos; // npos: not yet found
+    // The column marks of one long line, in one unit: mark i is the first
+    // character boundary at or after byte i * kBytesPerColumnMark, and the
+    // client's column there.
+    struct ColumnMark {
+        std::size_t byte;
+        int column;
+    };
+    mutable int m_markedLine = -1;
+    mutable Units m_markedUnits = Units::utf16;
+    mutable std::vector<ColumnMark> m_columnMarks;
 };
 
 } // namespace korvaxlsp

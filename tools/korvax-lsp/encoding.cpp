@@ -88,12 +88,18 @@ bool IsValidUtf8(std::string_view text)
 
 int ToClient(std::string_view line, int byteColumn, bool utf8Text, Units units)
 {
+    std::size_t at = 0;
+    return ToClientFrom(line, at, byteColumn, utf8Text, units);
+}
+
+int ToClientFrom(std::string_view line, std::size_t &at, int byteColumn, bool utf8Text, Units units)
+{
     int out = 0;
     std::uint32_t cp;
-    for (std::size_t i = 0; i < line.size() && static_cast<int>(i) < byteColumn;) {
-        const int n = Step(line, i, utf8Text, cp);
+    while (at < line.size() && static_cast<int>(at) < byteColumn) {
+        const int n = Step(line, at, utf8Text, cp);
         out += UnitsOf(cp, n, utf8Text, units);
-        i += n;
+        at += static_cast<std::size_t>(n);
     }
     return out;
 }

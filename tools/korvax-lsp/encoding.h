@@ -17,6 +17,11 @@ bool IsValidUtf8(std::string_view text);
 
 // The client's column of a byte column of the line.
 int ToClient(std::string_view line, int byteColumn, bool utf8Text, Units units);
+// The client's units from the character boundary at to byteColumn, whole
+// characters at a time; at is left on the boundary where the count stopped
+// (past byteColumn when it falls inside a character), so that a count
+// further along the line can go on from there.
+int ToClientFrom(std::string_view line, std::size_t &at, int byteColumn, bool utf8Text, Units units);
 // The byte column of a client's column of the line (past the end: its end).
 int FromClient(std::string_view line, int clientColumn, bool utf8Text, Units units);
 

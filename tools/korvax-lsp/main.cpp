@@ -10,6 +10,7 @@
 #endif
 
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -22,8 +23,24 @@ int main(int argc, char **argv)
     // get an arena of its own, whose memory the reader's thread never reuses.
     mallopt(M_ARENA_MAX, 1);
 #endif
+#if defined(SIGPIPE)
+    // A client that closes the server's output makes a write fail, which
+    // ends the server, instead of killing it.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     int delay = korvaxlsp::Server::kAnalysisDelayMilliseconds;
+    std::size_t maxMessage = korvaxlsp::Transport::kDefaultMaxBody;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--max-message-size") == 0 && i + 1 < argc) {
+            const char *value = argv[++i];
+            const char *end = value + std::strlen(value);
+            const auto parsed = std::from_chars(value, end, maxMessage);
+            if (parsed.ec != std::errc() || parsed.ptr != end || maxMessage == 0) {
+                std::cerr << "korvax-lsp: --max-message-size takes a number of bytes above 0\n";
+                return 2;
+            }
+            continue;
+        }
         if (std::strcmp(argv[i], "--analysis-delay") == 0 && i + 1 < argc) {
             const char *value = argv[++i];
             const char *end = value + std::strlen(value);
@@ -39,12 +56,14 @@ int main(int argc, char **argv)
             return 0;
         }
         if (std::strcmp(argv[i], "--help") == 0) {
-            std::cout << "Usage: korvax-lsp [--stdio] [--analysis-delay MS]\n"
+            std::cout << "Usage: korvax-lsp [--stdio] [--analysis-delay MS] [--max-message-size BYTES]\n"
                          "A Language Server Protocol 3.17 server for strategy scripts, over\n"
                          "standard input and output. It reads korvax.json, the nearest one above\n"
                          "an opened file, for the strategy the file belongs to.\n"
                          "  --analysis-delay MS  wait this long after an edit before analysing\n"
-                         "                       (default 30)\n";
+                         "                       (default 30)\n"
+                         "  --max-message-size BYTES  refuse longer messages with an error\n"
+                         "                       (default 1073741824)\n";
             return 0;
         }
         if (std::strcmp(argv[i], "--stdio") != 0) {
@@ -58,7 +77,7 @@ int main(int argc, char **argv)
     }
     int status;
     {
-        korvaxlsp::Transport transport(stdin, stdout);
+        korvaxlsp::Transport transport(stdin, stdout, maxMessage);
         korvaxlsp::Server server(transport, delay);
         status = server.Run();
     }

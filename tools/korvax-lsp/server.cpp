@@ -1,5 +1,6 @@
 #include "server.h"
 
+#include "messagejson.h"
 #include "projectfile.h"
 
 #include <climits>
@@ -10,6 +11,11 @@
 #include <iterator>
 #include <sstream>
 #include <thread>
+
+#if !defined(_WIN32)
+#include <pthread.h>
+#include <signal.h>
+#endif
 
 #ifndef KORVAX_LSP_VERSION
 #define KORVAX_LSP_VERSION "1.0"
@@ -190,12 +196,61 @@ int Server::Run()
             break;
         Serve(std::move(next));
         EndCurrent();
+        if (m_transport.OutputBroken())
+            break;
     }
     // The reader has stopped: at the end of input, or after the exit it
-    // queued (the only way out of the loop above).
+    // queued; or it is stopped because the output is gone.
+    if (m_transport.OutputBroken())
+        StopReading(reader);
     reader.join();
     StopService();
     return ExitStatus();
+}
+
+Server::Incoming Server::Parse(const std::string &body)
+{
+    Incoming in;
+    try {
+        in.message = ParseMessage(body);
+    } catch (const json::exception &e) {
+        in.kind = Incoming::Kind::badJson;
+        in.error = e.what();
+    } catch (const NestingTooDeep &e) {
+        in.kind = Incoming::Kind::refused;
+        in.error = e.what();
+    }
+    return in;
+}
+
+namespace {
+
+#if !defined(_WIN32)
+extern "C" void IgnoreSignal(int) {}
+#endif
+
+} // namespace
+
+void Server::StopReading(std::thread &reader)
+{
+    m_stopReading = true;
+#if !defined(_WIN32)
+    // A signal with a handler that does nothing, installed without
+    // SA_RESTART, ends the read the reader is blocked in (EINTR); it is sent
+    // again until the reader has noticed, in case it came just before the
+    // read began.
+    struct sigaction action = {};
+    action.sa_handler = IgnoreSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGUSR2, &action, nullptr);
+    std::unique_lock<std::mutex> lock(m_queueMutex);
+    while (!m_readerDone) {
+        pthread_kill(reader.native_handle(), SIGUSR2);
+        m_queued.wait_for(lock, std::chrono::milliseconds(10));
+    }
+#else
+    (void)reader;
+#endif
 }
 
 void Server::ReadMessages()
@@ -203,18 +258,17 @@ void Server::ReadMessages()
     std::string body;
     for (;;) {
         Incoming in;
-        const Transport::Read r = m_transport.Next(body);
-        if (r == Transport::Read::end) {
+        const Transport::Read r = m_stopReading ? Transport::Read::end : m_transport.Next(body);
+        if (r == Transport::Read::end || m_stopReading) {
             in.kind = Incoming::Kind::end;
         } else if (r == Transport::Read::badHeader) {
             in.kind = Incoming::Kind::badHeader;
+        } else if (r == Transport::Read::tooLarge) {
+            in.kind = Incoming::Kind::refused;
+            in.error = "a message longer than " + std::to_string(m_transport.MaxBody()) +
+                       " bytes is refused";
         } else {
-            try {
-                in.message = json::parse(body);
-            } catch (const json::exception &e) {
-                in.kind = Incoming::Kind::badJson;
-                in.error = e.what();
-            }
+            in = Parse(body);
             // A document's whole text is not kept once read.
             if (body.capacity() > (std::size_t(1) << 16))
                 std::string().swap(body);
@@ -229,8 +283,9 @@ void Server::ReadMessages()
         {
             std::lock_guard<std::mutex> lock(m_queueMutex);
             m_queue.push_back(std::move(in));
+            m_readerDone = last;
         }
-        m_queued.notify_one();
+        m_queued.notify_all();
         if (last)
             return;
     }
@@ -275,6 +330,9 @@ void Server::Serve(Incoming incoming)
     case Incoming::Kind::badJson:
         ReplyError(nullptr, kParseError, "malformed JSON: " + incoming.error);
         return;
+    case Incoming::Kind::refused:
+        ReplyError(nullptr, kInvalidRequest, incoming.error);
+        return;
     case Incoming::Kind::end:
         return;
     case Incoming::Kind::message:
@@ -298,13 +356,7 @@ void Server::Serve(Incoming incoming)
 
 void Server::Handle(const std::string &body)
 {
-    Incoming in;
-    try {
-        in.message = json::parse(body);
-    } catch (const json::exception &e) {
-        in.kind = Incoming::Kind::badJson;
-        in.error = e.what();
-    }
+    Incoming in = Parse(body);
     {
         std::lock_guard<std::mutex> lock(m_queueMutex);
         MakeCurrent(in);
@@ -428,7 +480,7 @@ Server::Result Server::OnDocumentSymbol(json &params)
         snapshot.EachSymbol([&](const sv::DocumentSymbol &s) {
             put(first ? "" : ",");
             first = false;
-            put(Dump(SymbolJson(path, s)));
+            PutSymbol(path, s, put);
         });
         put("]");
     };
@@ -621,7 +673,9 @@ void Server::OnDidOpen(json &params)
     // The text is moved out of the message, not copied.
     Member(doc, "text");
     std::string text = std::move(doc.at("text").get_ref<std::string &>());
-    m_service->Open(PathOf(doc), std::move(text), VersionOf(doc));
+    const std::string path = PathOf(doc);
+    m_unsynced.erase(path);
+    m_service->Open(path, std::move(text), VersionOf(doc));
 }
 
 void Server::OnDidChange(json &params)
@@ -638,7 +692,23 @@ void Server::OnDidChange(json &params)
             const json &r = change["range"];
             edit.range = sv::Range{ToService(path, Member(r, "start")), ToService(path, Member(r, "end"))};
         }
-        m_service->Change(path, {edit}, version);
+        // Once a change could not be placed, only the whole text again (a
+        // change without a range, or opening it anew) makes the server's copy
+        // the client's.
+        if (edit.range && m_unsynced.count(path))
+            continue;
+        if (m_service->Change(path, {edit}, version)) {
+            m_unsynced.erase(path);
+            continue;
+        }
+        m_unsynced.insert(path);
+        const std::string message =
+            "korvax-lsp: a change to " + path +
+            " lies outside its text (past its last line, or ending before it starts), or the "
+            "document is not open; the server's copy no longer matches: close and reopen the "
+            "document to go on";
+        Notify("window/logMessage", Dump({{"type", 1}, {"message", message}}));
+        Notify("window/showMessage", Dump({{"type", 1}, {"message", message}}));
     }
 }
 
@@ -649,7 +719,9 @@ void Server::OnDidSave(json &params)
 
 void Server::OnDidClose(json &params)
 {
-    m_service->Close(DocumentOf(params));
+    const std::string path = DocumentOf(params);
+    m_unsynced.erase(path);
+    m_service->Close(path);
 }
 
 void Server::OnDidChangeConfiguration(json &params)
@@ -849,17 +921,41 @@ void Server::Reply(const json &id, Result result)
     });
 }
 
-Server::json Server::SymbolJson(const std::string &path, const sv::DocumentSymbol &s) const
+// A symbol with its children's list left open, for them to follow.
+std::string Server::SymbolHead(const std::string &path, const sv::DocumentSymbol &s) const
 {
-    json children = json::array();
-    for (const auto &c : s.children)
-        children.push_back(SymbolJson(path, c));
-    return json{{"name", s.name.empty() ? std::string("?") : s.name},
-                {"detail", s.detail},
-                {"kind", SymbolKindOf(s.kind)},
-                {"range", ToClient(path, s.range)},
-                {"selectionRange", ToClient(path, s.selectionRange)},
-                {"children", children}};
+    std::string head = Dump(json{{"name", s.name.empty() ? std::string("?") : s.name},
+                                 {"detail", s.detail},
+                                 {"kind", SymbolKindOf(s.kind)},
+                                 {"range", ToClient(path, s.range)},
+                                 {"selectionRange", ToClient(path, s.selectionRange)}});
+    head.pop_back();
+    head += ",\"children\":[";
+    return head;
+}
+
+void Server::PutSymbol(const std::string &path, const sv::DocumentSymbol &symbol, const Transport::Put &put) const
+{
+    // Depth first with a stack of its own: blocks nest as deep as a script
+    // makes them.
+    struct Level {
+        const sv::DocumentSymbol *symbol;
+        std::size_t next; // the next child to write
+    };
+    std::vector<Level> open{{&symbol, 0}};
+    put(SymbolHead(path, symbol));
+    while (!open.empty()) {
+        Level &level = open.back();
+        if (level.next == level.symbol->children.size()) {
+            put("]}");
+            open.pop_back();
+            continue;
+        }
+        const sv::DocumentSymbol &child = level.symbol->children[level.next];
+        put(level.next++ == 0 ? "" : ",");
+        put(SymbolHead(path, child));
+        open.push_back({&child, 0});
+    }
 }
 
 void Server::ReplyError(const json &id, int code, const std::string &message)

@@ -27,7 +27,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <variant>
 
 namespace korvaxlsp {
@@ -54,7 +56,9 @@ private:
 
     // One message read, or what kept it from being read.
     struct Incoming {
-        enum class Kind { message, badHeader, badJson, end } kind = Kind::message;
+        // refused: a message the server will not take (too long, nested too
+        // deep), answered with an error that says why.
+        enum class Kind { message, badHeader, badJson, refused, end } kind = Kind::message;
         json message;
         std::string error;
     };
@@ -62,6 +66,11 @@ private:
     // The reading thread: fills the queue until exit or the end of input;
     // answers the cancelled requests that are still queued.
     void ReadMessages();
+    // The message of a body, or what is wrong with it.
+    static Incoming Parse(const std::string &body);
+    // Ends the reading thread once nothing more can be answered, though
+    // the client may never end the input.
+    void StopReading(std::thread &reader);
     void Cancel(const json &id);
     // Makes the message the one being served, which a cancellation names;
     // with m_queueMutex held.
@@ -90,7 +99,10 @@ private:
     Result OnDefinition(json &params);
     Result OnReferences(json &params);
     Result LocationsAt(json &params, bool references);
-    json SymbolJson(const std::string &path, const korvax::service::DocumentSymbol &symbol) const;
+    // A symbol and all it holds, as JSON text in pieces.
+    void PutSymbol(const std::string &path, const korvax::service::DocumentSymbol &symbol,
+                   const Transport::Put &put) const;
+    std::string SymbolHead(const std::string &path, const korvax::service::DocumentSymbol &symbol) const;
 
     // The handler of each notification method but exit, by name.
     using NotificationHandler = void (Server::*)(json &params);
@@ -146,12 +158,17 @@ private:
     bool m_stopping = false;
     std::unique_ptr<korvax::service::AI_CLanguageService> m_service;
     mutable std::map<std::string, std::shared_ptr<const ClientText>> m_texts;
+    // Open documents a change could not be applied to: the client's text
+    // and the server's differ until the whole text is sent again.
+    std::set<std::string> m_unsynced;
 
     std::mutex m_queueMutex; // the queue and the current request's id
     std::condition_variable m_queued;
     std::deque<Incoming> m_queue;
     std::optional<json> m_currentId; // the request being served
     std::atomic<bool> m_currentCancelled = false;
+    std::atomic<bool> m_stopReading = false;
+    bool m_readerDone = false; // with m_queueMutex held
 };
 
 } // namespace korvaxlsp

@@ -5,6 +5,8 @@
 // line, N bytes of body. Reading is done by one thread; writing may come
 // from several and is serialised.
 
+#include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -16,12 +18,22 @@ namespace korvaxlsp {
 
 class Transport {
 public:
-    Transport(std::FILE *in, std::FILE *out) : m_in(in), m_out(out) {}
+    // The largest body read unless told otherwise.
+    static constexpr std::size_t kDefaultMaxBody = std::size_t(1) << 30;
 
-    enum class Read { message, badHeader, end };
+    Transport(std::FILE *in, std::FILE *out, std::size_t maxBody = kDefaultMaxBody)
+        : m_in(in), m_out(out), m_maxBody(maxBody)
+    {
+    }
+
+    enum class Read { message, badHeader, tooLarge, end };
     // The next message's body; badHeader when its header could not be
-    // understood (the reader has moved past it), end at the end of input.
+    // understood (the reader has moved past it), tooLarge when the body it
+    // announces is longer than the limit (its bytes are passed over, never
+    // held), end at the end of input. The body grows as its bytes arrive:
+    // an announced length alone takes no memory.
     Read Next(std::string &body);
+    std::size_t MaxBody() const { return m_maxBody; }
 
     void Write(std::string_view body);
 
@@ -32,10 +44,16 @@ public:
     using Producer = std::function<void(const Put &put)>;
     void Write(const Producer &produce);
 
+    // Whether a write has failed (the client closed the server's output):
+    // nothing more can be answered.
+    bool OutputBroken() const { return m_broken; }
+
 private:
     std::FILE *m_in;
     std::FILE *m_out;
+    std::size_t m_maxBody;
     std::mutex m_write;
+    std::atomic<bool> m_broken = false;
 };
 
 } // namespace korvaxlsp
