@@ -20,6 +20,7 @@
 #include "korvax/base/export.h"
 #include "korvax/lexical/lexical.h"
 #include "korvax/symbols/gamesettings.h"
+#include "korvax/symbols/symbols.h"
 
 #include <chrono>
 #include <functional>
@@ -67,6 +68,15 @@ struct Diagnostic {
     std::vector<std::string> suggestions; // names that could stand at range
 };
 
+// A vocabulary file as a front end read it: what it adds to the built-in
+// vocabulary, and where in the file an entry the symbol table refuses
+// stands (0-based).
+struct VocabularyFile {
+    std::string path;
+    AI_VocabularyAddition addition;
+    std::function<Position(const AI_VocabularyError &)> locate;
+};
+
 // What the strategy of a document is analysed with: a project file's
 // content, or the defaults for a file analysed alone.
 struct Project {
@@ -76,6 +86,11 @@ struct Project {
     std::vector<std::pair<std::string, int>> constants;
     AI_GameSettings settings = AI_gsSettings;
     bool expand = true;
+    // Vocabulary files as named (relative to the project file), and as read;
+    // every analysis registers the files read, in order, and removes them
+    // after.
+    std::vector<std::string> vocabularyFiles;
+    std::vector<VocabularyFile> vocabulary;
 };
 
 // Reads a project file; returns nothing and sets error when it cannot. The

@@ -22,6 +22,7 @@
 #include "korvax/symbols/gamesettings.h"
 
 #include <climits>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -115,8 +116,8 @@ private:
 };
 
 // Whether a parameter symbol is acceptable where the code stands: the id
-// lies in one of the code's symbol ranges and is registered. A code outside
-// 1-37 accepts every registered symbol.
+// lies in one of the code's symbol ranges (or an added type's set) and is
+// registered. A code without a record accepts every registered symbol.
 KORVAX_API int AI_IsOfType(int nType, unsigned int nSID);
 // Whether an integer (a literal, or a constant's value) is acceptable: the
 // code has an integer range and the value lies in it, bounds included.
@@ -143,7 +144,8 @@ struct AI_ParamTypeInfo {
     int bString;
 };
 
-// The record of a code; null outside 1-37.
+// The record of a code: 1-37, then the codes of types that vocabulary
+// additions declared; null for any other.
 KORVAX_API AI_ParamTypeInfo const *AI_GetParamType(int nType);
 // Whether the id lies in one of the type's symbol ranges (registered or
 // not).
@@ -246,6 +248,91 @@ KORVAX_API void AI_DeleteConstants();
 // Facts, actions, constants, then every other name; the next-constant
 // counter keeps its value.
 KORVAX_API void AI_DeleteAll();
+
+// ---------------------------------------------------------------------------
+// Vocabulary additions
+// ---------------------------------------------------------------------------
+
+// What one vocabulary file adds to the built-in vocabulary, as plain data
+// (the front end reads the file). Types are named by their record's name
+// ("AI_ptGoalId") or by a name this addition or an earlier one declares.
+struct AI_VocabularyAddition {
+    // A new parameter type: an integer range, or a set of parameter symbols
+    // (existing ones, or new ones registered for the type).
+    struct Type {
+        std::string name;
+        bool bRange = false;
+        int nLow = 0, nHigh = 0;          // with bRange, inclusive
+        std::vector<std::string> symbols; // without bRange, at least one
+        std::string description;
+    };
+    struct Function {
+        std::string name;
+        std::vector<std::string> params; // type names, in argument order
+        std::string description;
+    };
+    // A new parameter symbol of a type that holds symbols; value is the
+    // object id it stands for (0 when not given).
+    struct Param {
+        std::string name;
+        std::string type;
+        int nValue = 0;
+        std::string description;
+    };
+    // A wider integer range for a type that has one.
+    struct Range {
+        std::string type;
+        int nLow = 0, nHigh = 0;
+    };
+    struct Define {
+        std::string name;
+        std::string description;
+    };
+    // The file the addition comes from, as the front end names it.
+    std::string origin;
+    std::vector<Type> types;
+    std::vector<Range> ranges;
+    std::vector<Function> facts;
+    std::vector<Function> actions;
+    std::vector<Param> params;
+    std::vector<Define> defines;
+};
+
+// Where a refused addition went wrong: the list ("types", "ranges",
+// "facts", "actions", "parameters", "defines"), the entry's index in it, the
+// entry's field ("name", "params", "type", "symbols", "low", "high"; with
+// an index into a list field in nItem, else -1) and what is wrong.
+struct AI_VocabularyError {
+    std::string list;
+    std::size_t nIndex = 0;
+    std::string field;
+    int nItem = -1;
+    std::string message;
+};
+
+// Registers everything the addition holds, or nothing: a name that is
+// registered already (built in, a constant, or added before) or given
+// twice, an unknown type name, an empty or reversed range, a range that
+// does not widen, no free id left in a class, make it return 0 and fill
+// error; otherwise 1. New facts and actions take the lowest free ids of
+// their class, new symbols of a built-in type the lowest free id of the
+// type's symbol ranges, symbols of a new type ids from 1500-1599, new
+// defines free ids from 230-299 (they never hold), new types the codes
+// after 37.
+KORVAX_API int AI_AddVocabulary(AI_VocabularyAddition const &addition,
+                                AI_VocabularyError &error);
+// Removes every addition: the tables hold the built-in vocabulary exactly
+// as before the first one (the constants are not touched).
+KORVAX_API void AI_RemoveVocabularies();
+// The addition's origin for a symbol id or type code it added, or null for
+// a built-in one.
+KORVAX_API char const *AI_AddedSymbolOrigin(unsigned int nSID);
+KORVAX_API char const *AI_AddedTypeOrigin(int nType);
+// The description given for an added symbol or type; empty when none.
+KORVAX_API std::string AI_AddedDescription(unsigned int nSID);
+KORVAX_API std::string AI_AddedTypeDescription(int nType);
+// The value given for an added parameter symbol; 0 when none.
+KORVAX_API int AI_AddedParamValue(unsigned int nSID);
 
 // ---------------------------------------------------------------------------
 // Define evaluation (shared with AI_CStrategy::Define)

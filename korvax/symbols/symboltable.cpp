@@ -271,6 +271,18 @@ void AI_AddAction(unsigned int nSID, char const *pszName, int nParam1,
     t.actions.Assign(unsigned(nSID), std::move(record));
 }
 
+void korvax::symbols::AddFunction(bool bFact, unsigned int nSID, std::string const &name,
+                                  std::vector<int> params)
+{
+    auto record = std::make_unique<AI_CFunction>(nSID, name.c_str(), params);
+    PreparedName prepared = PrepareName(name.c_str());
+    SymbolTable &t = Table();
+    auto &table = bFact ? t.facts : t.actions;
+    table.Reserve(1);
+    Intern(nSID, std::move(prepared));
+    table.Assign(unsigned(nSID), std::move(record));
+}
+
 void AI_AddDefine(unsigned int nSID, char const *pszName)
 {
     Intern(nSID, PrepareName(pszName));

@@ -1,10 +1,16 @@
-// The parameter type codes and the three AI_IsOfType tests.
+// The parameter type codes, the types vocabulary additions declare or
+// widen, and the three AI_IsOfType tests.
 
 #include "korvax/symbols/symbols.h"
 #include "korvax/symbols/symboltable_p.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -65,13 +71,88 @@ constexpr bool RulesInCodeOrder()
 static_assert(std::size(kRules) == 37 && RulesInCodeOrder(),
               "one rule per parameter type code 1-37, in code order");
 
+// The records as they stand: the built-in rows, whose integer ranges an
+// addition may widen, then the types additions declared (codes 38 on).
+struct AddedType {
+    AI_ParamTypeInfo info;
+    std::string name;
+    std::vector<unsigned int> symbols; // sorted; empty for a range
+};
+
+struct TypeTable {
+    AI_ParamTypeInfo rules[std::size(kRules)];
+    std::vector<std::unique_ptr<AddedType>> added;
+    TypeTable() { std::copy(std::begin(kRules), std::end(kRules), std::begin(rules)); }
+};
+
+TypeTable &Types()
+{
+    static TypeTable table;
+    return table;
+}
+
+AddedType const *Added(int nType)
+{
+    const TypeTable &t = Types();
+    const long index = static_cast<long>(nType) - static_cast<long>(std::size(kRules)) - 1;
+    if (index < 0 || index >= static_cast<long>(t.added.size()))
+        return nullptr;
+    return t.added[static_cast<std::size_t>(index)].get();
+}
+
 } // namespace
+
+int korvax::symbols::AddType(std::string const &name, AI_ParamTypeInfo::IntRange integers,
+                             std::vector<unsigned int> symbols)
+{
+    TypeTable &t = Types();
+    auto type = std::make_unique<AddedType>();
+    type->name = name;
+    std::sort(symbols.begin(), symbols.end());
+    type->symbols = std::move(symbols);
+    const int code = static_cast<int>(std::size(kRules) + t.added.size()) + 1;
+    type->info = {code, type->name.c_str(), {kNoIds, kNoIds}, integers, 0};
+    t.added.push_back(std::move(type));
+    return code;
+}
+
+void korvax::symbols::SetTypeIntegers(int nType, AI_ParamTypeInfo::IntRange integers)
+{
+    if (nType >= 1 && nType <= static_cast<int>(std::size(kRules)))
+        Types().rules[nType - 1].integers = integers;
+}
+
+void korvax::symbols::RestoreTypes()
+{
+    TypeTable &t = Types();
+    std::copy(std::begin(kRules), std::end(kRules), std::begin(t.rules));
+    t.added.clear();
+}
+
+void korvax::symbols::RemoveTypesFrom(int nType)
+{
+    TypeTable &t = Types();
+    const std::size_t keep = nType > static_cast<int>(std::size(kRules))
+                                 ? static_cast<std::size_t>(nType) - std::size(kRules) - 1
+                                 : 0;
+    if (t.added.size() > keep)
+        t.added.resize(keep);
+}
+
+int korvax::symbols::TypeCode(std::string_view name)
+{
+    for (int code = 1; AI_ParamTypeInfo const *type = AI_GetParamType(code); ++code)
+        if (name == type->pszName)
+            return code;
+    return 0;
+}
 
 AI_ParamTypeInfo const *AI_GetParamType(int nType)
 {
-    if (nType < 1 || nType > static_cast<int>(std::size(kRules)))
-        return nullptr;
-    return &kRules[nType - 1];
+    if (nType >= 1 && nType <= static_cast<int>(std::size(kRules)))
+        return &Types().rules[nType - 1];
+    AddedType const *added = Added(nType);
+    return added ? &added->info : nullptr;
 }
 
 int AI_ParamTypeAcceptsId(AI_ParamTypeInfo const &type, unsigned int nSID)
@@ -79,6 +160,8 @@ int AI_ParamTypeAcceptsId(AI_ParamTypeInfo const &type, unsigned int nSID)
     for (AI_ParamTypeInfo::IdRange const &r : type.aSymbols)
         if (r.nFirst != 0 && nSID >= r.nFirst && nSID <= r.nLast)
             return 1;
+    if (AddedType const *added = Added(type.nCode))
+        return std::binary_search(added->symbols.begin(), added->symbols.end(), nSID) ? 1 : 0;
     return 0;
 }
 
@@ -87,7 +170,7 @@ int AI_IsOfType(int nType, unsigned int nSID)
     if (AI_ParamTypeInfo const *rule = AI_GetParamType(nType))
         if (!AI_ParamTypeAcceptsId(*rule, nSID))
             return 0;
-    // A code outside 1-37 accepts every registered symbol.
+    // A code without a record accepts every registered symbol.
     return korvax::symbols::IsRegistered(nSID) ? 1 : 0;
 }
 

@@ -1,5 +1,7 @@
 #include "projectfile.h"
 
+#include "vocabularyfile.h"
+
 #include "korvax/symbols/gamesettings.h"
 
 #include <nlohmann/json.hpp>
@@ -85,13 +87,19 @@ korvax::service::Project ProjectFromJson(const nlohmann::ordered_json &value,
                                            SettingKeys() + ")");
                 p.settings.*(k->pMember) = Int32(s, at + " \"" + name + "\"");
             }
+        } else if (key == "vocabulary") {
+            if (!v.is_array())
+                throw ProjectFileError(at + " must be an array of file names");
+            p.vocabularyFiles.clear();
+            for (const auto &f : v)
+                p.vocabularyFiles.push_back(Text(f, at + " entry"));
         } else if (key == "expandBlocks") {
             if (!v.is_boolean())
                 throw ProjectFileError(at + " must be true or false");
             p.expand = v.get<bool>();
         } else {
             throw ProjectFileError(where + ": unknown key \"" + key +
-                                   "\" (topLevel, extraFiles, constants, settings, expandBlocks)");
+                                   "\" (topLevel, extraFiles, constants, settings, expandBlocks, vocabulary)");
         }
     }
     return p;
@@ -115,7 +123,19 @@ korvax::service::Project LoadProjectFile(const std::string &path)
     }
     korvax::service::Project p = ProjectFromJson(value, {}, path);
     p.file = path;
+    ReadVocabularies(p, std::filesystem::path(path).parent_path().string());
     return p;
+}
+
+void ReadVocabularies(korvax::service::Project &project, const std::string &folder)
+{
+    project.vocabulary.clear();
+    for (const std::string &name : project.vocabularyFiles) {
+        std::filesystem::path file(name);
+        if (file.is_relative() && !folder.empty())
+            file = std::filesystem::path(folder) / file;
+        project.vocabulary.push_back(ReadVocabularyFile(file.lexically_normal().string()));
+    }
 }
 
 } // namespace korvaxproject

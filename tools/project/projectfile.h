@@ -10,7 +10,8 @@
 //     "extraFiles": ["common.per"],
 //     "constants": {"ATTACK-SIZE": 12},
 //     "settings": {"map-size": 2, "civ": 3},
-//     "expandBlocks": true
+//     "expandBlocks": true,
+//     "vocabulary": ["later-game.json"]
 //   }
 //
 // Every key is optional; paths are relative to the project file's folder
@@ -30,8 +31,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads the file; throws ProjectFileError naming the file and the fault.
+// Reads the file and the vocabulary files it names; throws ProjectFileError
+// naming the file and the fault, or VocabularyFileError.
 korvax::service::Project LoadProjectFile(const std::string &path);
+
+// Reads the project's vocabulary files (vocabularyFiles, relative to folder)
+// into vocabulary; throws VocabularyFileError.
+void ReadVocabularies(korvax::service::Project &project, const std::string &folder);
 
 // The same from a JSON value (a project file's content, or an editor's
 // configuration object), applied over base; where names the source in
