@@ -15,7 +15,10 @@ set(fuzz_harness_sources
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/jsontext.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/terminal.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/textencoding.cpp)
-set(fuzz_project_sources ${PROJECT_SOURCE_DIR}/tools/project/projectfile.cpp)
+set(fuzz_project_sources
+  ${PROJECT_SOURCE_DIR}/tools/project/projectfile.cpp
+  ${PROJECT_SOURCE_DIR}/tools/project/vocabularyfile.cpp
+  ${PROJECT_SOURCE_DIR}/tools/project/jsonpositions.cpp)
 set(fuzz_parsepath_sources
   ${PROJECT_SOURCE_DIR}/fuzz/parsepath_harness.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/report.cpp)

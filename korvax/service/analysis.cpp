@@ -174,8 +174,27 @@ AnalysisResult Analyze(const AnalysisInput &input)
     std::vector<AI_Diagnostic> found;
     // What ended the analysis when it recorded no diagnostic of its own.
     std::optional<Diagnostic> failure;
+    std::vector<Diagnostic> refusedFiles;
     {
         std::lock_guard<std::mutex> lock(VocabularyMutex());
+        // Removed however the analysis ends.
+        struct Additions {
+            ~Additions() { AI_RemoveVocabularies(); }
+        } additions;
+        for (const VocabularyFile &v : input.project.vocabulary) {
+            AI_VocabularyError error;
+            if (AI_AddVocabulary(v.addition, error))
+                continue;
+            Diagnostic d;
+            d.file = AI_CLanguageService::NormalPath(v.path);
+            const Position at = v.locate ? v.locate(error) : Position{};
+            d.range = {at, at};
+            d.code = "vocabularyFile";
+            d.message = error.message;
+            refusedFiles.push_back(std::move(d));
+        }
+        if (!input.project.vocabulary.empty())
+            result.vocabulary = std::make_shared<const Vocabulary>();
         const OverlaySource source(input.overlay);
         AI_AnalysisRequest request;
         request.file = input.topLevel;
@@ -258,6 +277,11 @@ AnalysisResult Analyze(const AnalysisInput &input)
     }
     if (failure)
         result.diagnostics.push_back(std::move(*failure));
+    for (Diagnostic &d : refusedFiles) {
+        if (std::find(result.files.begin(), result.files.end(), d.file) == result.files.end())
+            result.files.push_back(d.file);
+        result.diagnostics.push_back(std::move(d));
+    }
     return result;
 }
 

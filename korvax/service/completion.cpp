@@ -38,7 +38,7 @@ void AddWords(Collector &out, const DocumentView &doc, SymbolClass cls, Completi
     const AI_GameSettings &settings = doc.project.settings;
     for (const Word *w : doc.vocabulary->OfClass(cls)) {
         std::string detail = cls == SymbolClass::fact || cls == SymbolClass::action
-                                 ? Vocabulary::Signature(*w)
+                                 ? doc.vocabulary->Signature(*w)
                              : cls == SymbolClass::parameter ? std::string(AI_ParamKind(w->id))
                                                              : "define " + std::to_string(w->id);
         out.Add(w->name, kind, std::move(detail), doc.vocabulary->Describe(*w, settings));
@@ -59,7 +59,7 @@ void AddConstants(Collector &out, const DocumentView &doc, std::size_t offset, i
 {
     const ConstantScope scope(doc);
     for (const KnownConstant *k : scope.KnownAt(doc.outline->Lines().PositionOf(offset))) {
-        if (k->values.empty() || (code != 0 && !Vocabulary::AcceptsValue(code, k->values.front())))
+        if (k->values.empty() || (code != 0 && !doc.vocabulary->AcceptsValue(code, k->values.front())))
             continue;
         out.Add(k->name, CompletionKind::constant, "constant " + ValuesText(k->values));
     }
@@ -69,12 +69,12 @@ void AddParameters(Collector &out, const DocumentView &doc, std::size_t offset, 
 {
     const AI_GameSettings &settings = doc.project.settings;
     for (const Word *w : doc.vocabulary->OfClass(SymbolClass::parameter))
-        if (Vocabulary::Accepts(code, *w))
+        if (doc.vocabulary->Accepts(code, *w))
             out.Add(w->name, CompletionKind::parameter, AI_ParamKind(w->id),
                     doc.vocabulary->Describe(*w, settings));
     // Where a comparison operator fits, its sign does too.
     for (const Vocabulary::RelOpSign &sign : Vocabulary::RelOpSigns())
-        if (const Word *w = doc.vocabulary->Find(sign.name); w && Vocabulary::Accepts(code, *w))
+        if (const Word *w = doc.vocabulary->Find(sign.name); w && doc.vocabulary->Accepts(code, *w))
             out.Add(std::string(sign.sign), CompletionKind::operation, std::string(sign.name),
                     doc.vocabulary->Describe(*w, settings));
     AddConstants(out, doc, offset, code);

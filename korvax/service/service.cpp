@@ -191,8 +191,11 @@ public:
         DocumentView view{path, doc->second.index, nullptr, nullptr, vocabulary.get(), options.defaults};
         auto root = rootOf.find(path);
         auto result = results.find(root == rootOf.end() ? path : root->second);
-        if (result != results.end())
+        if (result != results.end()) {
             view.analysis = result->second;
+            if (result->second->vocabulary)
+                view.vocabulary = result->second->vocabulary.get();
+        }
         return view;
     }
 

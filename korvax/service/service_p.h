@@ -5,6 +5,7 @@
 // the library's interface.
 
 #include "korvax/service/service.h"
+#include "korvax/symbols/symbols.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -156,6 +157,23 @@ struct Word {
     std::string name;
     SymbolClass cls = SymbolClass::none;
     std::vector<int> params; // facts and actions
+    // For a name a vocabulary file added: the file, its description and,
+    // for a parameter symbol, the value it stands for (0: none given).
+    std::string origin;
+    std::string description;
+    int value = 0;
+};
+
+// A parameter type as the tables held it when the copy was taken.
+struct TypeRecord {
+    int code = 0;
+    std::string name;
+    AI_ParamTypeInfo::IdRange symbols[2] = {};
+    AI_ParamTypeInfo::IntRange integers = {};
+    bool string = false;
+    std::vector<unsigned int> members; // a set type's symbols, sorted
+    std::string origin;                // for a type a vocabulary file added
+    std::string description;
 };
 
 class Vocabulary {
@@ -165,6 +183,8 @@ public:
     const Word *Find(std::string_view name) const;
     const Word *ById(unsigned int id) const;
     const std::vector<const Word *> &OfClass(SymbolClass cls) const;
+    // The type of a code; null when the tables had none.
+    const TypeRecord *Type(int code) const;
 
     // The comparison operators written as signs, and the symbols they name.
     struct RelOpSign {
@@ -172,20 +192,24 @@ public:
     };
     static std::span<const RelOpSign> RelOpSigns();
     // A type code's name for people: "relop", "value", "strategic-number".
-    static std::string ParameterName(int code);
+    std::string ParameterName(int code) const;
     // "(food-amount relop value)".
-    static std::string Signature(const Word &function);
+    std::string Signature(const Word &function) const;
     // What a type code accepts: "player: Player wildcards, ..., or an
     // integer from 1 to 8".
     std::string TypeText(int code) const;
     // Whether a parameter symbol or an integer fits the type.
-    static bool Accepts(int code, const Word &parameter);
-    static bool AcceptsValue(int code, int value);
-    // The hover text of a built-in name.
+    bool Accepts(int code, const Word &parameter) const;
+    bool AcceptsValue(int code, int value) const;
+    // The hover text of a name; an added name's says so after its first
+    // line.
     std::string Describe(const Word &word, const AI_GameSettings &settings) const;
 
 private:
+    std::string DescribeBuiltin(const Word &word, const AI_GameSettings &settings) const;
+
     std::vector<Word> m_words;
+    std::vector<TypeRecord> m_types; // by code, from 1
     std::unordered_map<std::string_view, const Word *> m_byName;
     std::map<unsigned int, const Word *> m_byId;
     std::map<SymbolClass, std::vector<const Word *>> m_byClass;
@@ -213,6 +237,8 @@ struct AnalysisResult {
     std::vector<Diagnostic> diagnostics;
     std::vector<std::string> files; // every file the analysis read
     std::map<std::string, ConstantFacts> constants;
+    // The vocabulary with the project's files added; null when it has none.
+    std::shared_ptr<const Vocabulary> vocabulary;
 };
 
 // An analysis stops after this many errors: a file that is no script at all
@@ -220,7 +246,9 @@ struct AnalysisResult {
 inline constexpr std::size_t kMaxDiagnostics = 1000;
 
 // One analysis of the strategy, every error as a diagnostic. Takes
-// VocabularyMutex for the time it uses the process-wide tables.
+// VocabularyMutex for the time it uses the process-wide tables; registers
+// the project's vocabulary files for that time (a refused one is a
+// diagnostic on it, and left out).
 AnalysisResult Analyze(const AnalysisInput &input);
 
 // The text of a file as an analysis reads it: the overlay's, else the disk's;

@@ -17,7 +17,7 @@ std::optional<SignatureHelp> SignatureAt(const DocumentView &doc, std::size_t of
         SignatureHelp help;
         help.label = "(" + function->name;
         for (int code : function->params) {
-            const std::string name = Vocabulary::ParameterName(code);
+            const std::string name = doc.vocabulary->ParameterName(code);
             help.label += " ";
             help.parameters.emplace_back(static_cast<int>(help.label.size()),
                                          static_cast<int>(help.label.size() + name.size()));

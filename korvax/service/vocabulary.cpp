@@ -41,14 +41,36 @@ Vocabulary::Vocabulary()
             std::string name = AI_String(id);
             if (name.empty())
                 continue;
-            Word w{id, std::move(name), r.cls, {}};
+            Word w{id, std::move(name), r.cls, {}, {}, {}, 0};
             const AI_CFunction *f = r.cls == SymbolClass::fact     ? AI_Fact(id)
                                     : r.cls == SymbolClass::action ? AI_Action(id)
                                                                    : nullptr;
             if (f)
                 w.params = f->GetParams();
+            if (const char *origin = AI_AddedSymbolOrigin(id)) {
+                w.origin = origin;
+                w.description = AI_AddedDescription(id);
+                w.value = AI_AddedParamValue(id);
+            }
             m_words.push_back(std::move(w));
         }
+    }
+    for (int code = 1; const AI_ParamTypeInfo *info = AI_GetParamType(code); ++code) {
+        TypeRecord t;
+        t.code = code;
+        t.name = info->pszName;
+        t.symbols[0] = info->aSymbols[0];
+        t.symbols[1] = info->aSymbols[1];
+        t.integers = info->integers;
+        t.string = info->bString != 0;
+        if (const char *origin = AI_AddedTypeOrigin(code)) {
+            t.origin = origin;
+            t.description = AI_AddedTypeDescription(code);
+            for (const Word &w : m_words)
+                if (w.cls == SymbolClass::parameter && AI_ParamTypeAcceptsId(*info, w.id))
+                    t.members.push_back(w.id);
+        }
+        m_types.push_back(std::move(t));
     }
     for (const Word &w : m_words) {
         m_byName.emplace(w.name, &w);
@@ -76,6 +98,13 @@ const std::vector<const Word *> &Vocabulary::OfClass(SymbolClass cls) const
     return it == m_byClass.end() ? none : it->second;
 }
 
+const TypeRecord *Vocabulary::Type(int code) const
+{
+    if (code < 1 || code > static_cast<int>(m_types.size()))
+        return nullptr;
+    return &m_types[static_cast<std::size_t>(code - 1)];
+}
+
 std::span<const Vocabulary::RelOpSign> Vocabulary::RelOpSigns()
 {
     static constexpr RelOpSign signs[] = {
@@ -85,12 +114,12 @@ std::span<const Vocabulary::RelOpSign> Vocabulary::RelOpSigns()
     return signs;
 }
 
-std::string Vocabulary::ParameterName(int code)
+std::string Vocabulary::ParameterName(int code) const
 {
-    const AI_ParamTypeInfo *type = AI_GetParamType(code);
+    const TypeRecord *type = Type(code);
     if (!type)
         return "parameter-" + std::to_string(code);
-    std::string_view internal = type->pszName;
+    std::string_view internal = type->name;
     if (internal.substr(0, 5) == "AI_pt")
         internal.remove_prefix(5);
     // The operator's name is one word in the scripts' own vocabulary.
@@ -107,7 +136,7 @@ std::string Vocabulary::ParameterName(int code)
     return out;
 }
 
-std::string Vocabulary::Signature(const Word &function)
+std::string Vocabulary::Signature(const Word &function) const
 {
     std::string out = "(" + function.name;
     for (int code : function.params)
@@ -115,25 +144,32 @@ std::string Vocabulary::Signature(const Word &function)
     return out + ")";
 }
 
-bool Vocabulary::Accepts(int code, const Word &parameter)
+bool Vocabulary::Accepts(int code, const Word &parameter) const
 {
-    const AI_ParamTypeInfo *type = AI_GetParamType(code);
-    return parameter.cls == SymbolClass::parameter &&
-           (!type || AI_ParamTypeAcceptsId(*type, parameter.id));
+    if (parameter.cls != SymbolClass::parameter)
+        return false;
+    const TypeRecord *type = Type(code);
+    if (!type)
+        return true;
+    for (const AI_ParamTypeInfo::IdRange &r : type->symbols)
+        if (r.nFirst != 0 && parameter.id >= r.nFirst && parameter.id <= r.nLast)
+            return true;
+    return std::binary_search(type->members.begin(), type->members.end(), parameter.id);
 }
 
-bool Vocabulary::AcceptsValue(int code, int value)
+bool Vocabulary::AcceptsValue(int code, int value) const
 {
-    return AI_IsOfType(code, value) != 0;
+    const TypeRecord *type = Type(code);
+    return type && type->integers.bAny && value >= type->integers.nLow && value <= type->integers.nHigh;
 }
 
 std::string Vocabulary::TypeText(int code) const
 {
-    const AI_ParamTypeInfo *type = AI_GetParamType(code);
+    const TypeRecord *type = Type(code);
     if (!type)
         return "type " + std::to_string(code) + ": any symbol";
     std::vector<std::string> accepted;
-    for (const AI_ParamTypeInfo::IdRange &r : type->aSymbols) {
+    for (const AI_ParamTypeInfo::IdRange &r : type->symbols) {
         if (r.nFirst == 0)
             continue;
         std::vector<std::string> names;
@@ -154,15 +190,38 @@ std::string Vocabulary::TypeText(int code) const
         if (!signs.empty())
             accepted.push_back("the signs " + Join(signs, " "));
     }
+    if (!type->members.empty()) {
+        std::vector<std::string> names;
+        for (unsigned int id : type->members)
+            if (const Word *w = ById(id))
+                names.push_back(w->name);
+        accepted.push_back("one of " + Join(names, ", "));
+    }
     if (type->integers.bAny)
         accepted.push_back("an integer from " + std::to_string(type->integers.nLow) + " to " +
                            std::to_string(type->integers.nHigh));
-    if (type->bString)
+    if (type->string)
         accepted.push_back("a string");
-    return ParameterName(code) + ": " + Join(accepted, ", or ");
+    std::string out = ParameterName(code) + ": " + Join(accepted, ", or ");
+    if (!type->origin.empty())
+        out += " (" + (type->description.empty() ? "" : type->description + "; ") +
+               "from the vocabulary file " + type->origin + ")";
+    return out;
 }
 
 std::string Vocabulary::Describe(const Word &word, const AI_GameSettings &settings) const
+{
+    std::string text = DescribeBuiltin(word, settings);
+    if (word.origin.empty())
+        return text;
+    const std::size_t firstLine = text.find('\n');
+    const std::string added = (word.description.empty() ? "" : word.description + "\n") +
+                              "from the vocabulary file " + word.origin;
+    return firstLine == std::string::npos ? text + "\n" + added
+                                          : text.insert(firstLine + 1, added + "\n");
+}
+
+std::string Vocabulary::DescribeBuiltin(const Word &word, const AI_GameSettings &settings) const
 {
     switch (word.cls) {
     case SymbolClass::fact:
@@ -191,11 +250,13 @@ std::string Vocabulary::Describe(const Word &word, const AI_GameSettings &settin
         return out;
     }
     case SymbolClass::parameter: {
+        const std::string kind = AI_ParamKind(word.id);
         std::vector<std::string> types;
-        for (int code = 1; AI_GetParamType(code); ++code)
-            if (Accepts(code, word))
-                types.push_back(ParameterName(code));
-        return word.name + "\n" + AI_ParamKind(word.id) + ", symbol " + std::to_string(word.id) +
+        for (const TypeRecord &t : m_types)
+            if (Accepts(t.code, word))
+                types.push_back(ParameterName(t.code));
+        return word.name + "\n" + (kind.empty() ? "" : kind + ", ") + "symbol " + std::to_string(word.id) +
+               (word.value ? ", standing for " + std::to_string(word.value) : std::string()) +
                "\naccepted as " + (types.empty() ? std::string("no parameter") : Join(types, ", "));
     }
     case SymbolClass::none:

@@ -11,7 +11,7 @@ _korvax_check()
             COMPREPLY=($(compgen -f -- "$cur"))
             return
             ;;
-        --project)
+        --project | --vocabulary)
             COMPREPLY=($(compgen -f -X '!*.json' -- "$cur") $(compgen -d -- "$cur"))
             return
             ;;
@@ -42,7 +42,7 @@ _korvax_check()
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(IFS=$' \n' compgen -W '-h --help --version --project -f --extra-file
-            -c --constant -s --setting --no-expand --seed --pretty-print --pretty-print-file
+            -c --constant -s --setting --vocabulary --no-expand --seed --pretty-print --pretty-print-file
             --tree -o --output --full-teardown --format --all-errors --max-errors
             --all-branches --color --stdin-filename' -- "$cur"))
         return

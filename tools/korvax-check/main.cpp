@@ -9,6 +9,7 @@
 #include "terminal.h"
 
 #include "projectfile.h"
+#include "vocabularyfile.h"
 
 #include "korvax/korvax.h"
 
@@ -85,6 +86,8 @@ struct Options {
     Color color = Color::automatic;
     std::string stdinName = "<stdin>";
     bool fullTeardown = KORVAX_CHECK_FULL_TEARDOWN_DEFAULT;
+    // The project's vocabulary files, then those of --vocabulary.
+    std::vector<korvax::service::VocabularyFile> vocabulary;
 };
 
 // The name standing for standard input among the FILEs.
@@ -167,6 +170,8 @@ void ApplyProject(Options &o, const std::string &path, bool fileGiven)
         p = korvaxproject::LoadProjectFile(path);
     } catch (const korvaxproject::ProjectFileError &e) {
         throw UsageError(std::string("--project: ") + e.what());
+    } catch (const korvaxproject::VocabularyFileError &e) {
+        throw UsageError(std::string("--project: vocabulary file ") + e.what());
     }
     const std::filesystem::path dir = std::filesystem::path(path).parent_path();
     auto resolve = [&](const std::string &file) {
@@ -185,6 +190,7 @@ void ApplyProject(Options &o, const std::string &path, bool fileGiven)
     o.constants.insert(o.constants.begin(), p.constants.begin(), p.constants.end());
     o.settings = p.settings;
     o.expand = p.expand;
+    o.vocabulary = std::move(p.vocabulary);
 }
 
 const char *const kDescription =
@@ -206,6 +212,7 @@ const char *const kFooter =
 // the options that land in Options unchanged are bound there directly.
 struct CommandLine {
     std::string project;
+    std::vector<std::string> vocabulary;
     std::vector<std::string> constants;
     std::vector<std::string> settings;
     bool noExpand = false;
@@ -265,6 +272,10 @@ void AddInputOptions(CLI::App &app, Options &o, CommandLine &cl)
                   "population-cap, game-speed-locked, teams-locked, civ; VALUE any\n"
                   "integer (no range test); settings not given keep the defaults",
                   "KEY=VALUE");
+    AddRepeatable(app, "--vocabulary", cl.vocabulary,
+                  "A vocabulary file (JSON) whose facts, actions, symbols, defines and\n"
+                  "types are added to the built-in ones (repeatable; after the project's)",
+                  "PATH");
     app.add_flag("--no-expand", cl.noExpand, "Turn block expansion off (default on)");
     app.add_option("--seed", cl.seed, "Seed the random generator with N (default: the clock)")
         ->type_name("N");
@@ -333,6 +344,13 @@ void ApplyInputOptions(Options &o, const CommandLine &cl)
     }
     for (const std::string &s : cl.settings)
         ApplySetting(o.settings, s);
+    for (const std::string &v : cl.vocabulary) {
+        try {
+            o.vocabulary.push_back(korvaxproject::ReadVocabularyFile(v));
+        } catch (const korvaxproject::VocabularyFileError &e) {
+            throw UsageError(std::string("--vocabulary: ") + e.what());
+        }
+    }
     if (cl.noExpand)
         o.expand = false;
     if (cl.fullTeardown)
@@ -757,6 +775,12 @@ int main(int argc, char **argv)
     }
 
     AI_AddBuiltins();
+    try {
+        korvaxproject::RegisterVocabularies(options.vocabulary);
+    } catch (const korvaxproject::VocabularyFileError &e) {
+        PrintUsageError(std::string("vocabulary file ") + e.what());
+        return kExitUsage;
+    }
     int status = RunWithLargeStack(options);
     if (options.fullTeardown)
         AI_DeleteAll();

@@ -2,6 +2,7 @@
 
 #include "messagejson.h"
 #include "projectfile.h"
+#include "vocabularyfile.h"
 
 #include <climits>
 #include <cstdint>
@@ -404,6 +405,9 @@ void Server::Dispatch(json message)
         if (isRequest)
             ReplyError(id, kInvalidParams, e.what());
     } catch (const korvaxproject::ProjectFileError &e) {
+        if (isRequest)
+            ReplyError(id, kInvalidParams, e.what());
+    } catch (const korvaxproject::VocabularyFileError &e) {
         if (isRequest)
             ReplyError(id, kInvalidParams, e.what());
     } catch (const std::exception &e) {
@@ -810,6 +814,7 @@ void Server::Configure(const json &settings)
     resolve(p.topLevel);
     for (std::string &f : p.extraFiles)
         resolve(f);
+    korvaxproject::ReadVocabularies(p, m_root);
     m_defaults = p;
     m_service->SetDefaults(p);
 }

@@ -28,10 +28,13 @@ public:
                     Step();
                     continue;
                 }
+                const TextPosition at = m_position;
                 const std::string key = String();
                 SkipSpace();
                 Step(); // the colon
-                Value(JsonPointer(pointer, key));
+                const std::string member = JsonPointer(pointer, key);
+                Value(member);
+                m_out[member] = at;
             }
             Step();
         } else if (c == '[') {

@@ -2,7 +2,8 @@
 #define KORVAX_TOOLS_JSONPOSITIONS_H
 
 // Where each value of a JSON text starts, by its JSON pointer ("" for the
-// whole, "/facts/2/name"), for messages that name a line and a column.
+// whole, "/facts/2/name"), for messages that name a line and a column: an
+// element where it starts, a member where its key does.
 
 #include <map>
 #include <string>
