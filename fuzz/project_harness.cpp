@@ -1,6 +1,6 @@
 #include "project_harness.h"
 
-#include "projectfile.h"
+#include "korvax/project/projectfile.h"
 
 #include "korvax/service/service.h"
 

@@ -16,9 +16,9 @@ set(fuzz_harness_sources
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/terminal.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/textencoding.cpp)
 set(fuzz_project_sources
-  ${PROJECT_SOURCE_DIR}/tools/project/projectfile.cpp
-  ${PROJECT_SOURCE_DIR}/tools/project/vocabularyfile.cpp
-  ${PROJECT_SOURCE_DIR}/tools/project/jsonpositions.cpp)
+  ${PROJECT_SOURCE_DIR}/korvax/project/projectfile.cpp
+  ${PROJECT_SOURCE_DIR}/korvax/project/vocabularyfile.cpp
+  ${PROJECT_SOURCE_DIR}/korvax/project/jsonpositions.cpp)
 set(fuzz_parsepath_sources
   ${PROJECT_SOURCE_DIR}/fuzz/parsepath_harness.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/report.cpp)
@@ -33,8 +33,7 @@ set(fuzz_server_sources
 set(fuzz_include_dirs
   ${PROJECT_SOURCE_DIR}/fuzz
   ${PROJECT_SOURCE_DIR}/tools/korvax-check
-  ${PROJECT_SOURCE_DIR}/tools/korvax-lsp
-  ${PROJECT_SOURCE_DIR}/tools/project)
+  ${PROJECT_SOURCE_DIR}/tools/korvax-lsp)
 
 # korvax_fuzz_harness(<target>): the harnesses' includes and libraries.
 function(korvax_fuzz_harness target)

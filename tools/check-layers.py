@@ -16,7 +16,7 @@ import re
 import sys
 
 LAYERS = {
-    "korvax": ["base", "lexical", "symbols", "model", "parser", "strategy", "service"],
+    "korvax": ["base", "lexical", "symbols", "model", "parser", "strategy", "service", "project"],
     "scrivet": ["res", "widgets", "editor", "analyzer", "app"],
 }
 ALLOWED = {("korvax", "parser", "strategy")}

@@ -8,8 +8,8 @@
 #include "report.h"
 #include "terminal.h"
 
-#include "projectfile.h"
-#include "vocabularyfile.h"
+#include "korvax/project/projectfile.h"
+#include "korvax/project/vocabularyfile.h"
 
 #include "korvax/korvax.h"
 

@@ -1,8 +1,9 @@
 #include "server.h"
 
 #include "messagejson.h"
-#include "projectfile.h"
-#include "vocabularyfile.h"
+
+#include "korvax/project/projectfile.h"
+#include "korvax/project/vocabularyfile.h"
 
 #include <climits>
 #include <cstdint>

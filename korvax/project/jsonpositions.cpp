@@ -1,4 +1,4 @@
-#include "jsonpositions.h"
+#include "korvax/project/jsonpositions.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "vocabularyfile.h"
+#include "korvax/project/vocabularyfile.h"
 
-#include "jsonpositions.h"
+#include "korvax/project/jsonpositions.h"
 
 #include <nlohmann/json.hpp>
 

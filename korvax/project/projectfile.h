@@ -1,5 +1,5 @@
-#ifndef KORVAX_TOOLS_PROJECTFILE_H
-#define KORVAX_TOOLS_PROJECTFILE_H
+#ifndef KORVAX_PROJECT_PROJECTFILE_H
+#define KORVAX_PROJECT_PROJECTFILE_H
 
 // The project file (korvax.json) of a strategy's folder: the top-level file,
 // extra files, extra constants, game settings and the expansion switch, as

@@ -1,5 +1,5 @@
-#ifndef KORVAX_TOOLS_VOCABULARYFILE_H
-#define KORVAX_TOOLS_VOCABULARYFILE_H
+#ifndef KORVAX_PROJECT_VOCABULARYFILE_H
+#define KORVAX_PROJECT_VOCABULARYFILE_H
 
 // Vocabulary files: JSON that adds facts, actions, parameter symbols,
 // defines and parameter types to the built-in vocabulary, and widens the

@@ -1,6 +1,5 @@
-#include "projectfile.h"
-
-#include "vocabularyfile.h"
+#include "korvax/project/projectfile.h"
+#include "korvax/project/vocabularyfile.h"
 
 #include "korvax/symbols/gamesettings.h"
 

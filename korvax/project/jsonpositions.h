@@ -1,5 +1,5 @@
-#ifndef KORVAX_TOOLS_JSONPOSITIONS_H
-#define KORVAX_TOOLS_JSONPOSITIONS_H
+#ifndef KORVAX_PROJECT_JSONPOSITIONS_H
+#define KORVAX_PROJECT_JSONPOSITIONS_H
 
 // Where each value of a JSON text starts, by its JSON pointer ("" for the
 // whole, "/facts/2/name"), for messages that name a line and a column: an
