@@ -157,10 +157,17 @@ public:
         std::map<std::string, std::vector<Diagnostic>> byFile;
         {
             std::lock_guard<std::mutex> lock(mutex);
+            // A document analysed alone that a strategy has taken over since
+            // publishes nothing of its own any more.
+            auto owner = rootOf.find(root);
+            if (owner != rootOf.end() && owner->second != root)
+                return;
             for (const std::string &file : published[root])
                 byFile[file];
             for (const std::string &file : result->files)
                 byFile[file];
+            for (const std::string &file : result->files)
+                Adopt(root, file, byFile);
             for (const Diagnostic &d : result->diagnostics)
                 byFile[d.file].push_back(d);
             std::set<std::string> files;
@@ -177,6 +184,34 @@ public:
             auto v = versions.find(file);
             options.publish(file, v == versions.end() ? -1 : v->second, list);
         }
+    }
+
+    // The strategy at root loads file: an open document that was analysed
+    // alone, or in a strategy that no longer loads it, becomes part of this
+    // one, and what its own analysis published is cleared (in byFile) unless
+    // this one publishes it anew. The caller holds the mutex.
+    void Adopt(const std::string &root, const std::string &file,
+               std::map<std::string, std::vector<Diagnostic>> &byFile)
+    {
+        if (file == root || !documents.count(file))
+            return;
+        std::string &current = rootOf[file];
+        if (current == root)
+            return;
+        auto previous = results.find(current.empty() ? file : current);
+        const bool stillLoaded = previous != results.end() && previous->first != file &&
+                                 std::find(previous->second->files.begin(), previous->second->files.end(),
+                                           file) != previous->second->files.end();
+        if (stillLoaded)
+            return;
+        current = root;
+        auto own = published.find(file);
+        if (own != published.end()) {
+            for (const std::string &cleared : own->second)
+                byFile[cleared];
+            published.erase(own);
+        }
+        results.erase(file);
     }
 
     // A feature's view of a document; null when the document is not open.

@@ -106,6 +106,40 @@ TEST_F(ServiceTest, AnErrorInALoadedFileIsReportedThereAndTheUnsavedBufferCounts
     EXPECT_EQ(m_service->ProjectOf(Path("other.per")).topLevel, Path("main.per"));
 }
 
+// A file that a strategy loads belongs to it whatever the order the two are
+// opened in: analysed before the strategy's first result exists, or alone
+// before the strategy is opened, it is given to the strategy once the
+// strategy's analysis reaches it, and its own results are replaced.
+TEST_F(ServiceTest, ALoadedFileBelongsToItsStrategyWhateverTheOpeningOrder)
+{
+    const std::string strategy = "(defconst villager-target 30)\n(load \"economy\")\n";
+    const std::string economy = "(defrule (civilian-population < villager-target) => (train villager))\n";
+    for (const bool strategyFirst : {true, false}) {
+        Start(strategyFirst ? 50 : 0);
+        Write("strategy.per", strategy);
+        Write("economy.per", economy);
+        if (strategyFirst) {
+            // Both wait out the delay: the loaded file is scheduled before
+            // any result of the strategy exists.
+            m_service->Open(Path("strategy.per"), strategy, 1);
+            m_service->Open(Path("economy.per"), economy, 1);
+        } else {
+            m_service->Open(Path("economy.per"), economy, 1);
+            m_service->WaitIdle();
+            ASSERT_FALSE(m_service->Diagnostics(Path("economy.per")).empty());
+            m_service->Open(Path("strategy.per"), strategy, 1);
+        }
+        m_service->WaitIdle();
+        EXPECT_TRUE(m_service->Diagnostics(Path("economy.per")).empty()) << strategyFirst;
+        EXPECT_TRUE(PublishedFor("economy.per").back().diagnostics.empty()) << strategyFirst;
+        EXPECT_EQ(m_service->ProjectOf(Path("economy.per")).topLevel, Path("strategy.per"));
+        // An edit of the loaded file keeps it in its strategy.
+        m_service->Change(Path("economy.per"), {{std::nullopt, economy + "\n"}}, 2);
+        m_service->WaitIdle();
+        EXPECT_TRUE(m_service->Diagnostics(Path("economy.per")).empty()) << strategyFirst;
+    }
+}
+
 // A form that begins with a nested form has no head; the sweep for
 // defconsts passes it by.
 TEST_F(ServiceTest, AFormBeginningWithAFormIsPassedByWhereDefconstsAreSought)
