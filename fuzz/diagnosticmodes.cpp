@@ -3,6 +3,7 @@
 #include "harness.h"
 
 #include "formats.h"
+#include "sourcetexts.h"
 
 #include "korvax/korvax.h"
 
@@ -113,8 +114,17 @@ std::string WriteFormats(const korvaxcheck::FileReport &report)
         {"text", korvaxcheck::MakeTextWriter},
         {"gcc", [](std::FILE *out) { return korvaxcheck::MakeGccWriter(out, false); }},
         {"gcc with colour", [](std::FILE *out) { return korvaxcheck::MakeGccWriter(out, true); }},
-        {"json", korvaxcheck::MakeJsonWriter},
-        {"sarif", [](std::FILE *out) { return korvaxcheck::MakeSarifWriter(out, "0"); }},
+        {"tty",
+         [](std::FILE *out) {
+             static korvaxcheck::SourceTexts texts;
+             return korvaxcheck::MakeGccWriter(out, false, &texts);
+         }},
+        {"json", [](std::FILE *out) { return korvaxcheck::MakeJsonWriter(out, "0"); }},
+        {"sarif",
+         [](std::FILE *out) {
+             static korvaxcheck::SourceTexts texts;
+             return korvaxcheck::MakeSarifWriter(out, "0", texts);
+         }},
         {"github", korvaxcheck::MakeGithubWriter},
     };
     for (const Maker &maker : makers) {

@@ -13,6 +13,7 @@ set(fuzz_harness_sources
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/formatsarif.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/formattext.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/jsontext.cpp
+  ${PROJECT_SOURCE_DIR}/tools/korvax-check/sourcetexts.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/terminal.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/textencoding.cpp)
 set(fuzz_project_sources

@@ -3,6 +3,8 @@
 
 #include "korvax/service/service_p.h"
 
+#include "korvax/base/path.h"
+
 #include <filesystem>
 #include <set>
 
@@ -268,10 +270,13 @@ AI_CLanguageService::~AI_CLanguageService() = default;
 
 std::string AI_CLanguageService::NormalPath(const std::string &path)
 {
+    // A load may separate folders with '\', which the library reads as a
+    // separator on every system: the name is the file it opened.
+    const std::string native = korvax::NativePath(path);
     std::error_code ec;
-    fs::path p = fs::absolute(fs::path(path), ec);
+    fs::path p = fs::absolute(fs::path(native), ec);
     if (ec)
-        p = fs::path(path);
+        p = fs::path(native);
     return p.lexically_normal().string();
 }
 

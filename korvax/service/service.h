@@ -271,7 +271,8 @@ public:
     // The latest diagnostics reported for the file.
     std::vector<Diagnostic> Diagnostics(const std::string &path) const;
 
-    // The form of a path under which documents are held.
+    // The form of a path under which documents are held: absolute, normal,
+    // with the system's separators.
     static std::string NormalPath(const std::string &path);
 
 private:

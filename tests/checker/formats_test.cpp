@@ -81,7 +81,7 @@ TEST_F(Formats, TextAndGccOnStandardError)
                        "main.per(5): Parse error, Bison says: parse error, expecting `'('' or "
                        "`')''.\n"
                        "sub.per(1): Wrong parameter: 'h\xe9'.\n"
-                       "gone.per: No such file or directory\n");
+                       "main.per(4): gone.per: No such file or directory\n");
 
     Result gcc = Check({"--format", "gcc", "main.per"});
     EXPECT_EQ(gcc.status, 1);
@@ -280,6 +280,102 @@ TEST_F(Formats, AllBranchesDoesNotDependOnTheDraw)
         EXPECT_EQ(all.err, "bad.per(1): Unknown symbol: 'bad'.\n") << s;
     }
     EXPECT_TRUE(passed && failed) << "the draw alone should decide without --all-branches";
+}
+
+TEST_F(Formats, TtyQuotesTheLineAndMarksTheRange)
+{
+    // A tab stays a tab under the line; a two-byte character is one column.
+    Write("t.per", "(defrule (true)\n\t=> (chat-to-all \"\xc3\xa9\") (trian 1))\n(load \"gone\")\n");
+    Result r = Check({"--format", "tty", "t.per"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "t.per:2:25: error: Unknown symbol: 'trian'. [K007]\n"
+                     "   2 | \t=> (chat-to-all \"\xc3\xa9\") (trian 1))\n"
+                     "     | \t                      ^~~~~\n"
+                     "t.per:3:7: error: gone.per: No such file or directory [K015]\n"
+                     "   3 | (load \"gone\")\n"
+                     "     |       ^~~~~~\n");
+    // gcc stays without excerpts.
+    EXPECT_EQ(Check({"--format", "gcc", "t.per"}).err,
+              "t.per:2:25: error: Unknown symbol: 'trian'. [K007]\n"
+              "t.per:3:7: error: gone.per: No such file or directory [K015]\n");
+}
+
+TEST_F(Formats, ALoadThroughABackslashIsNamedWithSlashes)
+{
+    std::filesystem::create_directory(m_dir / "dir");
+    Write("dir/part.per", "(defrule (true) => (bad))\n");
+    Write("b.per", "(load \"dir\\\\part\")\n");
+    // The places; the messages quote the load as it is written.
+    const struct {
+        const char *format;
+        bool toStdout;
+        const char *place;
+    } formats[] = {{"gcc", false, "\ndir/part.per:1:21: error"},
+                   {"tty", false, "\ndir/part.per:1:21: error"},
+                   {"github", true, "::error file=dir/part.per,"},
+                   {"json", true, "\"file\": \"dir/part.per\""},
+                   {"sarif", true, "\"uri\": \"dir/part.per\""}};
+    for (const auto &f : formats) {
+        Result r = Check({"--format", f.format, "b.per"});
+        const std::string text = "\n" + (f.toStdout ? r.out : r.err);
+        EXPECT_NE(text.find(f.place), std::string::npos) << f.format << ": " << text;
+    }
+}
+
+TEST_F(Formats, GithubEscapesLineBreaksAndSeparators)
+{
+    Write("a\r\nb,c:d%.per", "(defrule (true) => (x))\n");
+    Result r = Check({"--format", "github", "a\r\nb,c:d%.per"});
+    EXPECT_EQ(r.out, "::error file=a%0D%0Ab%2Cc%3Ad%25.per,line=1,col=21,endLine=1,endColumn=22,"
+                     "title=K007 unknown-symbol::Unknown symbol: 'x'.\n");
+}
+
+TEST_F(Formats, SarifCountsColumnsInUtf16AndLinksEachRule)
+{
+    // Before the error: a two-byte character (one unit) and a four-byte
+    // one (two units); a Latin-1 file counts one unit a byte.
+    Write("u.per", "(defrule (true) => (chat-to-all \"\xc3\xa9\xf0\x9f\x98\x80\") (bad))\n");
+    Write("l.per", "(defrule (true) => (chat-to-all \"\xe9\xe9\") (bad))\n");
+    const json log = json::parse(Check({"--format", "sarif", "u.per", "l.per"}).out);
+    const json &run = log["runs"][0];
+    EXPECT_EQ(run["columnKind"], "utf16CodeUnits");
+    EXPECT_EQ(run["invocations"], json::parse(R"([{"executionSuccessful": true}])"));
+    EXPECT_EQ(run["results"][0]["locations"][0]["physicalLocation"]["region"],
+              json::parse(R"({"startLine": 1, "startColumn": 41, "endLine": 1, "endColumn": 44})"));
+    EXPECT_EQ(run["results"][1]["locations"][0]["physicalLocation"]["region"]["startColumn"], 40);
+    const json &driver = run["tool"]["driver"];
+    EXPECT_TRUE(driver["informationUri"].is_string());
+    const std::string help = driver["rules"][7]["helpUri"];
+    EXPECT_EQ(help.substr(help.find('#')), "#k007-unknown-symbol");
+}
+
+TEST_F(Formats, QuietWritesNothingOnSuccess)
+{
+    Write("ok.per", "(defrule (true) => (do-nothing))\n");
+    for (const char *format : {"text", "gcc", "github", "tty"}) {
+        Result r = Check({"--quiet", "--format", format, "ok.per"});
+        EXPECT_EQ(r.status, 0) << format;
+        EXPECT_EQ(r.out + r.err, "") << format;
+    }
+    Result failed = Check({"-q", "main.per"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.err, "main.per(1): Unknown symbol: 'Food-amount'.\n");
+    // The document formats still write their document: it is what was asked.
+    EXPECT_EQ(json::parse(Check({"-q", "--format", "json", "ok.per"}).out)["files"][0]["correct"],
+              true);
+}
+
+TEST_F(Formats, AFormatNameAfterDashFIsTakenForTheFormat)
+{
+    Result r = Check({"-f", "gcc", "main.per"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "korvax-check: -f: no file 'gcc'; did you mean --format gcc?\n"
+                     "Run 'korvax-check --help' for the options.\n");
+    // A file of that name is an extra file, as ever.
+    Write("gcc", "(defconst from-gcc 1)\n");
+    Write("uses.per", "(defrule (goal from-gcc 1) => (do-nothing))\n");
+    EXPECT_EQ(Check({"-f", "gcc", "uses.per"}).status, 0);
 }
 
 } // namespace

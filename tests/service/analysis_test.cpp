@@ -64,6 +64,21 @@ TEST_F(ServiceTest, EveryErrorOfTheStrategyIsReportedWithItsPlaceAndTheLoadsThat
     EXPECT_EQ(PublishedFor("part.per").back().diagnostics.size(), 1u);
 }
 
+TEST_F(ServiceTest, ALoadThroughABackslashNamesTheFileItOpened)
+{
+#if !defined(_WIN32)
+    std::filesystem::create_directory(Path("sub"));
+    Write("sub/part.per", "(defrule (true) => (bogus))\n");
+    Open("(load \"sub\\\\part\")\n");
+    const auto inPart = m_service->Diagnostics(Path("sub/part.per"));
+    ASSERT_EQ(inPart.size(), 1u);
+    EXPECT_EQ(PublishedFor("sub/part.per").back().diagnostics.size(), 1u);
+    auto b = Open("(load \"sub\\\\pa^rt\")\n");
+    EXPECT_EQ(m_service->Definition(Path("main.per"), b.cursor),
+              (std::vector<Location>{{Path("sub/part.per"), {}}}));
+#endif
+}
+
 TEST_F(ServiceTest, ADidYouMeanBecomesAQuickFix)
 {
     auto a = Open("(defrule (true)\n  => ([[trein]] militiaman))");

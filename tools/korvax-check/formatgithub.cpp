@@ -11,15 +11,19 @@ namespace korvaxcheck {
 
 namespace {
 
-// The command's own escapes: '%' and line breaks everywhere, and in a
-// property the ':' and ',' that would end it. Control bytes are escaped
-// visibly before, so nothing in a message can start a command of its own.
+// The command's own escapes: '%', CR and LF everywhere, and in a property
+// the ':' and ',' that would end it. The other control bytes are escaped
+// visibly, so nothing in a message can start a command of its own.
 std::string Escaped(const std::string &text, bool bProperty)
 {
     std::string out;
-    for (char c : EscapeControls(ToUtf8(text))) {
+    for (char c : ToUtf8(text)) {
         if (c == '%')
             out += "%25";
+        else if (c == '\r')
+            out += "%0D";
+        else if (c == '\n')
+            out += "%0A";
         else if (bProperty && c == ':')
             out += "%3A";
         else if (bProperty && c == ',')
@@ -27,7 +31,7 @@ std::string Escaped(const std::string &text, bool bProperty)
         else
             out += c;
     }
-    return out;
+    return EscapeControls(out);
 }
 
 class GithubWriter : public StreamWriter {
@@ -38,7 +42,7 @@ public:
     {
         std::string text;
         for (const AI_Diagnostic &d : report.diagnostics) {
-            text += "::error file=" + Escaped(d.file, true);
+            text += "::error file=" + Escaped(SlashPath(d.file), true);
             if (d.range.IsKnown()) {
                 text += ",line=" + std::to_string(d.range.start.line);
                 text += ",col=" + std::to_string(d.range.start.column);

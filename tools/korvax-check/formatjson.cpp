@@ -1,12 +1,15 @@
-// The json format: one document per run. For each FILE its result and its
+// The json format: one document per run (docs/json-format.md, and its
+// schema docs/korvax-check.schema.json). For each FILE its result and its
 // diagnostics:
-//   {"version": 1, "files": [{"file": …, "correct": …,
+//   {"version": 1, "tool": {"name": …, "version": …},
+//    "files": [{"file": …, "correct": …,
 //     "summary": {"files": …, "constants": …},
 //     "diagnostics": [{"file", "line", "range", "severity", "code", "name",
 //                      "message", "analyzerMessage", "suggestions",
 //                      "related": [{"file", "range", "message"}]}]}]}
 // A range is {"line", "column", "endLine", "endColumn"}, or null for an
-// error about a file as a whole.
+// error about a file as a whole; columns count bytes. File names have '/'
+// between folders.
 #include "formats.h"
 
 #include "jsontext.h"
@@ -46,10 +49,10 @@ json Diagnostic(const AI_Diagnostic &d)
         suggestions.push_back(JsonString(name));
     json related = json::array();
     for (const AI_DiagnosticNote &note : d.related)
-        related.push_back({{"file", JsonString(note.location.file)},
+        related.push_back({{"file", JsonString(SlashPath(note.location.file))},
                            {"range", Range(note.location.range)},
                            {"message", JsonString(note.message)}});
-    return {{"file", JsonString(d.file)},
+    return {{"file", JsonString(SlashPath(d.file))},
             {"line", d.line},
             {"range", Range(d.range)},
             {"severity", Severity(d.severity)},
@@ -63,14 +66,16 @@ json Diagnostic(const AI_Diagnostic &d)
 
 class JsonWriter : public StreamWriter {
 public:
-    explicit JsonWriter(std::FILE *out) : StreamWriter(out) {}
+    JsonWriter(std::FILE *out, std::string version) : StreamWriter(out), m_version(std::move(version))
+    {
+    }
 
     void File(const FileReport &report) override
     {
         json diagnostics = json::array();
         for (const AI_Diagnostic &d : report.diagnostics)
             diagnostics.push_back(Diagnostic(d));
-        m_files.push_back({{"file", JsonString(report.file)},
+        m_files.push_back({{"file", JsonString(SlashPath(report.file))},
                            {"correct", report.correct},
                            {"summary", {{"files", report.files}, {"constants", report.constants}}},
                            {"diagnostics", diagnostics}});
@@ -78,19 +83,22 @@ public:
 
     void Finish() override
     {
-        const json document = {{"version", 1}, {"files", m_files}};
+        const json document = {{"version", 1},
+                               {"tool", {{"name", "korvax-check"}, {"version", m_version}}},
+                               {"files", m_files}};
         Write(JsonText(document));
     }
 
 private:
+    std::string m_version;
     json m_files = json::array();
 };
 
 } // namespace
 
-std::unique_ptr<DiagnosticWriter> MakeJsonWriter(std::FILE *out)
+std::unique_ptr<DiagnosticWriter> MakeJsonWriter(std::FILE *out, const std::string &version)
 {
-    return std::make_unique<JsonWriter>(out);
+    return std::make_unique<JsonWriter>(out, version);
 }
 
 } // namespace korvaxcheck

@@ -14,7 +14,14 @@
 
 namespace korvaxcheck {
 
-enum class Format { text, gcc, json, sarif, github };
+enum class Format { text, gcc, json, sarif, github, tty };
+
+class SourceTexts;
+
+// A file name as the machine formats write it: folders separated by '/' on
+// every system (a load may name them with '\\', which the library reads as
+// a separator too).
+std::string SlashPath(const std::string &file);
 
 // What the analysis of one top-level FILE found.
 struct FileReport {
@@ -51,12 +58,16 @@ private:
     bool m_good = true;
 };
 
-// text and gcc write to standard error, the others to standard output.
-// bColor: the gcc format with terminal colours.
+// text, gcc and tty write to standard error, the others to standard output.
+// bColor: the gcc or tty format with terminal colours. pExcerpts: the tty
+// format, which quotes each place's line under it and marks the range.
+// The texts outlive the writer.
 std::unique_ptr<DiagnosticWriter> MakeTextWriter(std::FILE *out);
-std::unique_ptr<DiagnosticWriter> MakeGccWriter(std::FILE *out, bool bColor);
-std::unique_ptr<DiagnosticWriter> MakeJsonWriter(std::FILE *out);
-std::unique_ptr<DiagnosticWriter> MakeSarifWriter(std::FILE *out, const std::string &version);
+std::unique_ptr<DiagnosticWriter> MakeGccWriter(std::FILE *out, bool bColor,
+                                                SourceTexts *pExcerpts = nullptr);
+std::unique_ptr<DiagnosticWriter> MakeJsonWriter(std::FILE *out, const std::string &version);
+std::unique_ptr<DiagnosticWriter> MakeSarifWriter(std::FILE *out, const std::string &version,
+                                                  SourceTexts &texts);
 std::unique_ptr<DiagnosticWriter> MakeGithubWriter(std::FILE *out);
 
 } // namespace korvaxcheck

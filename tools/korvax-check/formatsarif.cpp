@@ -1,11 +1,20 @@
 // The sarif format: one SARIF 2.1.0 log with one run. The tool's driver
 // lists one rule per diagnostic code; each diagnostic is a result with its
 // physical location, its related places, and its suggestions as fixes that
-// replace the blamed text.
+// replace the blamed text. Columns count UTF-16 code units, as the log's
+// columnKind says and as its readers assume; each rule's helpUri is the
+// code's section of the documentation.
 #include "formats.h"
 
 #include "jsontext.h"
+#include "sourcetexts.h"
 #include "textencoding.h"
+
+#include <cctype>
+
+#ifndef KORVAX_CHECK_HOMEPAGE
+#define KORVAX_CHECK_HOMEPAGE "https://scrivet.vantrell.example"
+#endif
 
 namespace korvaxcheck {
 
@@ -37,20 +46,14 @@ std::string Uri(const std::string &file)
     return uri;
 }
 
-json Region(const AI_SourceSpan &range)
+// The anchor of a code's heading, "### K007 unknown-symbol", in the
+// documentation as a forge renders it.
+std::string HelpUri(int code)
 {
-    return {{"startLine", range.start.line},
-            {"startColumn", range.start.column},
-            {"endLine", range.end.line},
-            {"endColumn", range.end.column}};
-}
-
-json PhysicalLocation(const std::string &file, const AI_SourceSpan &range)
-{
-    json location = {{"artifactLocation", {{"uri", Uri(file)}}}};
-    if (range.IsKnown())
-        location["region"] = Region(range);
-    return location;
+    std::string anchor = std::string(AI_DiagnosticCodeText(code)) + "-" + AI_DiagnosticName(code);
+    for (char &c : anchor)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::string(KORVAX_CHECK_HOMEPAGE) + "/docs/diagnostics.md#" + anchor;
 }
 
 json Rules()
@@ -60,79 +63,119 @@ json Rules()
         rules.push_back({{"id", AI_DiagnosticCodeText(code)},
                          {"name", AI_DiagnosticName(code)},
                          {"shortDescription", {{"text", AI_DiagnosticSummary(code)}}},
+                         {"helpUri", HelpUri(code)},
                          {"defaultConfiguration", {{"level", "error"}}}});
     return rules;
 }
 
-json Result(const AI_Diagnostic &d)
-{
-    json result = {{"ruleId", AI_DiagnosticCodeText(d.code)},
-                   {"level", "error"},
-                   {"message", {{"text", JsonString(d.message)}}},
-                   {"locations", json::array({{{"physicalLocation",
-                                                PhysicalLocation(d.file, d.range)}}})}};
-    if (d.code >= 0 && d.code < AI_dcCount)
-        result["ruleIndex"] = d.code;
-    if (!d.related.empty()) {
-        json related = json::array();
-        int id = 0;
-        for (const AI_DiagnosticNote &note : d.related)
-            related.push_back(
-                {{"id", id++},
-                 {"physicalLocation", PhysicalLocation(note.location.file, note.location.range)},
-                 {"message", {{"text", JsonString(note.message)}}}});
-        result["relatedLocations"] = related;
+// The results of the diagnostics, their columns in UTF-16 code units.
+class Results {
+public:
+    explicit Results(SourceTexts &texts) : m_texts(texts) {}
+
+    json Result(const AI_Diagnostic &d) const
+    {
+        json result = {{"ruleId", AI_DiagnosticCodeText(d.code)},
+                       {"level", "error"},
+                       {"message", {{"text", JsonString(d.message)}}},
+                       {"locations", json::array({{{"physicalLocation",
+                                                    PhysicalLocation(d.file, d.range)}}})}};
+        if (d.code >= 0 && d.code < AI_dcCount)
+            result["ruleIndex"] = d.code;
+        if (!d.related.empty()) {
+            json related = json::array();
+            int id = 0;
+            for (const AI_DiagnosticNote &note : d.related)
+                related.push_back(
+                    {{"id", id++},
+                     {"physicalLocation", PhysicalLocation(note.location.file, note.location.range)},
+                     {"message", {{"text", JsonString(note.message)}}}});
+            result["relatedLocations"] = related;
+        }
+        if (!d.suggestions.empty() && d.range.IsKnown()) {
+            json fixes = json::array();
+            for (const std::string &name : d.suggestions)
+                fixes.push_back(
+                    {{"description", {{"text", JsonString("Replace with '" + name + "'")}}},
+                     {"artifactChanges",
+                      json::array({{{"artifactLocation", {{"uri", Uri(d.file)}}},
+                                    {"replacements",
+                                     json::array({{{"deletedRegion", Region(d.file, d.range)},
+                                                   {"insertedContent",
+                                                    {{"text", JsonString(name)}}}}})}}})}});
+            result["fixes"] = fixes;
+        }
+        return result;
     }
-    if (!d.suggestions.empty() && d.range.IsKnown()) {
-        json fixes = json::array();
-        for (const std::string &name : d.suggestions)
-            fixes.push_back(
-                {{"description", {{"text", JsonString("Replace with '" + name + "'")}}},
-                 {"artifactChanges",
-                  json::array({{{"artifactLocation", {{"uri", Uri(d.file)}}},
-                                {"replacements",
-                                 json::array({{{"deletedRegion", Region(d.range)},
-                                               {"insertedContent",
-                                                {{"text", JsonString(name)}}}}})}}})}});
-        result["fixes"] = fixes;
+
+private:
+    int Column(const std::string &file, AI_SourcePosition p) const
+    {
+        return m_texts.Utf16Units(file, p.line, p.column - 1) + 1;
     }
-    return result;
-}
+
+    json Region(const std::string &file, const AI_SourceSpan &range) const
+    {
+        return {{"startLine", range.start.line},
+                {"startColumn", Column(file, range.start)},
+                {"endLine", range.end.line},
+                {"endColumn", Column(file, range.end)}};
+    }
+
+    json PhysicalLocation(const std::string &file, const AI_SourceSpan &range) const
+    {
+        json location = {{"artifactLocation", {{"uri", Uri(file)}}}};
+        if (range.IsKnown())
+            location["region"] = Region(file, range);
+        return location;
+    }
+
+    SourceTexts &m_texts;
+};
 
 class SarifWriter : public StreamWriter {
 public:
-    SarifWriter(std::FILE *out, std::string version) : StreamWriter(out), m_version(std::move(version))
+    SarifWriter(std::FILE *out, std::string version, SourceTexts &texts)
+        : StreamWriter(out), m_version(std::move(version)), m_results(texts)
     {
     }
 
     void File(const FileReport &report) override
     {
         for (const AI_Diagnostic &d : report.diagnostics)
-            m_results.push_back(Result(d));
+            m_list.push_back(m_results.Result(d));
     }
 
     void Finish() override
     {
         const json driver = {{"name", "korvax-check"},
                              {"version", m_version},
+                             {"informationUri", KORVAX_CHECK_HOMEPAGE},
                              {"rules", Rules()}};
-        const json document = {
-            {"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
-            {"version", "2.1.0"},
-            {"runs", json::array({{{"tool", {{"driver", driver}}}, {"results", m_results}}})}};
+        // The run itself went through: what it found is in the results.
+        const json invocation = {{"executionSuccessful", true}};
+        const json run = {{"tool", {{"driver", driver}}},
+                          {"invocations", json::array({invocation})},
+                          {"columnKind", "utf16CodeUnits"},
+                          {"results", m_list}};
+        const json document = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
+                               {"version", "2.1.0"},
+                               {"runs", json::array({run})}};
         Write(JsonText(document));
     }
 
 private:
     std::string m_version;
-    json m_results = json::array();
+    Results m_results;
+    json m_list = json::array();
 };
 
 } // namespace
 
-std::unique_ptr<DiagnosticWriter> MakeSarifWriter(std::FILE *out, const std::string &version)
+std::unique_ptr<DiagnosticWriter> MakeSarifWriter(std::FILE *out, const std::string &version,
+                                                  SourceTexts &texts)
 {
-    return std::make_unique<SarifWriter>(out, version);
+    return std::make_unique<SarifWriter>(out, version, texts);
 }
 
 } // namespace korvaxcheck

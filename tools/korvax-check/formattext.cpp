@@ -1,6 +1,10 @@
 // The text format: each diagnostic as the analyzer's message, one per line,
-// exactly as the first-error report writes its one message.
+// exactly as the first-error report writes its one message. A message
+// without a place (a file that cannot be opened) gets the place of the load
+// that names it, file(line): first, as the others have it.
 #include "formats.h"
+
+#include <string>
 
 namespace korvaxcheck {
 
@@ -13,8 +17,12 @@ public:
     void File(const FileReport &report) override
     {
         std::string text;
-        for (const AI_Diagnostic &d : report.diagnostics)
+        for (const AI_Diagnostic &d : report.diagnostics) {
+            const std::string place = d.file + "(" + std::to_string(d.range.start.line) + "): ";
+            if (d.range.IsKnown() && d.analyzerMessage.compare(0, d.file.size() + 1, d.file + "(") != 0)
+                text += place;
             text += d.analyzerMessage + '\n';
+        }
         Write(text);
     }
 };

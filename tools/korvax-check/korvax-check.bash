@@ -24,7 +24,7 @@ _korvax_check()
             return
             ;;
         --format)
-            COMPREPLY=($(IFS=$' \n' compgen -W 'text gcc json sarif github' -- "$cur"))
+            COMPREPLY=($(IFS=$' \n' compgen -W 'text gcc json sarif github tty' -- "$cur"))
             return
             ;;
         --color)
@@ -44,7 +44,7 @@ _korvax_check()
         COMPREPLY=($(IFS=$' \n' compgen -W '-h --help --version --project -f --extra-file
             -c --constant -s --setting --vocabulary --no-expand --seed --pretty-print --pretty-print-file
             --tree -o --output --full-teardown --format --all-errors --max-errors
-            --all-branches --color --stdin-filename' -- "$cur"))
+            --all-branches -q --quiet --color --stdin-filename' -- "$cur"))
         return
     fi
 

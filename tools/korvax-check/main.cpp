@@ -6,6 +6,7 @@
 #include "formats.h"
 #include "outputfile.h"
 #include "report.h"
+#include "sourcetexts.h"
 #include "terminal.h"
 
 #include "korvax/project/projectfile.h"
@@ -83,6 +84,7 @@ struct Options {
     bool allErrors = false;      // resolved: the flag, or any format but text
     std::size_t maxErrors = 0;   // 0: no limit
     bool allBranches = false;
+    bool quiet = false;          // nothing written on success
     Color color = Color::automatic;
     std::string stdinName = "<stdin>";
     bool fullTeardown = KORVAX_CHECK_FULL_TEARDOWN_DEFAULT;
@@ -203,10 +205,24 @@ const char *const kDescription =
 
 const char *const kFooter =
     "Formats: text (the messages as above), gcc (file:line:col: error: message [code],\n"
-    "then notes), json (one document), sarif (SARIF 2.1.0), github (workflow commands).\n"
-    "text and gcc go to standard error, the others to standard output.\n"
+    "then notes), json (one document), sarif (SARIF 2.1.0), github (workflow commands),\n"
+    "tty (gcc with each line quoted and the range marked, for a terminal).\n"
+    "text, gcc and tty go to standard error, the others to standard output.\n"
     "Exit status: 0 every strategy is correct; 1 an analysis failed; 2 a usage error,\n"
     "a refused extra constant, or an output that could not be written.";
+
+// The format a name on the command line stands for.
+std::optional<Format> FormatNamed(const std::string &name)
+{
+    static const std::pair<const char *, Format> formats[] = {
+        {"text", Format::text},   {"gcc", Format::gcc},       {"json", Format::json},
+        {"sarif", Format::sarif}, {"github", Format::github}, {"tty", Format::tty}};
+    auto known = std::find_if(std::begin(formats), std::end(formats),
+                              [&](const auto &entry) { return name == entry.first; });
+    if (known == std::end(formats))
+        return std::nullopt;
+    return known->second;
+}
 
 // The command line as given, before it is checked and turned into Options;
 // the options that land in Options unchanged are bound there directly.
@@ -305,7 +321,8 @@ void AddOutputOptions(CLI::App &app, Options &o, CommandLine &cl)
 void AddDiagnosticOptions(CLI::App &app, Options &o, CommandLine &cl)
 {
     app.add_option("--format", cl.format,
-                   "How errors are written: text (default), gcc, json, sarif, github")
+                   "How errors are written: text (default), gcc, json, sarif, github,\n"
+                   "tty")
         ->type_name("FORMAT");
     app.add_flag("--all-errors", cl.allErrors,
                  "Report every error, not only the first (the default for every\n"
@@ -320,6 +337,9 @@ void AddDiagnosticOptions(CLI::App &app, Options &o, CommandLine &cl)
                    "Colour the gcc format: auto (default: on a terminal, unless\n"
                    "NO_COLOR is set), always, never")
         ->type_name("WHEN");
+    app.add_flag("-q,--quiet", o.quiet,
+                 "Write nothing when every strategy is correct (errors are written\n"
+                 "as ever)");
     cl.stdinOption =
         app.add_option("--stdin-filename", cl.stdinName,
                        "With FILE -: the name standard input goes by in messages; its\n"
@@ -334,6 +354,13 @@ void AddDiagnosticOptions(CLI::App &app, Options &o, CommandLine &cl)
 // the seed.
 void ApplyInputOptions(Options &o, const CommandLine &cl)
 {
+    // -f is the format option of other linters: a format's name that is
+    // no file is taken for one.
+    for (const std::string &extra : o.extraFiles) {
+        std::error_code ec;
+        if (FormatNamed(extra) && !std::filesystem::exists(extra, ec))
+            throw UsageError("-f: no file '" + extra + "'; did you mean --format " + extra + "?");
+    }
     if (!cl.fileOption->count() && !cl.projectOption->count())
         throw UsageError("FILE is required (or --project naming a topLevel file)");
     if (cl.projectOption->count())
@@ -389,14 +416,11 @@ void ApplyOutputOptions(Options &o, const CommandLine &cl)
 // The format, --all-errors, --max-errors and --color.
 void ApplyDiagnosticOptions(Options &o, const CommandLine &cl)
 {
-    static const std::pair<const char *, Format> formats[] = {
-        {"text", Format::text}, {"gcc", Format::gcc},       {"json", Format::json},
-        {"sarif", Format::sarif}, {"github", Format::github}};
-    auto known = std::find_if(std::begin(formats), std::end(formats),
-                              [&](const auto &entry) { return cl.format == entry.first; });
-    if (known == std::end(formats))
-        throw UsageError("--format: '" + cl.format + "' is none of text, gcc, json, sarif, github");
-    o.format = known->second;
+    const std::optional<Format> format = FormatNamed(cl.format);
+    if (!format)
+        throw UsageError("--format: '" + cl.format +
+                         "' is none of text, gcc, json, sarif, github, tty");
+    o.format = *format;
     o.allErrors = cl.allErrors || o.format != Format::text;
     if (!cl.maxErrors.empty()) {
         auto value = ParseInteger(cl.maxErrors, 1, INT_MAX);
@@ -519,7 +543,7 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
     korvaxcheck::FileStreamBuf buffer(stream);
     korvax::CLimitedStreamBuf limited(&buffer, o.outputLimit);
     std::ostream os(&limited);
-    if (!outputOption)
+    if (!outputOption && !o.quiet)
         korvaxcheck::WriteSummary(os, strategy, AI_CParser::IsExpandBlocks());
     if (o.prettyPrint)
         strategy.PrettyPrint(os, 0);
@@ -605,15 +629,18 @@ bool WantsColor(Color color)
            !(term && std::strcmp(term, "dumb") == 0);
 }
 
-std::unique_ptr<korvaxcheck::DiagnosticWriter> MakeWriter(const Options &o)
+std::unique_ptr<korvaxcheck::DiagnosticWriter> MakeWriter(const Options &o,
+                                                          korvaxcheck::SourceTexts &texts)
 {
     switch (o.format) {
     case Format::gcc:
         return korvaxcheck::MakeGccWriter(stderr, WantsColor(o.color));
+    case Format::tty:
+        return korvaxcheck::MakeGccWriter(stderr, WantsColor(o.color), &texts);
     case Format::json:
-        return korvaxcheck::MakeJsonWriter(stdout);
+        return korvaxcheck::MakeJsonWriter(stdout, KORVAX_CHECK_VERSION);
     case Format::sarif:
-        return korvaxcheck::MakeSarifWriter(stdout, KORVAX_CHECK_VERSION);
+        return korvaxcheck::MakeSarifWriter(stdout, KORVAX_CHECK_VERSION, texts);
     case Format::github:
         return korvaxcheck::MakeGithubWriter(stdout);
     default:
@@ -703,9 +730,13 @@ int CheckAll(const Options &o)
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
             stdinText->append(buffer, n);
     }
+    // The texts the writer quotes; standard input's is not on disk.
+    korvaxcheck::SourceTexts texts;
+    if (stdinText)
+        texts.Add(o.stdinName, *stdinText);
     std::unique_ptr<korvaxcheck::DiagnosticWriter> writer;
     if (o.allErrors)
-        writer = MakeWriter(o);
+        writer = MakeWriter(o, texts);
     std::size_t errorsLeft = o.maxErrors;
     int status = kExitCorrect;
     for (const std::string &file : o.files) {

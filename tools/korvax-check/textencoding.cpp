@@ -41,6 +41,8 @@ std::size_t SequenceAt(std::string_view text, std::size_t i)
     return n;
 }
 
+} // namespace
+
 bool IsUtf8(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size();) {
@@ -51,8 +53,6 @@ bool IsUtf8(std::string_view text)
     }
     return true;
 }
-
-} // namespace
 
 std::string ToUtf8(std::string_view text)
 {

@@ -14,6 +14,10 @@ namespace korvaxcheck {
 // read as Latin-1 (every byte one character), as the editor shows it.
 std::string ToUtf8(std::string_view text);
 
+// Whether the text is valid UTF-8 (no overlong forms, surrogates or code
+// points above U+10FFFF).
+bool IsUtf8(std::string_view text);
+
 } // namespace korvaxcheck
 
 #endif
