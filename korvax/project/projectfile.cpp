@@ -50,6 +50,36 @@ std::string SettingKeys()
     return out;
 }
 
+// The "format" object: "indent" is "tab" or a number of spaces, 1 to 16;
+// "blankLines" the blank lines kept between forms, 0 to 16.
+korvax::service::FormatStyle FormatFromJson(const nlohmann::ordered_json &value,
+                                            korvax::service::FormatStyle style, const std::string &at)
+{
+    if (!value.is_object())
+        throw ProjectFileError(at + " must be an object (indent, blankLines)");
+    for (const auto &[key, v] : value.items()) {
+        const std::string what = at + ": \"" + key + "\"";
+        if (key == "indent") {
+            if (v.is_string() && v.get<std::string>() == "tab") {
+                style.indent = 0;
+                continue;
+            }
+            const int n = v.is_number_integer() ? Int32(v, what) : 0;
+            if (n < 1 || n > 16)
+                throw ProjectFileError(what + " must be \"tab\" or a number of spaces from 1 to 16");
+            style.indent = n;
+        } else if (key == "blankLines") {
+            const int n = v.is_number_integer() ? Int32(v, what) : -1;
+            if (n < 0 || n > 16)
+                throw ProjectFileError(what + " must be an integer from 0 to 16");
+            style.blankLines = n;
+        } else {
+            throw ProjectFileError(at + ": unknown key \"" + key + "\" (indent, blankLines)");
+        }
+    }
+    return style;
+}
+
 } // namespace
 
 korvax::service::Project ProjectFromJson(const nlohmann::ordered_json &value,
@@ -96,9 +126,11 @@ korvax::service::Project ProjectFromJson(const nlohmann::ordered_json &value,
             if (!v.is_boolean())
                 throw ProjectFileError(at + " must be true or false");
             p.expand = v.get<bool>();
+        } else if (key == "format") {
+            p.format = FormatFromJson(v, p.format, at);
         } else {
             throw ProjectFileError(where + ": unknown key \"" + key +
-                                   "\" (topLevel, extraFiles, constants, settings, expandBlocks, vocabulary)");
+                                   "\" (topLevel, extraFiles, constants, settings, expandBlocks, vocabulary, format)");
         }
     }
     return p;

@@ -11,7 +11,8 @@
 //     "constants": {"ATTACK-SIZE": 12},
 //     "settings": {"map-size": 2, "civ": 3},
 //     "expandBlocks": true,
-//     "vocabulary": ["later-game.json"]
+//     "vocabulary": ["later-game.json"],
+//     "format": {"indent": "tab", "blankLines": 1}
 //   }
 //
 // Every key is optional; paths are relative to the project file's folder

@@ -23,11 +23,13 @@
 #include "korvax/symbols/symbols.h"
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -68,6 +70,13 @@ struct Diagnostic {
     std::vector<std::string> suggestions; // names that could stand at range
 };
 
+// The layout the formatter writes (a project file's "format" object).
+struct FormatStyle {
+    int indent = 0;     // spaces per level; 0: one tab per level
+    int blankLines = 1; // blank lines kept between two forms at most
+    friend bool operator==(const FormatStyle &, const FormatStyle &) = default;
+};
+
 // A vocabulary file as a front end read it: what it adds to the built-in
 // vocabulary, and where in the file an entry the symbol table refuses
 // stands (0-based).
@@ -91,6 +100,7 @@ struct Project {
     // after.
     std::vector<std::string> vocabularyFiles;
     std::vector<VocabularyFile> vocabulary;
+    FormatStyle format;
 };
 
 // Reads a project file; returns nothing and sets error when it cannot. The
@@ -189,6 +199,48 @@ struct ServiceOptions {
                        const std::vector<Diagnostic> &diagnostics)>
         publish;
 };
+
+// ---------------------------------------------------------------------------
+// Formatting (formatting.cpp)
+// ---------------------------------------------------------------------------
+
+// What to format and what to follow through it.
+struct FormatRequest {
+    FormatStyle style;
+    // 1-based lines, both included: only the commands that touch them are
+    // formatted, the rest of the text stays as it is. None: the whole text.
+    std::optional<std::pair<int, int>> lines;
+    // Byte offsets into the text (a caret, a selection's ends) to find
+    // again in the result, each on its token.
+    std::vector<std::size_t> positions;
+};
+
+struct FormatResult {
+    // False when the text does not parse: then nothing was formatted, text
+    // is empty and errorOffset is where it stops parsing.
+    bool parsed = false;
+    std::size_t errorOffset = 0;
+    std::string text;
+    // The positions of the request, in the same order, in text.
+    std::vector<std::size_t> positions;
+    bool crlf = false;          // the line end the formatter wrote
+    bool mixedLineEnds = false; // the text had both LF and CR LF; crlf is the majority
+};
+
+// Lays a script out in the one style: every token kept as written (strings,
+// comments, numbers, symbols byte for byte), only the blanks and line ends
+// between them changed, so that the formatted text means the same. Text
+// from a byte 0x1A on, which no analysis reads, is kept as it is.
+KORVAX_API FormatResult FormatScript(std::string_view text, const FormatRequest &request);
+
+// The smallest single edit that turns before into after: the byte range of
+// before it replaces and the text that replaces it.
+struct ByteEdit {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    std::string text;
+};
+KORVAX_API ByteEdit SmallestEdit(std::string_view before, std::string_view after);
 
 // The mutex every user of the library's process-wide tables holds while it
 // analyses or changes them; the service's worker takes it for each analysis.

@@ -9,26 +9,12 @@ program=$2
 # shellcheck source=/dev/null
 source "$1"
 
-failures=0
-# expect "WHAT" "EXPECTED WORDS" WORD...: completing the last WORD.
-expect() {
-  local what=$1 expected=$2
-  shift 2
-  COMP_WORDS=(korvax-check "$@")
-  COMP_CWORD=$#
-  COMPREPLY=()
-  _korvax_check
-  local got
-  got=$(printf '%s\n' "${COMPREPLY[@]}" | sort | xargs)
-  expected=$(printf '%s\n' $expected | sort | xargs)
-  if [ "$got" != "$expected" ]; then
-    echo "FAIL: $what: expected [$expected], got [$got]" >&2
-    failures=$((failures + 1))
-  fi
-}
+command=korvax-check complete=_korvax_check
+# shellcheck source=tests/install/expect-completion.sh
+source "$(dirname "${BASH_SOURCE[0]}")/expect-completion.sh"
 
 help=$("$program" --help)
-options=$(awk '/^Options:/ { on = 1; next } on && /^  -/ { n = split($1, o, ","); for (i = 1; i <= n; i++) print o[i] }' <<< "$help")
+options=$(help_options "$help")
 keys=$(tr '\n' ' ' <<< "$help" | sed -n 's/.*KEY is one of \([^;]*\);.*/\1/p' | tr -d ',' | xargs)
 [ -n "$options" ] && [ -n "$keys" ] || { echo "FAIL: no options or keys in --help" >&2; exit 1; }
 

@@ -2,7 +2,8 @@
 # The hook of .pre-commit-hooks.yaml, run by pre-commit itself in a fresh
 # repository with the staged korvax-check on PATH: correct scripts pass, a
 # wrong one fails the commit with its message, other files are left alone,
-# and a script under a project file is checked as part of its strategy.
+# and a script under a project file is checked as part of its strategy;
+# the korvax-format hook passes laid-out scripts and names the others.
 #
 #   pre-commit.sh SOURCE-TREE BIN-DIR
 set -uo pipefail
@@ -27,11 +28,12 @@ printf '{"topLevel": "top.per"}\n' > strategy/korvax.json
 git add .
 
 failures=0
-# run EXPECTED-STATUS FILE...: the hook over FILE..., its output in $out.
+hook=korvax-check
+# run EXPECTED-STATUS FILE...: $hook over FILE..., its output in $out.
 run() {
   local expected=$1
   shift
-  out=$(pre-commit try-repo "$source_tree" korvax-check --files "$@" 2>&1)
+  out=$(pre-commit try-repo "$source_tree" "$hook" --files "$@" 2>&1)
   local status=$?
   if [ $status -ne "$expected" ]; then
     echo "FAIL: on $*: status $status, expected $expected; output:" >&2
@@ -51,5 +53,14 @@ mv strategy/unused.json strategy/korvax.json
 run 0 notes.txt
 grep -q "korvax-check.*(no files to check)Skipped" <<< "$out" ||
   { echo "FAIL: a file that is no script was not skipped: $out" >&2; failures=$((failures + 1)); }
+
+# The layout hook: formatted scripts pass, one that is not fails, named.
+hook=korvax-format
+printf '(defrule\n\t(true)\n=>\n\t(disable-self)\n)\n' > formatted.per
+git add formatted.per
+run 0 formatted.per notes.txt
+run 1 formatted.per good.per
+grep -q "^good.per$" <<< "$out" ||
+  { echo "FAIL: the script to lay out is not named: $out" >&2; failures=$((failures + 1)); }
 
 [ $failures -eq 0 ]
