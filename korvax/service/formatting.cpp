@@ -5,7 +5,9 @@
 // original meant. The pass keeps its own stack of open forms, so that deep
 // nesting costs no recursion.
 
-#include "korvax/service/service_p.h"
+#include "korvax/service/service.h"
+
+#include "korvax/lexical/lexical.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +16,9 @@
 namespace korvax::service {
 
 namespace {
+
+using lexical::Tok;
+using lexical::Token;
 
 // The widest line a load-random may take before it is broken one option a
 // line, and the width a tab level counts for in it.
@@ -162,7 +167,7 @@ bool IsExpression(const Token &t)
 class Formatter {
 public:
     Formatter(std::string_view text, const FormatRequest &request, std::string &out, std::string_view eol)
-        : m_text(text), m_style(request.style), m_tokens(Tokenize(text)), m_writer(out, m_style, eol),
+        : m_text(text), m_style(request.style), m_tokens(lexical::Tokenize(text)), m_writer(out, m_style, eol),
           m_wanted(request.positions)
     {
         m_blanks = std::max(0, m_style.blankLines);
