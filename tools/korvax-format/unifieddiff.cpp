@@ -105,8 +105,10 @@ std::string Range(std::size_t start, std::size_t count)
 {
     // An empty range names the line before it, as diff -u does.
     std::string text = std::to_string(count == 0 ? start : start + 1);
-    if (count != 1)
-        text += "," + std::to_string(count);
+    if (count != 1) {
+        text += ',';
+        text += std::to_string(count);
+    }
     return text;
 }
 
