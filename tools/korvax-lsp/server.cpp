@@ -5,6 +5,9 @@
 #include "korvax/project/projectfile.h"
 #include "korvax/project/vocabularyfile.h"
 
+#include "korvax/lexical/lexical.h"
+
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <charconv>
@@ -38,6 +41,7 @@ constexpr int kInvalidParams = -32602;
 constexpr int kInternalError = -32603;
 constexpr int kServerNotInitialized = -32002;
 constexpr int kRequestCancelled = -32800;
+constexpr int kRequestFailed = -32803;
 
 // How long a request answered from the analyses waits for them to settle.
 constexpr std::chrono::milliseconds kAnalysisWait(10000);
@@ -57,6 +61,13 @@ public:
 };
 
 class MethodNotFound : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A request that was understood but cannot be answered (a script to format
+// that does not parse).
+class RequestFailed : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -402,6 +413,9 @@ void Server::Dispatch(json message)
     } catch (const InvalidParams &e) {
         if (isRequest)
             ReplyError(id, kInvalidParams, e.what());
+    } catch (const RequestFailed &e) {
+        if (isRequest)
+            ReplyError(id, kRequestFailed, e.what());
     } catch (const json::exception &e) {
         if (isRequest)
             ReplyError(id, kInvalidParams, e.what());
@@ -434,6 +448,9 @@ const std::map<std::string, Server::RequestHandler, std::less<>> &Server::Reques
         {"textDocument/signatureHelp", &Server::OnSignatureHelp},
         {"textDocument/definition", &Server::OnDefinition},
         {"textDocument/references", &Server::OnReferences},
+        {"textDocument/formatting", &Server::OnFormatting},
+        {"textDocument/rangeFormatting", &Server::OnRangeFormatting},
+        {"textDocument/onTypeFormatting", &Server::OnTypeFormatting},
     };
     return handlers;
 }
@@ -620,6 +637,59 @@ Server::Result Server::OnReferences(json &params)
     return LocationsAt(params, true);
 }
 
+// The layout is the project's ("format" in korvax.json), not the client's
+// tab options: every tool writes the one style.
+Server::Result Server::FormatEdits(const std::string &path, std::optional<std::pair<int, int>> lines,
+                                   bool quiet)
+{
+    const std::shared_ptr<const std::string> text = m_service->TextRef(path);
+    if (!text)
+        throw InvalidParams("the document is not open: " + path);
+    sv::FormatRequest request;
+    request.style = m_service->ProjectOf(path).format;
+    request.lines = lines;
+    const sv::FormatResult result = sv::FormatScript(*text, request);
+    if (!result.parsed) {
+        if (quiet)
+            return "[]";
+        const auto line = 1 + std::count(text->begin(),
+                                         text->begin() + static_cast<std::ptrdiff_t>(result.errorOffset), '\n');
+        throw RequestFailed("the script does not parse (line " + std::to_string(line) +
+                            "): it is left as it is");
+    }
+    const sv::ByteEdit edit = sv::SmallestEdit(*text, result.text);
+    if (edit.length == 0 && edit.text.empty())
+        return "[]";
+    const korvax::lexical::LineIndex index(*text);
+    const sv::Range range{index.PositionOf(edit.offset), index.PositionOf(edit.offset + edit.length)};
+    return Dump(json::array({{{"range", ToClient(path, range)}, {"newText", edit.text}}}));
+}
+
+Server::Result Server::OnFormatting(json &params)
+{
+    return FormatEdits(DocumentOf(params), std::nullopt, false);
+}
+
+Server::Result Server::OnRangeFormatting(json &params)
+{
+    const std::string path = DocumentOf(params);
+    const json &r = Member(params, "range");
+    const sv::Position start = ToService(path, Member(r, "start"));
+    sv::Position end = ToService(path, Member(r, "end"));
+    // A range that ends at the start of a line leaves that line out.
+    if (end.column == 0 && end.line > start.line)
+        --end.line;
+    return FormatEdits(path, std::pair{start.line + 1, end.line + 1}, false);
+}
+
+// After a ')': the command it closed, once the script parses.
+Server::Result Server::OnTypeFormatting(json &params)
+{
+    const std::string path = DocumentOf(params);
+    const int line = PositionOf(path, params).line + 1;
+    return FormatEdits(path, std::pair{line, line}, true);
+}
+
 Server::Result Server::LocationsAt(json &params, bool references)
 {
     const std::string path = DocumentOf(params);
@@ -793,6 +863,9 @@ Server::json Server::Initialize(const json &params)
         {"foldingRangeProvider", true},
         {"semanticTokensProvider", {{"legend", legend}, {"full", true}}},
         {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+        {"documentFormattingProvider", true},
+        {"documentRangeFormattingProvider", true},
+        {"documentOnTypeFormattingProvider", {{"firstTriggerCharacter", ")"}}},
     };
     if (utf8)
         capabilities["offsetEncoding"] = "utf-8";

@@ -98,6 +98,13 @@ private:
     Result OnSignatureHelp(json &params);
     Result OnDefinition(json &params);
     Result OnReferences(json &params);
+    Result OnFormatting(json &params);
+    Result OnRangeFormatting(json &params);
+    Result OnTypeFormatting(json &params);
+    // The edit that formats the document (only the commands on lines, when
+    // given); a script that does not parse fails the request, unless quiet
+    // (as while typing), when it gets no edit.
+    Result FormatEdits(const std::string &path, std::optional<std::pair<int, int>> lines, bool quiet);
     Result LocationsAt(json &params, bool references);
     // A symbol and all it holds, as JSON text in pieces.
     void PutSymbol(const std::string &path, const korvax::service::DocumentSymbol &symbol,
