@@ -48,10 +48,10 @@ const char *KindName(sv::CompletionKind kind)
 }
 
 // The path under which a document's file is analysed: absolute and clean.
-QString AnalysedPath(const CScrivetDoc *document)
+QString AnalysedPath(const CScrivetDoc *document, const QString &untitled)
 {
     const QString path = document->filePath();
-    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return path.isEmpty() ? untitled : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
 
 } // namespace
@@ -116,6 +116,10 @@ bool CLanguageAssist::enabled() const
 void CLanguageAssist::documentAdded(CScrivetDoc *document)
 {
     Tracked &tracked = m_documents[document];
+    // A script never saved is a strategy of its own, named after its title
+    // in the working folder of the moment, where its loads are looked for.
+    tracked.untitled = QDir::cleanPath(
+        QDir::current().absoluteFilePath(document->title() + DocumentString(DocString::FilterExt)));
     tracked.idle = new QTimer(document);
     tracked.idle->setSingleShot(true);
     tracked.idle->setInterval(IdleMilliseconds);
@@ -183,13 +187,11 @@ void CLanguageAssist::send(CScrivetDoc *document)
         return;
     it->idle->stop();
     it->dirty = false;
-    const QString path = AnalysedPath(document);
+    const QString path = AnalysedPath(document, it->untitled);
     if (path != it->path && !it->path.isEmpty())
         m_client->close(it->path);
     it->path = path;
-    // A script that was never saved has no strategy to be part of.
-    if (!path.isEmpty())
-        m_client->setText(path, document->bytesView());
+    m_client->setText(path, document->bytesView());
 }
 
 void CLanguageAssist::diagnosticsChanged(const QString &path)

@@ -56,6 +56,7 @@ private:
         QTimer *idle = nullptr;
         bool dirty = false;
         QString path; // as the service knows it; empty: not given to it
+        QString untitled; // the path while the script has no file
     };
 
     void documentAdded(CScrivetDoc *document);

@@ -87,6 +87,7 @@ CScrivetView::CScrivetView(CScrivetDoc *document, const EditorOptions &options, 
     connect(document, &CScrivetDoc::tokenFormatsChanged, this, [this] { ColourRange(0, -1, true); });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CScrivetView::updateCaretPane);
     connect(this, &QsciScintilla::linesChanged, this, &CScrivetView::updateLineNumberWidth);
+    connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &CScrivetView::dedentClosingLine);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int, int modificationType) { noteTextChange(modificationType); });
 }
@@ -307,12 +308,17 @@ QByteArray CScrivetView::fromMimeData(const QMimeData *source, bool &rectangular
 {
     rectangular = false;
     const QString text = source->text();
-    const std::optional<QByteArray> bytes = m_document->encode(text);
-    if (!bytes) {
-        QApplication::beep();
-        return QByteArray();
-    }
-    return *bytes;
+    if (const std::optional<QByteArray> bytes = m_document->encode(text))
+        return *bytes;
+    // What the encoding can hold goes in; the user learns what was left out.
+    QString kept;
+    QString left;
+    for (const QChar c : text)
+        (c.unicode() <= 0xFF ? kept : left).append(c);
+    QApplication::beep();
+    // Only the message is the view's to change here.
+    emit const_cast<CScrivetView *>(this)->statusReported(IDS_PASTE_LEFT_OUT, left);
+    return kept.toLatin1();
 }
 
 bool CScrivetView::refuseUnstorable(const QString &text)
@@ -541,6 +547,7 @@ void CScrivetView::newLineWithIndent()
     const std::vector<ColourToken> tokens = ScanColourTokens(wide);
     int depth = 0;
     int ruleDepth = -1; // depth inside the innermost open rule
+    bool closesOuter = false; // a ")" closes a form opened on an earlier line
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const ColourToken &token = tokens[i];
         if (token.tokenClass != TokenClass::Punctuation)
@@ -551,13 +558,16 @@ void CScrivetView::newLineWithIndent()
                 && wide.compare(tokens[i + 1].offset, tokens[i + 1].length, u"defrule") == 0;
             if (rule)
                 ruleDepth = depth;
-        } else if (wide[token.offset] == u')' && depth > 0) {
+        } else if (wide[token.offset] == u')') {
+            closesOuter = closesOuter || depth == 0;
             if (depth == ruleDepth)
                 ruleDepth = -1;
-            --depth;
+            depth = std::max(depth - 1, 0);
         }
     }
-    if (ruleDepth > 0) {
+    // The actions after a "=>" line are a level in, as the conditions are.
+    const bool actionsFollow = QByteArrayView(before).trimmed().startsWith("=>") && !closesOuter && depth == 0;
+    if (ruleDepth > 0 || actionsFollow) {
         const bool spaces = indent.contains(' ') && !indent.contains('\t');
         const int step = std::clamp(m_options.tabSize, SmallestDrawnTab, LargestIndentStep);
         indent += spaces ? QByteArray(step, ' ') : QByteArray(1, '\t');
@@ -568,6 +578,58 @@ void CScrivetView::newLineWithIndent()
     if (!indent.isEmpty())
         SendScintilla(SCI_ADDTEXT, indent.size(), indent.constData());
     SendScintilla(SCI_ENDUNDOACTION);
+}
+
+// The line where the innermost form still open at a position began; -1
+// when there is none within the lines looked at.
+long CScrivetView::openingLine(long at) const
+{
+    constexpr long LinesLookedAt = 2000;
+    const long caretLine = SendScintilla(SCI_LINEFROMPOSITION, at);
+    int closed = 0;
+    for (long line = caretLine; line >= 0 && line > caretLine - LinesLookedAt; --line) {
+        const QByteArray bytes = bytesBetween(lineStart(line), line == caretLine ? at : lineEnd(line));
+        std::u16string wide(std::size_t(bytes.size()), u'\0');
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            wide[std::size_t(i)] = char16_t(static_cast<unsigned char>(bytes[i]));
+        const std::vector<ColourToken> tokens = ScanColourTokens(wide);
+        for (auto token = tokens.rbegin(); token != tokens.rend(); ++token) {
+            if (token->tokenClass != TokenClass::Punctuation)
+                continue;
+            if (wide[token->offset] == u')')
+                ++closed;
+            else if (wide[token->offset] == u'(' && closed-- == 0)
+                return line;
+        }
+    }
+    return -1;
+}
+
+// A line that begins with ")" or "=>" stands at the indentation of the line
+// where its form began.
+void CScrivetView::dedentClosingLine(int character)
+{
+    if (!m_options.autoIndent || isReadOnly() || (character != ')' && character != '>'))
+        return;
+    const long caret = position();
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
+    const QByteArray before = bytesBetween(lineStart(line), caret);
+    const QByteArray typed = QByteArrayView(before).trimmed().toByteArray();
+    if (typed != ")" && typed != "=>")
+        return;
+    const long opening = openingLine(caret - typed.size());
+    if (opening < 0 || opening == line)
+        return;
+    const QByteArray openingText = bytesBetween(lineStart(opening), lineEnd(opening));
+    const QByteArray indent(openingText.constData(),
+                            qsizetype(std::find_if_not(openingText.begin(), openingText.end(), IsBlank)
+                                      - openingText.begin()));
+    const qsizetype current = before.size() - typed.size();
+    if (before.left(current) == indent)
+        return;
+    SendScintilla(SCI_SETTARGETRANGE, lineStart(line), lineStart(line) + long(current));
+    SendScintilla(SCI_REPLACETARGET, long(indent.size()), indent.constData());
+    SendScintilla(SCI_GOTOPOS, lineStart(line) + long(indent.size() + typed.size()));
 }
 
 // A key that a command of the window is bound to reaches that command, not
@@ -601,7 +663,10 @@ void CScrivetView::keyPressEvent(QKeyEvent *event)
         return;
     }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    // Enter in a completion list takes the choice.
+    // Enter in a completion list takes the choice, unless taking it would
+    // change nothing: then the list closes and the line breaks.
+    if (enter && m_assistance->choiceChangesNothing())
+        SendScintilla(SCI_AUTOCCANCEL);
     if (enter && (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier) && !isReadOnly()
         && !isListActive()) {
         if (m_options.autoIndent)

@@ -124,6 +124,8 @@ private:
     void updateCaretPane();
     void extendToWords();
     void newLineWithIndent();
+    long openingLine(long at) const;
+    void dedentClosingLine(int character);
     void useSearchFlags(const FindRequest &request);
     bool refuseUnstorable(const QString &text);
     long position() const;

@@ -281,6 +281,8 @@ void CViewAssistance::showCompletion(const QList<CCompletionEntry> &entries)
     const long caret = m_view->SendScintilla(Sci::SCI_GETCURRENTPOS);
     const QByteArray typed = m_view->bytesBetween(m_completionStart, caret).toLower();
     QByteArray list;
+    QByteArray onlyLabel;
+    int count = 0;
     for (const CCompletionEntry &entry : entries) {
         const QByteArray label = entry.label.toLatin1();
         if (!label.toLower().startsWith(typed))
@@ -290,13 +292,32 @@ void CViewAssistance::showCompletion(const QList<CCompletionEntry> &entries)
         list += label;
         if (const int picture = PictureOf(entry.kind))
             list += '\t' + QByteArray::number(picture);
+        onlyLabel = label;
+        ++count;
     }
-    if (list.isEmpty()) {
+    // A word typed in full that is the only choice needs no list: Enter
+    // then breaks the line.
+    if (list.isEmpty() || (count == 1 && onlyLabel == m_view->bytesBetween(m_completionStart, caret))) {
         m_view->SendScintilla(Sci::SCI_AUTOCCANCEL);
         return;
     }
     // A list of the view's own: the choice replaces the word itself.
     m_view->SendScintilla(Sci::SCI_USERLISTSHOW, CompletionListId, list.constData());
+}
+
+bool CViewAssistance::choiceChangesNothing() const
+{
+    using Sci = QsciScintillaBase;
+    if (m_completionStart < 0 || !m_view->SendScintilla(Sci::SCI_AUTOCACTIVE))
+        return false;
+    const long length = m_view->SendScintilla(Sci::SCI_AUTOCGETCURRENTTEXT, 0UL, static_cast<const char *>(nullptr));
+    QByteArray chosen(qsizetype(length) + 1, '\0');
+    m_view->SendScintilla(Sci::SCI_AUTOCGETCURRENTTEXT, 0UL, chosen.data());
+    chosen.truncate(qsizetype(length));
+    if (const qsizetype type = chosen.indexOf('\t'); type >= 0)
+        chosen.truncate(type);
+    const long caret = m_view->SendScintilla(Sci::SCI_GETCURRENTPOS);
+    return chosen == m_view->bytesBetween(m_completionStart, caret);
 }
 
 void CViewAssistance::listSelected(const char *selection, int id)

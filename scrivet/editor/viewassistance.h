@@ -45,6 +45,9 @@ public:
 
     // Shows the completion list at the caret; false when nothing fits.
     bool complete();
+    // Whether a completion list shows and taking its current choice would
+    // leave the text as it is (the word is typed in full).
+    bool choiceChangesNothing() const;
     // The definition of the name at a position (the caret by default).
     std::optional<CDefinitionTarget> definitionAt(std::optional<long> position = std::nullopt);
     // The signature the call tip shows, while it shows one.

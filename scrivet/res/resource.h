@@ -161,6 +161,7 @@ enum StringId : int {
     IDS_FIX_REPLACE,
     IDS_REFERENCE_TITLE,
     IDS_REFERENCE_SEARCH,
+    IDS_PASTE_LEFT_OUT,
 };
 
 #endif

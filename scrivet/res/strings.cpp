@@ -156,6 +156,7 @@ constexpr Entry StringTable[] = {
     {IDS_FIX_REPLACE, "Replace with '%s'"},
     {IDS_REFERENCE_TITLE, "Vocabulary Reference"},
     {IDS_REFERENCE_SEARCH, "Search:"},
+    {IDS_PASTE_LEFT_OUT, "Pasted without \"%s\": this script is stored as Latin-1, which cannot hold it."},
 };
 
 // Sorted by command id.

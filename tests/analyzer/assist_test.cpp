@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -145,6 +146,42 @@ TEST_F(AssistTest, ErrorsStayOnScreenUntilFixed)
     EXPECT_TRUE(ReadBytes(m_dir.filePath("errors.per")).contains("(ture)"));
 }
 
+// A script never saved is checked and helped like any other: its loads
+// are looked for in the working folder.
+TEST_F(AssistTest, ANewScriptIsHelpedBeforeItIsSaved)
+{
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    WriteFile(m_dir, "part.per", "(defrule (true) => (resing))\n");
+    App().mainFrame()->newDocument();
+    CScrivetView *view = App().mainFrame()->activeView();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    const QByteArray text = "(load \"part\")\n(defrule (ture) => (do-nothing))";
+    view->SendScintilla(Sci::SCI_ADDTEXT, text.size(), text.constData());
+    const bool listed = WaitFor([&] { return problems()->topLevelItemCount() == 2; }, 10000);
+    // The script stays where it began when the working folder changes.
+    QDir::setCurrent(before);
+    ASSERT_TRUE(listed);
+    QStringList messages;
+    for (int row = 0; row < 2; ++row)
+        messages.append(problems()->topLevelItem(row)->text(3));
+    EXPECT_TRUE(messages.join(' ').contains(QStringLiteral("'ture'"))) << messages.join(' ').toStdString();
+    EXPECT_TRUE(messages.join(' ').contains(QStringLiteral("'resing'"))) << messages.join(' ').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return markerOn(view, 1); }, 5000));
+    // Completion and going to a loaded file work too.
+    view->SendScintilla(Sci::SCI_DOCUMENTEND);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClicks(view, "(defrule (true) => (do-no");
+    QTest::keyClick(view, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_TRUE(view->SendScintilla(Sci::SCI_AUTOCACTIVE));
+    view->SendScintilla(Sci::SCI_AUTOCCANCEL);
+    moveTo(view, 0, 8);
+    QTest::keyClick(view, Qt::Key_F12);
+    ASSERT_NE(App().mainFrame()->activeDocument(), nullptr);
+    EXPECT_EQ(App().mainFrame()->activeDocument()->filePath(), m_dir.filePath("part.per"));
+}
+
 // Every file of the strategy is listed; activating a row opens its file
 // with the caret at the line and column.
 TEST_F(AssistTest, ProblemsOpenTheFileAtTheError)
@@ -242,6 +279,32 @@ TEST_F(AssistTest, CompletionOffersWhatFitsAndInserts)
     QTest::keyClick(view, Qt::Key_Return);
     QTest::keyClick(view, Qt::Key_ParenLeft);
     EXPECT_FALSE(view->SendScintilla(Sci::SCI_AUTOCACTIVE));
+}
+
+// A word typed in full needs no list: Enter breaks the line, whether the
+// word was the only choice or one of several.
+TEST_F(AssistTest, EnterBreaksTheLineAfterAWordTypedInFull)
+{
+    CScrivetView *view = open("enter.per", "");
+    QTest::keyClicks(view, "(defrule");
+    EXPECT_FALSE(view->SendScintilla(Sci::SCI_AUTOCACTIVE));
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClicks(view, "(true)");
+    EXPECT_TRUE(view->scriptDocument()->text().startsWith("(defrule\n")) << view->scriptDocument()->text().toStdString();
+
+    view->SendScintilla(Sci::SCI_CLEARALL);
+    QTest::keyClicks(view, "(load");
+    ASSERT_TRUE(view->SendScintilla(Sci::SCI_AUTOCACTIVE)); // load, load-random
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_FALSE(view->SendScintilla(Sci::SCI_AUTOCACTIVE));
+    EXPECT_EQ(view->scriptDocument()->text(), QStringLiteral("(load\n"));
+
+    // A choice that changes the word is still taken by Enter.
+    view->SendScintilla(Sci::SCI_CLEARALL);
+    QTest::keyClicks(view, "(defr");
+    ASSERT_TRUE(view->SendScintilla(Sci::SCI_AUTOCACTIVE));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(view->scriptDocument()->text(), QStringLiteral("(defrule"));
 }
 
 // While arguments are typed, a call tip shows the signature with the

@@ -168,25 +168,28 @@ TEST_F(ViewTest, PasteTakesPlainTextOnlyInTheScriptsLineBreaks)
     EXPECT_EQ(m_document->bytes(), expected);
 }
 
-TEST_F(ViewTest, ALatin1ScriptRefusesWhatItCannotStore)
+TEST_F(ViewTest, ALatin1ScriptTakesOnlyWhatItCanStore)
 {
     m_view.reset();
     QString error;
     ASSERT_TRUE(m_document->readFile(writeScript("latin1.per", "; caf\xe9\n"), &error));
     m_view = std::make_unique<CScrivetView>(m_document.get());
     m_view->OnInitialUpdate();
-    int refused = 0;
-    QObject::connect(m_view.get(), &CScrivetView::statusReported, [&](int id, const QString &) {
-        EXPECT_EQ(id, IDS_CANNOT_STORE);
-        ++refused;
-    });
+    QList<std::pair<int, QString>> reported;
+    QObject::connect(m_view.get(), &CScrivetView::statusReported,
+                     [&](int id, const QString &argument) { reported.append({id, argument}); });
     select(0, 0);
     for (const QString &typed : {QStringLiteral(u"\u20ac"), QStringLiteral(u"\u00e8")})
         QTest::sendKeyEvent(QTest::Click, m_view.get(), Qt::Key_unknown, typed, Qt::NoModifier);
-    QApplication::clipboard()->setText(QStringLiteral(u"\u0152"));
-    QTest::keyClick(m_view.get(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(reported, (QList<std::pair<int, QString>> {{IDS_CANNOT_STORE, QStringLiteral(u"\u20ac")}}));
     EXPECT_EQ(m_document->bytes(), QByteArray("\xe8; caf\xe9\n"));
+
+    // A paste keeps what fits and names what it left out.
+    reported.clear();
+    QApplication::clipboard()->setText(QStringLiteral(u"z\u0142\u20ac\u00e9 "));
+    QTest::keyClick(m_view.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(reported, (QList<std::pair<int, QString>> {{IDS_PASTE_LEFT_OUT, QStringLiteral(u"\u0142\u20ac")}}));
+    EXPECT_EQ(m_document->bytes(), QByteArray("\xe8z\xe9 ; caf\xe9\n"));
 }
 
 TEST_F(ViewTest, ReadOnlyKeepsTheCaretAndItsMovesButTakesNoEdit)
@@ -427,7 +430,9 @@ TEST_F(ViewTest, TheParenthesisMatchingTheCaretsIsHighlighted)
     EXPECT_EQ(PixelsOf(m_view.get(), matched), 0);
 }
 
-TEST_F(ViewTest, EnterKeepsTheIndentAndAddsALevelInsideAnOpenRule)
+// Enter keeps the indent and adds a level inside an open rule; a line that
+// begins with ")" or "=>" goes back to its form's indentation.
+TEST_F(ViewTest, AutoIndentFollowsTheRulesForms)
 {
     struct Case
     {
@@ -435,7 +440,12 @@ TEST_F(ViewTest, EnterKeepsTheIndentAndAddsALevelInsideAnOpenRule)
         const char *expected;
     };
     const Case cases[] = {
-        {"(defrule\n(true)\n=>", "(defrule\n\t(true)\n\t=>"},
+        {"(defrule\n(true)\n=>", "(defrule\n\t(true)\n=>"},
+        {"(defrule\n(true)\n=>\n(x)\n)", "(defrule\n\t(true)\n=>\n\t(x)\n)"},
+        {"  (defrule\n(true)\n=>\n(x))", "  (defrule\n      (true)\n  =>\n      (x))"},
+        {"(defrule\n(and (true)\n(false)\n)", "(defrule\n\t(and (true)\n\t(false)\n\t)"},
+        {"(defrule\n(true) ; (\n=>", "(defrule\n\t(true) ; (\n=>"},
+        {"=>", "=>"},
         {"  (x)\n(y)", "  (x)\n  (y)"},
         {"  (defrule\n(true)", "  (defrule\n      (true)"}, // a level of tab size spaces
         {"(defrule (true) => (x))\n(y)", "(defrule (true) => (x))\n(y)"},
