@@ -4,7 +4,10 @@
 #include "scrivet/app/childframe.h"
 #include "scrivet/app/findreplacedialog.h"
 #include "scrivet/app/helpviewer.h"
+#include "scrivet/app/languageassist.h"
 #include "scrivet/app/scrivetapp.h"
+#include "scrivet/analyzer/languageclient.h"
+#include "scrivet/editor/formatcommand.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/appicon.h"
@@ -172,6 +175,7 @@ void CMainFrame::createActions()
     createFileActions();
     createEditActions();
     createSearchActions();
+    createFormatActions();
     createViewActions();
     createToolsActions();
     createWindowActions();
@@ -250,6 +254,31 @@ void CMainFrame::createEditActions()
     });
     m_selectAllAction = makeAction(ID_EDIT_SELECT_ALL, {K(Qt::CTRL | Qt::Key_A)});
     ForwardToView(this, m_selectAllAction, [](CScrivetView *view) { view->selectAll(); });
+}
+
+// Format Document and Format Selection, in the style of the script's
+// project file.
+void CMainFrame::createFormatActions()
+{
+    auto format = [this](bool selectionOnly) {
+        CScrivetView *view = activeView();
+        CScrivetApp *app = App();
+        if (!view || !app)
+            return;
+        const CScrivetDoc *document = view->scriptDocument();
+        const std::string path = CLanguageClient::ServicePath(document ? document->filePath() : QString());
+        const korvax::service::FormatStyle style =
+            app->languageAssist() ? app->languageAssist()->client().service().ProjectOf(path).format
+                                  : korvax::service::FormatStyle();
+        if (const std::optional<int> line = FormatView(*view, style, selectionOnly)) {
+            QApplication::beep();
+            app->SetStatus(IDS_FORMAT_NOT_PARSED, QString::number(*line));
+        }
+    };
+    m_formatDocumentAction = makeAction(ID_EDIT_FORMAT_DOCUMENT, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I)});
+    connect(m_formatDocumentAction, &QAction::triggered, this, [format] { format(false); });
+    m_formatSelectionAction = makeAction(ID_EDIT_FORMAT_SELECTION, {});
+    connect(m_formatSelectionAction, &QAction::triggered, this, [format] { format(true); });
 }
 
 // Find, Replace, Go To and the other commands that move or complete at the caret.
@@ -431,6 +460,8 @@ void CMainFrame::createMenus()
     m_editMenu->addSeparator();
     m_editMenu->addAction(m_matchingParenthesisAction);
     m_editMenu->addAction(m_toggleCommentAction);
+    m_editMenu->addAction(m_formatDocumentAction);
+    m_editMenu->addAction(m_formatSelectionAction);
     m_editMenu->addSeparator();
     m_editMenu->addAction(m_completeAction);
     m_editMenu->addAction(m_goToDefinitionAction);
@@ -706,6 +737,8 @@ void CMainFrame::updateMenus()
     m_undoAction->setEnabled(writable && view->isUndoAvailable());
     m_redoAction->setEnabled(writable && view->isRedoAvailable());
     m_toggleCommentAction->setEnabled(writable);
+    m_formatDocumentAction->setEnabled(writable);
+    m_formatSelectionAction->setEnabled(writable);
     m_completeAction->setEnabled(writable);
     m_cutAction->setEnabled(writable && selection);
     m_deleteAction->setEnabled(writable && selection);

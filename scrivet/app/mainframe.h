@@ -97,6 +97,7 @@ private:
     void createFileActions();
     void createEditActions();
     void createSearchActions();
+    void createFormatActions();
     void createViewActions();
     void createToolsActions();
     void createWindowActions();
@@ -178,6 +179,8 @@ private:
     QAction *m_goToLineAction = nullptr;
     QAction *m_matchingParenthesisAction = nullptr;
     QAction *m_toggleCommentAction = nullptr;
+    QAction *m_formatDocumentAction = nullptr;
+    QAction *m_formatSelectionAction = nullptr;
     QAction *m_completeAction = nullptr;
     QAction *m_goToDefinitionAction = nullptr;
     QAction *m_referenceAction = nullptr;

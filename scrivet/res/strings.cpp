@@ -39,6 +39,8 @@ constexpr Entry StringTable[] = {
     {ID_EDIT_COMPLETE, "List the names that can stand at the caret\nComplete"},
     {ID_EDIT_GOTO_DEFINITION, "Go to where the name at the caret is defined\nGo To Definition"},
     {ID_HELP_REFERENCE, "Look up facts, actions, defines and parameter symbols\nVocabulary Reference"},
+    {ID_EDIT_FORMAT_DOCUMENT, "Lay the whole script out in the one style\nFormat Document"},
+    {ID_EDIT_FORMAT_SELECTION, "Lay out the commands on the selected lines\nFormat Selection"},
     {IDS_APP_KEY, "scrivet"},
     {IDS_READY, "Ready"},
     {ID_FILE_NEW, "Start a new script\nNew"},
@@ -157,6 +159,7 @@ constexpr Entry StringTable[] = {
     {IDS_REFERENCE_TITLE, "Vocabulary Reference"},
     {IDS_REFERENCE_SEARCH, "Search:"},
     {IDS_PASTE_LEFT_OUT, "Pasted without \"%s\": this script is stored as Latin-1, which cannot hold it."},
+    {IDS_FORMAT_NOT_PARSED, "The script does not parse at line %s: it is left as it is."},
 };
 
 // Sorted by command id.
@@ -182,6 +185,8 @@ constexpr Entry MenuTable[] = {
     {ID_EDIT_COMPLETE, "Complete &Word\tCtrl+Space"},
     {ID_EDIT_GOTO_DEFINITION, "Go To &Definition\tF12"},
     {ID_HELP_REFERENCE, "&Vocabulary Reference"},
+    {ID_EDIT_FORMAT_DOCUMENT, "&Format Document\tCtrl+Shift+I"},
+    {ID_EDIT_FORMAT_SELECTION, "Format Se&lection"},
     {ID_FILE_NEW, "&New\tCtrl+N"},
     {ID_FILE_OPEN, "&Open...\tCtrl+O"},
     {ID_FILE_CLOSE, "&Close"},

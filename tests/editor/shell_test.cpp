@@ -378,3 +378,42 @@ TEST_F(ShellTest, ExitEmptiesTheVocabularyAndStoresTheSettings)
 }
 
 } // namespace
+
+// Format Document lays the script out as one undo step, the caret staying on
+// its token; Format Selection touches the selected lines' commands only; a
+// script that does not parse is left as it is and the status bar says so.
+TEST_F(ShellTest, FormatCommandsLayTheScriptOut)
+{
+    CMainFrame *frame = start();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CScrivetView *view = frame->activeView();
+    view->setFocus();
+    const QString messy = QStringLiteral("(defconst  a 1)\n(defrule (true) => (train   villager))\n");
+    view->setText(messy);
+    const int caret = int(messy.indexOf(QStringLiteral("villager"))) + 3;
+    view->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, caret);
+
+    ASSERT_NE(Command(frame, QStringLiteral("&Format Document\tCtrl+Shift+I")), nullptr);
+    QTest::keySequence(view, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    const QString formatted = QStringLiteral("(defconst a 1)\n(defrule\n\t(true)\n=>\n\t(train villager)\n)\n");
+    EXPECT_EQ(view->text(), formatted);
+    EXPECT_EQ(view->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS),
+              formatted.indexOf(QStringLiteral("villager")) + 3);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view->text(), messy);
+
+    // The selection is on the second line: the first command stays.
+    view->setSelection(1, 0, 1, 5);
+    QAction *selection = Command(frame, QStringLiteral("Format Se&lection"));
+    ASSERT_NE(selection, nullptr);
+    selection->trigger();
+    EXPECT_EQ(view->text(),
+              QStringLiteral("(defconst  a 1)\n(defrule\n\t(true)\n=>\n\t(train villager)\n)\n"));
+
+    const QString broken = QStringLiteral("(defrule (true)\n=> )\n");
+    view->setText(broken);
+    QTest::keySequence(view, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    EXPECT_EQ(view->text(), broken);
+    EXPECT_EQ(frame->messageText(), QStringLiteral("The script does not parse at line 2: it is left as it is."));
+}

@@ -1,0 +1,21 @@
+#ifndef SCRIVET_EDITOR_FORMATCOMMAND_H
+#define SCRIVET_EDITOR_FORMATCOMMAND_H
+
+// Format Document and Format Selection: the library's formatter over a
+// view's text, applied as one undo step.
+
+#include "korvax/service/service.h"
+
+#include <optional>
+
+class CScrivetView;
+
+// Lays the view's script out in the style (only the commands on the
+// selection's lines, when asked) as the smallest replacement, one undo
+// step; the caret and the selection's other end stay on their tokens. A
+// script that does not parse is left as it is: the line where it stops is
+// returned.
+std::optional<int> FormatView(CScrivetView &view, const korvax::service::FormatStyle &style,
+                              bool selectionOnly);
+
+#endif
