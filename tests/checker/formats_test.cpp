@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -376,6 +378,27 @@ TEST_F(Formats, AFormatNameAfterDashFIsTakenForTheFormat)
     Write("gcc", "(defconst from-gcc 1)\n");
     Write("uses.per", "(defrule (goal from-gcc 1) => (do-nothing))\n");
     EXPECT_EQ(Check({"-f", "gcc", "uses.per"}).status, 0);
+}
+
+TEST_F(Formats, ExplainQuotesTheCodesSectionOfTheDocument)
+{
+    std::ifstream in(std::string(KORVAX_SOURCE_DIR) + "/docs/diagnostics.md");
+    const std::string doc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t start = doc.find("### K007 unknown-symbol\n");
+    ASSERT_NE(start, std::string::npos);
+    // The heading without its marks, the text without the blank line after.
+    const std::string section = doc.substr(start + 4, doc.find("\n\n### ", start) + 1 - start - 4);
+    for (const char *name : {"K007", "k007", "7", "unknown-symbol"}) {
+        Result r = Check({"--explain", name});
+        EXPECT_EQ(r.status, 0) << name;
+        EXPECT_EQ(r.out, section) << name;
+    }
+    // The last section ends where the document does.
+    EXPECT_EQ(Check({"--explain", "K016"}).out.rfind("K016 cannot-read-file\n", 0), 0u);
+    Result unknown = Check({"--explain", "K017"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.err, "korvax-check: --explain: 'K017' is no diagnostic code (K000 to K016)\n"
+                           "Run 'korvax-check --help' for the options.\n");
 }
 
 } // namespace

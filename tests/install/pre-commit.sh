@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The hook of .pre-commit-hooks.yaml, run by pre-commit itself in a fresh
 # repository with the staged korvax-check on PATH: correct scripts pass, a
-# wrong one fails the commit with its message, other files are left alone,
-# and a script under a project file is checked as part of its strategy;
-# the korvax-format hook passes laid-out scripts and names the others.
+# wrong one fails the commit with every error, whatever the random draw,
+# other files are left alone, a script under a project file is checked as
+# part of its strategy, and the hook's args reach korvax-check; the
+# korvax-format hook passes laid-out scripts and names the others.
 #
 #   pre-commit.sh SOURCE-TREE BIN-DIR
 set -uo pipefail
@@ -25,6 +26,13 @@ mkdir strategy
 printf '(defconst share 90)\n(load "part")\n' > strategy/top.per
 printf '(defrule (true) => (set-strategic-number sn-percent-civilian-gatherers share))\n' > strategy/part.per
 printf '{"topLevel": "top.per"}\n' > strategy/korvax.json
+# Broken in one draw out of a hundred, and with two errors.
+mkdir random
+printf '(load-random 98 "fine" 1 "broken" "fine")\n' > random/main.per
+printf '(defrule (true) => (disable-self))\n' > random/fine.per
+printf '(defrule (true) => (bad-one))\n(defrule (true) => (bad-two))\n' > random/broken.per
+# Right only with the constant that args: define.
+printf '(defrule (true) => (set-goal 1 limit))\n' > limit.per
 git add .
 
 failures=0
@@ -44,12 +52,37 @@ run() {
 
 run 0 good.per rules/GOOD.PER notes.txt
 run 1 good.per rules/wrong.per
-grep -q "rules/wrong.per(1): Unknown symbol: 'no-such-action'." <<< "$out" ||
+grep -q "rules/wrong.per:1:21: error: Unknown symbol: 'no-such-action'." <<< "$out" ||
   { echo "FAIL: the message of the wrong script is not shown: $out" >&2; failures=$((failures + 1)); }
 run 0 strategy/part.per strategy/top.per
 mv strategy/korvax.json strategy/unused.json
 run 1 strategy/part.per
 mv strategy/unused.json strategy/korvax.json
+run 1 random/main.per
+grep -q "random/broken.per:1:21: error: Unknown symbol: 'bad-one'." <<< "$out" &&
+  grep -q "random/broken.per:2:21: error: Unknown symbol: 'bad-two'." <<< "$out" ||
+  { echo "FAIL: not every error of the rare branch is shown: $out" >&2; failures=$((failures + 1)); }
+
+# args: from a configuration, before the file names.
+cat > .pre-commit-config.yaml <<YAML
+repos:
+- repo: local
+  hooks:
+  - id: korvax-check
+    name: korvax-check
+    entry: $source_tree/tools/pre-commit-korvax-check
+    language: system
+    files: '\.per\$'
+    args: [--constant, limit=5, --max-errors=1]
+YAML
+out=$(pre-commit run korvax-check --files limit.per 2>&1)
+[ $? -eq 0 ] || { echo "FAIL: the args did not reach korvax-check: $out" >&2; failures=$((failures + 1)); }
+sed -i 's/--constant, limit=5, //' .pre-commit-config.yaml
+out=$(pre-commit run korvax-check --files limit.per 2>&1)
+[ $? -eq 1 ] && grep -q "limit.per:1:34: error: Unknown symbol: 'limit'." <<< "$out" ||
+  { echo "FAIL: the script passed without the constant: $out" >&2; failures=$((failures + 1)); }
+rm .pre-commit-config.yaml
+
 run 0 notes.txt
 grep -q "korvax-check.*(no files to check)Skipped" <<< "$out" ||
   { echo "FAIL: a file that is no script was not skipped: $out" >&2; failures=$((failures + 1)); }

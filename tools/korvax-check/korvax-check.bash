@@ -31,6 +31,12 @@ _korvax_check()
             COMPREPLY=($(IFS=$' \n' compgen -W 'auto always never' -- "$cur"))
             return
             ;;
+        --explain)
+            local codes
+            codes=$(printf 'K%03d ' {0..16})
+            COMPREPLY=($(IFS=$' \n' compgen -W "$codes" -- "$cur"))
+            return
+            ;;
         --stdin-filename)
             COMPREPLY=($(compgen -f -X '!*.[pP][eE][rR]' -- "$cur") $(compgen -d -- "$cur"))
             return
@@ -44,7 +50,7 @@ _korvax_check()
         COMPREPLY=($(IFS=$' \n' compgen -W '-h --help --version --project -f --extra-file
             -c --constant -s --setting --vocabulary --no-expand --seed --pretty-print --pretty-print-file
             --tree -o --output --full-teardown --format --all-errors --max-errors
-            --all-branches -q --quiet --color --stdin-filename' -- "$cur"))
+            --all-branches -q --quiet --color --explain --stdin-filename' -- "$cur"))
         return
     fi
 

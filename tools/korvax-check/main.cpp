@@ -3,6 +3,7 @@
 // Exit status: 0 every strategy is correct; 1 an analysis failed (by
 // default its first error's message alone on standard error); 2 a usage
 // error, a refused extra constant or an output that could not be written.
+#include "explain.h"
 #include "formats.h"
 #include "outputfile.h"
 #include "report.h"
@@ -242,12 +243,14 @@ struct CommandLine {
     std::string maxErrors;
     std::string color = "auto";
     std::string stdinName;
+    std::string explain;
     // The options whose presence counts, not only their value.
     CLI::Option *fileOption = nullptr;
     CLI::Option *projectOption = nullptr;
     CLI::Option *prettyPrintFileOption = nullptr;
     CLI::Option *outputOption = nullptr;
     CLI::Option *stdinOption = nullptr;
+    CLI::Option *explainOption = nullptr;
 };
 
 // A repeatable option taking one value per occurrence, order kept.
@@ -340,6 +343,11 @@ void AddDiagnosticOptions(CLI::App &app, Options &o, CommandLine &cl)
     app.add_flag("-q,--quiet", o.quiet,
                  "Write nothing when every strategy is correct (errors are written\n"
                  "as ever)");
+    cl.explainOption =
+        app.add_option("--explain", cl.explain,
+                       "Write what the diagnostic CODE (K007, or its name unknown-symbol)\n"
+                       "means, with an example and the mend, and exit")
+            ->type_name("CODE");
     cl.stdinOption =
         app.add_option("--stdin-filename", cl.stdinName,
                        "With FILE -: the name standard input goes by in messages; its\n"
@@ -491,6 +499,15 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
         throw UsageError(e.what());
     }
 
+    if (cl.explainOption->count()) {
+        const std::optional<std::string> text = korvaxcheck::Explanation(cl.explain);
+        if (!text)
+            throw UsageError("--explain: '" + cl.explain + "' is no diagnostic code (K000 to " +
+                             AI_DiagnosticCodeText(AI_dcCount - 1) + ")");
+        std::cout << *text;
+        exitNow = kExitCorrect;
+        return o;
+    }
     ApplyInputOptions(o, cl);
     ApplyOutputOptions(o, cl);
     ApplyDiagnosticOptions(o, cl);
