@@ -79,7 +79,7 @@ out=$(pre-commit run korvax-check --files limit.per 2>&1)
 [ $? -eq 0 ] || { echo "FAIL: the args did not reach korvax-check: $out" >&2; failures=$((failures + 1)); }
 sed -i 's/--constant, limit=5, //' .pre-commit-config.yaml
 out=$(pre-commit run korvax-check --files limit.per 2>&1)
-[ $? -eq 1 ] && grep -q "limit.per:1:34: error: Unknown symbol: 'limit'." <<< "$out" ||
+[ $? -eq 1 ] && grep -q "limit.per:1:32: error: Unknown symbol: 'limit'." <<< "$out" ||
   { echo "FAIL: the script passed without the constant: $out" >&2; failures=$((failures + 1)); }
 rm .pre-commit-config.yaml
 
