@@ -237,7 +237,8 @@ std::vector<std::string> AI_CParser::Suggest(const std::string &name, int nPlace
         ids = AI_SymbolsInRange(100, 299);
         break;
     case placeConstantValue:
-        ids = AI_SymbolsInRange(4001, UINT_MAX);
+        if (!AI_IsShortCapitalsName(name))
+            ids = AI_SymbolsInRange(4001, UINT_MAX);
         break;
     default: {
         // The parameter symbols and constants the argument's type accepts;
@@ -248,9 +249,10 @@ std::vector<std::string> AI_CParser::Suggest(const std::string &name, int nPlace
         for (unsigned int id : AI_SymbolsInRange(1100, 3499))
             if (!bTyped || AI_IsOfType((*pParams)[nArgument], id))
                 ids.push_back(id);
-        for (unsigned int id : AI_SymbolsInRange(4001, UINT_MAX))
-            if (!bTyped || AI_IsOfType((*pParams)[nArgument], ConstantValue(id)))
-                ids.push_back(id);
+        if (!AI_IsShortCapitalsName(name))
+            for (unsigned int id : AI_SymbolsInRange(4001, UINT_MAX))
+                if (!bTyped || AI_IsOfType((*pParams)[nArgument], ConstantValue(id)))
+                    ids.push_back(id);
         break;
     }
     }

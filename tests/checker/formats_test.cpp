@@ -59,7 +59,6 @@ const char *const kGcc =
     "main.per:1:11: error: Unknown symbol: 'Food-amount'. [K007]\n"
     "main.per:1:11: note: did you mean 'food-amount'?\n"
     "main.per:1:11: note: did you mean 'wood-amount'?\n"
-    "main.per:1:11: note: did you mean 'gold-amount'?\n"
     "main.per:2:20: error: Wrong number of parameters for 'chat-local'. [K008]\n"
     "main.per:5:1: error: Parse error, Bison says: parse error, expecting `'('' or `')''. "
     "[K001]\n"
@@ -111,7 +110,7 @@ TEST_F(Formats, GithubAnnotations)
     EXPECT_EQ(r.out,
               "::error file=main.per,line=1,col=11,endLine=1,endColumn=22,title=K007 "
               "unknown-symbol::Unknown symbol: 'Food-amount'.%0Adid you mean 'food-amount'?"
-              "%0Adid you mean 'wood-amount'?%0Adid you mean 'gold-amount'?\n"
+              "%0Adid you mean 'wood-amount'?\n"
               "::error file=main.per,line=2,col=20,endLine=2,endColumn=39,title=K008 "
               "wrong-parameter-count::Wrong number of parameters for 'chat-local'.\n"
               "::error file=main.per,line=5,col=1,endLine=5,endColumn=2,title=K001 "
@@ -158,7 +157,7 @@ TEST_F(Formats, JsonParsesBackWithEveryField)
         "severity": "error", "code": "K007", "name": "unknown-symbol",
         "message": "Unknown symbol: 'Food-amount'.",
         "analyzerMessage": "main.per(1): Unknown symbol: 'Food-amount'.",
-        "suggestions": ["food-amount", "wood-amount", "gold-amount"],
+        "suggestions": ["food-amount", "wood-amount"],
         "related": []})"));
     // Latin-1 bytes of the script arrive as their characters.
     EXPECT_EQ(bad["diagnostics"][3]["message"], "Wrong parameter: 'h\xc3\xa9'.");
@@ -208,7 +207,7 @@ TEST_F(Formats, SarifHasWhatTheSchemaRequires)
     }
     const json &first = run["results"][0];
     EXPECT_EQ(first["ruleId"], "K007");
-    EXPECT_EQ(first["fixes"].size(), 3u);
+    EXPECT_EQ(first["fixes"].size(), 2u);
     EXPECT_EQ(first["fixes"][0]["artifactChanges"][0]["replacements"][0]["insertedContent"]
                    ["text"],
               "food-amount");
@@ -261,8 +260,7 @@ TEST_F(Formats, MaxErrorsCountsAcrossFiles)
     EXPECT_EQ(r.err, "main.per:1:11: error: Unknown symbol: 'Food-amount'. [K007]\n"
                      "main.per:1:11: note: did you mean 'food-amount'?\n"
                      "main.per:1:11: note: did you mean 'wood-amount'?\n"
-                     "main.per:1:11: note: did you mean 'gold-amount'?\n"
-                     "main.per:2:20: error: Wrong number of parameters for 'chat-local'. "
+                                      "main.per:2:20: error: Wrong number of parameters for 'chat-local'. "
                      "[K008]\n");
 }
 

@@ -32,6 +32,68 @@ TEST(NearestNames, CaseFirstThenDistanceWithinItsLimits)
     EXPECT_EQ(AI_NearestNames("xyz", {}), Names{});
 }
 
+// Typos as authors make them, each with the suggestion it should get from a
+// pool of built-in names and constants, or none where every near name would
+// mislead.
+TEST(NearestNames, TyposGetTheirMeaningAndNothingMisleading)
+{
+    const Names pool = {
+        "train", "build", "research", "resign", "do-nothing", "set-goal", "set-strategic-number",
+        "chat-to-all", "sn-allow-civilian-defense", "huskarl", "NORMAL-MAP", "POPULATION-CAP-25",
+        "POPULATION-CAP-200", "BUILD-WALL", "villager", "archer", "house", "food-amount",
+        "wood-amount", "gold-amount", "stone-amount", "unit-type-count", "building-type-count",
+        "less-than", "greater-than", "DEATH-MATCH", "REGICIDE", "sn-maximum-town-size",
+        "sn-minimum-town-size", "goal", "militiaman", "crossbowman", "long-swordsman", "castle-age",
+        "feudal-age", "GOAL-ATTACK-1", "GOAL-ATTACK-2", "town-center", "lumber-camp", "mining-camp",
+    };
+    const struct {
+        const char *typo;
+        Names expected;
+    } cases[] = {
+        // two neighbouring letters swapped: one edit
+        {"trian", {"train"}},
+        {"biuld", {"build"}},
+        {"reserach", {"research"}},
+        {"do-notihng", {"do-nothing"}},
+        {"vilalger", {"villager"}},
+        {"hosue", {"house"}},
+        {"Houes", {"house"}},
+        {"less-tahn", {"less-than"}},
+        {"greater-htan", {"greater-than"}},
+        {"mining-cmap", {"mining-camp"}},
+        {"town-centre", {"town-center"}},
+        {"DEATH-MACTH", {"DEATH-MATCH"}},
+        {"food-amuont", {"food-amount", "wood-amount"}},
+        // letters left out, added or mistyped
+        {"archr", {"archer"}},
+        {"unit-typ-count", {"unit-type-count"}},
+        {"bulding-type-count", {"building-type-count"}},
+        {"stone-amout", {"stone-amount"}},
+        {"set-goel", {"set-goal"}},
+        {"chat-to-al", {"chat-to-all"}},
+        {"sn-maximum-town-szie", {"sn-maximum-town-size"}},
+        {"crossbowmen", {"crossbowman"}},
+        {"long-swordsmen", {"long-swordsman"}},
+        {"castle-aeg", {"castle-age"}},
+        {"feudel-age", {"feudal-age"}},
+        {"lumbercamp", {"lumber-camp"}},
+        {"milita-man", {"militiaman"}},
+        {"regicide", {"REGICIDE"}},
+        // a whole hyphen-separated part replaced by another word
+        {"sn-allow-civilian-offense", {}},
+        {"NOMAD-MAP", {}},
+        {"hussar", {}},
+        // a number changed
+        {"POPULATION-CAP-225", {}},
+        {"GOAL-ATTACK-3", {}},
+        {"goa1", {}},
+        // a lower-case name is not a capitals one with other letters
+        {"buildwalls", {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(AI_NearestNames(c.typo, pool), c.expected) << c.typo;
+}
+
 // The suggestions of the first diagnostic of a one-file script.
 class SuggestionsTest : public DiagnosticsTest {
 protected:
@@ -50,8 +112,7 @@ TEST_F(SuggestionsTest, EachPlaceOffersWhatItAccepts)
         Names expected;
     } cases[] = {
         // facts in a fact position, actions after the arrow
-        {"(defrule (Food-amount > 5) => (do-nothing))", {"food-amount", "wood-amount",
-                                                          "gold-amount"}},
+        {"(defrule (Food-amount > 5) => (do-nothing))", {"food-amount", "wood-amount"}},
         {"(defrule (true) => (do-nothin))", {"do-nothing"}},
         {"(defrule (true) => (food-amount))", {}},
         // a fact where an action stands: the actions near it
@@ -82,14 +143,20 @@ TEST_F(SuggestionsTest, ConstantsWhoseValuesFit)
                                   "(defconst goal-woad 8)\n";
     EXPECT_EQ(Suggested(constants + "(defrule (goal goal-wod 1) => (do-nothing))"),
               (Names{"goal-woad", "goal-wood"}));
+    // ("wool" is two edits from "wod": another word, not offered)
     EXPECT_EQ(Suggested(constants + "(defrule (goal 1 goal-wod) => (do-nothing))"),
-              (Names{"goal-woad", "goal-wood", "goal-wool"}));
+              (Names{"goal-woad", "goal-wood"}));
     // a constant's value that is a symbol: the constants near it
-    EXPECT_EQ(Suggested(constants + "(defconst x goal-wooo)"),
-              (Names{"goal-wood", "goal-wool", "goal-woad"}));
+    EXPECT_EQ(Suggested(constants + "(defconst x goal-wooo)"), (Names{"goal-wood", "goal-wool"}));
     // a wrong value written by name: the constants that fit, nearest first
     EXPECT_EQ(Suggested(constants + "(defrule (goal goal-wool 1) => (do-nothing))"),
-              (Names{"goal-wood", "goal-woad"}));
+              (Names{"goal-wood"}));
+    // A short name in capitals is the author's own constant: no other
+    // constant is offered for it, wherever it stands.
+    const std::string rush = "(defconst TRUSH 1)\n(defconst DRUSHES 2)\n";
+    EXPECT_EQ(Suggested(rush + "(defrule (goal DRUSH 1) => (do-nothing))"), Names{});
+    EXPECT_EQ(Suggested(rush + "(defconst x DRUSH)"), Names{});
+    EXPECT_EQ(Suggested(rush + "(defrule (goal DRUSHEZ 1) => (do-nothing))"), (Names{"DRUSHES"}));
 }
 
 } // namespace
