@@ -65,7 +65,8 @@ const char *const kGcc =
     "main.per:5:32: note: the file ends here\n"
     "sub.per:1:27: error: Wrong parameter: 'h\xe9'. [K009]\n"
     "main.per:3:7: note: 'sub.per' is loaded here\n"
-    "main.per:4:7: error: gone.per: No such file or directory [K015]\n";
+    "main.per:4:7: error: gone.per: No such file or directory [K015]\n"
+    "5 errors (5 distinct)\n";
 
 TEST_F(Formats, TextAndGccOnStandardError)
 {
@@ -82,7 +83,8 @@ TEST_F(Formats, TextAndGccOnStandardError)
                        "main.per(5): Parse error, Bison says: parse error, expecting `'('' or "
                        "`')''.\n"
                        "sub.per(1): Wrong parameter: 'h\xe9'.\n"
-                       "main.per(4): gone.per: No such file or directory\n");
+                       "main.per(4): gone.per: No such file or directory\n"
+                       "5 errors (5 distinct)\n");
 
     Result gcc = Check({"--format", "gcc", "main.per"});
     EXPECT_EQ(gcc.status, 1);
@@ -125,9 +127,9 @@ TEST_F(Formats, ControlBytesAreEscapedOutsideText)
 {
     Write("ctl.per", "(defrule (true) => (build \"\x1b[2J\"))\n");
     EXPECT_EQ(Check({"--all-errors", "ctl.per"}).err,
-              "ctl.per(1): Wrong parameter: '\x1b[2J'.\n");
+              "ctl.per(1): Wrong parameter: '\x1b[2J'.\n1 error (1 distinct)\n");
     EXPECT_EQ(Check({"--format", "gcc", "ctl.per"}).err,
-              "ctl.per:1:27: error: Wrong parameter: '\\x1b[2J'. [K009]\n");
+              "ctl.per:1:27: error: Wrong parameter: '\\x1b[2J'. [K009]\n1 error (1 distinct)\n");
     EXPECT_NE(Check({"--format", "github", "ctl.per"}).out.find("'\\x1b[2J'"),
               std::string::npos);
     Result r = Check({"--format", "json", "ctl.per"});
@@ -232,7 +234,8 @@ TEST_F(Formats, StandardInputNamedAndLoadingBesideItsName)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "dir/main.per:2:21: error: Unknown symbol: 'worse'. [K007]\n"
                      "dir/part.per:1:21: error: Unknown symbol: 'bad'. [K007]\n"
-                     "dir/main.per:1:7: note: 'dir/part.per' is loaded here\n");
+                     "dir/main.per:1:7: note: 'dir/part.per' is loaded here\n"
+                     "2 errors (2 distinct)\n");
 
     Write("ok.txt", "(defrule (true) => (do-nothing))\n");
     Result ok = CheckWithInput("ok.txt", {"-"});
@@ -261,7 +264,8 @@ TEST_F(Formats, MaxErrorsCountsAcrossFiles)
                      "main.per:1:11: note: did you mean 'food-amount'?\n"
                      "main.per:1:11: note: did you mean 'wood-amount'?\n"
                                       "main.per:2:20: error: Wrong number of parameters for 'chat-local'. "
-                     "[K008]\n");
+                     "[K008]\n"
+                     "2 errors (2 distinct)\n");
 }
 
 TEST_F(Formats, AllBranchesDoesNotDependOnTheDraw)
@@ -292,13 +296,17 @@ TEST_F(Formats, TtyQuotesTheLineAndMarksTheRange)
     EXPECT_EQ(r.err, "t.per:2:25: error: Unknown symbol: 'trian'. [K007]\n"
                      "   2 | \t=> (chat-to-all \"\xc3\xa9\") (trian 1))\n"
                      "     | \t                      ^~~~~\n"
+                     "t.per:2:25: note: did you mean 'train'?\n"
                      "t.per:3:7: error: gone.per: No such file or directory [K015]\n"
                      "   3 | (load \"gone\")\n"
-                     "     |       ^~~~~~\n");
+                     "     |       ^~~~~~\n"
+                     "2 errors (2 distinct)\n");
     // gcc stays without excerpts.
     EXPECT_EQ(Check({"--format", "gcc", "t.per"}).err,
               "t.per:2:25: error: Unknown symbol: 'trian'. [K007]\n"
-              "t.per:3:7: error: gone.per: No such file or directory [K015]\n");
+              "t.per:2:25: note: did you mean 'train'?\n"
+              "t.per:3:7: error: gone.per: No such file or directory [K015]\n"
+              "2 errors (2 distinct)\n");
 }
 
 TEST_F(Formats, ALoadThroughABackslashIsNamedWithSlashes)
@@ -397,6 +405,44 @@ TEST_F(Formats, ExplainQuotesTheCodesSectionOfTheDocument)
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.err, "korvax-check: --explain: 'K017' is no diagnostic code (K000 to K016)\n"
                            "Run 'korvax-check --help' for the options.\n");
+}
+
+} // namespace
+
+namespace {
+
+// Every all-errors format counts the errors: in all, distinct messages, and
+// the most frequent ones; the first-error mode writes its message alone.
+TEST_F(Formats, TheErrorsAreCountedAtTheEnd)
+{
+    Write("many.per", "(defrule (true) => (x1) (x2) (x2) (x3) (x3) (x3))\n"
+                      "(defrule (true) => (x3) (x4) (x4) (x5) (x5) (x6) (x6))\n");
+    const char *const kSummary = "13 errors (6 distinct); most frequent: Unknown symbol: 'x3' \xC3\x97"
+                                 "4, Unknown symbol: 'x2' \xC3\x97"
+                                 "2, Unknown symbol: 'x4' \xC3\x97"
+                                 "2\n";
+    Result text = Check({"--all-errors", "many.per"});
+    EXPECT_EQ(text.err.substr(text.err.rfind('\n', text.err.size() - 2) + 1), kSummary) << text.err;
+    EXPECT_EQ(text.err.substr(0, text.err.find('\n') + 1), "many.per(1): Unknown symbol: 'x1'.\n");
+    Result gcc = Check({"--format", "gcc", "many.per", "many.per"});
+    EXPECT_NE(gcc.err.find("\n26 errors (6 distinct); most frequent: Unknown symbol: 'x3' \xC3\x97" "8, "),
+              std::string::npos)
+        << gcc.err;
+    EXPECT_EQ(Check({"many.per"}).err, "many.per(1): Unknown symbol: 'x1'.\n");
+
+    const auto json = nlohmann::json::parse(Check({"--format", "json", "many.per"}).out);
+    EXPECT_EQ(json["counts"]["errors"], 13);
+    EXPECT_EQ(json["counts"]["distinct"], 6);
+    ASSERT_EQ(json["counts"]["mostFrequent"].size(), 3u);
+    EXPECT_EQ(json["counts"]["mostFrequent"][0]["message"], "Unknown symbol: 'x3'.");
+    EXPECT_EQ(json["counts"]["mostFrequent"][0]["count"], 4);
+    const auto sarif = nlohmann::json::parse(Check({"--format", "sarif", "many.per"}).out);
+    EXPECT_EQ(sarif["runs"][0]["properties"]["errorCounts"], json["counts"]);
+
+    // A correct strategy: no line, and zero counts.
+    Write("ok.per", "(defrule (true) => (do-nothing))\n");
+    EXPECT_EQ(Check({"--format", "gcc", "ok.per"}).err, "");
+    EXPECT_EQ(nlohmann::json::parse(Check({"--format", "json", "ok.per"}).out)["counts"]["errors"], 0);
 }
 
 } // namespace

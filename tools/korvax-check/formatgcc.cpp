@@ -1,7 +1,8 @@
 // The gcc format, which editors and CI problem matchers read without set-up:
 //   file:line:col: error: message [code]
 //   file:line:col: note: did you mean 'x'?
-// then the related places as notes, the loads that reached the file last.
+// then the related places as notes, the loads that reached the file last;
+// after the last FILE, a line that counts the errors.
 // Without a position the place is the file alone. Columns count bytes.
 //
 // The tty format is the same with the line of each error and related place
@@ -57,7 +58,10 @@ public:
             }
         }
         Write(text);
+        m_tally.Add(report);
     }
+
+    void Finish() override { Write(m_tally.SummaryLine(EscapeControls)); }
 
 private:
     std::string Paint(const char *colour, const std::string &text) const
@@ -114,6 +118,7 @@ private:
 
     bool m_bColor;
     SourceTexts *m_pExcerpts;
+    ErrorTally m_tally;
 };
 
 } // namespace

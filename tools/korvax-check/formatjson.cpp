@@ -6,7 +6,9 @@
 //     "summary": {"files": …, "constants": …},
 //     "diagnostics": [{"file", "line", "range", "severity", "code", "name",
 //                      "message", "analyzerMessage", "suggestions",
-//                      "related": [{"file", "range", "message"}]}]}]}
+//                      "related": [{"file", "range", "message"}]}]}],
+//    "counts": {"errors": …, "distinct": …,
+//               "mostFrequent": [{"message": …, "count": …}]}}
 // A range is {"line", "column", "endLine", "endColumn"}, or null for an
 // error about a file as a whole; columns count bytes. File names have '/'
 // between folders.
@@ -79,19 +81,22 @@ public:
                            {"correct", report.correct},
                            {"summary", {{"files", report.files}, {"constants", report.constants}}},
                            {"diagnostics", diagnostics}});
+        m_tally.Add(report);
     }
 
     void Finish() override
     {
         const json document = {{"version", 1},
                                {"tool", {{"name", "korvax-check"}, {"version", m_version}}},
-                               {"files", m_files}};
+                               {"files", m_files},
+                               {"counts", Counts(m_tally)}};
         Write(JsonText(document));
     }
 
 private:
     std::string m_version;
     json m_files = json::array();
+    ErrorTally m_tally;
 };
 
 } // namespace

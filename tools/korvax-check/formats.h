@@ -7,9 +7,12 @@
 
 #include "korvax/strategy/diagnostic.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvaxcheck {
@@ -30,6 +33,29 @@ struct FileReport {
     int files = 0;      // the summary's counts: files read, constants
     int constants = 0;
     std::vector<AI_Diagnostic> diagnostics;
+};
+
+// How many errors the run found, how many distinct messages among them, and
+// the messages that came more than once, most frequent first.
+class ErrorTally {
+public:
+    struct Frequent {
+        std::string message;
+        std::size_t count;
+    };
+    void Add(const FileReport &report);
+    std::size_t Errors() const { return m_errors; }
+    std::size_t Distinct() const { return m_counts.size(); }
+    // At most nMax of them; equally frequent ones in the order first met.
+    std::vector<Frequent> MostFrequent(std::size_t nMax = 3) const;
+    // "N errors (M distinct); most frequent: MESSAGE ×K, ..." and a line
+    // end; empty when there were none. Each message passes through escape.
+    std::string SummaryLine(std::string (*escape)(std::string_view)) const;
+
+private:
+    std::size_t m_errors = 0;
+    std::vector<std::string> m_order;                // messages, first met first
+    std::map<std::string, std::size_t> m_counts;     // message -> times
 };
 
 class DiagnosticWriter {

@@ -3,7 +3,8 @@
 // physical location, its related places, and its suggestions as fixes that
 // replace the blamed text. Columns count UTF-16 code units, as the log's
 // columnKind says and as its readers assume; each rule's helpUri is the
-// code's section of the documentation.
+// code's section of the documentation. The run's properties hold the error
+// counts as the json format gives them.
 #include "formats.h"
 
 #include "jsontext.h"
@@ -144,6 +145,7 @@ public:
     {
         for (const AI_Diagnostic &d : report.diagnostics)
             m_list.push_back(m_results.Result(d));
+        m_tally.Add(report);
     }
 
     void Finish() override
@@ -157,7 +159,8 @@ public:
         const json run = {{"tool", {{"driver", driver}}},
                           {"invocations", json::array({invocation})},
                           {"columnKind", "utf16CodeUnits"},
-                          {"results", m_list}};
+                          {"results", m_list},
+                          {"properties", {{"errorCounts", Counts(m_tally)}}}};
         const json document = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
                                {"version", "2.1.0"},
                                {"runs", json::array({run})}};
@@ -168,6 +171,7 @@ private:
     std::string m_version;
     Results m_results;
     json m_list = json::array();
+    ErrorTally m_tally;
 };
 
 } // namespace

@@ -1,7 +1,8 @@
 // The text format: each diagnostic as the analyzer's message, one per line,
 // exactly as the first-error report writes its one message. A message
 // without a place (a file that cannot be opened) gets the place of the load
-// that names it, file(line): first, as the others have it.
+// that names it, file(line): first, as the others have it. After the last
+// FILE, a line that counts them.
 #include "formats.h"
 
 #include <string>
@@ -24,7 +25,13 @@ public:
             text += d.analyzerMessage + '\n';
         }
         Write(text);
+        m_tally.Add(report);
     }
+
+    void Finish() override { Write(m_tally.SummaryLine([](std::string_view m) { return std::string(m); })); }
+
+private:
+    ErrorTally m_tally;
 };
 
 } // namespace

@@ -37,4 +37,12 @@ std::string JsonText(const nlohmann::ordered_json &document)
     return text;
 }
 
+nlohmann::ordered_json Counts(const ErrorTally &tally)
+{
+    nlohmann::ordered_json frequent = nlohmann::ordered_json::array();
+    for (const ErrorTally::Frequent &f : tally.MostFrequent())
+        frequent.push_back({{"message", JsonString(f.message)}, {"count", f.count}});
+    return {{"errors", tally.Errors()}, {"distinct", tally.Distinct()}, {"mostFrequent", frequent}};
+}
+
 } // namespace korvaxcheck
