@@ -169,4 +169,14 @@ void ReadVocabularies(korvax::service::Project &project, const std::string &fold
     }
 }
 
+std::optional<korvax::service::Project> ReadProjectFile(const std::string &path, std::string &error)
+{
+    try {
+        return LoadProjectFile(path);
+    } catch (const std::exception &e) {
+        error = e.what();
+        return std::nullopt;
+    }
+}
+
 } // namespace korvaxproject

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -35,6 +36,11 @@ public:
 // Reads the file and the vocabulary files it names; throws ProjectFileError
 // naming the file and the fault, or VocabularyFileError.
 korvax::service::Project LoadProjectFile(const std::string &path);
+
+// LoadProjectFile as the language service reads project files (a
+// korvax::service::ProjectLoader): nothing, and the fault's text in error,
+// when the file cannot be used.
+std::optional<korvax::service::Project> ReadProjectFile(const std::string &path, std::string &error);
 
 // Reads the project's vocabulary files (vocabularyFiles, relative to folder)
 // into vocabulary; throws VocabularyFileError.

@@ -49,6 +49,46 @@ bool ApplyEdit(std::string &text, const TextEdit &edit)
 
 } // namespace
 
+bool IsStrategyDiagnostic(const Diagnostic &diagnostic)
+{
+    for (const char *code : {"projectFile", "builtinConstant", "analysisFailed", "vocabularyFile"})
+        if (diagnostic.code == code)
+            return true;
+    return false;
+}
+
+Project FindProject(const std::string &script, const Project &defaults, const ProjectLoader &loader,
+                    std::string &error)
+{
+    std::error_code ec;
+    for (fs::path dir = fs::path(script).parent_path(); !dir.empty(); dir = dir.parent_path()) {
+        const fs::path candidate = dir / kProjectFileName;
+        if (fs::is_regular_file(candidate, ec)) {
+            const std::string file = candidate.string();
+            std::optional<Project> project = loader ? loader(file, error) : std::nullopt;
+            if (!project) {
+                Project fallback = defaults;
+                fallback.file = file;
+                if (!loader)
+                    error = "no reader for project files";
+                return fallback;
+            }
+            project->file = file;
+            auto resolve = [&](std::string &p) {
+                if (!p.empty())
+                    p = AI_CLanguageService::NormalPath((dir / p).string());
+            };
+            resolve(project->topLevel);
+            for (std::string &extra : project->extraFiles)
+                resolve(extra);
+            return std::move(*project);
+        }
+        if (dir == dir.root_path())
+            break;
+    }
+    return defaults;
+}
+
 class ServiceState {
 public:
     explicit ServiceState(ServiceOptions o) : options(std::move(o))
@@ -72,34 +112,8 @@ public:
 
     ProjectInfo FindProject(const std::string &path) const
     {
-        ProjectInfo info{options.defaults, {}};
-        std::error_code ec;
-        for (fs::path dir = fs::path(path).parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            const fs::path candidate = dir / kProjectFileName;
-            if (fs::is_regular_file(candidate, ec)) {
-                const std::string file = candidate.string();
-                std::string error;
-                std::optional<Project> project =
-                    options.loadProject ? options.loadProject(file, error) : std::nullopt;
-                if (!project) {
-                    info.project.file = file;
-                    info.error = options.loadProject ? error : "no reader for project files";
-                    return info;
-                }
-                project->file = file;
-                auto resolve = [&](std::string &p) {
-                    if (!p.empty())
-                        p = AI_CLanguageService::NormalPath((dir / p).string());
-                };
-                resolve(project->topLevel);
-                for (std::string &extra : project->extraFiles)
-                    resolve(extra);
-                info.project = std::move(*project);
-                return info;
-            }
-            if (dir == dir.root_path())
-                break;
-        }
+        ProjectInfo info;
+        info.project = service::FindProject(path, options.defaults, options.loadProject, info.error);
         return info;
     }
 

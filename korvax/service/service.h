@@ -63,12 +63,17 @@ struct Diagnostic {
     Severity severity = Severity::error;
     // The analyzer's stable code ("K007", AI_DiagnosticCodeText), or the
     // service's own name for what keeps an analysis from running at all:
-    // "projectFile", "builtinConstant", "analysisFailed".
+    // "projectFile", "builtinConstant", "analysisFailed", "vocabularyFile".
     std::string code;
     std::string message; // the analyzer's message, "file(line): " left out
     std::vector<Related> related;
     std::vector<std::string> suggestions; // names that could stand at range
 };
+
+// Whether the diagnostic is one of the service's own (its code is no
+// analyzer code): it keeps the whole strategy from being analysed, and it
+// stands in a file that may be no script (a project or vocabulary file).
+KORVAX_API bool IsStrategyDiagnostic(const Diagnostic &diagnostic);
 
 // The layout the formatter writes (a project file's "format" object).
 struct FormatStyle {
@@ -109,6 +114,14 @@ struct Project {
 using ProjectLoader =
     std::function<std::optional<Project>(const std::string &path, std::string &error)>;
 inline constexpr const char *kProjectFileName = "korvax.json";
+
+// The project a script is analysed with: the nearest project file in its
+// folder or a folder above, read by loader, with its paths resolved against
+// that folder and made normal; defaults when there is none. A project file
+// that cannot be read gives defaults with file set to it, and error says
+// why ("no reader for project files" without a loader).
+KORVAX_API Project FindProject(const std::string &script, const Project &defaults,
+                               const ProjectLoader &loader, std::string &error);
 
 // One text change: the range replaced by text; no range replaces the whole.
 struct TextEdit {

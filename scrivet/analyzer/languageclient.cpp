@@ -2,6 +2,8 @@
 
 #include "scrivet/analyzer/librarytext.h"
 
+#include "korvax/project/projectfile.h"
+
 #include <QMetaObject>
 #include <QPointer>
 
@@ -13,6 +15,9 @@ CLanguageClient::CLanguageClient(QObject *parent)
     sv::ServiceOptions options;
     // The editor waits for the pause in typing itself.
     options.debounceMilliseconds = 0;
+    // A script in a folder with a project file is analysed as the checker
+    // and the language server analyse it.
+    options.loadProject = korvaxproject::ReadProjectFile;
     options.publish = [this](const std::string &file, int,
                              const std::vector<sv::Diagnostic> &diagnostics) {
         // On the worker: hand a copy to the interface thread.

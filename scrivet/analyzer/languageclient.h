@@ -34,7 +34,8 @@ public:
     korvax::service::AI_CLanguageService &service() { return *m_service; }
     const korvax::service::AI_CLanguageService &service() const { return *m_service; }
 
-    // The analyzer options, for scripts that no project file covers.
+    // The analyzer options, for scripts that no project file covers (a
+    // project file's strategy is analysed as it says, as Analyze does).
     void setOptions(const AI_GameSettings &settings, const QStringList &extraFiles,
                     const QList<CConstantEntry> &constants, bool expand);
     const AI_GameSettings &gameSettings() const { return m_settings; }

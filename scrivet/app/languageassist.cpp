@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace sv = korvax::service;
 
 namespace {
@@ -202,19 +204,25 @@ void CLanguageAssist::diagnosticsChanged(const QString &path)
         m_client->forgetDiagnostics();
         return;
     }
-    // A file that is not open counts while an open strategy loads it; an
+    // A file that is not open counts while an open strategy loads it, and
+    // so does one that keeps a strategy from being analysed (its project
+    // file, a vocabulary file, a top-level file that no window shows); an
     // analysis that ended after its strategy closed reports on nothing.
     bool open = false;
     for (const Tracked &tracked : std::as_const(m_documents))
         open = open || tracked.path == path;
+    const std::vector<sv::Diagnostic> diagnostics = m_client->diagnostics(path);
+    const bool ofTheStrategy = std::any_of(diagnostics.begin(), diagnostics.end(), [](const sv::Diagnostic &d) {
+        return sv::IsStrategyDiagnostic(d);
+    });
     const std::string file = CLanguageClient::ServicePath(path);
-    if (!open && m_client->service().ProjectOf(file).topLevel == file) {
+    if (!open && !ofTheStrategy && m_client->service().ProjectOf(file).topLevel == file) {
         m_panel->setProblems(path, {});
         updateCount();
         return;
     }
     QList<CProblem> problems;
-    for (const sv::Diagnostic &d : m_client->diagnostics(path))
+    for (const sv::Diagnostic &d : diagnostics)
         problems.append({path, d.range.start.line, d.range.start.column, DisplayText(d.message)});
     m_panel->setProblems(path, problems);
     for (auto it = m_documents.cbegin(); it != m_documents.cend(); ++it)

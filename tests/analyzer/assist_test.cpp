@@ -182,6 +182,25 @@ TEST_F(AssistTest, ANewScriptIsHelpedBeforeItIsSaved)
     EXPECT_EQ(App().mainFrame()->activeDocument()->filePath(), m_dir.filePath("part.per"));
 }
 
+// The background analysis reads the script's project file as Analyze does;
+// what is wrong with the project file itself is listed under its name.
+TEST_F(AssistTest, TheProjectFileCountsAndItsFaultsAreListed)
+{
+    WriteFile(m_dir, "korvax.json", R"({"constants": {"villager-target": 30, "true": 1}})");
+    open("economy.per", "(defrule (civilian-population < villager-target) => (train villager))\n");
+    ASSERT_TRUE(WaitFor([&] { return problems()->topLevelItemCount() == 1; }, 10000));
+    EXPECT_EQ(problems()->topLevelItem(0)->text(0), m_dir.filePath("korvax.json"));
+    EXPECT_TRUE(problems()->topLevelItem(0)->text(3).contains(QStringLiteral("'true'")));
+    EXPECT_EQ(App().mainFrame()->problemsButton()->text(), QStringLiteral("1 problem(s)"));
+
+    WriteFile(m_dir, "korvax.json", R"({"constants": {"villager-target": 30}})");
+    App().mainFrame()->activeDocument()->save();
+    ASSERT_TRUE(WaitFor([&] { return problems()->topLevelItemCount() == 0; }, 10000));
+    QTest::qWait(200);
+    EXPECT_EQ(problems()->topLevelItemCount(), 0);
+    EXPECT_EQ(App().mainFrame()->problemsButton()->text(), QStringLiteral("0 problem(s)"));
+}
+
 // Every file of the strategy is listed; activating a row opens its file
 // with the caret at the line and column.
 TEST_F(AssistTest, ProblemsOpenTheFileAtTheError)

@@ -826,14 +826,7 @@ Server::json Server::Initialize(const json &params)
 
     sv::ServiceOptions options;
     options.debounceMilliseconds = m_analysisDelay;
-    options.loadProject = [](const std::string &file, std::string &error) -> std::optional<sv::Project> {
-        try {
-            return korvaxproject::LoadProjectFile(file);
-        } catch (const std::exception &e) {
-            error = e.what();
-            return std::nullopt;
-        }
-    };
+    options.loadProject = korvaxproject::ReadProjectFile;
     options.publish = [this](const std::string &file, int version, const std::vector<sv::Diagnostic> &d) {
         PublishDiagnostics(file, version, d);
     };
