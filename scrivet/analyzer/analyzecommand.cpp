@@ -9,6 +9,8 @@
 #include "scrivet/res/strings.h"
 
 #include "korvax/base/path.h"
+#include "korvax/lexical/lexical.h"
+#include "korvax/project/projectfile.h"
 #include "korvax/strategy/analysisrun.h"
 
 #include <QGuiApplication>
@@ -26,9 +28,16 @@ constexpr int LinesAboveError = 15;
 struct CFailure
 {
     QString message;
-    // For an error in a script: its file as the library named it, and the
-    // 0-based line.
-    std::optional<std::pair<std::string, int>> where;
+    // For an error in a script: its file as the library named it, and its
+    // place as the analyzer counts (lines from 1 that only a line feed ends,
+    // columns from 1).
+    struct Place
+    {
+        std::string file;
+        int line;
+        int column;
+    };
+    std::optional<Place> where;
 };
 
 // Offers to save each modified script; Cancel stops asking, and no answer
@@ -56,8 +65,11 @@ CFailure FailureOf(const AI_AnalysisResult &result)
     constexpr std::size_t kMessageBuffer = 1024;
     const std::string shown = result.message.substr(0, kMessageBuffer - 1);
     CFailure failure {DisplayText(shown.c_str()), std::nullopt};
-    if (result.failure == Failure::ParseError)
-        failure.where = std::make_pair(result.file, std::max(0, result.line - 1));
+    if (result.failure == Failure::ParseError) {
+        const bool placed = !result.diagnostics.empty() && result.diagnostics.front().range.IsKnown();
+        failure.where = CFailure::Place {result.file, result.line,
+                                         placed ? result.diagnostics.front().range.start.column : 1};
+    }
     return failure;
 }
 
@@ -72,19 +84,25 @@ QString RefusedName(const CAnalyzerHost &app, const std::string &name)
 }
 
 // The error's file comes up (the active script when it is the one, by its
-// path otherwise) with the caret at the start of the line.
+// path otherwise) with the caret at the start of the line that holds the
+// error, as the view counts lines (a lone CR ends one there, not for the
+// analyzer).
 void ShowFailure(CAnalyzerHost &app, CScrivetDoc *active, const QString &activePath,
                  const CFailure &failure)
 {
     app.ShowError(IDS_ANALYZE_ERROR, failure.message);
     if (!failure.where)
         return;
-    const auto &[file, line] = *failure.where;
+    const CFailure::Place &place = *failure.where;
+    const std::string &file = place.file;
     CScrivetDoc *target = active && file == ToLibrary(activePath)
                               ? active
                               : app.FindOrOpenDocument(FromLibrary(korvax::NativePath(file)));
     if (!target)
         return;
+    const std::string_view text = target->bytesView();
+    const std::size_t offset = korvax::lexical::AnalyzerLines(text).Offset(place.line, place.column);
+    const int line = korvax::lexical::LineIndex(text).PositionOf(offset).line;
     if (CScrivetView *view = app.ShowDocument(target))
         view->showLine(line, LinesAboveError);
 }
@@ -139,14 +157,31 @@ void CAnalyzeCommand::start()
     m_active = active;
     m_activePath = active->filePath();
 
-    AI_AnalysisRequest request;
-    request.file = ToLibrary(m_activePath);
-    request.settings = m_app.gameSettings();
+    // The analyzer options, unless a project file covers the script: then
+    // its strategy as the file says, as the background analysis reads it.
+    korvax::service::Project options;
+    options.settings = m_app.gameSettings();
     for (const QString &file : m_app.extraFiles())
-        request.extraFiles.push_back(ToLibrary(file));
+        options.extraFiles.push_back(ToLibrary(file));
     for (const CConstantEntry &entry : m_app.extraConstants())
-        request.constants.emplace_back(ToLibrary(entry.name), entry.value);
-    request.expandBlocks = m_app.expandBlocks();
+        options.constants.emplace_back(ToLibrary(entry.name), entry.value);
+    options.expand = m_app.expandBlocks();
+    std::string projectError;
+    korvax::service::Project project = korvax::service::FindProject(
+        korvax::service::AI_CLanguageService::NormalPath(ToLibrary(m_activePath)), options,
+        korvaxproject::ReadProjectFile, projectError);
+    if (!projectError.empty()) {
+        m_app.ShowErrorText(DisplayText(projectError.c_str()));
+        end(false);
+        return;
+    }
+
+    AI_AnalysisRequest request;
+    request.file = project.topLevel.empty() ? ToLibrary(m_activePath) : project.topLevel;
+    request.settings = project.settings;
+    request.extraFiles = std::move(project.extraFiles);
+    request.constants = std::move(project.constants);
+    request.expandBlocks = project.expand;
 
     m_app.SetStatus(IDS_ANALYZING, m_activePath);
     // The busy cursor says that the editor works and still takes input.

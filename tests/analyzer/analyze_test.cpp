@@ -136,6 +136,67 @@ TEST_F(AnalyzeCommandTest, ErrorTakesTheUserToItsLine)
     }
 }
 
+// The caret goes to the line that holds the error as the view counts lines,
+// whatever ends them; the message keeps the analyzer's own line (here one
+// line: a lone CR ends no line for the analyzer, and the comment runs to
+// the end of the text).
+TEST_F(AnalyzeCommandTest, TheCaretGoesWhereTheErrorIsWhateverEndsTheLines)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        int analyzerLine;
+        int viewLine;
+    } cases[] = {
+        {"lone-cr.per", "; lone cr file\r(defrule\r(true)\r=>\r(oops)\r)\r", 1, 6},
+        {"mixed.per", "; a\r\n; b\r; c\n@\n", 3, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseAllDocuments();
+        const QString path = WriteFile(m_dir, QLatin1String(c.name), c.text);
+        OpenScript(path);
+        QString message;
+        ModalDriver driver;
+        driver.expectMessage(&message);
+        RunAnalyze(driver);
+        EXPECT_TRUE(message.startsWith(QStringLiteral("Analyze error: ") + path + QLatin1Char('(')
+                                       + QString::number(c.analyzerLine) + QStringLiteral("): ")))
+            << message.toStdString();
+        int line = -1, index = -1;
+        App().mainFrame()->activeView()->getCursorPosition(&line, &index);
+        EXPECT_EQ(line, c.viewLine);
+        EXPECT_EQ(index, 0);
+    }
+}
+
+// A script in a folder with a project file is analysed as the file says,
+// as the background analysis and the checker analyse it: its constants
+// count, and a project file that cannot be read stops the run with its
+// fault.
+TEST_F(AnalyzeCommandTest, AProjectFileDecidesTheStrategy)
+{
+    WriteFile(m_dir, "korvax.json", R"({"constants": {"villager-target": 30}})");
+    OpenScript(WriteFile(m_dir, "economy.per",
+                         "(defrule (civilian-population < villager-target) => (train villager))\n"));
+    {
+        ModalDriver driver;
+        driver.expect("CAResultsSheet", [](QWidget *sheet) { static_cast<QDialog *>(sheet)->reject(); });
+        RunAnalyze(driver);
+    }
+    EXPECT_EQ(AI_Symbol("villager-target"), 0u);
+
+    WriteFile(m_dir, "korvax.json", R"({"constants": [)");
+    QString message;
+    ModalDriver driver;
+    driver.expectMessage(&message);
+    App().analyzeCommand().run();
+    ASSERT_TRUE(WaitFor([&] { return !App().analyzeCommand().isBusy(); }, 20000));
+    EXPECT_TRUE(driver.done());
+    EXPECT_TRUE(message.contains(QStringLiteral("korvax.json"))) << message.toStdString();
+}
+
 TEST_F(AnalyzeCommandTest, ScriptWithoutAFileIsRefused)
 {
     App().mainFrame()->newDocument();
