@@ -41,7 +41,7 @@ packages=(g++ cmake ninja-build flex bison re2c qt6-base-dev libgtest-dev libgmo
 # and the package and Windows modes bring their own tools.
 packages+=(help2man librsvg2-bin)
 case "$mode" in
-  test) packages+=(pkg-config man-db pre-commit git python3-jsonschema) ;;
+  test) packages+=(pkg-config man-db pre-commit git python3-jsonschema fonts-dejavu-extra fonts-urw-base35 fonts-droid-fallback) ;;
   package) packages+=(dpkg-dev lintian desktop-file-utils appstream shared-mime-info file) ;;
   windows) packages+=(g++-mingw-w64-x86-64-posix) ;;
   fuzz) packages+=(clang libclang-rt-dev) ;;

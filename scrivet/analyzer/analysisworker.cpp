@@ -44,7 +44,10 @@ protected:
             }
             std::lock_guard<std::mutex> library(korvax::service::VocabularyMutex());
             AI_CAnalysisRun run(std::move(request));
-            run.Run();
+            // The status text follows the refusals of the preparation.
+            if (run.Prepare().success)
+                QMetaObject::invokeMethod(m_owner, &CAnalysisWorker::prepared, Qt::QueuedConnection);
+            run.Analyze();
             QMetaObject::invokeMethod(m_owner, [owner = m_owner, pointer = &run] {
                 owner->deliver(pointer);
             }, Qt::QueuedConnection);

@@ -37,6 +37,9 @@ public:
     void release();
 
 signals:
+    // The run has been prepared without failure (its constants accepted)
+    // and its analysis begins; delivered on the thread that owns the worker.
+    void prepared();
     // The run has been analysed (successfully or not); delivered on the
     // thread that owns the worker.
     void analysed();

@@ -114,6 +114,8 @@ CAnalyzeCommand::CAnalyzeCommand(CAnalyzerHost &app, QObject *parent)
     , m_app(app)
     , m_worker(std::make_unique<CAnalysisWorker>())
 {
+    connect(m_worker.get(), &CAnalysisWorker::prepared, this,
+            [this] { m_app.SetStatus(IDS_ANALYZING, m_activePath); });
     connect(m_worker.get(), &CAnalysisWorker::analysed, this, &CAnalyzeCommand::analysed);
     connect(m_worker.get(), &CAnalysisWorker::ended, this, [this] {
         if (m_endingRun) {
@@ -183,7 +185,6 @@ void CAnalyzeCommand::start()
     request.constants = std::move(project.constants);
     request.expandBlocks = project.expand;
 
-    m_app.SetStatus(IDS_ANALYZING, m_activePath);
     // The busy cursor says that the editor works and still takes input.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     m_worker->start(std::move(request));

@@ -43,6 +43,8 @@
 namespace {
 
 constexpr int CaretPaneWidth = 100;
+// Room beside a pane's text.
+constexpr int PaneMargin = 8;
 
 CScrivetApp *App()
 {
@@ -88,7 +90,7 @@ QLabel *MakePane(QWidget *parent, const QString &widest)
 {
     auto *pane = new QLabel(parent);
     pane->setAlignment(Qt::AlignCenter);
-    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(widest) + 8);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(widest) + PaneMargin);
     return pane;
 }
 
@@ -534,14 +536,6 @@ void CMainFrame::createStatusBar()
     m_messagePane = new QLabel(bar);
     m_messagePane->setTextFormat(Qt::PlainText);
     bar->addWidget(m_messagePane, 1);
-    // Beside the five panes: the problem count, a button that shows the
-    // Problems panel.
-    m_problemsButton = new QToolButton(bar);
-    m_problemsButton->setObjectName(QStringLiteral("problemsButton"));
-    m_problemsButton->setAutoRaise(true);
-    m_problemsButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_problemsButton->hide();
-    bar->addPermanentWidget(m_problemsButton);
     m_caretPane = new QLabel(bar);
     m_caretPane->setTextFormat(Qt::PlainText);
     m_caretPane->setFixedWidth(CaretPaneWidth);
@@ -552,6 +546,14 @@ void CMainFrame::createStatusBar()
     bar->addPermanentWidget(m_capsPane);
     m_numPane = MakePane(bar, ResourceString(IDS_NUM_PANE));
     bar->addPermanentWidget(m_numPane);
+    // After the five panes: the problem count, a button that shows the
+    // Problems panel.
+    m_problemsButton = new QToolButton(bar);
+    m_problemsButton->setObjectName(QStringLiteral("problemsButton"));
+    m_problemsButton->setAutoRaise(true);
+    m_problemsButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_problemsButton->hide();
+    bar->addPermanentWidget(m_problemsButton);
     setMessageText(ResourceString(IDS_READY));
 }
 
@@ -704,6 +706,9 @@ QString CMainFrame::messageText() const
 void CMainFrame::setCaretText(const QString &text)
 {
     m_caretPane->setText(text);
+    // The pane's usual width, wider when the text needs it.
+    const int needed = m_caretPane->fontMetrics().horizontalAdvance(text) + PaneMargin;
+    m_caretPane->setFixedWidth(std::max(CaretPaneWidth, needed));
 }
 
 QString CMainFrame::caretText() const

@@ -269,9 +269,28 @@ void CScrivetView::updateLineNumberWidth()
     setMarginWidth(LineNumberMargin, QString(digits + 1, QLatin1Char('9')));
 }
 
+// The caret as the pane counts it: the selection's first position, unless
+// that is where the previous selection began; then its last (the end that
+// moved).
+long CScrivetView::paneCaret() const
+{
+    const Selection now {SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)};
+    const long previousStart = now == m_selection ? m_previousSelectionStart : m_selection.first;
+    return now.first != previousStart ? now.first : now.second;
+}
+
+void CScrivetView::recordSelection()
+{
+    const Selection now {SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND)};
+    if (now == m_selection)
+        return;
+    m_previousSelectionStart = m_selection.first;
+    m_selection = now;
+}
+
 QString CScrivetView::caretText() const
 {
-    const long caret = position();
+    const long caret = paneCaret();
     const long line = SendScintilla(SCI_LINEFROMPOSITION, caret);
     const QByteArray before = bytesBetween(lineStart(line), caret);
     const long long column = CaretColumn(std::string_view(before.constData(), std::size_t(before.size())),
@@ -285,6 +304,7 @@ void CScrivetView::updateCaretPane()
     if (!m_initialised)
         return;
     const QString text = caretText();
+    recordSelection();
     if (text == m_caretText)
         return;
     m_caretText = text;

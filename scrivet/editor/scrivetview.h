@@ -57,7 +57,9 @@ public:
     // document's current formats.
     void ColourRange(int start, int length, bool reset);
 
-    // "Ln %d, Col %d" for the caret, which is the moving end of a selection.
+    // "Ln %d, Col %d" for the caret: a new selection's first position, or
+    // its last when its first is where the previous one began (the end
+    // that moved).
     QString caretText() const;
     // Whether Paste has plain text to insert.
     bool canPaste() const;
@@ -122,6 +124,8 @@ private:
     void reportTextChange();
     void updateLineNumberWidth();
     void updateCaretPane();
+    long paneCaret() const;
+    void recordSelection();
     void extendToWords();
     void newLineWithIndent();
     long openingLine(long at) const;
@@ -144,6 +148,10 @@ private:
     int m_dragAnchor = -1;
     int m_lineNumberDigits = 0;
     QString m_caretText;
+    // The latest selection (first, last) and where the one before began.
+    using Selection = std::pair<long, long>;
+    Selection m_selection {0, 0};
+    long m_previousSelectionStart = 0;
 };
 
 #endif

@@ -11,6 +11,8 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
+#include <QLocale>
+#include <QValidator>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -45,12 +47,30 @@ QString ClosestStyle(const QString &family, bool bold, bool italic)
         // QFont::italic() counts an oblique style as slanted too.
         const QFont font = QFontDatabase::font(family, style, 10);
         const int score = (font.italic() == italic ? 0 : 10000) + std::abs(font.weight() - wanted);
-        if (best.isEmpty() || score < bestScore) {
+        // Of two equally close, the plainer name ("Book" before "Condensed").
+        if (best.isEmpty() || score < bestScore || (score == bestScore && style.size() < best.size())) {
             best = style;
             bestScore = score;
         }
     }
     return best;
+}
+
+// The fixed-pitch face the chooser can show for a font: the face drawn when
+// it has a fixed pitch, else the platform's monospace face, else the first
+// fixed-pitch face installed.
+QString FixedPitchFamily(const QFont &font)
+{
+    const QString drawn = QFontInfo(font).family();
+    if (QFontDatabase::isFixedPitch(drawn))
+        return drawn;
+    const QString monospace = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    if (QFontDatabase::isFixedPitch(monospace))
+        return monospace;
+    for (const QString &family : QFontDatabase::families())
+        if (QFontDatabase::isFixedPitch(family))
+            return family;
+    return drawn;
 }
 
 bool IsBold(const QFont &font)
@@ -102,6 +122,18 @@ CFontChooserDlg::CFontChooserDlg(const CFontChoice &initial, QWidget *parent)
                 label->hide();
     }
 
+    // The size box takes tenths of a point ("10.5"), not whole points only.
+    for (QLineEdit *edit : m_fontDialog->findChildren<QLineEdit *>()) {
+        if (qobject_cast<const QIntValidator *>(edit->validator())) {
+            auto *tenths = new QDoubleValidator(1, 512, 1, edit);
+            tenths->setNotation(QDoubleValidator::StandardNotation);
+            edit->setValidator(tenths);
+            m_sizeEdit = edit;
+            if (initial.font.pointSizeF() > 0)
+                m_sizeEdit->setText(QLocale().toString(initial.font.pointSizeF(), 'g', 4));
+        }
+    }
+
     m_colourButton->setObjectName(QStringLiteral("colour"));
     m_colourButton->setAutoDefault(false);
     connect(m_colourButton, &QPushButton::clicked, this, &CFontChooserDlg::chooseColour);
@@ -124,7 +156,12 @@ CFontChooserDlg::CFontChooserDlg(const CFontChoice &initial, QWidget *parent)
 
 CFontChoice CFontChooserDlg::choice() const
 {
-    return {m_fontDialog->currentFont(), m_colour};
+    QFont font = m_fontDialog->currentFont();
+    bool isNumber = false;
+    const double points = m_sizeEdit ? QLocale().toDouble(m_sizeEdit->text(), &isNumber) : 0;
+    if (isNumber && points >= 1)
+        font.setPointSizeF(std::round(points * 10) / 10);
+    return {font, m_colour};
 }
 
 void CFontChooserDlg::setColour(const QColor &colour)
@@ -267,10 +304,11 @@ void CFormatPage::change()
         return;
     TokenFormat &format = m_formats[std::size_t(element)];
     // The chooser starts from the face actually drawn (a missing face has
-    // fallen back to another), in the style of that face that matches the
-    // element's bold and italic, at the size in whole points.
+    // fallen back to another; one the chooser cannot offer, to a fixed-pitch
+    // one), in the style of that face that matches the element's bold and
+    // italic, at the size in whole points.
     QFont initial = FontOf(format);
-    const QString family = QFontInfo(initial).family();
+    const QString family = FixedPitchFamily(initial);
     initial.setFamily(family);
     const QString style =
         ClosestStyle(family, format.has(TokenFormat::Bold), format.has(TokenFormat::Italic));

@@ -45,6 +45,8 @@ private:
     void chooseColour();
 
     QFontDialog *m_fontDialog;
+    // The dialog's size box, given a validator for tenths of a point.
+    QLineEdit *m_sizeEdit = nullptr;
     QPushButton *m_colourButton;
     QColor m_colour;
 };

@@ -228,10 +228,19 @@ TEST_F(AnalyzeCommandTest, BuiltInConstantNameRefusesTheAnalysis)
     OpenScript(WriteFile(m_dir, "bad.per", "@\n"));
     App().setExtraConstants({{"fresh-name", 1}, {"true", 2}, {"later-name", 3}});
     QString message;
+    QString status;
     ModalDriver driver;
-    driver.expectMessage(&message);
+    App().mainFrame()->setMessageText(QStringLiteral("before"));
+    driver.expect("QMessageBox", [&](QWidget *dialog) {
+        auto *box = static_cast<QMessageBox *>(dialog);
+        message = MessageText(box);
+        status = App().mainFrame()->messageText();
+        box->button(QMessageBox::Ok)->click();
+    });
     RunAnalyze(driver);
     EXPECT_EQ(message, QStringLiteral("Can't use the built-in symbol 'true' as a constant."));
+    // The refusal comes before the status text: "Analyzing" never shows.
+    EXPECT_EQ(status, QStringLiteral("before"));
     EXPECT_EQ(AI_Symbol("fresh-name"), 0u);
     EXPECT_EQ(AI_Symbol("later-name"), 0u);
     EXPECT_NE(AI_Symbol("true"), 0u);
@@ -389,20 +398,25 @@ TEST_F(AnalyzeCommandTest, AnalysisRunsOffTheInterfaceThread)
     view->setFocus();
 
     int sheets = 0;
+    QStringList statusAtSheets;
     ModalDriver driver;
     for (int run = 0; run < 2; ++run) {
-        driver.expect("CAResultsSheet", [&sheets](QWidget *sheet) {
+        driver.expect("CAResultsSheet", [&](QWidget *sheet) {
             ++sheets;
+            statusAtSheets.append(frame->messageText());
             static_cast<QDialog *>(sheet)->reject();
         });
     }
     {
         std::unique_lock<std::mutex> library(korvax::service::VocabularyMutex());
+        frame->setMessageText(QStringLiteral("before"));
         QTest::keyClick(view, Qt::Key_F4);
         ASSERT_TRUE(App().analyzeCommand().isBusy());
         ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
-        EXPECT_EQ(frame->messageText(), QStringLiteral("Analyzing '") + path + QStringLiteral("' ..."));
+        // The status text waits until the run's constants are accepted.
+        QTest::qWait(50);
+        EXPECT_EQ(frame->messageText(), QStringLiteral("before"));
 
         QTest::keyClicks(view, "; typed while analysing");
         QTest::keyClick(view, Qt::Key_Return);
@@ -414,6 +428,8 @@ TEST_F(AnalyzeCommandTest, AnalysisRunsOffTheInterfaceThread)
     ASSERT_TRUE(WaitFor([&] { return !App().analyzeCommand().isBusy(); }, 20000));
     EXPECT_TRUE(driver.done());
     EXPECT_EQ(sheets, 2);
+    const QString analyzing = QStringLiteral("Analyzing '") + path + QStringLiteral("' ...");
+    EXPECT_EQ(statusAtSheets, QStringList({analyzing, analyzing}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(frame->messageText(), QStringLiteral("Ready"));
 }

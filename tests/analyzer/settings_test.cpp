@@ -178,6 +178,17 @@ TEST_F(SettingsSheetTest, FontChooserOffersFixedPitchFacesOnly)
     EXPECT_EQ(choice.font.pointSize(), 14);
     EXPECT_TRUE(choice.font.underline());
     EXPECT_EQ(choice.colour, QColor(Qt::blue));
+
+    // The size box takes one decimal, typed as a user types it.
+    QLineEdit *size = nullptr;
+    for (QLineEdit *edit : dialog.fontDialog()->findChildren<QLineEdit *>())
+        if (edit->validator() && edit->text() == QStringLiteral("14"))
+            size = edit;
+    ASSERT_NE(size, nullptr);
+    size->selectAll();
+    QTest::keyClicks(size, "10.5");
+    EXPECT_EQ(size->text(), QStringLiteral("10.5"));
+    EXPECT_EQ(dialog.choice().font.pointSizeF(), 10.5);
 }
 
 // A stored face that is missing falls back to another; the chooser starts

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QToolButton>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTextLayout>
@@ -125,10 +126,22 @@ TEST_F(ShellTest, ToolbarAndStatusBarHoldTheirItemsInOrder)
     const QList<QLabel *> panes = frame->statusBar()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(panes.size(), 5);
     EXPECT_EQ(panes[1]->width(), 100);
+    // Left to right: message, caret position, OVR, CAPS, NUM; the problem
+    // count after them.
+    frame->problemsButton()->show();
+    QApplication::processEvents();
+    for (int i = 1; i < 5; ++i)
+        EXPECT_LT(panes[i - 1]->geometry().right(), panes[i]->geometry().left()) << i;
+    EXPECT_LT(panes[4]->geometry().right(), frame->problemsButton()->geometry().left());
 
     CScrivetView *view = frame->activeView();
     QTest::keyClicks(view, "ab");
     EXPECT_EQ(frame->caretText(), QStringLiteral("Ln 1, Col 3"));
+
+    // A long position widens the pane to show all of it.
+    const QString longest = QStringLiteral("Ln 369606, Col 1234567");
+    frame->setCaretText(longest);
+    EXPECT_GE(panes[1]->contentsRect().width(), panes[1]->fontMetrics().horizontalAdvance(longest));
 }
 
 // CAPS and NUM show what the platform reports, after any key; with nothing

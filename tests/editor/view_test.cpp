@@ -118,6 +118,33 @@ TEST_F(ViewTest, CaretPaneFollowsTheMovingEndOfASelection)
     EXPECT_EQ(m_view->selectedText(), QStringLiteral("ine\nline\n"));
 }
 
+// A selection the editor makes (Find, a double-click on a name, keyword
+// help) shows its first position: it did not grow from where the caret was.
+TEST_F(ViewTest, CaretPaneShowsTheStartOfASelectionTheEditorMakes)
+{
+    setText(QStringLiteral("(defrule (food-amount > 5) => (resign))"));
+    select(0, 0);
+    QApplication::processEvents();
+    ASSERT_TRUE(m_view->findNext({QStringLiteral("food-amount")}));
+    EXPECT_EQ(m_view->caretText(), QStringLiteral("Ln 1, Col 11"));
+
+    select(0, 33);
+    QApplication::processEvents();
+    EXPECT_EQ(m_view->selectKeyword(), QStringLiteral("resign"));
+    EXPECT_EQ(m_view->caretText(), QStringLiteral("Ln 1, Col 32"));
+
+    select(0, 14);
+    QApplication::processEvents();
+    const long at = m_view->SendScintilla(Sci::SCI_POSITIONFROMLINE, 0L) + 14;
+    const QPoint point(int(m_view->SendScintilla(Sci::SCI_POINTXFROMPOSITION, 0L, at)),
+                       int(m_view->SendScintilla(Sci::SCI_POINTYFROMPOSITION, 0L, at)) + 3);
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(m_view->viewport(), Qt::LeftButton, {}, point);
+    QApplication::processEvents();
+    ASSERT_EQ(m_view->selectedText(), QStringLiteral("food-amount"));
+    EXPECT_EQ(m_view->caretText(), QStringLiteral("Ln 1, Col 11"));
+}
+
 TEST_F(ViewTest, CaretColumnIsTrueAtTheEndOfAMegabyteLine)
 {
     constexpr int Length = 1 << 20;
