@@ -1,4 +1,5 @@
-# Manual pages, installed compressed under man1 as Debian wants them. A
+# Manual pages, installed compressed under man1, man5... (the page's file
+# extension) as Debian wants them. A
 # program's page is made from its own --help and --version by help2man every
 # time the program is rebuilt, so it cannot fall behind its options; a program
 # without such help installs a page written by hand.
@@ -23,8 +24,10 @@ function(korvax_install_manual page)
     DEPENDS ${page}
     VERBATIM)
   get_filename_component(name ${page} NAME)
+  get_filename_component(extension ${page} LAST_EXT)
+  string(SUBSTRING ${extension} 1 -1 section)
   add_custom_target(manual-${name} ALL DEPENDS ${page}.gz)
-  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
   set_property(GLOBAL APPEND PROPERTY KORVAX_MANUALS ${page})
 endfunction()
 

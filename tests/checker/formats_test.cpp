@@ -407,6 +407,20 @@ TEST_F(Formats, ExplainQuotesTheCodesSectionOfTheDocument)
                            "Run 'korvax-check --help' for the options.\n");
 }
 
+TEST_F(Formats, TheProjectFileThatNamesFileAsItsTopLevelIsUsed)
+{
+    std::filesystem::create_directories(m_dir / "proj/deeper");
+    Write("proj/korvax.json", "{\"topLevel\": \"deeper/top.per\", \"constants\": {\"limit\": 5}}\n");
+    Write("proj/deeper/top.per", "(defrule (true) => (set-goal 1 limit))\n");
+    Write("proj/deeper/other.per", "(defrule (true) => (set-goal 1 limit))\n");
+    EXPECT_EQ(Check({"proj/deeper/top.per"}).status, 0);
+    EXPECT_EQ(Check({"--no-project", "proj/deeper/top.per"}).err,
+              "proj/deeper/top.per(1): Unknown symbol: 'limit'.\n");
+    // Not the project's top level, or one FILE among several: as ever.
+    EXPECT_EQ(Check({"proj/deeper/other.per"}).status, 1);
+    EXPECT_EQ(Check({"proj/deeper/top.per", "proj/deeper/top.per"}).status, 1);
+}
+
 } // namespace
 
 namespace {

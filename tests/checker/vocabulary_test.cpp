@@ -30,7 +30,8 @@ protected:
 
 TEST_F(VocabularyFiles, TheDocumentedExampleIsCorrectOnlyWithItsFile)
 {
-    Result r = Check({kExample + "/later.per"});
+    // The example's korvax.json names later.per: left out here.
+    Result r = Check({"--no-project", kExample + "/later.per"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, kExample + "/later.per(2): Unknown symbol: 'LATER-VERSION'.\n");
 
@@ -39,7 +40,8 @@ TEST_F(VocabularyFiles, TheDocumentedExampleIsCorrectOnlyWithItsFile)
     EXPECT_NE(r.out.find("\t(goal-count 101 greater-than 3)\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\t(set-formation wedge-formation)\n"), std::string::npos) << r.out;
 
-    r = Check({"--vocabulary", kExample + "/later-game.json", "--all-errors", kExample + "/later.per"});
+    r = Check({"--no-project", "--vocabulary", kExample + "/later-game.json", "--all-errors",
+               kExample + "/later.per"});
     EXPECT_EQ(r.status, 0) << r.err;
 
     // A file given twice clashes with itself: its names are taken.

@@ -2,14 +2,14 @@
 # The installed manual pages are exactly the ones the build makes, and each
 # renders without a warning.
 #
-#   manuals.sh MAN1-DIR PAGE...
+#   manuals.sh MAN-DIR PAGE...   (each PAGE under MAN-DIR/manN, N its extension)
 set -uo pipefail
 
 dir=$1
 shift
 failures=0
 for page in "$@"; do
-  file="$dir/$page.gz"
+  file="$dir/man${page##*.}/$page.gz"
   if [ ! -f "$file" ]; then
     echo "FAIL: $page is not installed" >&2
     failures=$((failures + 1))
@@ -22,7 +22,7 @@ for page in "$@"; do
     failures=$((failures + 1))
   fi
 done
-installed=$(cd "$dir" && ls | sed 's/\.gz$//' | sort)
+installed=$(cd "$dir" && find . -name '*.gz' -printf '%f\n' | sed 's/\.gz$//' | sort)
 built=$(printf '%s\n' "$@" | sort)
 if [ "$installed" != "$built" ]; then
   echo "FAIL: installed pages ($installed) are not the built ones ($built)" >&2

@@ -47,7 +47,7 @@ _korvax_check()
     esac
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(IFS=$' \n' compgen -W '-h --help --version --project -f --extra-file
+        COMPREPLY=($(IFS=$' \n' compgen -W '-h --help --version --project --no-project -f --extra-file
             -c --constant -s --setting --vocabulary --no-expand --seed --pretty-print --pretty-print-file
             --tree -o --output --full-teardown --format --all-errors --max-errors
             --all-branches -q --quiet --color --explain --stdin-filename' -- "$cur"))

@@ -166,15 +166,17 @@ void ApplySetting(AI_GameSettings &gs, const std::string &assignment)
 // Takes the project file's strategy as the starting point: its top-level
 // file (unless FILE is given), its extra files and constants first, its
 // settings and expansion switch; what the command line adds comes after.
-void ApplyProject(Options &o, const std::string &path, bool fileGiven)
+// what: how messages name the file (--project, or the project file found).
+void ApplyProject(Options &o, const std::string &path, bool fileGiven,
+                  const std::string &what = "--project")
 {
     korvax::service::Project p;
     try {
         p = korvaxproject::LoadProjectFile(path);
     } catch (const korvaxproject::ProjectFileError &e) {
-        throw UsageError(std::string("--project: ") + e.what());
+        throw UsageError(what + ": " + e.what());
     } catch (const korvaxproject::VocabularyFileError &e) {
-        throw UsageError(std::string("--project: vocabulary file ") + e.what());
+        throw UsageError(what + ": vocabulary file " + e.what());
     }
     const std::filesystem::path dir = std::filesystem::path(path).parent_path();
     auto resolve = [&](const std::string &file) {
@@ -194,6 +196,37 @@ void ApplyProject(Options &o, const std::string &path, bool fileGiven)
     o.settings = p.settings;
     o.expand = p.expand;
     o.vocabulary = std::move(p.vocabulary);
+}
+
+// The nearest korvax.json above a FILE that is its top-level file: the one
+// FILE given, without --project or --no-project.
+std::optional<std::string> ProjectOfTopLevel(const std::string &file)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path script = fs::absolute(file, ec);
+    if (ec || !fs::is_regular_file(script, ec))
+        return std::nullopt;
+    for (fs::path dir = script.parent_path();; dir = dir.parent_path()) {
+        const fs::path candidate = dir / "korvax.json";
+        if (fs::is_regular_file(candidate, ec)) {
+            korvax::service::Project p;
+            try {
+                p = korvaxproject::LoadProjectFile(candidate.string());
+            } catch (const std::exception &) {
+                return std::nullopt; // another strategy's business
+            }
+            if (p.topLevel.empty())
+                return std::nullopt;
+            const fs::path top = fs::path(p.topLevel).is_absolute() ? fs::path(p.topLevel)
+                                                                   : dir / p.topLevel;
+            if (fs::equivalent(top, script, ec))
+                return candidate.string();
+            return std::nullopt;
+        }
+        if (dir == dir.parent_path())
+            return std::nullopt;
+    }
 }
 
 const char *const kDescription =
@@ -244,6 +277,7 @@ struct CommandLine {
     std::string color = "auto";
     std::string stdinName;
     std::string explain;
+    bool noProject = false;
     // The options whose presence counts, not only their value.
     CLI::Option *fileOption = nullptr;
     CLI::Option *projectOption = nullptr;
@@ -280,6 +314,10 @@ void AddInputOptions(CLI::App &app, Options &o, CommandLine &cl)
                        "extra files, constants, settings and expansion switch come first,\n"
                        "the options given here after them")
             ->type_name("PATH");
+    app.add_flag("--no-project", cl.noProject,
+                 "Use no project file but --project's (by default, the nearest\n"
+                 "korvax.json above the one FILE is used when it names FILE as\n"
+                 "its topLevel)");
     AddRepeatable(app, "-f,--extra-file", o.extraFiles,
                   "An extra file, analysed before FILE (repeatable, order kept)", "PATH");
     AddRepeatable(app, "-c,--constant", cl.constants,
@@ -371,8 +409,12 @@ void ApplyInputOptions(Options &o, const CommandLine &cl)
     }
     if (!cl.fileOption->count() && !cl.projectOption->count())
         throw UsageError("FILE is required (or --project naming a topLevel file)");
-    if (cl.projectOption->count())
+    if (cl.projectOption->count()) {
         ApplyProject(o, cl.project, cl.fileOption->count() > 0);
+    } else if (!cl.noProject && o.files.size() == 1 && o.files[0] != kStdin) {
+        if (const std::optional<std::string> found = ProjectOfTopLevel(o.files[0]))
+            ApplyProject(o, *found, true, *found);
+    }
     for (const std::string &c : cl.constants) {
         auto [name, value] = SplitAssignment(c, "--constant");
         o.constants.emplace_back(name, ParseInt32(value, "--constant " + name));
