@@ -448,6 +448,10 @@ const std::map<std::string, Server::RequestHandler, std::less<>> &Server::Reques
         {"textDocument/signatureHelp", &Server::OnSignatureHelp},
         {"textDocument/definition", &Server::OnDefinition},
         {"textDocument/references", &Server::OnReferences},
+        {"textDocument/documentHighlight", &Server::OnDocumentHighlight},
+        {"textDocument/prepareRename", &Server::OnPrepareRename},
+        {"textDocument/rename", &Server::OnRename},
+        {"workspace/symbol", &Server::OnWorkspaceSymbol},
         {"textDocument/formatting", &Server::OnFormatting},
         {"textDocument/rangeFormatting", &Server::OnRangeFormatting},
         {"textDocument/onTypeFormatting", &Server::OnTypeFormatting},
@@ -705,6 +709,101 @@ Server::Result Server::LocationsAt(json &params, bool references)
     return Dump(out);
 }
 
+Server::Result Server::OnDocumentHighlight(json &params)
+{
+    const std::string path = DocumentOf(params);
+    const sv::Position at = PositionOf(path, params);
+    AwaitAnalysis();
+    json out = json::array();
+    for (const auto &l : m_service->References(path, at, true))
+        if (l.file == path)
+            out.push_back({{"range", ToClient(path, l.range)}, {"kind", 1}});
+    return Dump(out);
+}
+
+// The place of the constant at the position, among its definitions and
+// uses; none where no constant of the strategy is (a built-in name, a
+// keyword, a number): only a strategy's own constants can be renamed.
+std::optional<sv::Location> Server::RenamedAt(const std::string &path, sv::Position at,
+                                              std::vector<sv::Location> &all)
+{
+    AwaitAnalysis();
+    all = m_service->References(path, at, true);
+    for (const auto &l : all)
+        if (l.file == path && l.range.start <= at && at <= l.range.end)
+            return l;
+    return std::nullopt;
+}
+
+Server::Result Server::OnPrepareRename(json &params)
+{
+    const std::string path = DocumentOf(params);
+    const sv::Position at = PositionOf(path, params);
+    std::vector<sv::Location> all;
+    const std::optional<sv::Location> here = RenamedAt(path, at, all);
+    if (!here)
+        throw RequestFailed("only a constant that the strategy defines can be renamed");
+    return Dump(ToClient(path, here->range));
+}
+
+Server::Result Server::OnRename(json &params)
+{
+    const std::string path = DocumentOf(params);
+    const sv::Position at = PositionOf(path, params);
+    const json &name = Member(params, "newName");
+    if (!name.is_string())
+        throw InvalidParams("\"newName\" must be a string");
+    const std::string newName = name.get<std::string>();
+    const bool symbolChars = !newName.empty() && std::all_of(newName.begin(), newName.end(), [](char c) {
+        return c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+               (c >= 'A' && c <= 'Z');
+    });
+    const bool number = newName.find_first_not_of("0123456789", newName[0] == '-' || newName[0] == '+') ==
+                        std::string::npos;
+    if (!symbolChars || number)
+        throw InvalidParams("'" + newName + "' is no constant's name: letters, digits, '-' and '_', "
+                            "and not a number");
+    std::vector<sv::Location> all;
+    if (!RenamedAt(path, at, all))
+        throw RequestFailed("only a constant that the strategy defines can be renamed");
+    json changes = json::object();
+    for (const auto &l : all)
+        changes[PathToUri(l.file)].push_back({{"range", ToClient(l.file, l.range)}, {"newText", newName}});
+    return Dump({{"changes", changes}});
+}
+
+// The symbols of the open documents whose names hold the query, letters in
+// either case.
+Server::Result Server::OnWorkspaceSymbol(json &params)
+{
+    std::string query = params.contains("query") && params["query"].is_string() ? params["query"].get<std::string>() : "";
+    const auto lower = [](std::string text) {
+        for (char &c : text)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        return text;
+    };
+    query = lower(query);
+    json out = json::array();
+    std::function<void(const std::string &, const sv::DocumentSymbol &, const std::string &)> add =
+        [&](const std::string &path, const sv::DocumentSymbol &s, const std::string &container) {
+            if (lower(s.name).find(query) != std::string::npos) {
+                json item = {{"name", s.name.empty() ? std::string("?") : s.name},
+                             {"kind", SymbolKindOf(s.kind)},
+                             {"location", {{"uri", PathToUri(path)}, {"range", ToClient(path, s.range)}}}};
+                if (!container.empty())
+                    item["containerName"] = container;
+                out.push_back(std::move(item));
+            }
+            for (const auto &c : s.children)
+                add(path, c, s.name);
+        };
+    for (const std::string &path : m_open)
+        for (const auto &s : m_service->Symbols(path))
+            add(path, s, "");
+    return Dump(out);
+}
+
 void Server::AwaitAnalysis()
 {
     m_service->WaitIdle(kAnalysisWait, [this] { return m_currentCancelled.load(); });
@@ -723,6 +822,8 @@ const std::map<std::string, Server::NotificationHandler, std::less<>> &Server::N
         {"textDocument/didSave", &Server::OnDidSave},
         {"textDocument/didClose", &Server::OnDidClose},
         {"workspace/didChangeConfiguration", &Server::OnDidChangeConfiguration},
+        {"workspace/didChangeWatchedFiles", &Server::OnDidChangeWatchedFiles},
+        {"initialized", &Server::OnInitialized},
     };
     return handlers;
 }
@@ -750,6 +851,7 @@ void Server::OnDidOpen(json &params)
     std::string text = std::move(doc.at("text").get_ref<std::string &>());
     const std::string path = PathOf(doc);
     m_unsynced.erase(path);
+    m_open.insert(path);
     m_service->Open(path, std::move(text), VersionOf(doc));
 }
 
@@ -796,7 +898,33 @@ void Server::OnDidClose(json &params)
 {
     const std::string path = DocumentOf(params);
     m_unsynced.erase(path);
+    m_open.erase(path);
     m_service->Close(path);
+}
+
+// A script or a project file changed on disk: every open document's
+// strategy is analysed again, reading the files afresh (an open document's
+// own text stays the client's).
+void Server::OnDidChangeWatchedFiles(json &)
+{
+    for (const std::string &path : m_open)
+        m_service->Reanalyze(path);
+}
+
+// Asks a client that can watch files for the client to do so (one that
+// cannot is left to its saves and edits).
+void Server::OnInitialized(json &)
+{
+    if (!m_watchRegistration)
+        return;
+    const json watchers = json::array({{{"globPattern", "**/*.{per,PER}"}}, {{"globPattern", "**/korvax.json"}}});
+    const json registration = {{"id", "korvax-watched-files"},
+                               {"method", "workspace/didChangeWatchedFiles"},
+                               {"registerOptions", {{"watchers", watchers}}}};
+    m_transport.Write(Dump({{"jsonrpc", "2.0"},
+                            {"id", "korvax-register-watchers"},
+                            {"method", "client/registerCapability"},
+                            {"params", {{"registrations", json::array({registration})}}}}));
 }
 
 void Server::OnDidChangeConfiguration(json &params)
@@ -823,6 +951,11 @@ Server::json Server::Initialize(const json &params)
                     utf8 = true;
     }
     m_units = utf8 ? Units::utf8 : Units::utf16;
+    const json *caps = params.contains("capabilities") && params["capabilities"].is_object() ? &params["capabilities"] : nullptr;
+    m_watchRegistration = caps && caps->contains("workspace") && (*caps)["workspace"].is_object() &&
+                          (*caps)["workspace"].contains("didChangeWatchedFiles") &&
+                          (*caps)["workspace"]["didChangeWatchedFiles"].is_object() &&
+                          (*caps)["workspace"]["didChangeWatchedFiles"].value("dynamicRegistration", false) == true;
 
     sv::ServiceOptions options;
     options.debounceMilliseconds = m_analysisDelay;
@@ -856,6 +989,9 @@ Server::json Server::Initialize(const json &params)
         {"foldingRangeProvider", true},
         {"semanticTokensProvider", {{"legend", legend}, {"full", true}}},
         {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+        {"documentHighlightProvider", true},
+        {"renameProvider", {{"prepareProvider", true}}},
+        {"workspaceSymbolProvider", true},
         {"documentFormattingProvider", true},
         {"documentRangeFormattingProvider", true},
         {"documentOnTypeFormattingProvider", {{"firstTriggerCharacter", ")"}}},

@@ -106,6 +106,14 @@ private:
     // (as while typing), when it gets no edit.
     Result FormatEdits(const std::string &path, std::optional<std::pair<int, int>> lines, bool quiet);
     Result LocationsAt(json &params, bool references);
+    Result OnDocumentHighlight(json &params);
+    Result OnPrepareRename(json &params);
+    Result OnRename(json &params);
+    Result OnWorkspaceSymbol(json &params);
+    // The constant's place at the position, and all of its places in all.
+    std::optional<korvax::service::Location> RenamedAt(const std::string &path,
+                                                       korvax::service::Position at,
+                                                       std::vector<korvax::service::Location> &all);
     // A symbol and all it holds, as JSON text in pieces.
     void PutSymbol(const std::string &path, const korvax::service::DocumentSymbol &symbol,
                    const Transport::Put &put) const;
@@ -120,6 +128,8 @@ private:
     void OnDidSave(json &params);
     void OnDidClose(json &params);
     void OnDidChangeConfiguration(json &params);
+    void OnDidChangeWatchedFiles(json &params);
+    void OnInitialized(json &params);
     // Waits for the analyses to settle, for requests answered from them;
     // throws when the request is cancelled meanwhile.
     void AwaitAnalysis();
@@ -168,6 +178,8 @@ private:
     // Open documents a change could not be applied to: the client's text
     // and the server's differ until the whole text is sent again.
     std::set<std::string> m_unsynced;
+    std::set<std::string> m_open;     // the documents the client has open
+    bool m_watchRegistration = false; // the client watches files when asked
 
     std::mutex m_queueMutex; // the queue and the current request's id
     std::condition_variable m_queued;
