@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -297,6 +298,33 @@ std::string RunAnalysisCase(const korvaxtest::ScratchDir &dir, std::string_view 
     if (problem.empty())
         problem = CheckLineEnds(files, h);
     return problem;
+}
+
+std::string SortConstants(const std::string &printed)
+{
+    std::istringstream in(printed);
+    std::string out;
+    std::string line;
+    std::vector<std::string> constants;
+    bool bInConstants = false;
+    while (std::getline(in, line)) {
+        if (bInConstants && !line.empty()) {
+            constants.push_back(line);
+            continue;
+        }
+        if (bInConstants) {
+            std::sort(constants.begin(), constants.end());
+            for (const std::string &constant : constants)
+                out += constant + '\n';
+            constants.clear();
+            bInConstants = false;
+        }
+        bInConstants = line.rfind(";Constants:", 0) == 0;
+        out += line + '\n';
+    }
+    for (const std::string &constant : constants)
+        out += constant + '\n';
+    return out;
 }
 
 } // namespace korvaxfuzz

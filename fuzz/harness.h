@@ -47,6 +47,11 @@ AI_GameSettings SettingsFrom(std::uint32_t h);
 // the nesting.
 bool IsShowable(AI_CStrategy &strategy);
 
+// A pretty-print with its constants' lines sorted: they are walked in an
+// order of their ids, and a constant's id depends on how many were
+// registered in the process before (the counter is never reset).
+std::string SortConstants(const std::string &printed);
+
 // Runs one case in dir. Returns a description of the first expectation the
 // analysis broke (a message that does not say what the exception holds, a
 // successful analysis that prints nothing, ...), or an empty string. A

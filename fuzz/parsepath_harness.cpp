@@ -26,36 +26,6 @@ struct Outcome {
     unsigned long nTooDeep = 0;
 };
 
-// The pretty-print walks the constants in an order of their ids, and a
-// constant's id depends on how many were registered in the process before
-// (the counter is never reset): the constants' lines are compared sorted.
-std::string SortConstants(const std::string &printed)
-{
-    std::istringstream in(printed);
-    std::string out;
-    std::string line;
-    std::vector<std::string> constants;
-    bool bInConstants = false;
-    while (std::getline(in, line)) {
-        if (bInConstants && !line.empty()) {
-            constants.push_back(line);
-            continue;
-        }
-        if (bInConstants) {
-            std::sort(constants.begin(), constants.end());
-            for (const std::string &constant : constants)
-                out += constant + '\n';
-            constants.clear();
-            bInConstants = false;
-        }
-        bInConstants = line.rfind(";Constants:", 0) == 0;
-        out += line + '\n';
-    }
-    for (const std::string &constant : constants)
-        out += constant + '\n';
-    return out;
-}
-
 Outcome Analyse(const AI_AnalysisRequest &request, bool bFast)
 {
     struct Path {

@@ -23,6 +23,9 @@ set(fuzz_project_sources
 set(fuzz_parsepath_sources
   ${PROJECT_SOURCE_DIR}/fuzz/parsepath_harness.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/report.cpp)
+set(fuzz_format_sources
+  ${PROJECT_SOURCE_DIR}/fuzz/format_harness.cpp
+  ${PROJECT_SOURCE_DIR}/tools/korvax-check/report.cpp)
 set(fuzz_server_sources
   ${PROJECT_SOURCE_DIR}/fuzz/server_harness.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/clienttext.cpp

@@ -2,6 +2,7 @@
 // fuzzer once failed on (a crash, a hang, a leak, a sanitizer report or a
 // broken expectation), kept after the fix; the target's seed corpus is
 // replayed beside them. Each must meet what the fuzzer's harness checks.
+#include "format_harness.h"
 #include "harness.h"
 #include "parsepath_harness.h"
 #include "project_harness.h"
@@ -64,6 +65,7 @@ class Server : public testing::TestWithParam<fs::path> {};
 class Service : public testing::TestWithParam<fs::path> {};
 class Project : public testing::TestWithParam<fs::path> {};
 class ParsePath : public testing::TestWithParam<fs::path> {};
+class Format : public testing::TestWithParam<fs::path> {};
 
 TEST_P(Analysis, EndsInSuccessOrOneAnalyzerError)
 {
@@ -98,6 +100,13 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, Analysis, testing::ValuesIn(AllCases("analysis"))
 INSTANTIATE_TEST_SUITE_P(Fuzz, Server, testing::ValuesIn(AllCases("server")), CaseName);
 INSTANTIATE_TEST_SUITE_P(Fuzz, Service, testing::ValuesIn(AllCases("service")), CaseName);
 INSTANTIATE_TEST_SUITE_P(Fuzz, Project, testing::ValuesIn(AllCases("project")), CaseName);
+TEST_P(Format, KeepsTheMeaningAndEveryToken)
+{
+    const korvaxtest::ScratchDir dir;
+    EXPECT_EQ(korvaxfuzz::RunFormatCase(dir, Contents(GetParam())), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuzz, Format, testing::ValuesIn(AllCases("format")), CaseName);
 INSTANTIATE_TEST_SUITE_P(Fuzz, ParsePath, testing::ValuesIn(AllCases("parsepath")), CaseName);
 
 } // namespace
