@@ -47,9 +47,9 @@ void CProblemsPanel::setProblems(const QString &path, QList<CProblem> problems)
            && m_list->topLevelItem(at)->data(FileColumn, ProblemRole).toString() < path)
         ++at;
     for (const CProblem &problem : std::as_const(problems)) {
-        auto *item = new QTreeWidgetItem({QDir::toNativeSeparators(problem.path),
-                                          QString::number(problem.line + 1),
-                                          QString::number(problem.column + 1), problem.message});
+        auto *item = new QTreeWidgetItem({problem.shownPath, QString::number(problem.line + 1),
+                                          QString::number(problem.shownColumn + 1), problem.message});
+        item->setToolTip(FileColumn, QDir::toNativeSeparators(problem.path));
         item->setData(FileColumn, ProblemRole, problem.path);
         item->setData(LineColumn, ProblemRole, problem.line);
         item->setData(ColumnColumn, ProblemRole, problem.column);

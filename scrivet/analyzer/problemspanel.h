@@ -13,14 +13,17 @@ class QTreeWidgetItem;
 struct CProblem
 {
     QString path;
+    // The file's name as shown: from the strategy's folder.
+    QString shownPath;
     int line = 0;
-    int column = 0;
+    int column = 0; // in bytes, where the caret goes
+    int shownColumn = 0; // as the status bar counts it
     QString message;
 };
 
 // The Problems panel: every diagnostic of every file of the strategies
 // being edited, one row each (file, line, column, message), by file and
-// then by place. Double-clicking a row, or Enter on it, asks to open the
+// then by place; the file's full path is its tool tip. Double-clicking a row, or Enter on it, asks to open the
 // file there. Owns its controls.
 class CProblemsPanel : public QWidget
 {

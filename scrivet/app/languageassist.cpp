@@ -3,6 +3,7 @@
 #include "scrivet/analyzer/languageclient.h"
 #include "scrivet/analyzer/librarytext.h"
 #include "scrivet/analyzer/problemspanel.h"
+#include "scrivet/analyzer/problemtext.h"
 #include "scrivet/analyzer/vocabularyreference.h"
 #include "scrivet/app/mainframe.h"
 #include "scrivet/app/scrivetapp.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QToolButton>
 #include <QTimer>
@@ -71,7 +73,8 @@ CLanguageAssist::CLanguageAssist(CScrivetApp &app, CMainFrame &frame)
     frame.addDockWidget(Qt::BottomDockWidgetArea, m_dock);
     // Closing the panel by its own button switches it off like the menu.
     connect(m_dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
-        if (!visible && !m_dock->isHidden())
+        // Hidden for want of a script, the panel stays switched on.
+        if ((!visible && !m_dock->isHidden()) || m_documents.isEmpty())
             return;
         EditorOptions options = m_app.editorOptions();
         if (options.problemsPanel != visible && m_frame.isVisible()) {
@@ -115,6 +118,18 @@ bool CLanguageAssist::enabled() const
     return m_app.editorOptions().backgroundAnalysis;
 }
 
+void CLanguageAssist::updateDock()
+{
+    m_dock->setVisible(m_app.editorOptions().problemsPanel && !m_documents.isEmpty());
+}
+
+void CLanguageAssist::setProblemsHeight(int height)
+{
+    // Small at first: a few rows, not a share of the window.
+    const int rows = height > 0 ? height : m_panel->fontMetrics().height() * DefaultProblemRows;
+    m_frame.resizeDocks({m_dock}, {rows}, Qt::Vertical);
+}
+
 void CLanguageAssist::documentAdded(CScrivetDoc *document)
 {
     Tracked &tracked = m_documents[document];
@@ -148,6 +163,7 @@ void CLanguageAssist::documentAdded(CScrivetDoc *document)
     QTimer::singleShot(0, this, [this, document] {
         QTimer::singleShot(0, this, [this, document] { flush(document); });
     });
+    updateDock();
 }
 
 void CLanguageAssist::documentRemoved(CScrivetDoc *document)
@@ -163,6 +179,7 @@ void CLanguageAssist::documentRemoved(CScrivetDoc *document)
             m_panel->setProblems(path, {});
         m_client->forgetDiagnostics();
     }
+    updateDock();
     updateCount();
 }
 
@@ -221,14 +238,46 @@ void CLanguageAssist::diagnosticsChanged(const QString &path)
         updateCount();
         return;
     }
+    // Named from the strategy's folder, columns counted as the status bar
+    // counts them.
+    const std::string topLevel = m_client->service().ProjectOf(file).topLevel;
+    const QString folder = QFileInfo(topLevel.empty() ? path : CLanguageClient::EditorPath(topLevel)).absolutePath();
+    const QString shownPath = QDir::toNativeSeparators(QDir(folder).relativeFilePath(path));
+    bool utf8 = false;
+    const QByteArray text = textOf(path, &utf8);
+    const std::string_view bytes(text.constData(), std::size_t(text.size()));
     QList<CProblem> problems;
     for (const sv::Diagnostic &d : diagnostics)
-        problems.append({path, d.range.start.line, d.range.start.column, DisplayText(d.message)});
+        problems.append({path, shownPath, d.range.start.line, d.range.start.column,
+                         ShownColumn(bytes, d.range.start.line, d.range.start.column, utf8,
+                                     m_app.editorOptions().tabSize),
+                         messageOf(d, bytes)});
     m_panel->setProblems(path, problems);
     for (auto it = m_documents.cbegin(); it != m_documents.cend(); ++it)
         if (it->path == path)
             showDiagnostics(it.key());
     updateCount();
+}
+
+QByteArray CLanguageAssist::textOf(const QString &path, bool *utf8) const
+{
+    for (auto it = m_documents.cbegin(); it != m_documents.cend(); ++it) {
+        if (it->path == path) {
+            *utf8 = it.key()->encoding() == TextEncoding::Utf8;
+            const std::string_view bytes = it.key()->bytesView();
+            return QByteArray(bytes.data(), qsizetype(bytes.size()));
+        }
+    }
+    QFile file(path);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    *utf8 = QUtf8StringView(bytes).isValidUtf8();
+    return bytes;
+}
+
+QString CLanguageAssist::messageOf(const sv::Diagnostic &d, std::string_view text)
+{
+    const bool atMarkedStart = d.range.start.line == 0 && d.range.start.column == 0 && StartsWithByteOrderMark(text);
+    return ProblemMessage(d.message, atMarkedStart);
 }
 
 void CLanguageAssist::showDiagnostics(CScrivetDoc *document)
@@ -238,7 +287,7 @@ void CLanguageAssist::showDiagnostics(CScrivetDoc *document)
     if (!path.isEmpty() && enabled()) {
         for (const sv::Diagnostic &d : m_client->diagnostics(path)) {
             CTextDiagnostic diagnostic {EditorPosition(d.range.start), EditorPosition(d.range.end),
-                                        DisplayText(d.message), {}};
+                                        messageOf(d, document->bytesView()), {}};
             for (const std::string &suggestion : d.suggestions)
                 diagnostic.suggestions.append(FromLibrary(suggestion));
             shown.append(diagnostic);
@@ -260,7 +309,7 @@ void CLanguageAssist::optionsChanged()
     m_client->setOptions(m_app.gameSettings(), m_app.extraFiles(), m_app.extraConstants(),
                          m_app.expandBlocks());
     const EditorOptions &options = m_app.editorOptions();
-    m_dock->setVisible(options.problemsPanel);
+    updateDock();
     for (auto it = m_documents.begin(); it != m_documents.end(); ++it) {
         CScrivetDoc *document = it.key();
         if (enabled()) {

@@ -8,6 +8,11 @@
 #include <QPointer>
 
 #include <memory>
+#include <string_view>
+
+namespace korvax::service {
+struct Diagnostic;
+}
 
 class CLanguageClient;
 class CMainFrame;
@@ -38,7 +43,12 @@ public:
     CLanguageAssist(CScrivetApp &app, CMainFrame &frame);
     ~CLanguageAssist() override;
 
+    // The rows the Problems panel starts with when no height is stored.
+    static constexpr int DefaultProblemRows = 7;
+
     CLanguageClient &client() const { return *m_client; }
+    // Sizes the Problems panel: a stored height, or (0) a few rows.
+    void setProblemsHeight(int height);
     CProblemsPanel *problemsPanel() const { return m_panel; }
     QDockWidget *problemsDock() const { return m_dock; }
     // The reference window, once it has been opened.
@@ -67,7 +77,13 @@ private:
     void send(CScrivetDoc *document);
     void diagnosticsChanged(const QString &path);
     void showDiagnostics(CScrivetDoc *document);
+    // The text of a file as the editor knows it (the open script's, else
+    // the file's) and whether it reads as UTF-8.
+    QByteArray textOf(const QString &path, bool *utf8) const;
+    static QString messageOf(const korvax::service::Diagnostic &d, std::string_view text);
     void optionsChanged();
+    // Shown while switched on and a script is open.
+    void updateDock();
     void updateCount();
     void open(const CDefinitionTarget &target);
     bool enabled() const;

@@ -70,7 +70,8 @@ bool CScrivetApp::InitInstance(const QStringList &files)
     // With no file named, the scripts of the last session that are still
     // there open again; a new empty script when there is none.
     QStringList wanted = files;
-    if (wanted.isEmpty() && m_editorOptions.reopenScripts) {
+    const bool restoring = wanted.isEmpty() && m_editorOptions.reopenScripts;
+    if (restoring) {
         const QStringList scripts = sessionScripts();
         for (const QString &script : scripts) {
             if (QFileInfo(script).isFile())
@@ -87,7 +88,30 @@ bool CScrivetApp::InitInstance(const QStringList &files)
     if (files.isEmpty() && !opened)
         m_mainFrame->newDocument();
     m_mainFrame->show();
+    if (restoring)
+        restoreSessionPlaces();
+    m_languageAssist->setProblemsHeight(sessionProblemsHeight());
     return true;
+}
+
+// Each reopened script's caret and scroll place, and the script that was
+// active comes to the front.
+void CScrivetApp::restoreSessionPlaces()
+{
+    using Sci = QsciScintillaBase;
+    const QStringList scripts = sessionScripts();
+    const QList<CSessionPlace> places = sessionPlaces();
+    for (qsizetype i = 0; i < scripts.size() && i < places.size(); ++i) {
+        const CScrivetDoc *document = FindDocument(scripts[i]);
+        CScrivetView *view = document ? document->firstView() : nullptr;
+        if (!view)
+            continue;
+        const long length = view->SendScintilla(Sci::SCI_GETLENGTH);
+        view->SendScintilla(Sci::SCI_GOTOPOS, std::clamp(places[i].caret, 0L, length));
+        view->SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, std::max(places[i].firstLine, 0L));
+    }
+    if (CScrivetDoc *active = FindDocument(sessionActiveScript()))
+        ShowDocument(active);
 }
 
 void CScrivetApp::ExitInstance()
@@ -133,9 +157,9 @@ CAnalyzeCommand &CScrivetApp::analyzeCommand() const
     return *m_analyzeCommand;
 }
 
-CScrivetDoc *CScrivetApp::FindOrOpenDocument(const QString &path)
+CScrivetDoc *CScrivetApp::FindDocument(const QString &path) const
 {
-    if (!m_mainFrame)
+    if (!m_mainFrame || path.isEmpty())
         return nullptr;
     const QString wanted = QFileInfo(path).absoluteFilePath();
     const QList<CScrivetDoc *> open = m_mainFrame->documents();
@@ -143,7 +167,16 @@ CScrivetDoc *CScrivetApp::FindOrOpenDocument(const QString &path)
         if (document->filePath() == wanted)
             return document;
     }
-    return m_mainFrame->openDocument(wanted);
+    return nullptr;
+}
+
+CScrivetDoc *CScrivetApp::FindOrOpenDocument(const QString &path)
+{
+    if (!m_mainFrame)
+        return nullptr;
+    if (CScrivetDoc *document = FindDocument(path))
+        return document;
+    return m_mainFrame->openDocument(QFileInfo(path).absoluteFilePath());
 }
 
 CScrivetView *CScrivetApp::ShowDocument(CScrivetDoc *document)

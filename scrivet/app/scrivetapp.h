@@ -20,6 +20,14 @@ class CScrivetDoc;
 class CScrivetView;
 class QPrinter;
 
+// Where a script of the last session stood: its caret (a position in its
+// text) and the first line its window showed.
+struct CSessionPlace
+{
+    long caret = 0;
+    long firstLine = 0;
+};
+
 // The editor's application object, beside the QApplication: every setting of
 // the editor and of the analyzer front end with its persistence, the services
 // the other parts of the editor call, and the application-wide commands.
@@ -63,6 +71,8 @@ public:
     // otherwise the file opened as a new visible document; null when it
     // cannot be opened (the user has then been told why).
     CScrivetDoc *FindOrOpenDocument(const QString &path) override;
+    // The open script of that file; null when none.
+    CScrivetDoc *FindDocument(const QString &path) const;
     // Activates the window of the document's first view (maximised) and
     // returns that view; null for a null document.
     CScrivetView *ShowDocument(CScrivetDoc *document) override;
@@ -129,10 +139,17 @@ public:
     void SaveRecentFiles() const;
 
     // The session: the scripts open at exit (when the Reopen Scripts switch
-    // is on) and the main window's geometry, restored at the next start.
+    // is on) with each one's caret and scroll place and the active one, the
+    // main window's geometry and the Problems panel's height, restored at
+    // the next start.
     void SaveSession() const;
     QStringList sessionScripts() const;
+    // One per session script, in the same order.
+    QList<CSessionPlace> sessionPlaces() const;
+    QString sessionActiveScript() const;
     QByteArray sessionGeometry() const;
+    // 0 when none is stored.
+    int sessionProblemsHeight() const;
 
     // The language help of the open scripts, from InitInstance to
     // ExitInstance.
@@ -147,6 +164,7 @@ signals:
 private:
     // Every section but the first-run mark, loaded or saved.
     void transferSettings(CProfileStore &store, bool saving);
+    void restoreSessionPlaces();
 
     EditorOptions m_editorOptions;
     TokenFormats m_tokenFormats;

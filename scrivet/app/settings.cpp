@@ -5,10 +5,15 @@
 #include "scrivet/app/scrivetapp.h"
 
 #include "korvax/symbols/gamesettings.h"
+#include "scrivet/app/childframe.h"
 #include "scrivet/app/mainframe.h"
 #include "scrivet/app/profilestore.h"
 #include "scrivet/editor/scrivetdoc.h"
+#include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/strings.h"
+
+#include <QDockWidget>
+#include <QMdiArea>
 
 #include <climits>
 
@@ -24,6 +29,9 @@ const QString FilesSection = QStringLiteral("Files");
 const QString SessionSection = QStringLiteral("Session");
 const QString SessionScriptsValue = QStringLiteral("Scripts");
 const QString SessionGeometryValue = QStringLiteral("Geometry");
+const QString SessionPlacesValue = QStringLiteral("Places");
+const QString SessionActiveValue = QStringLiteral("Active");
+const QString SessionProblemsHeightValue = QStringLiteral("Problems height");
 
 void TransferInt(CProfileStore &store, Direction direction, const QString &section,
                  const QString &name, int defaultValue, int &value)
@@ -324,17 +332,55 @@ void CScrivetApp::SaveRecentFiles() const
 void CScrivetApp::SaveSession() const
 {
     QStringList scripts;
+    QStringList places;
+    QString active;
     if (m_editorOptions.reopenScripts) {
         for (const CScrivetDoc *document : documents()) {
-            if (!document->filePath().isEmpty())
-                scripts.append(document->filePath());
+            if (document->filePath().isEmpty())
+                continue;
+            scripts.append(document->filePath());
+            const CScrivetView *view = document->firstView();
+            const CSessionPlace place = view ? CSessionPlace {view->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS),
+                                                              view->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)}
+                                             : CSessionPlace {};
+            places.append(QStringLiteral("%1 %2").arg(place.caret).arg(place.firstLine));
         }
+        // The window in front, even once the main window has closed.
+        const auto *current = m_mainFrame ? qobject_cast<CChildFrame *>(m_mainFrame->mdiArea()->currentSubWindow())
+                                          : nullptr;
+        if (current && current->view()->scriptDocument())
+            active = current->view()->scriptDocument()->filePath();
     }
     CProfileStore store;
     store.writeStringList(SessionSection, SessionScriptsValue, scripts);
-    if (m_mainFrame)
-        store.writeString(SessionSection, SessionGeometryValue,
-                          QString::fromLatin1(m_mainFrame->saveGeometry().toBase64()));
+    store.writeStringList(SessionSection, SessionPlacesValue, places);
+    store.writeString(SessionSection, SessionActiveValue, active);
+    if (!m_mainFrame)
+        return;
+    store.writeString(SessionSection, SessionGeometryValue,
+                      QString::fromLatin1(m_mainFrame->saveGeometry().toBase64()));
+    if (const auto *dock = m_mainFrame->findChild<QDockWidget *>(QStringLiteral("problemsDock")))
+        store.writeInt(SessionSection, SessionProblemsHeightValue, dock->height());
+}
+
+QList<CSessionPlace> CScrivetApp::sessionPlaces() const
+{
+    QList<CSessionPlace> places;
+    for (const QString &place : CProfileStore().readStringList(SessionSection, SessionPlacesValue)) {
+        const QStringList numbers = place.split(QLatin1Char(' '));
+        places.append({numbers.value(0).toLong(), numbers.value(1).toLong()});
+    }
+    return places;
+}
+
+QString CScrivetApp::sessionActiveScript() const
+{
+    return CProfileStore().readString(SessionSection, SessionActiveValue, QString());
+}
+
+int CScrivetApp::sessionProblemsHeight() const
+{
+    return CProfileStore().readInt(SessionSection, SessionProblemsHeightValue, 0);
 }
 
 QStringList CScrivetApp::sessionScripts() const

@@ -113,7 +113,8 @@ TEST_F(AssistTest, ErrorsStayOnScreenUntilFixed)
     CScrivetView *view = open("errors.per", "(defrule (true) => (do-nothing))\n(defrule (ture) => (do-nothing))\n");
     ASSERT_TRUE(WaitFor([&] { return problems()->topLevelItemCount() == 1; }, 10000));
     const QTreeWidgetItem *row = problems()->topLevelItem(0);
-    EXPECT_EQ(row->text(0), m_dir.filePath("errors.per"));
+    EXPECT_EQ(row->text(0), QStringLiteral("errors.per"));
+    EXPECT_EQ(row->toolTip(0), m_dir.filePath("errors.per"));
     EXPECT_EQ(row->text(1), QStringLiteral("2"));
     EXPECT_EQ(row->text(2), QStringLiteral("11"));
     // Each analysis fills the panel anew: keep the message, not the row.
@@ -189,7 +190,8 @@ TEST_F(AssistTest, TheProjectFileCountsAndItsFaultsAreListed)
     WriteFile(m_dir, "korvax.json", R"({"constants": {"villager-target": 30, "true": 1}})");
     open("economy.per", "(defrule (civilian-population < villager-target) => (train villager))\n");
     ASSERT_TRUE(WaitFor([&] { return problems()->topLevelItemCount() == 1; }, 10000));
-    EXPECT_EQ(problems()->topLevelItem(0)->text(0), m_dir.filePath("korvax.json"));
+    EXPECT_EQ(problems()->topLevelItem(0)->text(0), QStringLiteral("korvax.json"));
+    EXPECT_EQ(problems()->topLevelItem(0)->toolTip(0), m_dir.filePath("korvax.json"));
     EXPECT_TRUE(problems()->topLevelItem(0)->text(3).contains(QStringLiteral("'true'")));
     EXPECT_EQ(App().mainFrame()->problemsButton()->text(), QStringLiteral("1 problem(s)"));
 
@@ -209,7 +211,7 @@ TEST_F(AssistTest, ProblemsOpenTheFileAtTheError)
     open("top.per", "(load \"part\")\n(defrule (true) => (do-nothing))\n");
     ASSERT_TRUE(WaitFor([&] { return problems()->topLevelItemCount() == 1; }, 10000));
     QTreeWidgetItem *row = problems()->topLevelItem(0);
-    EXPECT_EQ(row->text(0), m_dir.filePath("part.per"));
+    EXPECT_EQ(row->text(0), QStringLiteral("part.per"));
     EXPECT_EQ(App().documents().size(), 1);
 
     const int wantedLine = row->text(1).toInt() - 1;
@@ -225,6 +227,64 @@ TEST_F(AssistTest, ProblemsOpenTheFileAtTheError)
     view->getCursorPosition(&line, &index);
     EXPECT_EQ(line, wantedLine);
     EXPECT_EQ(index, wantedColumn);
+}
+
+// The panel reads as the window does: files named from the strategy's
+// folder, columns counted as the status bar counts them (a tab its full
+// size), control characters escaped, a byte order mark named.
+TEST_F(AssistTest, ProblemsReadAsTheWindowShowsTheText)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("sub")));
+    WriteFile(m_dir, "sub/part.per", "(defrule (true) => (do-nothing)) \x01\n");
+    CScrivetView *view = open("top.per", "(load \"sub/part\")\n\t\t(defrule (ture) => (do-nothing))\n");
+    ASSERT_TRUE(WaitFor([&] { return problems()->topLevelItemCount() == 2; }, 10000));
+    QTreeWidgetItem *part = problems()->topLevelItem(0);
+    EXPECT_EQ(part->text(0), QStringLiteral("sub/part.per"));
+    EXPECT_EQ(part->toolTip(0), m_dir.filePath("sub/part.per"));
+    EXPECT_TRUE(part->text(3).contains(QStringLiteral("'\\x01'"))) << part->text(3).toStdString();
+    QTreeWidgetItem *top = problems()->topLevelItem(1);
+    EXPECT_EQ(top->text(0), QStringLiteral("top.per"));
+    EXPECT_EQ(top->text(2), QStringLiteral("19"));
+    // Going there: the status bar shows the same column.
+    problems()->setCurrentItem(top);
+    emit problems()->itemActivated(top, 0);
+    EXPECT_TRUE(WaitFor([&] { return App().mainFrame()->caretText() == QStringLiteral("Ln 2, Col 19"); }, 5000))
+        << App().mainFrame()->caretText().toStdString();
+    EXPECT_EQ(view->SendScintilla(Sci::SCI_GETCURRENTPOS), positionOf(view, 1, 12));
+
+    CloseAllDocuments();
+    open("bom.per", "\xef\xbb\xbf(defrule (true) => (do-nothing))\n");
+    ASSERT_TRUE(WaitFor([&] { return problems()->topLevelItemCount() == 1; }, 10000));
+    EXPECT_TRUE(problems()->topLevelItem(0)->text(3).endsWith(
+        QStringLiteral("(the file begins with a UTF-8 byte order mark, which scripts cannot hold)")))
+        << problems()->topLevelItem(0)->text(3).toStdString();
+}
+
+// The panel starts a few rows high, goes with the last script and comes
+// back with the next (still switched on), and its height is kept.
+TEST_F(AssistTest, TheProblemsPanelIsSmallAndOnlyWithAScript)
+{
+    QDockWidget *dock = App().languageAssist()->problemsDock();
+    open("one.per", "(defrule (true) => (do-nothing))\n");
+    App().languageAssist()->setProblemsHeight(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(dock->isVisible());
+    EXPECT_LE(dock->height(), App().mainFrame()->height() / 5);
+    EXPECT_GE(dock->height(), problems()->fontMetrics().height() * 3);
+
+    CloseAllDocuments();
+    QApplication::processEvents();
+    EXPECT_FALSE(dock->isVisible());
+    EXPECT_TRUE(App().editorOptions().problemsPanel);
+    open("two.per", "(defrule (true) => (do-nothing))\n");
+    QApplication::processEvents();
+    EXPECT_TRUE(dock->isVisible());
+
+    App().languageAssist()->setProblemsHeight(200);
+    QApplication::processEvents();
+    const int height = dock->height();
+    App().SaveSession();
+    EXPECT_EQ(App().sessionProblemsHeight(), height);
 }
 
 // A misspelt name offers the names it could be in the context menu; the

@@ -349,9 +349,20 @@ TEST_F(ShellTest, TheScriptsAndTheWindowOfTheLastSessionComeBack)
     const QString a = writeScript("a.per", "(defrule (true) => (do-nothing))\n");
     const QString b = writeScript("b.per", "; b\n");
     const QString gone = writeScript("gone.per", "; removed before the next start\n");
-    CMainFrame *frame = start({a, b, gone});
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many.append(QStringLiteral("; line %1").arg(i + 1));
+    const QString c = writeScript("c.per", many.join(QLatin1Char('\n')).toLatin1());
+    CMainFrame *frame = start({a, c, b, gone});
     frame->resize(640, 480);
     const QSize size = frame->size();
+    // a's caret inside its rule, c scrolled to line 200 with the caret on
+    // line 210, column 3; c the active script.
+    m_app->documents()[0]->firstView()->setCursorPosition(0, 9);
+    CScrivetView *scrolled = m_app->documents()[1]->firstView();
+    scrolled->setCursorPosition(209, 2);
+    scrolled->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 199L);
+    m_app->ShowDocument(m_app->documents()[1]);
     frame->close();
     m_app->ExitInstance();
     m_app.reset();
@@ -362,8 +373,14 @@ TEST_F(ShellTest, TheScriptsAndTheWindowOfTheLastSessionComeBack)
     QStringList paths;
     for (CScrivetDoc *document : m_app->documents())
         paths.append(document->filePath());
-    EXPECT_EQ(paths, QStringList({a, b}));
+    EXPECT_EQ(paths, QStringList({a, c, b}));
     EXPECT_EQ(frame->size(), size);
+    ASSERT_NE(frame->activeDocument(), nullptr);
+    EXPECT_EQ(frame->activeDocument()->filePath(), c);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->caretText(), QStringLiteral("Ln 210, Col 3"));
+    EXPECT_EQ(frame->activeView()->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 199);
+    EXPECT_EQ(m_app->documents()[0]->firstView()->caretText(), QStringLiteral("Ln 1, Col 10"));
 
     // With the switch off nothing is reopened: a new script instead.
     Command(frame, QStringLiteral("&Reopen Scripts at Start"))->setChecked(false);
