@@ -1,7 +1,8 @@
 #ifndef KORVAX_KORVAX_H
 #define KORVAX_KORVAX_H
 
-// The whole analyzer library.
+// The whole analyzer library (C++20 or later, see export.h).
+#include "korvax/base/export.h"
 #include "korvax/base/base.h"
 #include "korvax/lexical/lexical.h"
 #include "korvax/symbols/symbols.h"

@@ -6,6 +6,8 @@
 // file as read; a range's end is just past its last byte. Line 0 means no
 // position (an error about a file as a whole).
 
+#include "korvax/base/export.h"
+
 #include <string>
 
 struct AI_SourcePosition {

@@ -2,12 +2,16 @@
 #define KORVAX_PARSER_CONTEXT_P_H
 
 #include "korvax/base/sourcespan.h"
+#include "korvax/parser/parser.h"
 
 // The parse context: what the generated parser, the generated scanner and
 // every raise of AI_CParseException share with the running parse. Set by
 // AI_CParser::Parse; one parse runs at a time in the process.
 
 #include <cstddef>
+
+// The parser's own code names the token codes as the grammar does.
+using namespace korvax::tokens;
 
 class AI_CParser;
 namespace korvax {

@@ -33,12 +33,22 @@ class AI_CStrategy;
 // Token codes
 // ---------------------------------------------------------------------------
 
+// The token codes live in korvax::tokens, out of the global namespace, so
+// that they never meet a program's own generated parser (whose tokens are
+// often named the same): write korvax::tokens::TOK_SYMBOL, or bring them
+// in with `using namespace korvax::tokens;`. Defining
+// KORVAX_GLOBAL_TOKEN_NAMES before the first include puts them in the global
+// namespace as well. (A parser generated in Yacc mode defines its token
+// names as macros: include this header before that parser's.)
+//
 // ORDER TOKENS: the codes of the grammar's named tokens, which the scanner
 // delivers and rel_op and if_dir receive; the grammar's %token table, the
 // names in its messages (kTokenNames) and the scanner's keyword rules follow
 // this order. The character tokens are their own codes ('(', ')', '#'), and
 // 0 is the end of the input.
-enum AI_Token {
+namespace korvax::tokens {
+
+enum AI_Token : int {
     TOK_RW_DEFRULE = 258,
     TOK_RW_DEFCONST = 259,
     TOK_RW_LOAD = 260,
@@ -65,6 +75,13 @@ enum AI_Token {
     TOK_STRING = 281,
     TOK_INTEGER = 282
 };
+
+} // namespace korvax::tokens
+
+using korvax::tokens::AI_Token;
+#if defined(KORVAX_GLOBAL_TOKEN_NAMES)
+using namespace korvax::tokens;
+#endif
 
 // ---------------------------------------------------------------------------
 // Exceptions

@@ -136,6 +136,8 @@ const AI_AnalysisResult &AI_CAnalysisRun::Prepare()
 {
     if (m_stage != Stage::Fresh)
         return m_result;
+    // Before the extra constants are told from the built-in symbols.
+    AI_EnsureVocabulary();
     if (m_request.seedGenerator)
         korvax::RandomSeed(m_request.seed ? *m_request.seed
                                           : static_cast<unsigned int>(std::time(nullptr)));

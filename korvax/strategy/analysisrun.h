@@ -10,7 +10,8 @@
 // A failure ends the run at once unless the request asks to keep what the
 // analysis reached.
 //
-// The built-in vocabulary must be registered first (AI_AddBuiltins).
+// The built-in vocabulary is registered by the first run when nothing else
+// was (AI_EnsureVocabulary).
 
 #include "korvax/base/export.h"
 #include "korvax/strategy/diagnostic.h"

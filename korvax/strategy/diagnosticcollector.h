@@ -23,7 +23,7 @@ class AI_CCommandList;
 // Thrown by AI_CDiagnosticCollector::Add when the run holds as many
 // diagnostics as it may: ends the analysis. Deliberately no CException, so
 // that nothing on the way out takes it for a script error.
-struct AI_DiagnosticLimitReached {};
+struct KORVAX_API AI_DiagnosticLimitReached {};
 
 class KORVAX_API AI_CDiagnosticCollector {
 public:

@@ -203,6 +203,7 @@ void AnalyzeFile(AI_CStrategy &strategy, AI_CParser &parser, const char *pszFile
 
 void AI_CStrategy::Analyze()
 {
+    AI_EnsureVocabulary();
     AI_CParser parser(this);
     // By index: the names are the strategy's own strings, which stay put
     // while the files are parsed and loaded.

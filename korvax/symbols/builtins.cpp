@@ -1,9 +1,22 @@
 #include "korvax/symbols/symbols.h"
 
+#include <mutex>
+
 void AI_AddBuiltins()
 {
     AI_AddFacts();
     AI_AddActions();
     AI_AddDefines();
     AI_AddParams();
+}
+
+void AI_EnsureVocabulary()
+{
+    static std::once_flag s_once;
+    std::call_once(s_once, [] {
+        // Every built-in class of symbol lies from the first define to the
+        // last parameter symbol; constants lie above.
+        if (AI_SymbolsInRange(100, 3499).empty())
+            AI_AddBuiltins();
+    });
 }

@@ -230,6 +230,14 @@ KORVAX_API void AI_AddDefines();
 KORVAX_API void AI_AddParams();
 // All four, in that order.
 KORVAX_API void AI_AddBuiltins();
+// What an analysis does before anything else (AI_CStrategy::Analyze,
+// AI_CAnalysisRun): at the first call in the process, registers the
+// built-in vocabulary (AI_AddBuiltins) when no define, fact, action or
+// parameter symbol is registered, so that a program that forgot it still
+// reads "true" as a fact. A program that registers a vocabulary of its own
+// (or the built-in one) before its first analysis keeps exactly that; later
+// calls do nothing, whatever the tables hold by then. Thread-safe.
+KORVAX_API void AI_EnsureVocabulary();
 
 // Removal of one symbol: 1 if the id was registered (and is now removed,
 // whatever its class), 0 otherwise. AI_DeleteFact, AI_DeleteAction and

@@ -217,6 +217,9 @@ KORVAX_HAS(void (AI_CBlock::*)(), AI_CBlock::Invalidate);
 
 // --- The parser -------------------------------------------------------------------
 
+// The token codes under their own names, out of the global namespace.
+using namespace korvax::tokens;
+static_assert(std::is_same_v<decltype(TOK_SYMBOL), AI_Token>);
 static_assert(TOK_RW_DEFRULE == 258 && TOK_RW_NAND == 268 && TOK_RW_NOT_EQUAL == 274 &&
               TOK_D_LOAD_IF_DEFINED == 275 && TOK_D_END_IF == 278 && TOK_ARROW == 279 &&
               TOK_SYMBOL == 280 && TOK_STRING == 281 && TOK_INTEGER == 282);

@@ -10,6 +10,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 build=$(cd "${1:?usage: check.sh BUILD}" && pwd)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+library_version=$(sed -n 's/^KORVAX_VERSION:INTERNAL=//p' "$build/CMakeCache.txt")
+soname=libkorvax.so.${library_version%%.*}
 deb="$build/scrivet_${version}_amd64.deb"
 app_id=com.vantrell.Scrivet
 work=$(mktemp -d)
@@ -38,7 +40,7 @@ done
 [ "$(field Description | wc -l)" -gt 3 ] || fail "no extended description"
 dpkg-deb --control "$deb" "$work/control"
 grep -qx 'activate-noawait ldconfig' "$work/control/triggers" || fail "no ldconfig trigger"
-grep -qx "libkorvax 1 scrivet (>= $version)" "$work/control/shlibs" || fail "shlibs: $(cat "$work/control/shlibs")"
+grep -qx "libkorvax ${library_version%%.*} scrivet (>= $version)" "$work/control/shlibs" || fail "shlibs: $(cat "$work/control/shlibs")"
 
 # Contents: every file and link with its mode (and target), owned by root;
 # directories readable by all.
@@ -55,7 +57,7 @@ dpkg-deb --extract "$deb" "$root"
 libdir="$root/usr/lib/x86_64-linux-gnu"
 unpacked() { LD_LIBRARY_PATH="$libdir" "$root/usr/bin/korvax-check" "$@"; }
 libraries=$(LD_LIBRARY_PATH="$libdir" ldd "$root/usr/bin/korvax-check")
-grep -q "libkorvax.so.1 => $libdir/" <<< "$libraries" ||
+grep -q "$soname => $libdir/" <<< "$libraries" ||
   fail "the unpacked korvax-check does not load the unpacked library"
 cd "$source_dir"
 if unpacked --seed 1 examples/strategy.per > "$work/unpacked.out"; then

@@ -3,6 +3,11 @@
 // how many files and constants it found, or prints the first error.
 #include <korvax/korvax.h>
 
+#if defined(CONSUMER_STANDARD)
+static_assert(CONSUMER_STANDARD != 23 || __cplusplus > 202002L,
+              "asked for C++23, compiled as C++20: the package chose the mode");
+#endif
+
 #include <cstdlib>
 #include <iostream>
 #include <memory>
