@@ -21,9 +21,6 @@
 
 namespace {
 
-// The caret's line stands this many lines below the top of the window.
-constexpr int LinesAboveError = 15;
-
 // Where an analysis stopped and why.
 struct CFailure
 {
@@ -104,7 +101,7 @@ void ShowFailure(CAnalyzerHost &app, CScrivetDoc *active, const QString &activeP
     const std::size_t offset = korvax::lexical::AnalyzerLines(text).Offset(place.line, place.column);
     const int line = korvax::lexical::LineIndex(text).PositionOf(offset).line;
     if (CScrivetView *view = app.ShowDocument(target))
-        view->showLine(line, LinesAboveError);
+        view->showLine(line, CScrivetView::LinesAboveJump);
 }
 
 } // namespace

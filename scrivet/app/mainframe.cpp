@@ -121,7 +121,10 @@ CMainFrame::CMainFrame(QWidget *parent)
         App()->SetStatus(IDS_NOT_FOUND, text);
     });
     connect(m_findDialog, &CFindReplaceDialog::replacedAll, this, [](int count) {
-        App()->SetStatus(IDS_REPLACED, QString::number(count));
+        if (count == 1)
+            App()->SetStatus(IDS_REPLACED_ONE);
+        else
+            App()->SetStatus(IDS_REPLACED, QString::number(count));
     });
 
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *window) {
@@ -293,7 +296,9 @@ void CMainFrame::createSearchActions()
                               ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView, look));
     connect(m_findAction, &QAction::triggered, this, &CMainFrame::showFindDialog);
     m_findNextAction = makeAction(ID_EDIT_REPEAT, {K(Qt::Key_F3)});
-    connect(m_findNextAction, &QAction::triggered, this, &CMainFrame::findNext);
+    connect(m_findNextAction, &QAction::triggered, this, [this] { findNext(false); });
+    m_findPreviousAction = makeAction(ID_EDIT_FIND_PREVIOUS, {K(Qt::SHIFT | Qt::Key_F3)});
+    connect(m_findPreviousAction, &QAction::triggered, this, [this] { findNext(true); });
     m_replaceAction = makeAction(ID_EDIT_REPLACE, {K(Qt::CTRL | Qt::Key_H)});
     connect(m_replaceAction, &QAction::triggered, this, &CMainFrame::showReplaceDialog);
     m_goToLineAction = makeAction(ID_EDIT_GOTO_LINE, {K(Qt::CTRL | Qt::Key_G)});
@@ -312,6 +317,19 @@ void CMainFrame::createSearchActions()
 // The view's switches (each an editor option, kept with the others) and the status bar's.
 void CMainFrame::createViewActions()
 {
+    using K = QKeySequence;
+    using Sci = QsciScintillaBase;
+
+    m_foldAllAction = makeAction(ID_VIEW_FOLD_ALL, {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus)});
+    ForwardToView(this, m_foldAllAction, [](CScrivetView *view) {
+        view->SendScintilla(Sci::SCI_FOLDALL, long(Sci::SC_FOLDACTION_CONTRACT));
+    });
+    m_unfoldAllAction = makeAction(ID_VIEW_UNFOLD_ALL, {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus),
+                                                        K(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal)});
+    ForwardToView(this, m_unfoldAllAction, [](CScrivetView *view) {
+        view->SendScintilla(Sci::SCI_FOLDALL, long(Sci::SC_FOLDACTION_EXPAND));
+    });
+
     const auto addSwitch = [this](int id, bool EditorOptions::*option) {
         QAction *action = makeAction(id, {});
         action->setCheckable(true);
@@ -457,6 +475,7 @@ void CMainFrame::createMenus()
     m_editMenu->addSeparator();
     m_editMenu->addAction(m_findAction);
     m_editMenu->addAction(m_findNextAction);
+    m_editMenu->addAction(m_findPreviousAction);
     m_editMenu->addAction(m_replaceAction);
     m_editMenu->addAction(m_goToLineAction);
     m_editMenu->addSeparator();
@@ -527,6 +546,9 @@ void CMainFrame::createToolBar()
     m_viewMenu->addSeparator();
     for (const Switch &each : std::as_const(m_switches))
         m_viewMenu->addAction(each.action);
+    m_viewMenu->addSeparator();
+    m_viewMenu->addAction(m_foldAllAction);
+    m_viewMenu->addAction(m_unfoldAllAction);
     updateSwitches();
 }
 
@@ -729,7 +751,8 @@ void CMainFrame::updateMenus()
     for (QAction *menu : {m_editMenuAction, m_toolsMenuAction, m_windowMenuAction})
         menu->setVisible(open);
     for (QAction *action : {m_newWindowAction, m_cascadeAction, m_tileAction, m_arrangeIconsAction,
-                            m_selectAllAction, m_findAction, m_findNextAction, m_goToLineAction,
+                            m_selectAllAction, m_findAction, m_findNextAction, m_findPreviousAction,
+                            m_goToLineAction,
                             m_matchingParenthesisAction, m_saveButtonAction, m_goToDefinitionAction})
         action->setEnabled(open);
     // A command of the application has a target whether or not a script
@@ -750,6 +773,9 @@ void CMainFrame::updateMenus()
     m_copyAction->setEnabled(selection);
     m_pasteAction->setEnabled(open && view->canPaste());
     m_replaceAction->setEnabled(writable);
+    const bool folding = open && view->editorOptions().folding;
+    m_foldAllAction->setEnabled(folding);
+    m_unfoldAllAction->setEnabled(folding);
 }
 
 void CMainFrame::updateRecentFileActions()
@@ -907,12 +933,14 @@ void CMainFrame::showReplaceDialog()
     m_findDialog->start(true, view->selectedLineText());
 }
 
-void CMainFrame::findNext()
+void CMainFrame::findNext(bool previous)
 {
     CScrivetView *view = activeView();
     if (!view)
         return;
-    const FindRequest request = m_findDialog->request();
+    FindRequest request = m_findDialog->request();
+    // Find Previous goes the other way from the dialog's direction.
+    request.backward = request.backward != previous;
     if (!request.isValid()) {
         showFindDialog();
         return;
@@ -961,8 +989,9 @@ void CMainFrame::goToLine()
     const int line = QInputDialog::getInt(this, ResourceString(IDS_GOTO_LINE_TITLE),
                                           ResourceString(IDS_GOTO_LINE_PROMPT), current + 1, 1,
                                           std::max(view->lines(), 1), 1, &ok);
+    // The line stands where Analyze puts an error's line.
     if (ok)
-        view->setCursorPosition(line - 1, 0);
+        view->showLine(line - 1, CScrivetView::LinesAboveJump);
     view->setFocus();
 }
 

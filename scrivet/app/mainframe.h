@@ -121,7 +121,7 @@ private:
     void arrangeIcons();
     void showFindDialog();
     void showReplaceDialog();
-    void findNext();
+    void findNext(bool previous);
     void goToLine();
     void print();
     void printPreview();
@@ -175,6 +175,9 @@ private:
     QAction *m_selectAllAction = nullptr;
     QAction *m_findAction = nullptr;
     QAction *m_findNextAction = nullptr;
+    QAction *m_findPreviousAction = nullptr;
+    QAction *m_foldAllAction = nullptr;
+    QAction *m_unfoldAllAction = nullptr;
     QAction *m_replaceAction = nullptr;
     QAction *m_goToLineAction = nullptr;
     QAction *m_matchingParenthesisAction = nullptr;

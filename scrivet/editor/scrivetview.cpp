@@ -402,6 +402,16 @@ void CScrivetView::useSearchFlags(const FindRequest &request)
 
 bool CScrivetView::findNext(const FindRequest &request)
 {
+    bool wrapped = false;
+    if (!findMatch(request, &wrapped))
+        return false;
+    if (wrapped)
+        emit statusReported(request.backward ? IDS_PASSED_START : IDS_PASSED_END, QString());
+    return true;
+}
+
+bool CScrivetView::findMatch(const FindRequest &request, bool *wrapped)
+{
     const std::optional<QByteArray> what = m_document->encode(request.text);
     if (!request.isValid() || !what)
         return false;
@@ -415,8 +425,10 @@ bool CScrivetView::findNext(const FindRequest &request)
     };
     // From the selection to the end in the search's direction, then around.
     long found = request.backward ? search(selectionStart, 0) : search(selectionEnd, length);
-    if (found < 0)
+    if (found < 0) {
         found = request.backward ? search(length, selectionStart) : search(0, selectionEnd);
+        *wrapped = found >= 0;
+    }
     if (found < 0)
         return false;
     const long end = SendScintilla(SCI_GETTARGETEND);
@@ -436,7 +448,8 @@ bool CScrivetView::replaceNext(const FindRequest &request, const QString &replac
         const long from = SendScintilla(SCI_GETSELECTIONSTART);
         const long to = SendScintilla(SCI_GETSELECTIONEND);
         SendScintilla(SCI_SETSEL, from, from);
-        const bool match = findNext(request) && SendScintilla(SCI_GETSELECTIONSTART) == from
+        bool wrapped = false;
+        const bool match = findMatch(request, &wrapped) && SendScintilla(SCI_GETSELECTIONSTART) == from
             && SendScintilla(SCI_GETSELECTIONEND) == to;
         SendScintilla(SCI_SETSEL, from, to);
         if (match) {

@@ -40,6 +40,9 @@ public:
     static constexpr int LineNumberMargin = 0;
     static constexpr int MarkerMargin = 1;
     static constexpr int FoldMargin = 2;
+    // How many lines a jump to a line (an error, Go To Line) leaves above
+    // it.
+    static constexpr int LinesAboveJump = 15;
 
     explicit CScrivetView(CScrivetDoc *document, const EditorOptions &options = EditorOptions(),
                           QWidget *parent = nullptr);
@@ -72,7 +75,8 @@ public:
     // Prints the text as it is coloured, with half-inch margins.
     void printDocument(QPrinter *printer);
 
-    // Selects the next match (wrapping around the text); false when none.
+    // Selects the next match (wrapping around the text, which the status
+    // bar is told); false when none.
     bool findNext(const FindRequest &request);
     // Replaces the selection when it is a match, then finds the next one.
     bool replaceNext(const FindRequest &request, const QString &replacement);
@@ -131,6 +135,7 @@ private:
     long openingLine(long at) const;
     void dedentClosingLine(int character);
     void useSearchFlags(const FindRequest &request);
+    bool findMatch(const FindRequest &request, bool *wrapped);
     bool refuseUnstorable(const QString &text);
     long position() const;
     long lineStart(long line) const;

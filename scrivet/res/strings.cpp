@@ -41,6 +41,9 @@ constexpr Entry StringTable[] = {
     {ID_HELP_REFERENCE, "Look up facts, actions, defines and parameter symbols\nVocabulary Reference"},
     {ID_EDIT_FORMAT_DOCUMENT, "Lay the whole script out in the one style\nFormat Document"},
     {ID_EDIT_FORMAT_SELECTION, "Lay out the commands on the selected lines\nFormat Selection"},
+    {ID_EDIT_FIND_PREVIOUS, "Find the previous occurrence of the text\nFind Previous"},
+    {ID_VIEW_FOLD_ALL, "Fold every rule and conditional block\nFold All"},
+    {ID_VIEW_UNFOLD_ALL, "Unfold every rule and conditional block\nUnfold All"},
     {IDS_APP_KEY, "scrivet"},
     {IDS_READY, "Ready"},
     {ID_FILE_NEW, "Start a new script\nNew"},
@@ -160,6 +163,12 @@ constexpr Entry StringTable[] = {
     {IDS_REFERENCE_SEARCH, "Search:"},
     {IDS_PASTE_LEFT_OUT, "Pasted without \"%s\": this script is stored as Latin-1, which cannot hold it."},
     {IDS_FORMAT_NOT_PARSED, "The script does not parse at line %s: it is left as it is."},
+    {IDS_PASSED_END, "Passed the end of the script; found from the start."},
+    {IDS_PASSED_START, "Passed the start of the script; found from the end."},
+    {IDS_REPLACED_ONE, "Replaced 1 occurrence."},
+    {IDS_READ_ONLY_REFUSED, "This script is open read-only: switch Read-only off in Tools, Settings to change it."},
+    {IDS_READ_ONLY_PANE, "READ"},
+    {IDS_READ_ONLY_CAPTION, "%s [Read-only]"},
 };
 
 // Sorted by command id.
@@ -187,6 +196,9 @@ constexpr Entry MenuTable[] = {
     {ID_HELP_REFERENCE, "&Vocabulary Reference"},
     {ID_EDIT_FORMAT_DOCUMENT, "&Format Document\tCtrl+Shift+I"},
     {ID_EDIT_FORMAT_SELECTION, "Format Se&lection"},
+    {ID_EDIT_FIND_PREVIOUS, "Find Pre&vious\tShift+F3"},
+    {ID_VIEW_FOLD_ALL, "Fold A&ll\tCtrl+Shift+-"},
+    {ID_VIEW_UNFOLD_ALL, "U&nfold All\tCtrl+Shift++"},
     {ID_FILE_NEW, "&New\tCtrl+N"},
     {ID_FILE_OPEN, "&Open...\tCtrl+O"},
     {ID_FILE_CLOSE, "&Close"},

@@ -5,6 +5,7 @@
 
 #include "korvax/symbols/symbols.h"
 #include "scrivet/app/childframe.h"
+#include "scrivet/app/findreplacedialog.h"
 #include "scrivet/app/mainframe.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
@@ -19,6 +20,8 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -342,6 +345,65 @@ TEST_F(ShellTest, GoToLineMovesTheCaretToTheLineAsked)
     QTest::keySequence(view, QKeySequence(Qt::CTRL | Qt::Key_G));
     answer.stop();
     EXPECT_EQ(view->caretText(), QStringLiteral("Ln 150, Col 1"));
+    // The line stands 16th from the top, where Analyze puts an error.
+    EXPECT_EQ(view->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 149 - CScrivetView::LinesAboveJump);
+}
+
+// F3 says when it passes the end, Shift+F3 goes back, Replace All counts in
+// good English, and Fold All / Unfold All fold every rule.
+TEST_F(ShellTest, FindAndFoldCommandsTellWhatTheyDid)
+{
+    CMainFrame *frame = start();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CScrivetView *view = frame->activeView();
+    view->setFocus();
+    view->setText(QStringLiteral("(defrule\n\t(true)\n=>\n\t(x))\n(defrule\n\t(true)\n=>\n\t(x))\n"));
+    auto *find = frame->findChild<CFindReplaceDialog *>();
+    ASSERT_NE(find, nullptr);
+    find->findChild<QLineEdit *>()->setText(QStringLiteral("true"));
+    view->setCursorPosition(0, 0);
+    QTest::keyClick(view, Qt::Key_F3);
+    EXPECT_EQ(view->caretText(), QStringLiteral("Ln 2, Col 6"));
+    QTest::keyClick(view, Qt::Key_F3);
+    EXPECT_EQ(view->caretText(), QStringLiteral("Ln 6, Col 6"));
+    frame->setMessageText(QString());
+    QTest::keyClick(view, Qt::Key_F3);
+    EXPECT_EQ(view->caretText(), QStringLiteral("Ln 2, Col 6"));
+    EXPECT_EQ(frame->messageText(), QStringLiteral("Passed the end of the script; found from the start."));
+    QTest::keyClick(view, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(view->caretText(), QStringLiteral("Ln 6, Col 6"));
+    EXPECT_EQ(frame->messageText(), QStringLiteral("Passed the start of the script; found from the end."));
+
+    // Replace All of one occurrence and of two.
+    QAction *replace = Command(frame, QStringLiteral("R&eplace...\tCtrl+H"));
+    ASSERT_NE(replace, nullptr);
+    for (const auto &[what, said] : {std::pair {"(x))\n(defrule", "Replaced 1 occurrence."},
+                                     std::pair {"true", "Replaced 2 occurrences."}}) {
+        replace->trigger();
+        QList<QLineEdit *> edits = find->findChildren<QLineEdit *>();
+        ASSERT_EQ(edits.size(), 2);
+        edits[0]->setText(QLatin1String(what));
+        edits[1]->setText(QLatin1String(what));
+        for (QPushButton *button : find->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("Replace &All"))
+                button->click();
+        EXPECT_EQ(frame->messageText(), QLatin1String(said));
+    }
+    find->hide();
+
+    // Folding: all rules fold away but their first lines, and come back.
+    const auto shownLines = [&] {
+        int shown = 0;
+        for (int line = 0; line < view->lines(); ++line)
+            shown += view->SendScintilla(QsciScintillaBase::SCI_GETLINEVISIBLE, long(line)) ? 1 : 0;
+        return shown;
+    };
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(shownLines(), 3); // two rule heads and the empty last line
+    QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(shownLines(), view->lines());
 }
 
 TEST_F(ShellTest, TheScriptsAndTheWindowOfTheLastSessionComeBack)
