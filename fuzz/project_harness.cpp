@@ -78,9 +78,28 @@ std::string RunProjectCase(const korvaxtest::ScratchDir &dir, std::string_view i
             return "a project file error that does not begin with the file's name: " + *error;
     }
 
+    // The linear reading builds what the library's own ordered parse does
+    // (checked where that one is quick: it is quadratic in an object's
+    // keys, and compares nested values by recursion).
+    if (project.size() <= (std::size_t(1) << 16)) {
+        try {
+            const auto linear = korvaxproject::ParseProjectJson(project);
+            try {
+                if (linear != nlohmann::ordered_json::parse(project))
+                    return "the project file's JSON read otherwise than the ordered parse reads it";
+            } catch (const nlohmann::json::exception &e) {
+                return std::string("JSON read that the ordered parse refuses: ") + e.what();
+            }
+        } catch (const korvaxproject::ProjectFileError &e) {
+            const bool deep = std::string_view(e.what()).find("nests arrays and objects deeper") != std::string_view::npos;
+            if (!deep && nlohmann::ordered_json::accept(project))
+                return std::string("JSON refused that the ordered parse reads: ") + e.what();
+        }
+    }
+
     // The same content as a configuration: the same verdict.
     try {
-        const auto value = nlohmann::ordered_json::parse(project);
+        const auto value = korvaxproject::ParseProjectJson(project);
         try {
             korvaxproject::ProjectFromJson(nlohmann::ordered_json{{"korvax", value}}["korvax"], {},
                                            "configuration");
@@ -91,9 +110,9 @@ std::string RunProjectCase(const korvaxtest::ScratchDir &dir, std::string_view i
                 return std::string("a configuration refused where the project file was read: ")
                        + e.what();
         }
-    } catch (const nlohmann::json::exception &) {
+    } catch (const korvaxproject::ProjectFileError &) {
         if (!error)
-            return "a project file read that is not JSON";
+            return "a project file read that is not JSON, or nested too deep";
     }
 
     std::string problem;

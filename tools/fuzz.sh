@@ -11,12 +11,21 @@
 # no script) and the inputs it once failed on, tests/regressions/inputs/<name>;
 # crashing, hanging and leaking inputs land in fuzz-out/artifacts/<target>/,
 # the logs in fuzz-out/logs/. Exit status 1 when a target found something.
+#
+# FUZZ_MAX_LEN (default 8192) is the longest input tried. The deep and long
+# inputs (100,000 nested arrays, a script on one line, thousands of nested
+# blocks) need far more: FUZZ_MAX_LEN=1048576 is a run of its own, with its
+# corpus in fuzz-out/corpus-long/<target> (long inputs would slow the
+# short run's corpus down for good) and its logs as <target>-long.log.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 seconds=${1:?usage: tools/fuzz.sh SECONDS [TARGET...]}
 shift
 jobs=${FUZZ_JOBS:-2}
+max_len=${FUZZ_MAX_LEN:-8192}
+long=""
+[ "$max_len" -gt 8192 ] && long="-long"
 parallel=${FUZZ_PARALLEL:-0}
 build="$here/build-fuzz"
 out="$here/fuzz-out"
@@ -60,7 +69,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/fuzz/lsan.supp}
 # fuzz TARGET: one target's run; its status is the fuzzer's.
 fuzz() {
   local target=$1 name=${1%_fuzzer}
-  local corpus="$out/corpus/$target" artifacts="$out/artifacts/$target" log="$out/logs/$target.log"
+  local corpus="$out/corpus$long/$target" artifacts="$out/artifacts/$target" log="$out/logs/$target$long.log"
   mkdir -p "$corpus" "$artifacts" "$out/logs"
   # The scripts' seed corpus, or the target's own where its input is no
   # script, and the inputs the target once failed on.
@@ -68,13 +77,13 @@ fuzz() {
   [ -d "$here/fuzz/corpus-$name" ] && seeds=("$here/fuzz/corpus-$name")
   [ -d "$here/tests/regressions/inputs/$name" ] && seeds+=("$here/tests/regressions/inputs/$name")
   "$build/fuzz/$target" -fork="$jobs" -max_total_time="$seconds" \
-    -max_len=8192 -timeout=30 -rss_limit_mb=2048 \
+    -max_len="$max_len" -timeout=30 -rss_limit_mb=2048 \
     -artifact_prefix="$artifacts/" "$corpus" "${seeds[@]}" >"$log" 2>&1
 }
 
 # report TARGET STATUS: the last statistics line, or where to look.
 report() {
-  local target=$1 log="$out/logs/$1.log"
+  local target=$1 log="$out/logs/$1$long.log"
   if [ "$2" -ne 0 ]; then
     echo "$target found something: see $log and $out/artifacts/$target" >&2
   fi

@@ -3,7 +3,7 @@
 
 // The platform layer: object root and run-time class records, exceptions,
 // path splitting, 32-bit number conversion, the random generator and the
-// whole-text file input.
+// whole-text file input, whole files read with their faults told apart.
 #include "korvax/base/export.h"
 #include "korvax/base/object.h"
 #include "korvax/base/exception.h"
@@ -14,5 +14,6 @@
 #include "korvax/base/random.h"
 #include "korvax/base/sourcespan.h"
 #include "korvax/base/textinput.h"
+#include "korvax/base/wholefile.h"
 
 #endif

@@ -1,14 +1,16 @@
 #include "korvax/project/projectfile.h"
 #include "korvax/project/vocabularyfile.h"
 
+#include "korvax/base/wholefile.h"
 #include "korvax/symbols/gamesettings.h"
 
 #include <nlohmann/json.hpp>
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace korvaxproject {
 
@@ -26,12 +28,110 @@ int Int32(const nlohmann::ordered_json &v, const std::string &what)
     return static_cast<int>(v.get<long long>());
 }
 
+// A name is cut at a NUL by everything that opens a file or prints it.
+void RefuseNul(const std::string &name, const std::string &what)
+{
+    if (name.find('\0') != std::string::npos)
+        throw ProjectFileError(what + " holds a NUL character (\\u0000)");
+}
+
 std::string Text(const nlohmann::ordered_json &v, const std::string &what)
 {
     if (!v.is_string() || v.get<std::string>().empty())
         throw ProjectFileError(what + " must be a non-empty string");
+    RefuseNul(v.get<std::string>(), what);
     return v.get<std::string>();
 }
+
+// Objects and arrays nested inside each other in a project file, at most
+// (its own structure is two deep).
+constexpr int kMaxNesting = 64;
+
+// Builds the JSON value of a project file in time linear in its size: an
+// ordered object found its keys one by one, which is quadratic in an
+// object's keys (2 MB of them: many seconds). Keys are appended and found
+// through an index of each open object; a key given twice keeps its first
+// place and its last value, as the ordered object does.
+class LinearBuilder {
+public:
+    using json = nlohmann::ordered_json;
+
+    explicit LinearBuilder(json &root) : m_root(root) {}
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool v) { return Put(v); }
+    bool number_integer(json::number_integer_t v) { return Put(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return Put(v); }
+    bool number_float(json::number_float_t v, const json::string_t &) { return Put(v); }
+    bool string(json::string_t &v) { return Put(std::move(v)); }
+    bool binary(json::binary_t &v) { return Put(json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(json::object()); }
+    bool start_array(std::size_t) { return Open(json::array()); }
+    bool key(json::string_t &k)
+    {
+        m_key = std::move(k);
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string &, const nlohmann::detail::exception &e)
+    {
+        throw ProjectFileError(std::string("not valid JSON: ") + e.what());
+    }
+
+private:
+    struct Level {
+        json *value;
+        std::unordered_map<std::string, std::size_t> keys; // of an object: where each is
+    };
+
+    json *Place(json v)
+    {
+        if (m_open.empty()) {
+            m_root = std::move(v);
+            return &m_root;
+        }
+        Level &level = m_open.back();
+        if (level.value->is_array()) {
+            auto &array = level.value->get_ref<json::array_t &>();
+            array.push_back(std::move(v));
+            return &array.back();
+        }
+        auto &object = level.value->get_ref<json::object_t &>();
+        const auto [at, added] = level.keys.try_emplace(m_key, object.size());
+        if (!added) {
+            json &existing = (object.begin() + static_cast<std::ptrdiff_t>(at->second))->second;
+            existing = std::move(v);
+            return &existing;
+        }
+        object.emplace_back(m_key, std::move(v));
+        return &object.back().second;
+    }
+    bool Put(json v)
+    {
+        Place(std::move(v));
+        return true;
+    }
+    bool Open(json v)
+    {
+        if (static_cast<int>(m_open.size()) >= kMaxNesting)
+            throw ProjectFileError("nests arrays and objects deeper than " + std::to_string(kMaxNesting) +
+                                   " levels");
+        // A container stays where it is while it is open: nothing is added
+        // to the one holding it until it closes.
+        m_open.push_back({Place(std::move(v)), {}});
+        return true;
+    }
+    bool Close()
+    {
+        m_open.pop_back();
+        return true;
+    }
+
+    json &m_root;
+    std::vector<Level> m_open;
+    std::string m_key;
+};
 
 // The game setting the key names (the checker's --setting keys).
 const AI_GameSettingInfo *FindSetting(const std::string &key)
@@ -104,6 +204,7 @@ korvax::service::Project ProjectFromJson(const nlohmann::ordered_json &value,
             for (const auto &[name, c] : v.items()) {
                 if (name.empty())
                     throw ProjectFileError(at + ": a constant's name is empty");
+                RefuseNul(name, at + ": a constant's name");
                 p.constants.emplace_back(name, Int32(c, at + " \"" + name + "\""));
             }
         } else if (key == "settings") {
@@ -136,21 +237,29 @@ korvax::service::Project ProjectFromJson(const nlohmann::ordered_json &value,
     return p;
 }
 
+nlohmann::ordered_json ParseProjectJson(std::string_view text)
+{
+    nlohmann::ordered_json value;
+    LinearBuilder builder(value);
+    nlohmann::ordered_json::sax_parse(text, &builder);
+    return value;
+}
+
 korvax::service::Project LoadProjectFile(const std::string &path)
 {
-    // A device or a pipe would be read without end, or block the open.
-    std::error_code status;
-    if (std::filesystem::exists(path, status) && !std::filesystem::is_regular_file(path, status))
+    // Opened without blocking and checked once open: a device or a pipe
+    // would be read without end, or block the open.
+    std::string text;
+    const korvax::ReadResult read = korvax::ReadRegularFile(path, text);
+    if (read.outcome == korvax::ReadOutcome::notRegular)
         throw ProjectFileError(path + ": not a regular file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw ProjectFileError(path + ": cannot be read");
+    if (!read.Ok())
+        throw ProjectFileError(path + ": cannot be read: " + read.error);
     nlohmann::ordered_json value;
     try {
-        value = nlohmann::ordered_json::parse(std::istreambuf_iterator<char>(in),
-                                              std::istreambuf_iterator<char>());
-    } catch (const nlohmann::json::exception &e) {
-        throw ProjectFileError(path + ": not valid JSON: " + e.what());
+        value = ParseProjectJson(text);
+    } catch (const ProjectFileError &e) {
+        throw ProjectFileError(path + ": " + e.what());
     }
     korvax::service::Project p = ProjectFromJson(value, {}, path);
     p.file = path;

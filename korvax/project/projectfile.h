@@ -25,6 +25,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace korvaxproject {
 
@@ -45,6 +46,10 @@ std::optional<korvax::service::Project> ReadProjectFile(const std::string &path,
 // Reads the project's vocabulary files (vocabularyFiles, relative to folder)
 // into vocabulary; throws VocabularyFileError.
 void ReadVocabularies(korvax::service::Project &project, const std::string &folder);
+
+// A project file's text as JSON, in time linear in its size; throws
+// ProjectFileError (not valid JSON, nested too deep).
+nlohmann::ordered_json ParseProjectJson(std::string_view text);
 
 // The same from a JSON value (a project file's content, or an editor's
 // configuration object), applied over base; where names the source in

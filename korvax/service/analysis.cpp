@@ -6,17 +6,15 @@
 #include "korvax/service/service_p.h"
 
 #include "korvax/base/path.h"
+#include "korvax/base/wholefile.h"
 #include "korvax/parser/parser.h"
 #include "korvax/strategy/analysisrun.h"
 #include "korvax/strategy/strategy.h"
 #include "korvax/symbols/symbols.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <tuple>
 
 namespace korvax::service {
@@ -155,17 +153,12 @@ SharedText ReadSource(const std::string &file, const Overlay &overlay)
     auto it = overlay.find(file);
     if (it != overlay.end())
         return it->second;
-    // As the analyzer does, only a regular file is read: a device or a
-    // pipe would be read without end, or block the open.
-    const std::string native = korvax::NativePath(file);
-    std::error_code status;
-    std::ostringstream content;
-    if (std::filesystem::is_regular_file(native, status)) {
-        std::ifstream in(native, std::ios::binary);
-        if (in)
-            content << in.rdbuf();
-    }
-    return std::make_shared<const std::string>(std::move(content).str());
+    // As the analyzer does, only a regular file is read, opened without
+    // blocking and checked once open: a device or a pipe would be read
+    // without end, or block the open.
+    std::string content;
+    korvax::ReadRegularFile(file, content);
+    return std::make_shared<const std::string>(std::move(content));
 }
 
 AnalysisResult Analyze(const AnalysisInput &input)

@@ -1,9 +1,17 @@
 #include "korvax/base/base.h"
 
+#include "tests/support/scratchdir.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,6 +113,70 @@ TEST(Random, SourceCanBeReplacedAndRestored)
         ASSERT_GE(r, 0);
         ASSERT_LE(r, 32767);
     }
+}
+
+// Whole files: what is read, and every way it can fail, told apart. A FIFO
+// nobody writes to must not block the open; /proc/self/mem is a regular
+// file whose first read fails (EIO), a real failing disk in miniature.
+TEST(WholeFile, ReadsRegularFilesAndTellsEveryFaultApart)
+{
+    const korvaxtest::ScratchDir dir("korvax-wholefile-");
+    const std::string file = dir.Write("a.per", std::string("ab\0c", 4));
+    const std::string fifo = (dir.Dir() / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        std::size_t limit;
+        korvax::ReadOutcome outcome;
+        std::string text;
+    } cases[] = {
+        {file, 100, korvax::ReadOutcome::ok, std::string("ab\0c", 4)},
+        {file, 4, korvax::ReadOutcome::ok, std::string("ab\0c", 4)},
+        {file, 3, korvax::ReadOutcome::tooLarge, ""},
+        {(dir.Dir() / "absent").string(), 100, korvax::ReadOutcome::missing, ""},
+        {dir.Dir().string(), 100, korvax::ReadOutcome::notRegular, ""},
+        {fifo, 100, korvax::ReadOutcome::notRegular, ""},
+        {"/dev/zero", 100, korvax::ReadOutcome::notRegular, ""},
+        {"/proc/self/mem", 100, korvax::ReadOutcome::failed, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string text = "stale";
+        const korvax::ReadResult r = korvax::ReadRegularFile(c.path, text, c.limit);
+        EXPECT_EQ(r.outcome, c.outcome) << r.error;
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(r.error.empty(), r.Ok());
+    }
+    std::string text;
+    EXPECT_EQ(korvax::ReadRegularFile("/proc/self/mem", text).error, std::strerror(EIO));
+}
+
+// A pipe set not to block, whose writer pauses: the whole of what is
+// written, not what had come when a read found nothing yet.
+TEST(WholeFile, ANonBlockingPipeIsReadToItsEnd)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK), 0);
+    std::thread writer([&] {
+        EXPECT_EQ(write(ends[1], "first\n", 6), 6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(write(ends[1], "second\n", 7), 7);
+        close(ends[1]);
+    });
+    std::string text;
+    const korvax::ReadResult r = korvax::ReadToEnd(ends[0], text);
+    writer.join();
+    close(ends[0]);
+    EXPECT_TRUE(r.Ok()) << r.error;
+    EXPECT_EQ(text, "first\nsecond\n");
+
+    const int folder = open("/", O_RDONLY);
+    ASSERT_GE(folder, 0);
+    const korvax::ReadResult bad = korvax::ReadToEnd(folder, text);
+    close(folder);
+    EXPECT_EQ(bad.outcome, korvax::ReadOutcome::failed);
+    EXPECT_EQ(bad.error, std::strerror(EISDIR));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -782,4 +783,75 @@ TEST_F(Checker, AProjectFileNamesTheStrategyAndItsOptions)
     r = Check({"--project", "/dev/zero"});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("/dev/zero: not a regular file"), std::string::npos) << r.err;
+    // A read that fails (here a file of the process's own memory whose
+    // first read gives EIO) is a read error, not an empty document.
+    r = Check({"--project", "/proc/self/mem"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("/proc/self/mem: cannot be read: " + std::string(std::strerror(EIO))),
+              std::string::npos)
+        << r.err;
+}
+
+TEST_F(Checker, ProjectFileNamesAreTakenAsTheyAre)
+{
+    // "-" is the file of that name beside the project file, never standard
+    // input, whatever the project file's own name.
+    Write("-", "(defconst DASH 1)\n");
+    Write("korvax.json", R"({"topLevel": "-"})");
+    Result r = Check({"--project", "korvax.json"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Top-level file: ./-\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Constants: 1\n"), std::string::npos) << r.out;
+
+    struct Bad {
+        std::string json;
+        std::string message;
+    } bad[] = {
+        {R"({"topLevel": "a.per\u0000.txt"})", "\"topLevel\" holds a NUL character"},
+        {R"({"extraFiles": ["x\u0000"]})", "\"extraFiles\" entry holds a NUL character"},
+        {R"({"constants": {"A\u0000B": 1}})", "a constant's name holds a NUL character"},
+        {R"({"topLevel": "a.per", "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nests arrays and objects deeper than 64 levels"},
+    };
+    for (const Bad &b : bad) {
+        Write("korvax.json", b.json);
+        r = Check({"--project", "korvax.json"});
+        EXPECT_EQ(r.status, 2) << b.json.substr(0, 60);
+        EXPECT_NE(r.err.find(b.message), std::string::npos) << b.json.substr(0, 60) << "\n" << r.err;
+    }
+}
+
+// Standard input that fails or pauses: a folder is a read error (exit 2);
+// a pipe left not to block by whoever shares it is read to its real end,
+// so the wrong second line is found.
+TEST_F(Checker, StandardInputIsReadToItsRealEndOrReportedAsUnreadable)
+{
+    Result r = checkertest::Run(kChecker, {"-"}, m_dir.string(), 120, [] {
+        const int folder = open("/", O_RDONLY);
+        dup2(folder, 0);
+    });
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("standard input cannot be read: " + std::string(std::strerror(EISDIR))),
+              std::string::npos)
+        << r.err;
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::thread writer([&] {
+        const std::string first = "(defrule (true) => (do-nothing))\n";
+        EXPECT_EQ(write(ends[1], first.data(), first.size()), static_cast<ssize_t>(first.size()));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::string second = "(defrule (true) => (no-such-action))\n";
+        EXPECT_EQ(write(ends[1], second.data(), second.size()), static_cast<ssize_t>(second.size()));
+        close(ends[1]);
+    });
+    r = checkertest::Run(kChecker, {"-"}, m_dir.string(), 120, [&] {
+        dup2(ends[0], 0);
+        close(ends[1]);
+        fcntl(0, F_SETFL, fcntl(0, F_GETFL) | O_NONBLOCK);
+    });
+    writer.join();
+    close(ends[0]);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.err.find("no-such-action"), std::string::npos) << r.err;
 }

@@ -14,6 +14,7 @@
 #include "korvax/project/vocabularyfile.h"
 
 #include "korvax/korvax.h"
+#include "korvax/base/wholefile.h"
 
 #include <CLI/CLI.hpp>
 
@@ -179,8 +180,13 @@ void ApplyProject(Options &o, const std::string &path, bool fileGiven,
         throw UsageError(what + ": vocabulary file " + e.what());
     }
     const std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    // A name in the project file is a file's, whatever it is: "-" is the
+    // file named so in the project's folder, never standard input.
     auto resolve = [&](const std::string &file) {
-        return std::filesystem::path(file).is_absolute() ? file : (dir / file).lexically_normal().string();
+        if (std::filesystem::path(file).is_absolute())
+            return file;
+        const std::string resolved = (dir / file).lexically_normal().string();
+        return resolved == kStdin ? "./" + resolved : resolved;
     };
     if (!fileGiven) {
         if (p.topLevel.empty())
@@ -785,9 +791,13 @@ int CheckAll(const Options &o)
     std::optional<std::string> stdinText;
     if (std::find(o.files.begin(), o.files.end(), kStdin) != o.files.end()) {
         stdinText.emplace();
-        char buffer[1 << 16];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0;)
-            stdinText->append(buffer, n);
+        // To its real end: a read that fails is an error, and a descriptor
+        // left not to block by whoever shares it is waited on.
+        const korvax::ReadResult read = korvax::ReadToEnd(0, *stdinText);
+        if (!read.Ok()) {
+            PrintMessage((std::string(kProgram) + ": standard input cannot be read: " + read.error).c_str());
+            return kExitUsage;
+        }
     }
     // The texts the writer quotes; standard input's is not on disk.
     korvaxcheck::SourceTexts texts;

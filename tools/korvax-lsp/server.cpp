@@ -5,6 +5,7 @@
 #include "korvax/project/projectfile.h"
 #include "korvax/project/vocabularyfile.h"
 
+#include "korvax/base/wholefile.h"
 #include "korvax/lexical/lexical.h"
 
 #include <algorithm>
@@ -12,9 +13,7 @@
 #include <cstdint>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <thread>
 
 #if !defined(_WIN32)
@@ -104,17 +103,13 @@ bool IsNotification(const json &message, const char *method)
 }
 
 // The text of a file that is not open; empty for anything but a regular
-// file (a device or a FIFO could be read for ever).
+// file (a device or a FIFO could be read for ever), opened without blocking
+// and checked once open.
 std::shared_ptr<const std::string> ReadFile(const std::string &path)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return std::make_shared<const std::string>();
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    if (in)
-        out << in.rdbuf();
-    return std::make_shared<const std::string>(std::move(out).str());
+    std::string text;
+    korvax::ReadRegularFile(path, text);
+    return std::make_shared<const std::string>(std::move(text));
 }
 
 int CompletionKindOf(sv::CompletionKind kind)
@@ -1008,7 +1003,7 @@ void Server::Configure(const json &settings)
     const json &value = settings.is_object() && settings.contains("korvax") ? settings["korvax"] : settings;
     if (!value.is_object())
         return;
-    sv::Project p = korvaxproject::ProjectFromJson(nlohmann::ordered_json::parse(value.dump()), {},
+    sv::Project p = korvaxproject::ProjectFromJson(korvaxproject::ParseProjectJson(value.dump()), {},
                                                    "configuration");
     auto resolve = [&](std::string &file) {
         if (!file.empty() && !std::filesystem::path(file).is_absolute() && !m_root.empty())
