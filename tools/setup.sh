@@ -10,6 +10,8 @@
 #                                   64-bit Windows with MinGW-w64 (build-windows/)
 #   tools/setup.sh fuzz [SECONDS]   every libFuzzer target for SECONDS (60), side
 #                                   by side, in its sanitizer build (build-fuzz/)
+#   tools/setup.sh abi              build the library (build-abi/) and compare its
+#                                   binary interface with korvax/abi/ (tools/abi.sh)
 #
 # Harmless to run again: installed packages and existing builds are reused.
 set -euo pipefail
@@ -18,8 +20,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 mode=${1:-test}
 shift || true
 case "$mode" in
-  run | test | package | windows | fuzz) ;;
-  *) echo "unknown mode: $mode (run, test, package, windows or fuzz)" >&2; exit 2 ;;
+  run | test | package | windows | fuzz | abi) ;;
+  *) echo "unknown mode: $mode (run, test, package, windows, fuzz or abi)" >&2; exit 2 ;;
 esac
 sanitize=0
 fuzz_seconds=60
@@ -45,6 +47,7 @@ case "$mode" in
   package) packages+=(dpkg-dev lintian desktop-file-utils appstream shared-mime-info file) ;;
   windows) packages+=(g++-mingw-w64-x86-64-posix) ;;
   fuzz) packages+=(clang libclang-rt-dev) ;;
+  abi) packages+=(abigail-tools binutils) ;;
 esac
 missing=()
 for p in "${packages[@]}"; do
@@ -59,6 +62,9 @@ fi
 
 if [ "$mode" = fuzz ]; then
   FUZZ_PARALLEL=1 exec "$here/tools/fuzz.sh" "$fuzz_seconds"
+fi
+if [ "$mode" = abi ]; then
+  exec bash "$here/tools/abi.sh" check
 fi
 
 if [ "$mode" = package ]; then
