@@ -100,6 +100,8 @@ void CFindReplaceDialog::onReplace()
 {
     const FindRequest what = request();
     CScrivetView *view = m_target();
+    if (view && view->refuseReadOnly())
+        return;
     if (!view || !view->replaceNext(what, m_replaceEdit->text()))
         emit notFound(what.text);
 }
@@ -108,6 +110,8 @@ void CFindReplaceDialog::onReplaceAll()
 {
     const FindRequest what = request();
     CScrivetView *view = m_target();
+    if (view && view->refuseReadOnly())
+        return;
     const int count = view ? view->replaceAll(what, m_replaceEdit->text()) : 0;
     if (count == 0)
         emit notFound(what.text);

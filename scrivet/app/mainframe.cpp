@@ -113,7 +113,13 @@ CMainFrame::CMainFrame(QWidget *parent)
     qApp->installEventFilter(this);
     updateLockPanes();
     if (CScrivetApp *app = App())
-        connect(app, &CScrivetApp::editorOptionsChanged, this, &CMainFrame::updateSwitches);
+        connect(app, &CScrivetApp::editorOptionsChanged, this, [this] {
+            updateSwitches();
+            // Read-only on or off: what the commands can do, the caption, the pane.
+            updateMenus();
+            updateCaption();
+            updateLockPanes();
+        });
 
     m_findDialog = new CFindReplaceDialog([this] { return activeView(); }, this);
     connect(m_findDialog, &CFindReplaceDialog::notFound, this, [](const QString &text) {
@@ -562,7 +568,7 @@ void CMainFrame::createStatusBar()
     m_caretPane->setTextFormat(Qt::PlainText);
     m_caretPane->setFixedWidth(CaretPaneWidth);
     bar->addPermanentWidget(m_caretPane);
-    m_overwritePane = MakePane(bar, ResourceString(IDS_OVERWRITE_PANE));
+    m_overwritePane = MakePane(bar, ResourceString(IDS_READ_ONLY_PANE));
     bar->addPermanentWidget(m_overwritePane);
     m_capsPane = MakePane(bar, ResourceString(IDS_CAPS_PANE));
     bar->addPermanentWidget(m_capsPane);
@@ -822,8 +828,11 @@ void CMainFrame::updateWindowMenu()
 void CMainFrame::updateLockPanes()
 {
     CScrivetView *view = activeView();
-    m_overwritePane->setText(view && view->overwriteMode() ? ResourceString(IDS_OVERWRITE_PANE)
-                                                           : QString());
+    // A read-only script shows that where typing's mode shows.
+    m_overwritePane->setText(!view                   ? QString()
+                             : view->isReadOnly()    ? ResourceString(IDS_READ_ONLY_PANE)
+                             : view->overwriteMode() ? ResourceString(IDS_OVERWRITE_PANE)
+                                                     : QString());
     const std::optional<LockKeyState> keys = m_lockKeyQuery ? m_lockKeyQuery() : std::nullopt;
     m_capsPane->setText(keys && keys->capsLock ? ResourceString(IDS_CAPS_PANE) : QString());
     m_numPane->setText(keys && keys->numLock ? ResourceString(IDS_NUM_PANE) : QString());
@@ -853,8 +862,12 @@ void CMainFrame::updateCaption()
 {
     m_caption = ResourceString(IDR_MAINFRAME);
     CScrivetDoc *document = activeDocument();
-    if (document)
-        m_caption += QStringLiteral(" - ") + document->title() + QStringLiteral("[*]");
+    if (document) {
+        const QString title = document->title() + QStringLiteral("[*]");
+        const CScrivetView *view = activeView();
+        m_caption += QStringLiteral(" - ")
+            + (view && view->isReadOnly() ? FormatString(IDS_READ_ONLY_CAPTION, title) : title);
+    }
     setWindowTitle(m_caption);
     setWindowModified(document && document->isModified());
 }

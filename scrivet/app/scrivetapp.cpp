@@ -216,10 +216,9 @@ void CScrivetApp::applyEditorSettings(const EditorOptions &options, const TokenF
     const bool formatsChanged = !(formats == m_tokenFormats);
     m_editorOptions = options;
     m_tokenFormats = formats;
-    if (editorChanged)
-        emit editorOptionsChanged();
 
-    // Every view of a document follows its formats.
+    // Every view of a document follows its formats; the options' listeners
+    // hear of them once the views have them.
     for (CScrivetDoc *document : documents()) {
         if (formatsChanged)
             document->setTokenFormats(m_tokenFormats);
@@ -229,6 +228,8 @@ void CScrivetApp::applyEditorSettings(const EditorOptions &options, const TokenF
         for (CScrivetView *view : views)
             view->ApplyEditorOptions(m_editorOptions);
     }
+    if (editorChanged)
+        emit editorOptionsChanged();
 }
 
 QPrinter *CScrivetApp::printer() const

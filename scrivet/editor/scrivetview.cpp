@@ -52,6 +52,22 @@ bool FitsLatin1(const QString &text)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
 }
 
+// Whether the key would change the text of a writable script.
+bool IsEditKey(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Tab:
+        return !(event->modifiers() & Qt::ControlModifier);
+    default:
+        return !event->text().isEmpty() && event->text().at(0).isPrint()
+            && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    }
+}
+
 } // namespace
 
 CScrivetView::CScrivetView(CScrivetDoc *document, const EditorOptions &options, QWidget *parent)
@@ -438,7 +454,7 @@ bool CScrivetView::findMatch(const FindRequest &request, bool *wrapped)
 
 bool CScrivetView::replaceNext(const FindRequest &request, const QString &replacement)
 {
-    if (!request.isValid() || isReadOnly())
+    if (!request.isValid() || refuseReadOnly())
         return false;
     const std::optional<QByteArray> with = m_document->encode(replacement);
     if (!with)
@@ -464,6 +480,8 @@ bool CScrivetView::replaceNext(const FindRequest &request, const QString &replac
 
 int CScrivetView::replaceAll(const FindRequest &request, const QString &replacement)
 {
+    if (refuseReadOnly())
+        return 0;
     const std::optional<QByteArray> what = m_document->encode(request.text);
     const std::optional<QByteArray> with = m_document->encode(replacement);
     if (!request.isValid() || isReadOnly() || !what || !with)
@@ -687,9 +705,23 @@ bool CScrivetView::event(QEvent *event)
     return handled;
 }
 
+bool CScrivetView::refuseReadOnly()
+{
+    if (!isReadOnly())
+        return false;
+    QApplication::beep();
+    emit statusReported(IDS_READ_ONLY_REFUSED, QString());
+    return true;
+}
+
 void CScrivetView::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // A read-only script says why a key that would edit it does nothing.
+    if (isReadOnly() && IsEditKey(event) && !isListActive()) {
+        refuseReadOnly();
+        return;
+    }
     if (event->key() == Qt::Key_Insert && modifiers == Qt::NoModifier) {
         setOverwriteMode(!overwriteMode());
         emit overwriteModeChanged(overwriteMode());

@@ -82,6 +82,9 @@ public:
     bool replaceNext(const FindRequest &request, const QString &replacement);
     // Replaces every match as one undoable edit; the number replaced.
     int replaceAll(const FindRequest &request, const QString &replacement);
+    // In a read-only script: a beep and the status text that says why
+    // nothing changes; true. False in a writable one.
+    bool refuseReadOnly();
 
     // Caret at the start of a line (0-based), that line linesAbove lines
     // below the top where the text allows.

@@ -349,6 +349,51 @@ TEST_F(ShellTest, GoToLineMovesTheCaretToTheLineAsked)
     EXPECT_EQ(view->SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE), 149 - CScrivetView::LinesAboveJump);
 }
 
+// Read-only shows in the caption and the status bar, greys what cannot
+// run, and an edit tried anyway beeps and says why.
+TEST_F(ShellTest, ReadOnlySaysSoAndRefusesEditsAloud)
+{
+    CMainFrame *frame = start();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CScrivetView *view = frame->activeView();
+    view->setFocus();
+    QTest::keyClicks(view, "(x)");
+    EditorOptions options = m_app->editorOptions();
+    options.readOnly = true;
+    m_app->applyEditorSettings(options, m_app->tokenFormats());
+    EXPECT_TRUE(frame->caption().contains(QStringLiteral("[Read-only]"))) << frame->caption().toStdString();
+    const QList<QLabel *> panes = frame->statusBar()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(panes.size(), 5);
+    EXPECT_EQ(panes[2]->text(), QStringLiteral("READ"));
+    for (const char *command : {"&Undo\tCtrl+Z", "&Redo\tCtrl+Y", "&Paste\tCtrl+V", "R&eplace...\tCtrl+H"}) {
+        ASSERT_NE(Command(frame, QLatin1String(command)), nullptr) << command;
+        EXPECT_FALSE(Command(frame, QLatin1String(command))->isEnabled()) << command;
+    }
+
+    const QString refused = QStringLiteral("This script is open read-only: switch Read-only off in Tools, Settings to change it.");
+    frame->setMessageText(QString());
+    QTest::keyClicks(view, "y");
+    EXPECT_EQ(view->text(), QStringLiteral("(x)"));
+    EXPECT_EQ(frame->messageText(), refused);
+    // Replace All from a dialog opened before says the same.
+    auto *find = frame->findChild<CFindReplaceDialog *>();
+    find->start(true, QStringLiteral("x"));
+    frame->setMessageText(QString());
+    for (QPushButton *button : find->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Replace &All"))
+            button->click();
+    find->hide();
+    EXPECT_EQ(view->text(), QStringLiteral("(x)"));
+    EXPECT_EQ(frame->messageText(), refused);
+
+    options.readOnly = false;
+    m_app->applyEditorSettings(options, m_app->tokenFormats());
+    EXPECT_FALSE(frame->caption().contains(QStringLiteral("[Read-only]")));
+    EXPECT_EQ(panes[2]->text(), QString());
+    EXPECT_TRUE(Command(frame, QStringLiteral("&Undo\tCtrl+Z"))->isEnabled());
+}
+
 // F3 says when it passes the end, Shift+F3 goes back, Replace All counts in
 // good English, and Fold All / Unfold All fold every rule.
 TEST_F(ShellTest, FindAndFoldCommandsTellWhatTheyDid)
