@@ -35,7 +35,7 @@ struct Fixture {
     {
         korvaxtest::RegisterVocabulary();
         {
-            std::lock_guard<std::mutex> lock(sv::VocabularyMutex());
+            const korvax::StateLock lock;
             text = scriptgen::GenerateScript(1 << 20);
         }
         path = dir.Write("script.per", text);

@@ -4,6 +4,11 @@
 #   tools/setup.sh run              build, then check the bundled example
 #   tools/setup.sh test             build, then run every test
 #   tools/setup.sh test --sanitize  the same in an ASan + UBSan build
+#   tools/setup.sh test --tsan      the tests of the library's threads (the
+#                                   language service's worker beside analysis
+#                                   runs and requests) in a ThreadSanitizer
+#                                   build of the library and its tools
+#                                   (build-tsan/)
 #   tools/setup.sh package          build the Debian package (build-package/), then
 #                                   check it: contents, unpacked run, lintian
 #   tools/setup.sh windows          cross-build the library and korvax-check for
@@ -24,12 +29,14 @@ case "$mode" in
   *) echo "unknown mode: $mode (run, test, package, windows, fuzz or abi)" >&2; exit 2 ;;
 esac
 sanitize=0
+tsan=0
 fuzz_seconds=60
 for arg in "$@"; do
   case "$mode:$arg" in
     fuzz:*[!0-9]* | fuzz:) echo "fuzz: SECONDS must be a number: $arg" >&2; exit 2 ;;
     fuzz:*) fuzz_seconds=$arg ;;
     *:--sanitize) sanitize=1 ;;
+    test:--tsan) tsan=1 ;;
     *) echo "unknown option: $arg" >&2; exit 2 ;;
   esac
 done
@@ -79,6 +86,10 @@ elif [ "$mode" = windows ]; then
   build="$here/build-windows"
   flags=(-DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release
          -DSCRIVET_BUILD_EDITOR=OFF -DBUILD_TESTING=OFF -DKORVAX_BUILD_BENCH=OFF)
+elif [ $tsan -eq 1 ]; then
+  # The editor is left out: Qt's own locks are not seen by the sanitizer.
+  build="$here/build-tsan"
+  flags=(-DKORVAX_TSAN=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSCRIVET_BUILD_EDITOR=OFF)
 elif [ $sanitize -eq 1 ]; then
   build="$here/build-sanitize"
   flags=(-DKORVAX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
@@ -101,7 +112,13 @@ case "$mode" in
     # program with a failure, and with it the run.
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=0:check_initialization_order=1:strict_init_order=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-    ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+    if [ $tsan -eq 1 ]; then
+      # Any report fails the test that made it.
+      export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
+      ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" -R '^ServiceTest\.'
+    else
+      ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)"
+    fi
     ;;
   package)
     (cd "$build" && cpack -G DEB)

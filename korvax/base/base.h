@@ -13,6 +13,7 @@
 #include "korvax/base/number.h"
 #include "korvax/base/random.h"
 #include "korvax/base/sourcespan.h"
+#include "korvax/base/statelock.h"
 #include "korvax/base/textinput.h"
 #include "korvax/base/wholefile.h"
 

@@ -6,7 +6,9 @@
 namespace korvax {
 
 // The process-wide random generator: std::rand() brought to 0..32767, the
-// range the script language's random choices are defined over.
+// range the script language's random choices are defined over. Guarded, as
+// the source set by SetRandomSource, by the library's StateLock
+// (korvax/base/statelock.h).
 KORVAX_API int RandomDraw();
 
 // Seeds the process-wide generator (std::srand).

@@ -6,7 +6,9 @@
 
 // The parse context: what the generated parser, the generated scanner and
 // every raise of AI_CParseException share with the running parse. Set by
-// AI_CParser::Parse; one parse runs at a time in the process.
+// AI_CParser::Parse; one parse runs at a time in the process, under the
+// library's StateLock (korvax/base/statelock.h), as the scanner's and the
+// grammar's statics do.
 
 #include <cstddef>
 

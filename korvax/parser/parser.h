@@ -218,7 +218,7 @@ public:
     [[noreturn]] int ParseError(char const *pszMessage);
 
     // Whether conditional blocks are replaced by their chosen branch while
-    // parsing (library-wide, on by default).
+    // parsing (library-wide, on by default; under the library's StateLock).
     static int IsExpandBlocks();
     static void EnableExpandBlocks(int bExpand);
 

@@ -7,7 +7,8 @@
 // last ones stood, which constructs are still open, how deep in conditional
 // blocks the parse is. After an error that the analysis goes on from, the
 // parse is abandoned (AI_SyntaxResync) and the feed reads on to the next
-// top-level command, which the next parse begins with.
+// top-level command, which the next parse begins with. Process-wide, under
+// the library's StateLock (korvax/base/statelock.h).
 //
 // A parse that ends at its first error takes the scanner's tokens directly
 // and keeps only the codes of the latest three; the constructs still open

@@ -6,6 +6,7 @@
 #include "korvax/service/service_p.h"
 
 #include "korvax/base/path.h"
+#include "korvax/base/statelock.h"
 #include "korvax/base/wholefile.h"
 #include "korvax/parser/parser.h"
 #include "korvax/strategy/analysisrun.h"
@@ -169,7 +170,9 @@ AnalysisResult Analyze(const AnalysisInput &input)
     std::optional<Diagnostic> failure;
     std::vector<Diagnostic> refusedFiles;
     {
-        std::lock_guard<std::mutex> lock(VocabularyMutex());
+        // The run takes the lock itself; it is held around it too, for the
+        // vocabulary files registered before and the tables read after.
+        const StateLock lock;
         // Removed however the analysis ends.
         struct Additions {
             ~Additions() { AI_RemoveVocabularies(); }

@@ -4,6 +4,7 @@
 #include "korvax/service/service_p.h"
 
 #include "korvax/base/path.h"
+#include "korvax/base/statelock.h"
 
 #include <filesystem>
 #include <set>
@@ -11,12 +12,6 @@
 namespace korvax::service {
 
 namespace fs = std::filesystem;
-
-std::mutex &VocabularyMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
 
 namespace {
 
@@ -93,7 +88,7 @@ class ServiceState {
 public:
     explicit ServiceState(ServiceOptions o) : options(std::move(o))
     {
-        std::lock_guard<std::mutex> lock(VocabularyMutex());
+        const StateLock lock;
         vocabulary = std::make_unique<Vocabulary>();
     }
 

@@ -26,7 +26,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -254,10 +253,6 @@ struct ByteEdit {
     std::string text;
 };
 KORVAX_API ByteEdit SmallestEdit(std::string_view before, std::string_view after);
-
-// The mutex every user of the library's process-wide tables holds while it
-// analyses or changes them; the service's worker takes it for each analysis.
-KORVAX_API std::mutex &VocabularyMutex();
 
 class ServiceState;
 struct DocumentView;

@@ -178,7 +178,7 @@ struct TypeRecord {
 
 class Vocabulary {
 public:
-    // Reads the process-wide tables; the caller holds VocabularyMutex.
+    // Reads the process-wide tables; the caller holds the StateLock.
     Vocabulary();
     const Word *Find(std::string_view name) const;
     const Word *ById(unsigned int id) const;
@@ -245,8 +245,8 @@ struct AnalysisResult {
 // would give one for nearly every byte.
 inline constexpr std::size_t kMaxDiagnostics = 1000;
 
-// One analysis of the strategy, every error as a diagnostic. Takes
-// VocabularyMutex for the time it uses the process-wide tables; registers
+// One analysis of the strategy, every error as a diagnostic. Holds the
+// StateLock for the time it uses the process-wide tables; registers
 // the project's vocabulary files for that time (a refused one is a
 // diagnostic on it, and left out).
 AnalysisResult Analyze(const AnalysisInput &input);

@@ -116,6 +116,7 @@ void AI_CAnalysisRun::End() noexcept
         AI_DeleteConstants();
         m_bConstantsAdded = false;
     }
+    m_lock.reset();
 }
 
 const AI_AnalysisResult &AI_CAnalysisRun::Settle(AI_AnalysisResult result, Stage reached) noexcept
@@ -136,6 +137,7 @@ const AI_AnalysisResult &AI_CAnalysisRun::Prepare()
 {
     if (m_stage != Stage::Fresh)
         return m_result;
+    m_lock.emplace();
     // Before the extra constants are told from the built-in symbols.
     AI_EnsureVocabulary();
     if (m_request.seedGenerator)

@@ -14,6 +14,7 @@
 // was (AI_EnsureVocabulary).
 
 #include "korvax/base/export.h"
+#include "korvax/base/statelock.h"
 #include "korvax/strategy/diagnostic.h"
 #include "korvax/symbols/gamesettings.h"
 
@@ -123,6 +124,10 @@ public:
     // Deletes the strategy, then removes every constant; again does nothing.
     void End() noexcept;
 
+    // The run holds the library's StateLock from Prepare to End (so the
+    // strategy and its constants stay as they are while another thread
+    // reads them in between); both run on one thread.
+
 private:
     enum class Stage { Fresh, Prepared, Analyzed, Failed, Ended };
 
@@ -137,6 +142,7 @@ private:
     Stage m_stage = Stage::Fresh;
     // Whether constants may have been registered for this run.
     bool m_bConstantsAdded = false;
+    std::optional<korvax::StateLock> m_lock; // from Prepare to End
 };
 
 #endif

@@ -1,9 +1,12 @@
 #include "korvax/symbols/symbols.h"
 
+#include "korvax/base/statelock.h"
+
 #include <mutex>
 
 void AI_AddBuiltins()
 {
+    const korvax::StateLock lock;
     AI_AddFacts();
     AI_AddActions();
     AI_AddDefines();

@@ -13,7 +13,9 @@
 //              (one kind per block of one hundred, see AI_IsOfType)
 //   4001-      constants          AI_IsConstant   AI_AddConstant
 //
-// The tables are process-wide and unguarded (one thread). The symbol table
+// The tables are process-wide, guarded by the library's StateLock
+// (korvax/base/statelock.h): an analysis run holds it, AI_AddBuiltins and
+// AI_DeleteAll take it, any other use holds it while it reads. The table
 // owns every name, signature record and value list it holds; callers never
 // free what it hands out. Truth values are int, 1 or 0.
 
@@ -228,7 +230,7 @@ KORVAX_API void AI_AddFacts();
 KORVAX_API void AI_AddActions();
 KORVAX_API void AI_AddDefines();
 KORVAX_API void AI_AddParams();
-// All four, in that order.
+// All four, in that order, under the StateLock.
 KORVAX_API void AI_AddBuiltins();
 // What an analysis does before anything else (AI_CStrategy::Analyze,
 // AI_CAnalysisRun): at the first call in the process, registers the
@@ -253,8 +255,8 @@ KORVAX_API int AI_DeleteConstant(unsigned int nSID);
 KORVAX_API void AI_DeleteFacts();
 KORVAX_API void AI_DeleteActions();
 KORVAX_API void AI_DeleteConstants();
-// Facts, actions, constants, then every other name; the next-constant
-// counter keeps its value.
+// Facts, actions, constants, then every other name, under the StateLock;
+// the next-constant counter keeps its value.
 KORVAX_API void AI_DeleteAll();
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include "korvax/symbols/flatmap_p.h"
 #include "korvax/symbols/symboltable_p.h"
 
+#include "korvax/base/statelock.h"
+
 #include <algorithm>
 #include <bitset>
 #include <cstddef>
@@ -355,6 +357,7 @@ void AI_DeleteConstants() { DeleteClass(Table().constants); }
 
 void AI_DeleteAll()
 {
+    const korvax::StateLock lock;
     AI_DeleteFacts();
     AI_DeleteActions();
     AI_DeleteConstants();

@@ -1,7 +1,5 @@
 #include "scrivet/analyzer/analysisworker.h"
 
-#include "korvax/service/service.h"
-
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
@@ -42,7 +40,7 @@ protected:
                 request = std::move(*m_shared->request);
                 m_shared->request.reset();
             }
-            std::lock_guard<std::mutex> library(korvax::service::VocabularyMutex());
+            // The run holds the library's lock from here until it ends.
             AI_CAnalysisRun run(std::move(request));
             // The status text follows the refusals of the preparation.
             if (run.Prepare().success)

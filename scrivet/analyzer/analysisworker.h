@@ -9,11 +9,12 @@
 
 // Runs the Analyze command's analyses off the interface thread, one at a
 // time, on one thread of its own. The library's tables are process-wide, so
-// the thread holds the library's vocabulary mutex from the moment a run is
-// prepared until it has ended: no other analysis (the language service's
-// included) runs in between, and the strategy and its constants stay as
-// they are while the interface thread reads them. Owns the thread and the
-// run.
+// a run holds the library's lock from the moment it is prepared until it
+// has ended: no other analysis (the language service's included) runs in
+// between, and the strategy and its constants stay as they are while the
+// interface thread reads them (the results sheet), which it therefore does
+// without taking the lock. The run ends on this thread, where it began.
+// Owns the thread and the run.
 class CAnalysisWorker : public QObject
 {
     Q_OBJECT

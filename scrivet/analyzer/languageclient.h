@@ -18,7 +18,7 @@
 // The editor's side of the language service: the open scripts' texts go in
 // (paths as the editor names them, texts as their bytes), the diagnostics
 // of every analysis come back on the interface thread. The service analyses
-// on its one worker under the library's vocabulary mutex, so it never runs
+// on its one worker under the library's StateLock, so it never runs
 // beside the Analyze command; a newer text supersedes an older analysis.
 // Owns the service.
 class CLanguageClient : public QObject

@@ -119,10 +119,7 @@ void CScrivetApp::ExitInstance()
     // Analyses still running finish before the tables go.
     m_languageAssist.reset();
     m_analyzeCommand.reset();
-    {
-        std::lock_guard<std::mutex> lock(korvax::service::VocabularyMutex());
-        AI_DeleteAll();
-    }
+    AI_DeleteAll();
     RemoveListKeys();
     SaveSettings();
     SaveRecentFiles();

@@ -1,6 +1,6 @@
 #include "scrivet/editor/builtinnames.h"
 
-#include "korvax/service/service.h"
+#include "korvax/base/statelock.h"
 #include "korvax/symbols/symbols.h"
 
 #include <mutex>
@@ -17,7 +17,7 @@ struct CBuiltinNames
         // The id ranges of defines, facts, actions and parameter symbols.
         constexpr std::pair<unsigned int, unsigned int> ranges[] = {
             {100, 699}, {1100, 3499}};
-        std::lock_guard<std::mutex> lock(korvax::service::VocabularyMutex());
+        const korvax::StateLock lock;
         for (const auto &[first, last] : ranges)
             for (unsigned int id = first; id <= last; ++id)
                 if (std::string name = AI_String(id); !name.empty())

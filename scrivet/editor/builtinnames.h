@@ -7,7 +7,7 @@
 // define or parameter symbol). The built-in vocabulary does not change
 // while the editor runs, but an analysis on another thread adds and
 // removes constants in the same tables: so the built-in names are copied
-// once, under the library's vocabulary mutex, and asked from the copy.
+// once, under the library's StateLock, and asked from the copy.
 bool IsBuiltinName(std::string_view name);
 // The built-in symbol's id; 0 for any other name.
 unsigned int BuiltinId(std::string_view name);

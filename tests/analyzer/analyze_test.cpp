@@ -9,7 +9,7 @@
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 
-#include "korvax/service/service.h"
+#include "korvax/base/statelock.h"
 #include "korvax/symbols/symbols.h"
 
 #include <QAbstractButton>
@@ -24,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 
 namespace {
 
@@ -408,7 +407,7 @@ TEST_F(AnalyzeCommandTest, AnalysisRunsOffTheInterfaceThread)
         });
     }
     {
-        std::unique_lock<std::mutex> library(korvax::service::VocabularyMutex());
+        const korvax::StateLock library;
         frame->setMessageText(QStringLiteral("before"));
         QTest::keyClick(view, Qt::Key_F4);
         ASSERT_TRUE(App().analyzeCommand().isBusy());
@@ -444,7 +443,7 @@ TEST_F(AnalyzeCommandTest, ScriptClosedDuringTheAnalysisOpensAgainAtTheError)
     ModalDriver driver;
     driver.expectMessage(&message);
     {
-        std::unique_lock<std::mutex> library(korvax::service::VocabularyMutex());
+        const korvax::StateLock library;
         App().analyzeCommand().run();
         CloseAllDocuments();
     }

@@ -71,17 +71,13 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    {
-        std::lock_guard<std::mutex> lock(korvax::service::VocabularyMutex());
-        AI_AddBuiltins();
-    }
+    AI_AddBuiltins();
     int status;
     {
         korvaxlsp::Transport transport(stdin, stdout, maxMessage);
         korvaxlsp::Server server(transport, delay);
         status = server.Run();
     }
-    std::lock_guard<std::mutex> lock(korvax::service::VocabularyMutex());
     AI_DeleteAll();
     return status;
 }
