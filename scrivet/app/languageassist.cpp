@@ -308,7 +308,6 @@ void CLanguageAssist::optionsChanged()
 {
     m_client->setOptions(m_app.gameSettings(), m_app.extraFiles(), m_app.extraConstants(),
                          m_app.expandBlocks());
-    const EditorOptions &options = m_app.editorOptions();
     updateDock();
     for (auto it = m_documents.begin(); it != m_documents.end(); ++it) {
         CScrivetDoc *document = it.key();
