@@ -8,6 +8,7 @@
 #include "scrivet/app/scrivetapp.h"
 #include "scrivet/analyzer/languageclient.h"
 #include "scrivet/editor/formatcommand.h"
+#include "scrivet/editor/editorswitches.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/appicon.h"
@@ -351,17 +352,8 @@ void CMainFrame::createViewActions()
         });
         m_switches.append({action, option});
     };
-    addSwitch(ID_VIEW_LINE_NUMBERS, &EditorOptions::lineNumbers);
-    addSwitch(ID_VIEW_CURRENT_LINE, &EditorOptions::highlightCurrentLine);
-    addSwitch(ID_VIEW_MATCH_PARENTHESES, &EditorOptions::matchParentheses);
-    addSwitch(ID_VIEW_FOLDING, &EditorOptions::folding);
-    addSwitch(ID_VIEW_AUTO_INDENT, &EditorOptions::autoIndent);
-    addSwitch(ID_VIEW_REOPEN_SCRIPTS, &EditorOptions::reopenScripts);
-    addSwitch(ID_VIEW_BACKGROUND_ANALYSIS, &EditorOptions::backgroundAnalysis);
-    addSwitch(ID_VIEW_PROBLEMS, &EditorOptions::problemsPanel);
-    addSwitch(ID_VIEW_AUTO_COMPLETION, &EditorOptions::autoCompletion);
-    addSwitch(ID_VIEW_CALL_TIPS, &EditorOptions::callTips);
-    addSwitch(ID_VIEW_DIM_INACTIVE, &EditorOptions::dimInactiveBranches);
+    for (const EditorSwitch &each : EditorSwitches())
+        addSwitch(each.commandId, each.option);
 
     m_statusBarAction = makeAction(ID_VIEW_STATUS_BAR, {});
     m_statusBarAction->setCheckable(true);

@@ -1,5 +1,7 @@
 #include "scrivet/editor/settingssheet.h"
 
+#include "scrivet/editor/editorswitches.h"
+
 #include "scrivet/editor/charformat.h"
 #include "scrivet/res/strings.h"
 #include "scrivet/widgets/numberfield.h"
@@ -221,6 +223,43 @@ bool CEditorPage::storeControls()
     return true;
 }
 
+// --- CViewPage ---------------------------------------------------------------
+
+CViewPage::CViewPage(QWidget *parent)
+    : CPropertyPage(QStringLiteral("View"), parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    for (const EditorSwitch &each : EditorSwitches()) {
+        auto *box = new QCheckBox(MenuText(each.commandId), this);
+        box->setToolTip(StatusPrompt(each.commandId));
+        m_switches.append(box);
+        layout->addWidget(box);
+    }
+    layout->addStretch();
+}
+
+void CViewPage::fillControls()
+{
+    const std::span<const EditorSwitch> switches = EditorSwitches();
+    for (std::size_t i = 0; i < switches.size(); ++i)
+        m_switches[qsizetype(i)]->setChecked(m_options.*switches[i].option);
+}
+
+bool CViewPage::storeControls()
+{
+    const std::span<const EditorSwitch> switches = EditorSwitches();
+    for (std::size_t i = 0; i < switches.size(); ++i)
+        m_options.*switches[i].option = m_switches[qsizetype(i)]->isChecked();
+    return true;
+}
+
+void CViewPage::storeInto(EditorOptions &options) const
+{
+    const std::span<const EditorSwitch> switches = EditorSwitches();
+    for (std::size_t i = 0; i < switches.size(); ++i)
+        options.*switches[i].option = m_options.*switches[i].option;
+}
+
 // --- CFormatPage -------------------------------------------------------------
 
 CFormatPage::CFormatPage(QWidget *parent)
@@ -344,20 +383,24 @@ CSettingsSheet::CSettingsSheet(QWidget *parent)
     : CPropertySheet(ResourceString(IDS_SETTINGS), parent)
     , m_editor(new CEditorPage)
     , m_format(new CFormatPage)
+    , m_view(new CViewPage)
 {
     setObjectName(QStringLiteral("settingsSheet"));
     addPage(m_editor);
     addPage(m_format);
+    addPage(m_view);
 }
 
 bool CSettingsSheet::run(EditorOptions &options, TokenFormats &formats, QWidget *parent)
 {
     CSettingsSheet sheet(parent);
     sheet.m_editor->setOptions(options);
+    sheet.m_view->setOptions(options);
     sheet.m_format->setFormats(formats);
     if (sheet.exec() != QDialog::Accepted)
         return false;
     options = sheet.m_editor->options();
+    sheet.m_view->storeInto(options);
     formats = sheet.m_format->formats();
     return true;
 }

@@ -75,6 +75,27 @@ private:
     QLineEdit *m_tabSize;
 };
 
+// "View": the switches of the View menu (line numbers, folding, background
+// analysis, ...), on a copy of the options. Owns its controls.
+class CViewPage : public CPropertyPage
+{
+    Q_OBJECT
+public:
+    explicit CViewPage(QWidget *parent = nullptr);
+
+    void setOptions(const EditorOptions &options) { m_options = options; }
+    // The switches of options set as on this page.
+    void storeInto(EditorOptions &options) const;
+    bool storeControls() override;
+
+protected:
+    void fillControls() override;
+
+private:
+    EditorOptions m_options;
+    QList<QCheckBox *> m_switches; // in the order of EditorSwitches()
+};
+
 // "Format": the eight token formats, on a copy. Change... edits the
 // selected element's format; face and size are shared by all eight, effects
 // and colour stay each element's own. Owns its controls.
@@ -122,6 +143,7 @@ public:
 
     CEditorPage *editorPage() const { return m_editor; }
     CFormatPage *formatPage() const { return m_format; }
+    CViewPage *viewPage() const { return m_view; }
 
     // The sheet on the options and formats given; OK puts the pages' values
     // into them and returns true, Cancel leaves them as they were.
@@ -130,6 +152,7 @@ public:
 private:
     CEditorPage *m_editor;
     CFormatPage *m_format;
+    CViewPage *m_view;
 };
 
 #endif

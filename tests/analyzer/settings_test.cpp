@@ -4,12 +4,14 @@
 
 #include "testsupport.h"
 
+#include "scrivet/app/mainframe.h"
 #include "scrivet/app/scrivetapp.h"
 #include "scrivet/app/toolscommands.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/editor/settingssheet.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFontDialog>
@@ -322,6 +324,43 @@ TEST_F(SettingsSheetTest, OkUpdatesOpenScriptsOnlyForWhatChanged)
     EXPECT_EQ(App().tokenFormats()[feComment].colour, Red);
     EXPECT_TRUE(view->isReadOnly());
     EXPECT_EQ(PaintedColour(view), QColor(Qt::red));
+}
+
+// The View page holds the View menu's switches and stores them where the
+// menu does: what the page switches off, the menu shows off, and back.
+TEST_F(SettingsSheetTest, TheViewPageSwitchesWhatTheViewMenuSwitches)
+{
+    ScratchFolder dir;
+    OpenScript(WriteFile(dir, "view.per", "(defrule (true) => (do-nothing))\n"));
+    const auto menuItem = [](const QString &text) -> QAction * {
+        for (QAction *action : App().mainFrame()->findChildren<QAction *>())
+            if (action->text() == text && action->isCheckable())
+                return action;
+        return nullptr;
+    };
+    QStringList shown;
+    ModalDriver driver;
+    driver.expect("CSettingsSheet", [&](QWidget *dialog) {
+        auto *sheet = static_cast<CSettingsSheet *>(dialog);
+        ASSERT_EQ(sheet->tabWidget()->count(), 3);
+        EXPECT_EQ(sheet->tabWidget()->tabText(2), QStringLiteral("View"));
+        sheet->tabWidget()->setCurrentIndex(2);
+        for (QCheckBox *box : sheet->viewPage()->findChildren<QCheckBox *>()) {
+            shown.append(box->text());
+            QAction *item = menuItem(box->text());
+            ASSERT_NE(item, nullptr) << box->text().toStdString();
+            EXPECT_EQ(box->isChecked(), item->isChecked()) << box->text().toStdString();
+            if (box->text() == QStringLiteral("&Folding"))
+                box->setChecked(!box->isChecked());
+        }
+        sheet->accept();
+    });
+    const bool folding = App().editorOptions().folding;
+    RunSettingsCommand(App(), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return driver.done(); }, 10000));
+    EXPECT_EQ(shown.size(), 11);
+    EXPECT_EQ(App().editorOptions().folding, !folding);
+    EXPECT_EQ(menuItem(QStringLiteral("&Folding"))->isChecked(), !folding);
 }
 
 } // namespace
