@@ -1,5 +1,7 @@
 #include "scrivet/editor/diskcopywatch.h"
 
+#include "scrivet/editor/regularfile.h"
+
 #include <QFile>
 #include <QHashFunctions>
 
@@ -23,11 +25,13 @@ QByteArray Digest(const QByteArray &bytes)
     return digest;
 }
 
-// The digest of the file's content; empty when it cannot be read.
-QByteArray DigestOfFile(const QString &path)
+// The digest of the file's content; empty when it cannot be read, or is no
+// regular file (*notRegular then).
+QByteArray DigestOfFile(const QString &path, bool *notRegular = nullptr)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QString error;
+    if (!OpenRegularFile(file, &error, notRegular))
         return QByteArray();
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
@@ -55,6 +59,16 @@ void CDiskCopyWatch::track(const QString &path, const QByteArray &bytes)
         m_watcher.addPath(m_path);
     m_digest = Digest(bytes);
     m_toldDigest.clear();
+    m_toldNonFile = false;
+}
+
+void CDiskCopyWatch::ownWriteFailed()
+{
+    if (m_path.isEmpty())
+        return;
+    const QByteArray now = DigestOfFile(m_path);
+    if (!now.isEmpty())
+        m_toldDigest = now;
 }
 
 bool CDiskCopyWatch::diskDiffers() const
@@ -70,7 +84,16 @@ void CDiskCopyWatch::fileChanged()
     // Programs that save by rename leave the watch on the file that went.
     if (!m_watcher.files().contains(m_path) && QFile::exists(m_path))
         m_watcher.addPath(m_path);
-    const QByteArray now = DigestOfFile(m_path);
+    bool notRegular = false;
+    const QByteArray now = DigestOfFile(m_path, &notRegular);
+    if (notRegular) {
+        if (!m_toldNonFile) {
+            m_toldNonFile = true;
+            emit replacedByNonFile();
+        }
+        return;
+    }
+    m_toldNonFile = false;
     if (now.isEmpty() || now == m_digest || now == m_toldDigest)
         return;
     m_toldDigest = now;

@@ -2,6 +2,7 @@
 
 #include "scrivet/res/strings.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +12,10 @@
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstring>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -75,15 +78,56 @@ bool WriteInPlace(const QString &path, const QByteArray &bytes, const SaveWriter
     return ok;
 }
 
+// Whether a new file renamed over path would split it from other names
+// of the same file (hard links): those would keep the old text.
+bool HasOtherLinks(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           info.st_nlink > 1;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+// Gives the new file the target's owner and group; false where the saver
+// may not (another user's file, a group the saver is not in): the rename
+// would change who owns the file.
+bool TakeOwnership(QFileDevice &file, const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return true; // a new file: the saver's
+    if (info.st_uid == ::geteuid() && info.st_gid == ::getegid())
+        return true;
+    return ::fchown(file.handle(), info.st_uid, info.st_gid) == 0;
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(path);
+    return true;
+#endif
+}
+
+// *inPlace is set where the save should go in place instead: the folder
+// cannot hold the temporary file, or the rename would change the file's
+// owner, but the file itself may still take its new content.
 bool SaveAtomically(const QString &path, const QByteArray &bytes, const SaveWriter &write,
-                    QString *error, bool *folderRefused)
+                    QString *error, bool *inPlace)
 {
     QSaveFile file(path);
+    const bool writableFile = QFileInfo(path).isFile() && QFileInfo(path).isWritable();
     if (!file.open(QIODevice::WriteOnly)) {
-        // The folder cannot hold the temporary file, but the file itself may
-        // still take its new content in place.
-        *folderRefused = QFileInfo(path).isFile() && QFileInfo(path).isWritable();
+        *inPlace = writableFile;
         *error = file.errorString();
+        return false;
+    }
+    if (!TakeOwnership(file, path)) {
+        file.cancelWriting();
+        *inPlace = writableFile;
+        *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
     errno = 0;
@@ -102,30 +146,31 @@ bool SaveAtomically(const QString &path, const QByteArray &bytes, const SaveWrit
     return true;
 }
 
-// A copy of the file's content under folder, flushed and checked; its path,
-// or empty when it could not be made.
-QString MakeSafetyCopy(const QByteArray &original, const QString &folder)
-{
-    if (!QDir().mkpath(folder))
-        return QString();
-    QTemporaryFile copy(QDir(folder).filePath(QStringLiteral("save-XXXXXX")));
-    copy.setAutoRemove(false);
-    if (!copy.open())
-        return QString();
-    const QString copyPath = copy.fileName();
-    const bool ok = copy.write(original) == original.size() && FlushToDisk(copy);
-    copy.close();
-    if (!ok || QFileInfo(copyPath).size() != original.size()) {
-        QFile::remove(copyPath);
-        return QString();
-    }
-    return copyPath;
-}
-
 QString DefaultBackupFolder()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation))
         .filePath(QStringLiteral("save-backups"));
+}
+
+// A copy of the file's content at copyPath, flushed and checked, put there
+// whole by a rename (a copy cut by a crash would be worse than none); false
+// when it could not be made.
+bool MakeSafetyCopy(const QByteArray &original, const QString &copyPath)
+{
+    if (!QDir().mkpath(QFileInfo(copyPath).absolutePath()))
+        return false;
+    QTemporaryFile copy(copyPath + QStringLiteral(".XXXXXX"));
+    if (!copy.open())
+        return false;
+    const bool ok = copy.write(original) == original.size() && FlushToDisk(copy);
+    copy.close();
+    if (!ok || QFileInfo(copy.fileName()).size() != original.size())
+        return false;
+    QFile::remove(copyPath);
+    if (!copy.rename(copyPath))
+        return false;
+    copy.setAutoRemove(false);
+    return true;
 }
 
 bool SaveInPlace(const QString &path, const QByteArray &bytes, const SafeSaveOptions &options,
@@ -139,13 +184,14 @@ bool SaveInPlace(const QString &path, const QByteArray &bytes, const SafeSaveOpt
     const QByteArray original = source.readAll();
     const bool read = source.error() == QFileDevice::NoError;
     source.close();
-    const QString folder =
-        options.backupFolder.isEmpty() ? DefaultBackupFolder() : options.backupFolder;
-    const QString copyPath = read ? MakeSafetyCopy(original, folder) : QString();
-    if (copyPath.isEmpty()) {
-        *error = FormatString(IDS_BACKUP_FAILED, QDir::toNativeSeparators(folder));
+    const QString copyPath = SafetyCopyPath(path, options.backupFolder);
+    if (!read || !MakeSafetyCopy(original, copyPath)) {
+        *error = FormatString(IDS_BACKUP_FAILED,
+                              QDir::toNativeSeparators(QFileInfo(copyPath).absolutePath()));
         return false;
     }
+    if (options.savingInPlace)
+        options.savingInPlace(copyPath);
 
     QString reason;
     if (WriteInPlace(path, bytes, write, &reason)) {
@@ -169,12 +215,24 @@ bool SaveFileSafely(const QString &path, const QByteArray &bytes, QString *error
                     const SafeSaveOptions &options)
 {
     const SaveWriter write = options.write ? options.write : SaveWriter(PlainWrite);
-    if (options.atomic) {
-        bool folderRefused = false;
-        if (SaveAtomically(path, bytes, write, error, &folderRefused))
+    if (options.atomic && !HasOtherLinks(path)) {
+        bool inPlace = false;
+        if (SaveAtomically(path, bytes, write, error, &inPlace))
             return true;
-        if (!folderRefused)
+        if (!inPlace)
             return false;
     }
     return SaveInPlace(path, bytes, options, write, error);
+}
+
+QString SafetyCopyPath(const QString &path, const QString &backupFolder)
+{
+    const QString folder = backupFolder.isEmpty() ? DefaultBackupFolder() : backupFolder;
+    const QFileInfo info(path);
+    const QByteArray digest =
+        QCryptographicHash::hash(info.absoluteFilePath().toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16);
+    return QDir(folder).filePath(info.fileName() + QLatin1Char('.') + QString::fromLatin1(digest) +
+                                 QStringLiteral(".orig"));
 }

@@ -1,6 +1,7 @@
 #include "scrivet/editor/scrivetdoc.h"
 
 #include "scrivet/editor/diskcopywatch.h"
+#include "scrivet/editor/regularfile.h"
 #include "scrivet/editor/safesave.h"
 #include "scrivet/res/strings.h"
 #include "scrivet/widgets/messagebox.h"
@@ -9,19 +10,11 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-
-#include <cerrno>
-#include <cstring>
-
-#if defined(Q_OS_UNIX)
-#  include <fcntl.h>
-#  include <sys/stat.h>
-#  include <unistd.h>
-#endif
 
 namespace {
 
@@ -41,45 +34,6 @@ bool FitsLatin1(const QString &text)
     return true;
 }
 
-// Opens path for reading only when it is a regular file (a symbolic link is
-// followed). The type is judged on the opened file, without blocking: a FIFO
-// with no writer would hold the open for ever, a device like /dev/zero would
-// be read without end.
-bool OpenRegularFile(QFile &file, QString *error)
-{
-#if defined(Q_OS_UNIX)
-    const QByteArray native = QFile::encodeName(file.fileName());
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        const int code = errno;
-        ::close(fd);
-        *error = S_ISREG(info.st_mode) ? QString::fromLocal8Bit(std::strerror(code))
-                                       : ResourceString(IDS_NOT_REGULAR_FILE);
-        return false;
-    }
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-#else
-    if (!QFileInfo(file.fileName()).isFile()) {
-        *error = ResourceString(IDS_NOT_REGULAR_FILE);
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
-#endif
-}
 
 } // namespace
 
@@ -110,6 +64,7 @@ CScrivetDoc::CScrivetDoc(const TokenFormats &formats, QObject *parent)
     });
     m_diskCopy = new CDiskCopyWatch(this);
     connect(m_diskCopy, &CDiskCopyWatch::changedOutside, this, &CScrivetDoc::offerReload);
+    connect(m_diskCopy, &CDiskCopyWatch::replacedByNonFile, this, &CScrivetDoc::offerSaveAs);
     connect(m_buffer.get(), &QsciScintilla::modificationChanged, this,
             &CScrivetDoc::modificationChanged);
 }
@@ -230,6 +185,8 @@ bool CScrivetDoc::readFile(const QString &path, QString *error)
         *error = ResourceString(IDS_IS_FOLDER);
         return false;
     }
+    if (!offerRestore(info.absoluteFilePath(), error))
+        return false;
     QFile file(path);
     if (!OpenRegularFile(file, error))
         return false;
@@ -258,11 +215,51 @@ bool CScrivetDoc::readFile(const QString &path, QString *error)
     return true;
 }
 
+bool CScrivetDoc::offerRestore(const QString &path, QString *error)
+{
+    const QString copyPath = SafetyCopyPath(path, m_saveOptions.backupFolder);
+    QFile copy(copyPath);
+    QString copyError;
+    if (!OpenRegularFile(copy, &copyError))
+        return true;
+    const QByteArray kept = copy.readAll();
+    copy.close();
+    QFile file(path);
+    QString fileError;
+    if (OpenRegularFile(file, &fileError) && file.readAll() == kept) {
+        // The save or its undoing finished after all.
+        QFile::remove(copyPath);
+        return true;
+    }
+    file.close();
+    const QMessageBox::StandardButton answer = ShowMessageBox(
+        DialogParent(), QMessageBox::Warning,
+        Substitute(ResourceString(IDS_RESTORE_SAFETY_COPY), {path, QDir::toNativeSeparators(copyPath)}),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (answer != QMessageBox::Yes)
+        return true;
+    SafeSaveOptions options = m_saveOptions;
+    options.savingInPlace = {};
+    if (!SaveFileSafely(path, kept, error, options))
+        return false;
+    QFile::remove(copyPath);
+    return true;
+}
+
 bool CScrivetDoc::writeFile(const QString &path, QString *error)
 {
     const QByteArray data = bytes();
-    if (!SaveFileSafely(path, data, error))
+    SafeSaveOptions options = m_saveOptions;
+    options.savingInPlace = [this, path](const QString &copy) {
+        emit statusReported(IDS_SAVING_IN_PLACE, QDir::toNativeSeparators(copy));
+    };
+    if (!SaveFileSafely(path, data, error, options)) {
+        // Whatever the failed write left in the file is the editor's doing,
+        // not a change made outside.
+        if (QFileInfo(path).absoluteFilePath() == m_filePath)
+            m_diskCopy->ownWriteFailed();
         return false;
+    }
     const QFileInfo info(path);
     m_filePath = info.absoluteFilePath();
     m_diskCopy->track(m_filePath, data);
@@ -276,16 +273,31 @@ void CScrivetDoc::offerReload()
     if (m_offeringReload || m_filePath.isEmpty())
         return;
     m_offeringReload = true;
-    const int question = isModified() ? IDS_RELOAD_CHANGED_MODIFIED : IDS_RELOAD_CHANGED;
+    // With edits made here, the default keeps them.
+    const bool modified = isModified();
+    const int question = modified ? IDS_RELOAD_CHANGED_MODIFIED : IDS_RELOAD_CHANGED;
     const QMessageBox::StandardButton answer =
         ShowMessageBox(DialogParent(), QMessageBox::Question, FormatString(question, m_filePath),
-                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+                       QMessageBox::Yes | QMessageBox::No, modified ? QMessageBox::No : QMessageBox::Yes);
     m_offeringReload = false;
     if (answer != QMessageBox::Yes)
         return;
     QString error;
     if (!readFile(m_filePath, &error))
         emit errorReported(Substitute(ResourceString(IDS_OPEN_FAILED), {m_filePath, error}));
+}
+
+void CScrivetDoc::offerSaveAs()
+{
+    if (m_offeringReload || m_filePath.isEmpty())
+        return;
+    m_offeringReload = true;
+    const QMessageBox::StandardButton answer =
+        ShowMessageBox(DialogParent(), QMessageBox::Warning, FormatString(IDS_REPLACED_BY_NON_FILE, m_filePath),
+                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    m_offeringReload = false;
+    if (answer == QMessageBox::Yes)
+        saveAs();
 }
 
 bool CScrivetDoc::save()

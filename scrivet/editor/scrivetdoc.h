@@ -2,6 +2,7 @@
 #define SCRIVET_EDITOR_SCRIVETDOC_H
 
 #include "scrivet/editor/tokenformat.h"
+#include "scrivet/editor/safesave.h"
 #include "scrivet/editor/scripttext.h"
 
 #include <Qsci/qscidocument.h>
@@ -74,8 +75,15 @@ public:
     bool OnSaveDocument(const QString &path);
 
     // Reading and writing without messages; on failure *error says why.
+    // Reading a file that a save in place left with a safety copy that
+    // differs from it (the save never finished) first offers to put the
+    // copy's content back. A write that goes in place reports the safety
+    // copy's path on the status bar before it begins.
     bool readFile(const QString &path, QString *error);
     bool writeFile(const QString &path, QString *error);
+    // How saves are made (the safety copies' folder, the writer); tests
+    // put in one that fails.
+    void setSaveOptions(const SafeSaveOptions &options) { m_saveOptions = options; }
 
     // Save to the file, through Save As for a script without one.
     bool save();
@@ -118,10 +126,16 @@ private:
     void applyForm();
     // The file changed outside the editor: offers to read it again.
     void offerReload();
+    // The file's path names something else now: offers Save As.
+    void offerSaveAs();
+    // A safety copy of the file left by a save that never finished: offers
+    // to put its content back; false when that was accepted and failed.
+    bool offerRestore(const QString &path, QString *error);
 
     TokenFormats m_tokenFormats;
     std::unique_ptr<QsciScintilla> m_buffer;
     CDiskCopyWatch *m_diskCopy = nullptr;
+    SafeSaveOptions m_saveOptions;
     bool m_offeringReload = false;
     bool m_bufferChangePending = false;
     QString m_filePath;

@@ -169,6 +169,9 @@ constexpr Entry StringTable[] = {
     {IDS_READ_ONLY_REFUSED, "This script is open read-only: switch Read-only off in Tools, Settings to change it."},
     {IDS_READ_ONLY_PANE, "READ"},
     {IDS_READ_ONLY_CAPTION, "%s [Read-only]"},
+    {IDS_SAVING_IN_PLACE, "Saving in place; until the save is complete, the file's last saved content is kept in '%s' ..."},
+    {IDS_REPLACED_BY_NON_FILE, "'%s' is no longer a regular file: something else (a pipe, a device, a folder) took its place. Save the script under another name?"},
+    {IDS_RESTORE_SAFETY_COPY, "A save of '%s' did not finish: the file may be cut off. Its content from before that save is kept in '%s'. Put that content back?"},
 };
 
 // Sorted by command id.

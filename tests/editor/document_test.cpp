@@ -9,6 +9,12 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include <QDir>
+#include <QFileDevice>
+
+#include <cerrno>
+#include <cstring>
+
 #if defined(Q_OS_UNIX)
 #  include <sys/stat.h>
 #endif
@@ -261,6 +267,132 @@ TEST_F(DocumentTest, ChangesOnDiskAreOfferedForReloadAndNotOverwrittenUnasked)
     asked = AnswerMessageBoxes([&] { EXPECT_TRUE(document.OnSaveDocument(path)); }, QMessageBox::Yes);
     EXPECT_EQ(asked.size(), 1);
     EXPECT_EQ(ReadBytes(path), QByteArray("; edited here"));
+}
+
+// Puts down half of what it is given, then fails as a full disk does, every
+// time: the file is cut, and cannot be put back either.
+SaveWriter FailingDisk()
+{
+    return [](QFileDevice &file, const QByteArray &bytes) -> qint64 {
+        file.write(bytes.left(bytes.size() / 2));
+        errno = ENOSPC;
+        return -1;
+    };
+}
+
+// A save that fails part way, the original not put back: the editor's own
+// cut write is no change from outside, and the edits stay unsaved.
+TEST_F(DocumentTest, AFailedSaveIsNeverTakenForAnOutsideChange)
+{
+    const QString path = writeScript("cut.per", QByteArray("; first line of the original\n").repeated(50));
+    CScrivetDoc document;
+    CScrivetView view(&document);
+    QString error;
+    ASSERT_TRUE(document.readFile(path, &error));
+    view.selectAll();
+    view.replaceSelectedText(QStringLiteral("; edits that must not be lost\n").repeated(80));
+    SafeSaveOptions options;
+    options.backupFolder = pathOf("backups");
+    options.atomic = false;
+    options.write = FailingDisk();
+    document.setSaveOptions(options);
+    QStringList reported;
+    const QStringList asked = AnswerMessageBoxes([&] {
+        reported = Reported(document, [&] { EXPECT_FALSE(document.OnSaveDocument(path)); });
+        QTest::qWait(500);
+    }, QMessageBox::Yes);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains(QDir::toNativeSeparators(SafetyCopyPath(path, options.backupFolder))))
+        << reported[0].toStdString();
+    EXPECT_TRUE(document.isModified());
+    EXPECT_TRUE(document.text().startsWith(QStringLiteral("; edits that must not be lost")));
+}
+
+// With edits made here, the question about an outside change keeps them
+// unless told otherwise.
+TEST_F(DocumentTest, TheReloadQuestionKeepsTheEditsByDefault)
+{
+    const QString path = writeScript("edited.per", "; first\n");
+    CScrivetDoc document;
+    CScrivetView view(&document);
+    QString error;
+    ASSERT_TRUE(document.readFile(path, &error));
+    view.selectAll();
+    view.replaceSelectedText(QStringLiteral("; edited here"));
+    bool asked = false;
+    WithMessageBoxes(
+        [&] {
+            WriteBytes(path, "; changed outside\n");
+            ASSERT_TRUE(WaitFor([&] { return asked; }, 5000));
+        },
+        [&](QMessageBox *box) {
+            asked = true;
+            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+            box->defaultButton()->click();
+        });
+    EXPECT_EQ(document.text(), QStringLiteral("; edited here"));
+}
+
+#if defined(Q_OS_UNIX)
+// The open script's path becomes a FIFO, or a link to a device: the watch
+// neither blocks nor reads without end, and offers Save As.
+TEST_F(DocumentTest, AFileReplacedByAPipeOrADeviceOffersSaveAs)
+{
+    for (const char *replacement : {"fifo", "device"}) {
+        SCOPED_TRACE(replacement);
+        const QString path = writeScript(QStringLiteral("watched-%1.per").arg(QLatin1String(replacement)), "; text\n");
+        CScrivetDoc document;
+        CScrivetView view(&document);
+        QString error;
+        ASSERT_TRUE(document.readFile(path, &error));
+        const QByteArray native = QFile::encodeName(path);
+        const QStringList asked = AnswerMessageBoxes(
+            [&] {
+                ASSERT_TRUE(QFile::remove(path));
+                if (std::strcmp(replacement, "fifo") == 0)
+                    ASSERT_EQ(::mkfifo(native.constData(), 0600), 0);
+                else
+                    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path));
+                QTest::qWait(500);
+            },
+            QMessageBox::No);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked[0].contains(QStringLiteral("is no longer a regular file"))) << asked[0].toStdString();
+        EXPECT_EQ(document.text(), QStringLiteral("; text\n"));
+    }
+}
+#endif
+
+// A safety copy left by a save that never finished (the editor killed
+// while writing in place): opening the cut file offers the copy's content;
+// a copy the file matches goes without a word.
+TEST_F(DocumentTest, OpeningACutFileOffersItsSafetyCopy)
+{
+    const QByteArray original = QByteArray("(defconst kept 1)\n").repeated(40);
+    const QString path = writeScript("cut.per", original.left(100));
+    SafeSaveOptions options;
+    options.backupFolder = pathOf("backups");
+    const QString copy = SafetyCopyPath(path, options.backupFolder);
+    ASSERT_TRUE(QDir().mkpath(options.backupFolder));
+    WriteBytes(copy, original);
+
+    CScrivetDoc document;
+    document.setSaveOptions(options);
+    QString error;
+    QStringList asked = AnswerMessageBoxes([&] { EXPECT_TRUE(document.readFile(path, &error)) << error.toStdString(); },
+                                           QMessageBox::Yes);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("did not finish"))) << asked[0].toStdString();
+    EXPECT_TRUE(asked[0].contains(QDir::toNativeSeparators(copy))) << asked[0].toStdString();
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(document.bytes(), original);
+    EXPECT_FALSE(QFile::exists(copy));
+
+    WriteBytes(copy, original);
+    asked = AnswerMessageBoxes([&] { EXPECT_TRUE(document.readFile(path, &error)); });
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_FALSE(QFile::exists(copy));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -80,10 +81,21 @@ TEST_F(SafeSaveTest, WhenTheOriginalCannotBePutBackItsCopyStaysAndIsNamed)
 {
     const QString path = writeScript("s.per", Original);
     QString error;
-    EXPECT_FALSE(SaveFileSafely(path, Replacement, &error, inPlace(FullDiskAfterHalf(2))));
+    SafeSaveOptions options = inPlace(FullDiskAfterHalf(2));
+    // The user is told where the original is before the file is touched.
+    QString told;
+    options.savingInPlace = [&](const QString &copy) {
+        told = copy;
+        EXPECT_EQ(ReadBytes(path), Original);
+    };
+    EXPECT_FALSE(SaveFileSafely(path, Replacement, &error, options));
     const QStringList copies = leftInBackups();
     ASSERT_EQ(copies.size(), 1);
+    // Named after the file, where the next opening of it looks.
     const QString copy = QDir(backups()).filePath(copies[0]);
+    EXPECT_EQ(copy, SafetyCopyPath(path, backups()));
+    EXPECT_TRUE(copies[0].startsWith(QStringLiteral("s.per."))) << copies[0].toStdString();
+    EXPECT_EQ(told, copy);
     EXPECT_EQ(ReadBytes(copy), Original);
     EXPECT_TRUE(error.startsWith(QStringLiteral("not enough space on the disk. ")));
     EXPECT_TRUE(error.contains(QDir::toNativeSeparators(copy))) << error.toStdString();
@@ -137,5 +149,47 @@ TEST_F(SafeSaveTest, AReadOnlyFolderIsSavedInPlace)
     EXPECT_EQ(ReadBytes(path), Replacement);
     EXPECT_TRUE(leftInBackups().isEmpty());
 }
+
+#ifdef Q_OS_UNIX
+// A file with a second name (a hard link) is written in place: a rename
+// would leave the other name with the old text.
+TEST_F(SafeSaveTest, AHardLinkedFileIsWrittenInPlaceForEveryName)
+{
+    const QString path = writeScript("s.per", Original);
+    const QString other = pathOf("other.per");
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    SafeSaveOptions options;
+    options.backupFolder = backups();
+    QString told;
+    options.savingInPlace = [&](const QString &copy) { told = copy; };
+    QString error;
+    ASSERT_TRUE(SaveFileSafely(path, Replacement, &error, options)) << error.toStdString();
+    EXPECT_EQ(ReadBytes(path), Replacement);
+    EXPECT_EQ(ReadBytes(other), Replacement);
+    EXPECT_EQ(told, SafetyCopyPath(path, backups()));
+    EXPECT_TRUE(leftInBackups().isEmpty());
+}
+
+// Another user's file, in another group, keeps its owner and group when
+// the saver may give them (root here; another saver that may not writes in
+// place).
+TEST_F(SafeSaveTest, TheOwnerAndGroupOfTheFileAreKept)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to another user here";
+    const QString path = writeScript("s.per", Original);
+    const QByteArray native = QFile::encodeName(path);
+    ASSERT_EQ(::chown(native.constData(), 65534, 65534), 0);
+    QString error;
+    SafeSaveOptions options;
+    options.backupFolder = backups();
+    ASSERT_TRUE(SaveFileSafely(path, Replacement, &error, options)) << error.toStdString();
+    struct stat info;
+    ASSERT_EQ(::stat(native.constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, 65534u);
+    EXPECT_EQ(info.st_gid, 65534u);
+    EXPECT_EQ(ReadBytes(path), Replacement);
+}
+#endif
 
 } // namespace
