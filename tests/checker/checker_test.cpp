@@ -715,6 +715,31 @@ TEST_F(Checker, ControlBytesInAMessageAreEscapedOnATerminalOnly)
     EXPECT_NE(onTerminal.err.find("'\\x1b]0;x\\x07'"), std::string::npos) << onTerminal.err;
 }
 
+// One rule for all that reaches a terminal: the summary, the tree and the
+// all-errors text escape a name's control bytes as the first-error message
+// does (a pipe still gets the bytes).
+TEST_F(Checker, EveryOutputOnATerminalEscapesControlBytes)
+{
+    const std::string name = "a\x1b]0;title\ab\x1b[2J\xc2\x9b";
+    const std::string shown = "a\\x1b]0;title\\x07b\\x1b[2J\\xc2\\x9b";
+    Write(name + ".per", "(defrule (true) => (do-nothing))\n");
+    Write(name + "-bad.per", "(defrule (true) => (bad))\n");
+    Write("main.per", "(load \"" + name + "\")\n");
+    Write("bad.per", "(load \"" + name + "-bad\")\n");
+    const std::vector<std::vector<std::string>> runs = {
+        {"main.per"}, {"--tree", "main.per"}, {"--all-errors", "bad.per", "main.per"}};
+    for (const auto &args : runs) {
+        SCOPED_TRACE(args.front());
+        const Result r = checkertest::RunOnTerminal(kChecker, args, m_dir.string(), true);
+        EXPECT_NE(r.err.find(shown), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\a'), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("\xc2\x9b"), std::string::npos) << r.err;
+    }
+    const Result piped = Check({"main.per"});
+    EXPECT_NE(piped.out.find(name + ".per"), std::string::npos) << piped.out;
+}
+
 // ---------------------------------------------------------------------------
 // The bundled example
 // ---------------------------------------------------------------------------

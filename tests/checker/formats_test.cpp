@@ -268,6 +268,20 @@ TEST_F(Formats, MaxErrorsCountsAcrossFiles)
                      "2 errors (2 distinct)\n");
 }
 
+// The default text mode reports one error per FILE: --max-errors counts
+// them across the FILEs too, and the FILEs after the limit are not read.
+TEST_F(Formats, MaxErrorsCountsTheFirstErrorOfEachFile)
+{
+    Write("a.per", "(defrule (true) => (bad-a))\n");
+    Write("b.per", "(defrule (true) => (bad-b))\n");
+    Write("c.per", "(defrule (true) => (bad-c))\n");
+    Result r = Check({"--max-errors", "2", "a.per", "b.per", "c.per"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "a.per(1): Unknown symbol: 'bad-a'.\nb.per(1): Unknown symbol: 'bad-b'.\n");
+    r = Check({"--max-errors", "1", "a.per", "b.per", "c.per"});
+    EXPECT_EQ(r.err, "a.per(1): Unknown symbol: 'bad-a'.\n");
+}
+
 TEST_F(Formats, AllBranchesDoesNotDependOnTheDraw)
 {
     Write("lr.per", "(load-random 45 \"good\" 45 \"bad\" \"good\")\n");

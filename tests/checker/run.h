@@ -131,10 +131,10 @@ inline Result Run(const std::string &program, const std::vector<std::string> &ar
 }
 
 // Runs program with args in cwd with standard error on a pseudo-terminal
-// (raw, so the bytes arrive as written) and standard output on /dev/null;
-// err is what reached the terminal.
+// (raw, so the bytes arrive as written) and standard output on /dev/null,
+// or on the terminal too; err is what reached the terminal.
 inline Result RunOnTerminal(const std::string &program, const std::vector<std::string> &args,
-                            const std::string &cwd)
+                            const std::string &cwd, bool outputToo = false)
 {
     Result result;
     int master = -1, slave = -1;
@@ -153,10 +153,13 @@ inline Result RunOnTerminal(const std::string &program, const std::vector<std::s
         close(master);
         dup2(slave, 2);
         close(slave);
+        if (outputToo)
+            dup2(2, 1);
         int devnull = open("/dev/null", O_RDWR);
         if (devnull >= 0) {
             dup2(devnull, 0);
-            dup2(devnull, 1);
+            if (!outputToo)
+                dup2(devnull, 1);
         }
         if (chdir(cwd.c_str()) != 0)
             _exit(127);

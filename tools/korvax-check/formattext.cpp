@@ -4,6 +4,7 @@
 // that names it, file(line): first, as the others have it. After the last
 // FILE, a line that counts them.
 #include "formats.h"
+#include "terminal.h"
 
 #include <string>
 
@@ -13,7 +14,7 @@ namespace {
 
 class TextWriter : public StreamWriter {
 public:
-    explicit TextWriter(std::FILE *out) : StreamWriter(out) {}
+    explicit TextWriter(std::FILE *out) : StreamWriter(out), m_terminal(IsTerminal(out)) {}
 
     void File(const FileReport &report) override
     {
@@ -21,16 +22,23 @@ public:
         for (const AI_Diagnostic &d : report.diagnostics) {
             const std::string place = d.file + "(" + std::to_string(d.range.start.line) + "): ";
             if (d.range.IsKnown() && d.analyzerMessage.compare(0, d.file.size() + 1, d.file + "(") != 0)
-                text += place;
-            text += d.analyzerMessage + '\n';
+                text += m_terminal ? EscapeControls(place) : place;
+            // As the first-error message: escaped on a terminal.
+            text += (m_terminal ? EscapeControls(d.analyzerMessage) : d.analyzerMessage) + '\n';
         }
         Write(text);
         m_tally.Add(report);
     }
 
-    void Finish() override { Write(m_tally.SummaryLine([](std::string_view m) { return std::string(m); })); }
+    void Finish() override
+    {
+        Write(m_tally.SummaryLine([this](std::string_view m) {
+            return m_terminal ? EscapeControls(m) : std::string(m);
+        }));
+    }
 
 private:
+    bool m_terminal;
     ErrorTally m_tally;
 };
 

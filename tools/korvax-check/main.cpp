@@ -605,7 +605,9 @@ int WriteResults(AI_CStrategy &strategy, const Options &o)
         stream = outputFile.Stream();
     }
 
-    korvaxcheck::FileStreamBuf buffer(stream);
+    // On a terminal, the names in the summary and the tree are escaped as
+    // the messages are.
+    korvaxcheck::FileStreamBuf buffer(stream, !o.output && korvaxcheck::IsTerminal(stream));
     korvax::CLimitedStreamBuf limited(&buffer, o.outputLimit);
     std::ostream os(&limited);
     if (!outputOption && !o.quiet)
@@ -751,8 +753,13 @@ int Checked(AI_CAnalysisRun &run, const Options &o, const Target &target)
     int status = kExitCorrect;
     if (!target.pWriter || result.failure == Failure::RefusedConstant ||
         result.failure == Failure::OutOfMemory || result.failure == Failure::OtherError) {
-        if (!result.success)
+        if (!result.success) {
             status = ReportFailure(result);
+            // The first-error mode reports one error for the FILE, which
+            // counts towards --max-errors as the all-errors mode's do.
+            if (target.pnErrorsLeft && *target.pnErrorsLeft > 0 && !target.pWriter)
+                --*target.pnErrorsLeft;
+        }
         if (status == kExitUsage || !target.pWriter)
             return result.success ? WriteResultsOf(run, o) : status;
     }

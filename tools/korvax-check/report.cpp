@@ -1,5 +1,7 @@
 #include "report.h"
 
+#include "terminal.h"
+
 #include "korvax/model/model.h"
 #include "korvax/strategy/strategy.h"
 #include "korvax/symbols/symbols.h"
@@ -82,15 +84,28 @@ void WriteTree(std::ostream &os, AI_CStrategy &strategy)
     });
 }
 
-FileStreamBuf::FileStreamBuf(std::FILE *file) : m_file(file)
+FileStreamBuf::FileStreamBuf(std::FILE *file, bool escapeControls) : m_file(file), m_escape(escapeControls)
 {
     setp(m_buffer, m_buffer + sizeof m_buffer);
 }
 
-bool FileStreamBuf::WriteBuffer()
+bool FileStreamBuf::WriteBuffer(bool last)
 {
-    const std::size_t n = static_cast<std::size_t>(pptr() - pbase());
-    if (n != 0 && !m_failed && std::fwrite(pbase(), 1, n, m_file) != n) {
+    std::string_view piece(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    std::string escaped;
+    if (m_escape) {
+        std::string text = m_carry;
+        text.append(piece);
+        m_carry.clear();
+        if (!last && !text.empty() && static_cast<unsigned char>(text.back()) == 0xC2) {
+            m_carry = text.substr(text.size() - 1);
+            text.pop_back();
+        }
+        escaped = EscapeControls(text, true);
+        piece = escaped;
+    }
+    const std::size_t n = piece.size();
+    if (n != 0 && !m_failed && std::fwrite(piece.data(), 1, n, m_file) != n) {
         m_failed = true;
         m_error = errno;
     }
@@ -111,7 +126,7 @@ FileStreamBuf::int_type FileStreamBuf::overflow(int_type ch)
 
 bool FileStreamBuf::Finish()
 {
-    WriteBuffer();
+    WriteBuffer(true);
     if (!m_failed && (std::fflush(m_file) != 0 || std::ferror(m_file))) {
         m_failed = true;
         m_error = errno;

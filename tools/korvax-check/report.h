@@ -7,6 +7,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 
 class AI_CStrategy;
 
@@ -25,10 +26,13 @@ void WriteTree(std::ostream &os, AI_CStrategy &strategy);
 
 // A stream buffer over a C stream that writes through in large pieces and
 // does not pass the per-line flushes of std::endl on to the system; the
-// owner calls Finish once at the end.
+// owner calls Finish once at the end. escapeControls: the control bytes
+// are written escaped, but for line feeds and tabs (the stream is a
+// terminal: a file or constant name must not retitle, clear or recolour
+// it).
 class FileStreamBuf : public std::streambuf {
 public:
-    explicit FileStreamBuf(std::FILE *file);
+    explicit FileStreamBuf(std::FILE *file, bool escapeControls = false);
     FileStreamBuf(const FileStreamBuf &) = delete;
     FileStreamBuf &operator=(const FileStreamBuf &) = delete;
 
@@ -44,9 +48,12 @@ protected:
     int sync() override { return 0; }
 
 private:
-    bool WriteBuffer();
+    // last: nothing follows (a C2 held back for the byte after it goes).
+    bool WriteBuffer(bool last = false);
 
     std::FILE *m_file;
+    bool m_escape;
+    std::string m_carry; // a C2 at a piece's end, escaped with what follows
     bool m_failed = false;
     int m_error = 0;
     char m_buffer[1 << 16];

@@ -18,13 +18,13 @@ void AppendEscaped(std::string &out, unsigned char byte)
 
 } // namespace
 
-std::string EscapeControls(std::string_view text)
+std::string EscapeControls(std::string_view text, bool keepLineBreaks)
 {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+        if ((byte < 0x20 && byte != '\t' && !(keepLineBreaks && byte == '\n')) || byte == 0x7F) {
             AppendEscaped(out, byte);
         } else if (byte == 0xC2 && i + 1 < text.size() &&
                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
@@ -38,9 +38,14 @@ std::string EscapeControls(std::string_view text)
     return out;
 }
 
+bool IsTerminal(std::FILE *stream)
+{
+    return ::isatty(::fileno(stream)) == 1;
+}
+
 void WriteErrorLine(std::string_view text)
 {
-    static const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    static const bool terminal = IsTerminal(stderr);
     const std::string shown = terminal ? EscapeControls(text) : std::string(text);
     std::fwrite(shown.data(), 1, shown.size(), stderr);
     std::fputc('\n', stderr);
