@@ -683,6 +683,56 @@ TEST_F(Checker, InAFolderThatIsNotWritableTheFileIsWrittenInPlaceAndPutBackOnFai
     std::filesystem::permissions(folder, perms(0755));
 }
 
+// -o through a link to a file yet to be made makes that file and keeps the
+// link; a file with a second name is written in place for both; another
+// user's writable file in a sticky folder, which no rename may replace, is
+// written in place too.
+TEST_F(Checker, TheOutputFileKeepsLinksAndIsWrittenWhereARenameIsRefused)
+{
+    Write("s.per", "(defrule (true) => (do-nothing))\n");
+    std::filesystem::create_directories(m_dir / "made");
+    std::filesystem::create_symlink("made/target.txt", m_dir / "direct.txt");
+    std::filesystem::create_symlink("direct.txt", m_dir / "chain.txt");
+    for (const char *link : {"direct.txt", "chain.txt"}) {
+        std::filesystem::remove(m_dir / "made" / "target.txt");
+        Result r = Check({"--tree", "-o", link, "s.per"});
+        EXPECT_EQ(r.status, 0) << link << ": " << r.err;
+        EXPECT_TRUE(std::filesystem::is_symlink(m_dir / link)) << link;
+        EXPECT_EQ(ReadAll(m_dir / "made" / "target.txt").find("strategy: Strategy (s.per)\n"), 0u) << link;
+    }
+
+    Write("h.txt", "old\n");
+    std::filesystem::create_hard_link(m_dir / "h.txt", m_dir / "h2.txt");
+    Result r = Check({"--tree", "-o", "h.txt", "s.per"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(m_dir / "h2.txt"), ReadAll(m_dir / "h.txt"));
+    EXPECT_EQ(ReadAll(m_dir / "h2.txt").find("strategy: Strategy (s.per)\n"), 0u);
+
+    if (getuid() != 0)
+        GTEST_SKIP() << "another user is needed for the sticky folder";
+    const std::filesystem::path sticky = m_dir / "sticky";
+    std::filesystem::create_directories(sticky);
+    Write("sticky/s.per", "(defrule (true) => (do-nothing))\n");
+    Write("sticky/out.txt", "old\n");
+    using std::filesystem::perms;
+    std::filesystem::permissions(m_dir, perms(0755));
+    std::filesystem::permissions(sticky, perms(01777));
+    std::filesystem::permissions(sticky / "out.txt", perms(0666));
+    std::filesystem::create_directories(m_dir / "cache");
+    std::filesystem::permissions(m_dir / "cache", perms(0777));
+    const std::string cache = (m_dir / "cache").string();
+    const auto asNobody = [cache] {
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(126);
+    };
+    if (checkertest::Run(kChecker, {"--version"}, sticky.string(), 30, asNobody).status == 127)
+        GTEST_SKIP() << "the user nobody cannot run the checker where it was built";
+    r = checkertest::Run(kChecker, {"--tree", "-o", "out.txt", "s.per"}, sticky.string(), 120, asNobody);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(sticky / "out.txt").find("strategy: Strategy (s.per)\n"), 0u);
+}
+
 // ---------------------------------------------------------------------------
 // Control bytes from a script on a terminal
 // ---------------------------------------------------------------------------

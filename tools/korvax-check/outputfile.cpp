@@ -95,6 +95,46 @@ std::string CacheFolder()
     return folder;
 }
 
+// The path a chain of symbolic links ends at (path itself when it is no
+// link), whether or not a file is there: writing to a link that names a
+// file yet to be made makes that file and keeps the link. False with errno
+// set (ELOOP for a chain too long or a cycle).
+bool FollowLinks(std::string &path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0)
+            return errno == ENOENT;
+        if (!S_ISLNK(st.st_mode))
+            return true;
+        std::vector<char> target(PATH_MAX + 1);
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size() - 1);
+        if (n < 0)
+            return false;
+        const std::string next(target.data(), static_cast<std::size_t>(n));
+        if (next.empty() || next[0] == '/') {
+            path = next;
+        } else {
+            std::string folder, base;
+            SplitPath(path, folder, base);
+            path = folder + "/" + next;
+        }
+    }
+    errno = ELOOP;
+    return false;
+}
+
+// Whether renaming a new file over the file st describes, in folder, would
+// be refused: a sticky folder (/tmp) lets only the file's or the folder's
+// owner replace it, though others may write to it.
+bool StickyFolderRefusesRename(const std::string &folder, const struct stat &st)
+{
+    struct stat dir;
+    const uid_t me = ::geteuid();
+    return me != 0 && ::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) != 0 &&
+           st.st_uid != me && dir.st_uid != me;
+}
+
 // Makes a new file from pattern (ending in XXXXXX); its descriptor, or -1.
 int MakeTemporary(std::string &pattern)
 {
@@ -115,6 +155,7 @@ bool OutputFile::Open(const std::string &path, std::string &error)
     Abandon();
     m_target = path;
     m_targetExisted = false;
+    bool inPlace = false;
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode)) {
@@ -145,13 +186,22 @@ bool OutputFile::Open(const std::string &path, std::string &error)
         m_targetMode = st.st_mode & 07777;
         m_targetOwner = st.st_uid;
         m_targetGroup = st.st_gid;
+        // A file with other names (hard links) keeps them only when written
+        // in place.
+        inPlace = st.st_nlink > 1;
     } else if (errno != ENOENT) {
+        error = ErrorText(errno);
+        return false;
+    } else if (!FollowLinks(m_target)) {
+        // A link to a file not made yet: that file is made.
         error = ErrorText(errno);
         return false;
     }
 
     std::string folder, base;
     SplitPath(m_target, folder, base);
+    if (inPlace || (m_targetExisted && StickyFolderRefusesRename(folder, st)))
+        return OpenInPlace(error);
     return OpenReplace(folder, base, error);
 }
 

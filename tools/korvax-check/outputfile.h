@@ -4,10 +4,13 @@
 // The -o file: what was there before is replaced only by a complete output.
 //
 // A regular file (or a new one) is written to a temporary file in the
-// target's folder, flushed to the disk and renamed over the target. Where
-// that folder cannot hold a new file, the original is first copied aside to
-// the user's cache folder, then written in place, flushed and its size
-// checked; on any failure the copy is put back. A target that is not a
+// target's folder, flushed to the disk and renamed over the target; a
+// symbolic link is followed to the file it names, which is made if it is
+// missing. Where that folder cannot hold a new file, where the file has
+// other names (hard links) or where a sticky folder refuses the rename of
+// another user's file, the original is first copied aside to the user's
+// cache folder, then written in place, flushed and its size checked; on any
+// failure the copy is put back. A target that is not a
 // regular file (a device, a FIFO) is written directly. On Windows
 // (outputfile_windows.cpp) a folder that cannot hold a new file refuses the
 // output instead, and the target is left as it was.
