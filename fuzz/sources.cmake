@@ -19,7 +19,8 @@ set(fuzz_harness_sources
 set(fuzz_project_sources
   ${PROJECT_SOURCE_DIR}/korvax/project/projectfile.cpp
   ${PROJECT_SOURCE_DIR}/korvax/project/vocabularyfile.cpp
-  ${PROJECT_SOURCE_DIR}/korvax/project/jsonpositions.cpp)
+  ${PROJECT_SOURCE_DIR}/korvax/project/jsonpositions.cpp
+  ${PROJECT_SOURCE_DIR}/korvax/project/projectcache.cpp)
 set(fuzz_parsepath_sources
   ${PROJECT_SOURCE_DIR}/fuzz/parsepath_harness.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/report.cpp)

@@ -312,7 +312,8 @@ TEST_P(Exchange, Replays)
     ExpectInOrder(notifications, run.notifications, "notification");
 }
 
-INSTANTIATE_TEST_SUITE_P(Recorded, Exchange, ::testing::Values("lifecycle.txt", "utf8.txt", "cancel.txt", "resync.txt", "formatting.txt", "rename.txt", "watched.txt"),
+INSTANTIATE_TEST_SUITE_P(Recorded, Exchange, ::testing::Values("lifecycle.txt", "utf8.txt", "cancel.txt", "resync.txt", "formatting.txt", "rename.txt", "watched.txt",
+                                                               "project_change.txt"),
                          [](const auto &info) {
                              std::string n = info.param;
                              return n.substr(0, n.find('.'));

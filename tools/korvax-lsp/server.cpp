@@ -2,6 +2,7 @@
 
 #include "messagejson.h"
 
+#include "korvax/project/projectcache.h"
 #include "korvax/project/projectfile.h"
 #include "korvax/project/vocabularyfile.h"
 
@@ -954,7 +955,10 @@ Server::json Server::Initialize(const json &params)
 
     sv::ServiceOptions options;
     options.debounceMilliseconds = m_analysisDelay;
-    options.loadProject = korvaxproject::ReadProjectFile;
+    // Looked for at every edit: read again only once changed.
+    options.loadProject = [this](const std::string &file, std::string &error) {
+        return m_projects.Read(file, error);
+    };
     options.publish = [this](const std::string &file, int version, const std::vector<sv::Diagnostic> &d) {
         PublishDiagnostics(file, version, d);
     };

@@ -15,6 +15,7 @@
 #include "encoding.h"
 #include "transport.h"
 
+#include "korvax/project/projectcache.h"
 #include "korvax/service/service.h"
 
 #include <nlohmann/json.hpp>
@@ -173,6 +174,7 @@ private:
     korvax::service::Project m_defaults;
     std::mutex m_publishing; // held by a publication, and to stop them
     bool m_stopping = false;
+    korvaxproject::ProjectCache m_projects; // outlives the service, which reads it
     std::unique_ptr<korvax::service::AI_CLanguageService> m_service;
     mutable std::map<std::string, std::shared_ptr<const ClientText>> m_texts;
     // Open documents a change could not be applied to: the client's text
