@@ -7,6 +7,7 @@
 #include "scrivet/editor/scrivetview.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QTest>
 
 #include <QDir>
@@ -328,7 +329,7 @@ TEST_F(DocumentTest, TheReloadQuestionKeepsTheEditsByDefault)
         },
         [&](QMessageBox *box) {
             asked = true;
-            EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+            EXPECT_EQ(static_cast<QAbstractButton *>(box->defaultButton()), box->button(QMessageBox::No));
             box->defaultButton()->click();
         });
     EXPECT_EQ(document.text(), QStringLiteral("; edited here"));

@@ -32,9 +32,8 @@ public:
 
     void Finish() override
     {
-        Write(m_tally.SummaryLine([this](std::string_view m) {
-            return m_terminal ? EscapeControls(m) : std::string(m);
-        }));
+        Write(m_terminal ? m_tally.SummaryLine(EscapeControls)
+                         : m_tally.SummaryLine([](std::string_view m) { return std::string(m); }));
     }
 
 private:

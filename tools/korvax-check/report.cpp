@@ -101,7 +101,7 @@ bool FileStreamBuf::WriteBuffer(bool last)
             m_carry = text.substr(text.size() - 1);
             text.pop_back();
         }
-        escaped = EscapeControls(text, true);
+        escaped = EscapeControlsKeepingLines(text);
         piece = escaped;
     }
     const std::size_t n = piece.size();

@@ -16,9 +16,7 @@ void AppendEscaped(std::string &out, unsigned char byte)
     out += kHex[byte & 0xF];
 }
 
-} // namespace
-
-std::string EscapeControls(std::string_view text, bool keepLineBreaks)
+std::string Escaped(std::string_view text, bool keepLineBreaks)
 {
     std::string out;
     out.reserve(text.size());
@@ -36,6 +34,18 @@ std::string EscapeControls(std::string_view text, bool keepLineBreaks)
         }
     }
     return out;
+}
+
+} // namespace
+
+std::string EscapeControls(std::string_view text)
+{
+    return Escaped(text, false);
+}
+
+std::string EscapeControlsKeepingLines(std::string_view text)
+{
+    return Escaped(text, true);
 }
 
 bool IsTerminal(std::FILE *stream)

@@ -14,9 +14,10 @@ namespace korvaxcheck {
 
 // The text with every control byte but tab written as \xNN: the bytes
 // 0x00-0x1F and 0x7F, and the controls 0x80-0x9F in their UTF-8 form
-// (C2 80 to C2 9F), which a terminal obeys as well. keepLineBreaks: the
-// line feed too is left, for text of many lines.
-std::string EscapeControls(std::string_view text, bool keepLineBreaks = false);
+// (C2 80 to C2 9F), which a terminal obeys as well.
+std::string EscapeControls(std::string_view text);
+// The same for text of many lines: the line feeds are left too.
+std::string EscapeControlsKeepingLines(std::string_view text);
 
 // Whether the C stream is a terminal: what is written to it is escaped so.
 bool IsTerminal(std::FILE *stream);
