@@ -10,7 +10,11 @@
 #                                has moved and the baseline was not renewed
 #   tools/abi.sh renew [BUILD]   write the baseline from the library built in
 #                                BUILD: with an incompatible change, only
-#                                after the library's major version has moved
+#                                after the library's major version has moved,
+#                                or while that version is unreleased (its entry
+#                                in korvax/CHANGES.md is headed "## X.Y.Z
+#                                (unreleased)"), when its interface may still
+#                                change
 #
 # Either builds the library first (RelWithDebInfo: abidw reads the debug
 # information). The check is no part of ctest, so that interface work in
@@ -59,6 +63,18 @@ trap 'rm -f "$current" "$old"' EXIT
 abidw "${headers[@]}" --drop-private-types --no-corpus-path --no-comp-dir-path \
   --no-show-locs --type-id-style hash --out-file "$current" "$library"
 
+# Whether the version's entry in the change log (as of a commit, or now)
+# says it is not released yet.
+unreleased() {
+  local text
+  if [ -n "${2:-}" ]; then
+    text=$(git -C "$here" show "$2:korvax/CHANGES.md" 2> /dev/null) || return 1
+  else
+    text=$(cat "$here/korvax/CHANGES.md")
+  fi
+  grep -qx "## $1 (unreleased)" <<< "$text"
+}
+
 baseline_soname() { sed -n "s/^<abi-corpus .*soname='\([^']*\)'.*/\1/p" "$1" | head -1; }
 
 # 0 when new is compatible with old; the report goes to standard output.
@@ -81,7 +97,7 @@ and commit it with the change."
 
 if [ "$mode" = renew ]; then
   if [ -f "$baseline" ] && [ "$(baseline_soname "$baseline")" = "$soname" ] &&
-     ! compare "$baseline" "$current" > /dev/null; then
+     ! unreleased "$version" && ! compare "$baseline" "$current" > /dev/null; then
     echo "FAIL: the interface changed incompatibly, and the major version did not move." >&2
     echo "$how_to_renew" >&2
     exit 1
@@ -101,9 +117,11 @@ if [ "$recorded" != "$soname" ]; then
 fi
 
 # The latest renewal itself kept the contract: over the baseline it replaced,
-# an incompatible change came with a new SONAME.
+# an incompatible change came with a new SONAME (or with a version that was
+# not released yet).
 cd "$here"
 if renewal=$(git log -n 1 --format=%H -- korvax/abi/libkorvax.abi 2> /dev/null) && [ -n "$renewal" ] &&
+   ! unreleased "$version" "$renewal" &&
    git show "$renewal^:korvax/abi/libkorvax.abi" > "$old" 2> /dev/null &&
    [ "$(baseline_soname "$old")" = "$recorded" ] && ! compare "$old" "$baseline" > /dev/null; then
   echo "FAIL: commit $renewal renewed the baseline over an incompatible change" \
