@@ -1,6 +1,7 @@
 // Takes the screenshots of docs/screenshots/: the editor as a new user meets
 // it, with the bundled example open, the results of analysing it, the two
-// option sheets, and the language help on a script with mistakes. Run it through tools/screenshots.sh.
+// option sheets, the language help on a script with mistakes and read-only
+// mode. Run it through tools/screenshots.sh.
 //
 // Usage: scrivet_screenshots <example.per> <output folder>
 
@@ -169,6 +170,22 @@ void ShootLanguageHelp(CScrivetApp &app)
     document->markUnmodified();
 }
 
+// Read-only mode: the pane that says so and the reason a key did nothing.
+void ShootReadOnly(CScrivetApp &app)
+{
+    EditorOptions options = app.editorOptions();
+    options.readOnly = true;
+    app.applyEditorSettings(options, app.tokenFormats());
+    if (CScrivetView *view = app.mainFrame()->activeView()) {
+        view->setFocus();
+        Type(view, QStringLiteral("x"));
+    }
+    Rest(300);
+    Save(app.mainFrame(), QStringLiteral("read-only.png"));
+    options.readOnly = false;
+    app.applyEditorSettings(options, app.tokenFormats());
+}
+
 void ShowPage(QDialog *sheet, int page)
 {
     sheet->findChild<QTabWidget *>()->setCurrentIndex(page);
@@ -220,6 +237,9 @@ int main(int argc, char **argv)
             ShowPage(sheet, 1);
             sheet->findChild<QListWidget *>()->setCurrentRow(feKeyword);
             Save(sheet, QStringLiteral("settings-format.png"));
+            ShowPage(sheet, 2);
+            Save(sheet, QStringLiteral("settings-view.png"));
+            ShowPage(sheet, 1);
             QTimer::singleShot(300, [] {
                 auto *chooser = qobject_cast<QDialog *>(QApplication::activeModalWidget());
                 if (!chooser) {
@@ -232,6 +252,7 @@ int main(int argc, char **argv)
             sheet->findChild<CFormatPage *>()->change();
         });
         ShootLanguageHelp(app);
+        ShootReadOnly(app);
         app.ExitInstance();
         QCoreApplication::exit(g_failures == 0 ? 0 : 1);
     });
