@@ -234,11 +234,11 @@ std::vector<std::string> AI_CParser::Suggest(const std::string &name, int nPlace
         ids = AI_SymbolsInRange(500, 699);
         break;
     case placeDefine:
-        ids = AI_SymbolsInRange(100, 299);
+        ids = AI_SymbolsInRange(korvax::kDefineIds.first, korvax::kDefineIds.last);
         break;
     case placeConstantValue:
         if (!AI_IsShortCapitalsName(name))
-            ids = AI_SymbolsInRange(4001, UINT_MAX);
+            ids = AI_SymbolsInRange(korvax::kConstantIds.first, korvax::kConstantIds.last);
         break;
     default: {
         // The parameter symbols and constants the argument's type accepts;
@@ -246,11 +246,11 @@ std::vector<std::string> AI_CParser::Suggest(const std::string &name, int nPlace
         const std::vector<int> *pParams =
             m_pArgFunction ? &m_pArgFunction->GetParams() : nullptr;
         const bool bTyped = pParams && nArgument < pParams->size();
-        for (unsigned int id : AI_SymbolsInRange(1100, 3499))
+        for (unsigned int id : AI_SymbolsInRange(korvax::kParamIds.first, korvax::kParamIds.last))
             if (!bTyped || AI_IsOfType((*pParams)[nArgument], id))
                 ids.push_back(id);
         if (!AI_IsShortCapitalsName(name))
-            for (unsigned int id : AI_SymbolsInRange(4001, UINT_MAX))
+            for (unsigned int id : AI_SymbolsInRange(korvax::kConstantIds.first, korvax::kConstantIds.last))
                 if (!bTyped || AI_IsOfType((*pParams)[nArgument], ConstantValue(id)))
                     ids.push_back(id);
         break;

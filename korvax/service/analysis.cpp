@@ -221,7 +221,7 @@ AnalysisResult Analyze(const AnalysisInput &input)
             if (outcome.failure == Why::RefusedConstant) {
                 d.file = input.project.file.empty() ? input.topLevel : input.project.file;
                 d.code = "builtinConstant";
-                d.message = "Can't use the built-in symbol '" + outcome.constant + "' as a constant.";
+                d.message = AI_RefusedConstantMessage(outcome.constant);
             } else if (outcome.failure == Why::OutOfMemory) {
                 d.message = "out of memory";
             }

@@ -18,10 +18,10 @@ struct ClassRange {
 };
 
 constexpr ClassRange kClasses[] = {
-    {100, 299, SymbolClass::define},
-    {300, 499, SymbolClass::fact},
-    {500, 699, SymbolClass::action},
-    {1100, 3499, SymbolClass::parameter},
+    {kDefineIds.first, kDefineIds.last, SymbolClass::define},
+    {kFactIds.first, kFactIds.last, SymbolClass::fact},
+    {kActionIds.first, kActionIds.last, SymbolClass::action},
+    {kParamIds.first, kParamIds.last, SymbolClass::parameter},
 };
 
 std::string Join(const std::vector<std::string> &parts, const char *separator)

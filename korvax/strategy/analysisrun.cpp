@@ -100,6 +100,11 @@ AI_AnalysisResult Guarded(Step step) noexcept
 
 } // namespace
 
+std::string AI_RefusedConstantMessage(const std::string &name)
+{
+    return "Can't use the built-in symbol '" + name + "' as a constant.";
+}
+
 AI_CAnalysisRun::AI_CAnalysisRun(AI_AnalysisRequest request) : m_request(std::move(request)) {}
 
 AI_CAnalysisRun::~AI_CAnalysisRun()

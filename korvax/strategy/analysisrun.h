@@ -97,6 +97,10 @@ struct AI_AnalysisResult {
     int nConstants = 0;
 };
 
+// "Can't use the built-in symbol 'NAME' as a constant.": the message of a
+// run refused for an extra constant that names a built-in symbol.
+KORVAX_API std::string AI_RefusedConstantMessage(const std::string &name);
+
 class KORVAX_API AI_CAnalysisRun {
 public:
     explicit AI_CAnalysisRun(AI_AnalysisRequest request);

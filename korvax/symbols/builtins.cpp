@@ -19,7 +19,7 @@ void AI_EnsureVocabulary()
     std::call_once(s_once, [] {
         // Every built-in class of symbol lies from the first define to the
         // last parameter symbol; constants lie above.
-        if (AI_SymbolsInRange(100, 3499).empty())
+        if (AI_SymbolsInRange(korvax::kDefineIds.first, korvax::kParamIds.last).empty())
             AI_AddBuiltins();
     });
 }

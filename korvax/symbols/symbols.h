@@ -28,6 +28,19 @@
 #include <string>
 #include <vector>
 
+// The id range of each class of symbol (the table above), named once.
+namespace korvax {
+struct SymbolIdRange {
+    unsigned int first;
+    unsigned int last;
+};
+inline constexpr SymbolIdRange kDefineIds{100, 299};
+inline constexpr SymbolIdRange kFactIds{300, 499};
+inline constexpr SymbolIdRange kActionIds{500, 699};
+inline constexpr SymbolIdRange kParamIds{1100, 3499};
+inline constexpr SymbolIdRange kConstantIds{4001, UINT_MAX};
+} // namespace korvax
+
 // ---------------------------------------------------------------------------
 // Parameter type codes
 // ---------------------------------------------------------------------------

@@ -90,7 +90,7 @@ struct SymbolTable {
     // constant id -> value list (never empty), owned.
     FlatMap<unsigned int, std::vector<int>, IdOps> constants;
     // The next constant's id; only ever grows.
-    unsigned int nextConstant = 4001;
+    unsigned int nextConstant = korvax::kConstantIds.first;
 };
 
 // Created on first use, so that registration from any static initialiser
@@ -154,9 +154,9 @@ bool InRange(unsigned int nSID, unsigned int first, unsigned int last)
     return nSID >= first && nSID <= last;
 }
 
-int Classify(unsigned int nSID, unsigned int first, unsigned int last)
+int Classify(unsigned int nSID, korvax::SymbolIdRange range)
 {
-    return InRange(nSID, first, last) && korvax::symbols::IsRegistered(nSID);
+    return InRange(nSID, range.first, range.last) && korvax::symbols::IsRegistered(nSID);
 }
 
 // Removing a class: unregister every id the table holds, then release and
@@ -234,14 +234,11 @@ int AI_Constant(unsigned int nSID, int nIndex)
 // Classification
 // ---------------------------------------------------------------------------
 
-int AI_IsFact(unsigned int nSID) { return Classify(nSID, 300, 499); }
-int AI_IsAction(unsigned int nSID) { return Classify(nSID, 500, 699); }
-int AI_IsDefine(unsigned int nSID) { return Classify(nSID, 100, 299); }
-int AI_IsParam(unsigned int nSID) { return Classify(nSID, 1100, 3499); }
-int AI_IsConstant(unsigned int nSID)
-{
-    return Classify(nSID, 4001, static_cast<unsigned int>(-1));
-}
+int AI_IsFact(unsigned int nSID) { return Classify(nSID, korvax::kFactIds); }
+int AI_IsAction(unsigned int nSID) { return Classify(nSID, korvax::kActionIds); }
+int AI_IsDefine(unsigned int nSID) { return Classify(nSID, korvax::kDefineIds); }
+int AI_IsParam(unsigned int nSID) { return Classify(nSID, korvax::kParamIds); }
+int AI_IsConstant(unsigned int nSID) { return Classify(nSID, korvax::kConstantIds); }
 
 // ---------------------------------------------------------------------------
 // Registration

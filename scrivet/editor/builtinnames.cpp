@@ -14,9 +14,9 @@ struct CBuiltinNames
 {
     CBuiltinNames()
     {
-        // The id ranges of defines, facts, actions and parameter symbols.
-        constexpr std::pair<unsigned int, unsigned int> ranges[] = {
-            {100, 699}, {1100, 3499}};
+        // Defines, facts, actions and parameter symbols.
+        constexpr korvax::SymbolIdRange ranges[] = {korvax::kDefineIds, korvax::kFactIds, korvax::kActionIds,
+                                                    korvax::kParamIds};
         const korvax::StateLock lock;
         for (const auto &[first, last] : ranges)
             for (unsigned int id = first; id <= last; ++id)

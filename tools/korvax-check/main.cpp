@@ -653,7 +653,7 @@ int ReportFailure(const AI_AnalysisResult &result)
     using Failure = AI_AnalysisResult::Failure;
     switch (result.failure) {
     case Failure::RefusedConstant: {
-        std::string text = "Can't use the built-in symbol '" + result.constant + "' as a constant.";
+        std::string text = AI_RefusedConstantMessage(result.constant);
         PrintMessage(text.c_str());
         return kExitUsage;
     }
