@@ -189,6 +189,7 @@ void CMainFrame::createActions()
     createSearchActions();
     createFormatActions();
     createViewActions();
+    createFoldActions();
     createToolsActions();
     createWindowActions();
     createHelpActions();
@@ -321,8 +322,8 @@ void CMainFrame::createSearchActions()
     ForwardToView(this, m_goToDefinitionAction, [](CScrivetView *view) { view->goToDefinition(); });
 }
 
-// The view's switches (each an editor option, kept with the others) and the status bar's.
-void CMainFrame::createViewActions()
+// Fold All and Unfold All.
+void CMainFrame::createFoldActions()
 {
     using K = QKeySequence;
     using Sci = QsciScintillaBase;
@@ -336,7 +337,11 @@ void CMainFrame::createViewActions()
     ForwardToView(this, m_unfoldAllAction, [](CScrivetView *view) {
         view->SendScintilla(Sci::SCI_FOLDALL, long(Sci::SC_FOLDACTION_EXPAND));
     });
+}
 
+// The view's switches (each an editor option, kept with the others) and the status bar's.
+void CMainFrame::createViewActions()
+{
     const auto addSwitch = [this](int id, bool EditorOptions::*option) {
         QAction *action = makeAction(id, {});
         action->setCheckable(true);

@@ -99,6 +99,7 @@ private:
     void createSearchActions();
     void createFormatActions();
     void createViewActions();
+    void createFoldActions();
     void createToolsActions();
     void createWindowActions();
     void createHelpActions();
