@@ -6,6 +6,7 @@
 #include "testsupport.h"
 
 #include "scrivet/analyzer/problemspanel.h"
+#include "scrivet/analyzer/problemtext.h"
 #include "scrivet/analyzer/vocabularyreference.h"
 #include "scrivet/app/helpviewer.h"
 #include "scrivet/app/languageassist.h"
@@ -285,6 +286,44 @@ TEST_F(AssistTest, TheProblemsPanelIsSmallAndOnlyWithAScript)
     const int height = dock->height();
     App().SaveSession();
     EXPECT_EQ(App().sessionProblemsHeight(), height);
+}
+
+TEST(ProblemText, ControlCharactersAreEscapedAndColumnsCountedAsShown)
+{
+    const struct
+    {
+        std::string message;
+        const char *shown;
+    } messages[] = {
+        {"Invalid character(s) encountered: '\r'.", "Invalid character(s) encountered: '\\x0d'."},
+        {"a\nb\x7f", "a\\x0ab\\x7f"},
+        {"c1 \xc2\x85 tab\tkept", "c1 \\x85 tab\tkept"},
+        {"caf\xc3\xa9", "caf\u00e9"},
+    };
+    for (const auto &m : messages)
+        EXPECT_EQ(ProblemMessage(m.message, false), QString::fromUtf8(m.shown)) << m.message;
+    EXPECT_TRUE(ProblemMessage("x", true).endsWith(QStringLiteral("byte order mark, which scripts cannot hold)")));
+    EXPECT_TRUE(StartsWithByteOrderMark("\xef\xbb\xbf("));
+    EXPECT_FALSE(StartsWithByteOrderMark("\xef\xbb"));
+
+    const struct
+    {
+        std::string_view text;
+        int line, byteColumn;
+        bool utf8;
+        int shown;
+    } columns[] = {
+        {"\tab", 0, 2, false, 5},
+        {"x\r\n\t\ty", 1, 2, false, 8},
+        {"x\ry\n\tz", 2, 1, false, 4}, // a lone CR ends a line too
+        {"x\ry\n\tz", 1, 1, false, 1},
+        {"x\ny", 5, 3, false, 3}, // past the last line: as given
+        {"\xc3\xa9\xc3\xa9z", 0, 4, true, 2},
+        {"\xc3\xa9\xc3\xa9z", 0, 4, false, 4},
+        {"short", 0, 40, false, 5},
+    };
+    for (const auto &c : columns)
+        EXPECT_EQ(ShownColumn(c.text, c.line, c.byteColumn, c.utf8, 4), c.shown) << c.text << " " << c.line;
 }
 
 // A misspelt name offers the names it could be in the context menu; the
