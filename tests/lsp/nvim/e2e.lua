@@ -1,5 +1,6 @@
 -- End-to-end test of korvax-lsp with Neovim as the client: diagnostics with
--- their ranges and codes, completion, hover, an edit that clears the error.
+-- their ranges and codes, completion, hover, an edit that clears the error,
+-- formatting.
 -- Run: KORVAX_LSP=/path/to/korvax-lsp nvim --headless -n -i NONE -u e2e.lua
 local here = vim.fn.fnamemodify(debug.getinfo(1, 'S').source:sub(2), ':p:h')
 local checks = dofile(here .. '/../../support/nvim/checks.lua')
@@ -73,6 +74,17 @@ check(#p == 2, 'two diagnostics, got ' .. #p)
 check(p[1] ~= nil and p[1].lnum == 2 and p[1].col == 10 and p[1].end_col == 20,
       'the first new error is marked where it is typed')
 check(p[2] ~= nil and p[2].lnum == 3, 'the second new error is marked on its line')
+
+-- Formatting the buffer: the server's one edit lays every rule out, the
+-- e acute kept (the edit's columns are UTF-16 units).
+local format = vim.lsp.buf.format or function(options) vim.lsp.buf.formatting_sync(nil, options.timeout_ms) end
+format({ timeout_ms = 5000 })
+local formatted = table.concat(vim.api.nvim_buf_get_lines(buf, 0, -1, false), '\n')
+local expected = table.concat({
+  '(defrule', '\t(true)', '=>', '\t(chat-to-all "h\195\169llo")', '\t(train militiaman)', ')',
+  '(defrule', '\t(fod-amount > 1)', '=>', '\t(resign)', ')',
+  '(defrule', '\t(true)', '=>', '\t(resign 7)', ')' }, '\n')
+check(formatted == expected, 'formatting lays the rules out, got:\n' .. formatted)
 
 vim.lsp.stop_client(client_id)
 vim.wait(2000, function() return vim.lsp.get_client_by_id(client_id) == nil end, 20)
