@@ -293,11 +293,13 @@ std::string RunServerCase(std::string_view input)
     if (std::string problem = SplitOutput(sink.bytes, written); !problem.empty())
         return problem;
     std::vector<json> responses;
-    for (const json &message : written) {
+    for (json &message : written) {
         if (!message.is_object() || message.value("jsonrpc", "") != "2.0")
             return "an output message that is not JSON-RPC 2.0: " + message.dump();
         if (message.contains("id")) {
-            responses.push_back(message);
+            // Moved: an outline is as deep as the script's blocks, and
+            // copying it recurses as deep.
+            responses.push_back(std::move(message));
             continue;
         }
         if (std::string problem = CheckNotification(message); !problem.empty())

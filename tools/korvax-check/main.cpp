@@ -842,7 +842,14 @@ struct Job {
 void RunJob(void *arg)
 {
     Job *job = static_cast<Job *>(arg);
-    job->status = CheckAll(*job->options);
+    // Out of memory outside an analysis (which answers for its own): the
+    // run, a writer or standard input.
+    try {
+        job->status = CheckAll(*job->options);
+    } catch (const std::bad_alloc &) {
+        PrintMessage("out of memory");
+        job->status = kExitUsage;
+    }
 }
 
 // Loading, printing and destroying follow the strategy's depth: a long chain
@@ -881,11 +888,14 @@ int main(int argc, char **argv)
         return kExitUsage;
     }
 
-    AI_AddBuiltins();
     try {
+        AI_AddBuiltins();
         korvaxproject::RegisterVocabularies(options.vocabulary);
     } catch (const korvaxproject::VocabularyFileError &e) {
         PrintUsageError(std::string("vocabulary file ") + e.what());
+        return kExitUsage;
+    } catch (const std::bad_alloc &) {
+        PrintMessage("out of memory");
         return kExitUsage;
     }
     int status = RunWithLargeStack(options);

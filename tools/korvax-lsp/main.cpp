@@ -15,6 +15,7 @@
 #include <cstring>
 #include <iostream>
 #include <mutex>
+#include <new>
 
 int main(int argc, char **argv)
 {
@@ -71,7 +72,12 @@ int main(int argc, char **argv)
             return 2;
         }
     }
-    AI_AddBuiltins();
+    try {
+        AI_AddBuiltins();
+    } catch (const std::bad_alloc &) {
+        std::fputs("korvax-lsp: out of memory\n", stderr);
+        return 2;
+    }
     int status;
     {
         korvaxlsp::Transport transport(stdin, stdout, maxMessage);

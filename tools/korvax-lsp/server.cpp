@@ -267,7 +267,15 @@ void Server::ReadMessages()
     std::string body;
     for (;;) {
         Incoming in;
-        const Transport::Read r = m_stopReading ? Transport::Read::end : m_transport.Next(body);
+        Transport::Read r;
+        try {
+            r = m_stopReading ? Transport::Read::end : m_transport.Next(body);
+        } catch (const std::bad_alloc &) {
+            // A message that does not fit: refused, and the reading goes on
+            // from where it stopped (a client that sends more finds out).
+            std::string().swap(body);
+            r = Transport::Read::tooLarge;
+        }
         if (r == Transport::Read::end || m_stopReading) {
             in.kind = Incoming::Kind::end;
         } else if (r == Transport::Read::badHeader) {
@@ -277,7 +285,13 @@ void Server::ReadMessages()
             in.error = "a message longer than " + std::to_string(m_transport.MaxBody()) +
                        " bytes is refused";
         } else {
-            in = Parse(body);
+            try {
+                in = Parse(body);
+            } catch (const std::bad_alloc &) {
+                in = Incoming();
+                in.kind = Incoming::Kind::refused;
+                in.error = "out of memory reading the message";
+            }
             // A document's whole text is not kept once read.
             if (body.capacity() > (std::size_t(1) << 16))
                 std::string().swap(body);
