@@ -196,6 +196,17 @@ private:
 // does not own it; during a parse it holds every object and string that is
 // not yet part of another object (the remembered lists) and destroys them if
 // the parse fails. Between parses both lists are empty.
+//
+// A parse uses the process-wide parse context (the scanner, the grammar's
+// stacks, the token feed): one parse runs at a time in the process, under the
+// library's StateLock, which an analysis run holds. What the operations
+// promise depends on the mode of the strategy's collector: without one, or
+// with one that stops at the first error (the default), the first error of
+// the script raises AI_CParseException, and ScanError and ParseError never
+// return; with one that goes on after errors, the error is recorded, ScanError
+// returns, and the parse resumes at the file's next top-level command. Called
+// when no parse runs, an operation that raises blames no place in the file,
+// with the file and line where the last parse ended.
 class KORVAX_API AI_CParser {
 public:
     // pStrategy, which must not be null, answers for files already parsed,
@@ -214,7 +225,10 @@ public:
     // the objects; nothing of a failed parse survives it.
     AI_CCommandList *Parse(char const *pszFilename);
 
-    // Raises the syntax error with the parser's message; never returns.
+    // Raises the syntax error (cause parseError) with the parser's message,
+    // the file name and the line counter; never returns. In the mode that
+    // goes on after errors, during a parse, it records the error and leaves
+    // the parse to resume at the next top-level command.
     [[noreturn]] int ParseError(char const *pszMessage);
 
     // Whether conditional blocks are replaced by their chosen branch while
@@ -237,8 +251,9 @@ protected:
     void DeleteObjects();
     void DeleteStrings();
 
-    // Raises the invalid character. When the analysis goes on after errors
-    // it returns instead, and the parse resumes at the next command.
+    // Raises the invalid character: in the first-error mode (the default) it
+    // never returns. When the analysis goes on after errors it records the
+    // error and returns instead, and the parse resumes at the next command.
     int ScanError(char const *pszText);
     // Converts the integer token's text into nValue and returns TOK_INTEGER;
     // raises notAnInteger for text not consumed to its end or a 32-bit

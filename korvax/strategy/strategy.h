@@ -167,7 +167,11 @@ public:
     // it and load its list. Every exception passes out unchanged; what was
     // registered and loaded before it stays. With a collector that goes on
     // after errors, script errors and files that cannot be opened are
-    // recorded in it instead, and the analysis goes on.
+    // recorded in it instead, and the analysis goes on. Registers the
+    // built-in vocabulary first when the process has none
+    // (AI_EnsureVocabulary). Uses the process-wide state: where other
+    // threads use the library, the caller holds the StateLock around it (an
+    // AI_CAnalysisRun does).
     virtual void Analyze();
 
     // Where the analysis reports its errors as diagnostics, or null (the

@@ -17,6 +17,7 @@ void AI_EnsureVocabulary()
 {
     static std::once_flag s_once;
     std::call_once(s_once, [] {
+        const korvax::StateLock lock;
         // Every built-in class of symbol lies from the first define to the
         // last parameter symbol; constants lie above.
         if (AI_SymbolsInRange(korvax::kDefineIds.first, korvax::kParamIds.last).empty())

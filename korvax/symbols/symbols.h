@@ -251,7 +251,7 @@ KORVAX_API void AI_AddBuiltins();
 // parameter symbol is registered, so that a program that forgot it still
 // reads "true" as a fact. A program that registers a vocabulary of its own
 // (or the built-in one) before its first analysis keeps exactly that; later
-// calls do nothing, whatever the tables hold by then. Thread-safe.
+// calls do nothing, whatever the tables hold by then. Takes the StateLock.
 KORVAX_API void AI_EnsureVocabulary();
 
 // Removal of one symbol: 1 if the id was registered (and is now removed,
