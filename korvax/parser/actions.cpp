@@ -68,15 +68,6 @@ enum SymbolPlace : int {
     placeDefine = static_cast<int>(AI_SymbolPlace::define),
 };
 
-std::vector<std::string> Names(const std::vector<unsigned int> &ids)
-{
-    std::vector<std::string> names;
-    names.reserve(ids.size());
-    for (unsigned int id : ids)
-        names.push_back(AI_String(id));
-    return names;
-}
-
 // The six relational operators, by token code, as parameter symbols.
 constexpr struct {
     int nToken;
@@ -225,38 +216,41 @@ std::vector<std::string> AI_CParser::Suggest(const std::string &name, int nPlace
 {
     if (!m_pStrategy->GetCollector())
         return {};
-    std::vector<unsigned int> ids;
-    switch (nPlace) {
-    case placeFact:
-        ids = AI_SymbolsInRange(300, 499);
-        break;
-    case placeAction:
-        ids = AI_SymbolsInRange(500, 699);
-        break;
-    case placeDefine:
-        ids = AI_SymbolsInRange(korvax::kDefineIds.first, korvax::kDefineIds.last);
-        break;
-    case placeConstantValue:
-        if (!AI_IsShortCapitalsName(name))
-            ids = AI_SymbolsInRange(korvax::kConstantIds.first, korvax::kConstantIds.last);
-        break;
-    default: {
-        // The parameter symbols and constants the argument's type accepts;
-        // every one of them where the type is not known.
-        const std::vector<int> *pParams =
-            m_pArgFunction ? &m_pArgFunction->GetParams() : nullptr;
-        const bool bTyped = pParams && nArgument < pParams->size();
-        for (unsigned int id : AI_SymbolsInRange(korvax::kParamIds.first, korvax::kParamIds.last))
-            if (!bTyped || AI_IsOfType((*pParams)[nArgument], id))
-                ids.push_back(id);
-        if (!AI_IsShortCapitalsName(name))
-            for (unsigned int id : AI_SymbolsInRange(korvax::kConstantIds.first, korvax::kConstantIds.last))
-                if (!bTyped || AI_IsOfType((*pParams)[nArgument], ConstantValue(id)))
-                    ids.push_back(id);
-        break;
+    // Every name the table holds when the first suggestion is asked for;
+    // the constants this parse defines are added as they come.
+    if (!m_pNames) {
+        m_pNames = std::make_unique<AI_CNameIndex>();
+        for (unsigned int id : AI_SymbolsInRange(korvax::kDefineIds.first, korvax::kConstantIds.last))
+            m_pNames->Add(AI_String(id), id);
     }
-    }
-    return AI_NearestNames(name, Names(ids));
+    // The parameter symbols and constants an argument's type accepts; every
+    // one of them where the type is not known.
+    const std::vector<int> *pParams = m_pArgFunction ? &m_pArgFunction->GetParams() : nullptr;
+    const bool bTyped = pParams && nArgument < pParams->size();
+    const int nType = bTyped ? (*pParams)[nArgument] : 0;
+    const bool bConstants = !AI_IsShortCapitalsName(name);
+    auto accepted = [&](unsigned int id) {
+        switch (nPlace) {
+        case placeFact:
+            return AI_IsFact(id) != 0;
+        case placeAction:
+            return AI_IsAction(id) != 0;
+        case placeDefine:
+            return AI_IsDefine(id) != 0;
+        case placeConstantValue:
+            return bConstants && AI_IsConstant(id) != 0;
+        default:
+            if (AI_IsParam(id))
+                return !bTyped || AI_IsOfType(nType, id) != 0;
+            return bConstants && AI_IsConstant(id) &&
+                   (!bTyped || AI_IsOfType(nType, ConstantValue(id)) != 0);
+        }
+    };
+    std::vector<std::string> names;
+    for (unsigned int id : m_pNames->Near(name, std::min<std::size_t>(2, name.size() / 3)))
+        if (accepted(id))
+            names.push_back(AI_String(id));
+    return AI_NearestNames(name, names);
 }
 
 // ---------------------------------------------------------------------------
@@ -738,6 +732,8 @@ AI_CCommand *AI_CParser::defconst_command(char const *pszName, int nValue)
         // of the analysis, find a constant. One whose value was refused is
         // still known by name, and its uses are not judged.
         nSID = AI_AddConstant(pszName, nValue);
+        if (m_pNames)
+            m_pNames->Add(pszName, nSID);
         if (bValueFailed)
             m_pStrategy->GetCollector()->RefuseConstant(nSID);
     } else if (!AI_IsConstant(nSID)) {

@@ -1,5 +1,7 @@
 #include "korvax/parser/parser.h"
 
+#include "korvax/parser/suggestions_p.h"
+
 #include "korvax/base/path.h"
 #include "korvax/base/textinput.h"
 #include "korvax/model/model.h"

@@ -13,6 +13,7 @@
 #include "korvax/base/sourcespan.h"
 #include "korvax/strategy/diagnostic.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class AI_CExpression;
 class AI_CFunction;
 class AI_CLoadOption;
 class AI_CLoadOptionList;
+class AI_CNameIndex;
 class AI_CStrategy;
 
 // ---------------------------------------------------------------------------
@@ -391,6 +393,8 @@ private:
     AI_CFunction const *m_pArgFunction = nullptr;
     std::vector<Argument> m_aArguments;
     unsigned int m_nArgumentSID = 0;
+    // The names suggestions are drawn from; made on the first one.
+    mutable std::unique_ptr<AI_CNameIndex> m_pNames;
 
     static int s_bExpandBlocks;
 };

@@ -1,6 +1,7 @@
 #include "korvax/parser/suggestions_p.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 #include <utility>
@@ -146,4 +147,110 @@ std::vector<std::string> AI_NearestNames(const std::string &name,
         if (names.empty() || names.back() != *near[i].second)
             names.push_back(*near[i].second);
     return names;
+}
+
+namespace {
+
+constexpr std::uint64_t kBase = 0x100000001B3ull;
+
+std::uint64_t Mix(std::uint64_t hash, std::size_t length)
+{
+    std::uint64_t x = hash ^ (static_cast<std::uint64_t>(length) * 0x9E3779B97F4A7C15ull);
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 29;
+    return x | 1; // never 0
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The hashes of every form of the text with up to nDeletions characters left
+// out (letter case ignored), from prefix hashes: each in constant time.
+// Digits are never left out: a suggestion keeps the name's numbers, and
+// numbered names (GOAL-1 ... GOAL-400) would otherwise share their forms by
+// the hundred.
+template <class Each>
+void EachForm(std::string_view text, std::size_t nDeletions, Each each)
+{
+    const std::size_t n = text.size();
+    std::vector<std::uint64_t> prefix(n + 1, 0), power(n + 1, 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        prefix[i + 1] = prefix[i] * kBase + static_cast<unsigned char>(Lower(text[i])) + 1;
+        power[i + 1] = power[i] * kBase;
+    }
+    auto piece = [&](std::size_t from, std::size_t to) { return prefix[to] - prefix[from] * power[to - from]; };
+    each(Mix(prefix[n], n));
+    if (nDeletions < 1)
+        return;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (IsDigit(text[i]))
+            continue;
+        each(Mix(piece(0, i) * power[n - i - 1] + piece(i + 1, n), n - 1));
+        if (nDeletions < 2)
+            continue;
+        for (std::size_t j = i + 1; j < n; ++j)
+            if (!IsDigit(text[j]))
+                each(Mix((piece(0, i) * power[j - i - 1] + piece(i + 1, j)) * power[n - j - 1] +
+                             piece(j + 1, n),
+                         n - 2));
+    }
+}
+
+} // namespace
+
+void AI_CNameIndex::Add(std::string_view name, unsigned int nId)
+{
+    EachForm(name, 2, [&](std::uint64_t hash) { Insert(hash, nId); });
+}
+
+void AI_CNameIndex::Insert(std::uint64_t hash, unsigned int nId)
+{
+    if ((m_nEntries + 1) * 2 > m_slots.size())
+        Grow();
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t i = static_cast<std::size_t>(hash) & mask;
+    while (m_slots[i].id != 0) {
+        if (m_slots[i].hash == hash && m_slots[i].id == nId)
+            return; // the same form twice (a doubled letter)
+        i = (i + 1) & mask;
+    }
+    m_slots[i] = {hash, nId};
+    ++m_nEntries;
+    const std::uint64_t bit = (hash >> 32) & (m_filter.size() * 64 - 1);
+    m_filter[bit / 64] |= std::uint64_t(1) << (bit % 64);
+}
+
+void AI_CNameIndex::Grow()
+{
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(std::max<std::size_t>(1024, old.size() * 2), Slot{0, 0});
+    // Eight bits per entry at the most: at most one in eight set.
+    m_filter.assign(m_slots.size() * 4 / 64, 0);
+    m_nEntries = 0;
+    for (const Slot &slot : old)
+        if (slot.id != 0)
+            Insert(slot.hash, slot.id);
+}
+
+std::vector<unsigned int> AI_CNameIndex::Near(std::string_view name, std::size_t nLimit) const
+{
+    std::vector<unsigned int> ids;
+    if (m_slots.empty())
+        return ids;
+    const std::size_t mask = m_slots.size() - 1;
+    const std::uint64_t bits = m_filter.size() * 64 - 1;
+    EachForm(name, std::min<std::size_t>(nLimit, 2), [&](std::uint64_t hash) {
+        const std::uint64_t bit = (hash >> 32) & bits;
+        if (!(m_filter[bit / 64] >> (bit % 64) & 1))
+            return;
+        for (std::size_t i = static_cast<std::size_t>(hash) & mask; m_slots[i].id != 0; i = (i + 1) & mask)
+            if (m_slots[i].hash == hash)
+                ids.push_back(m_slots[i].id);
+    });
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }

@@ -5,7 +5,9 @@
 // (internal to korvax/parser).
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // At most nMax candidates near name, nearest first: those that differ from
@@ -25,5 +27,34 @@ bool AI_IsShortCapitalsName(const std::string &name);
 std::vector<std::string> AI_NearestNames(const std::string &name,
                                          const std::vector<std::string> &candidates,
                                          std::size_t nMax = 3);
+
+// The names a parse may suggest, indexed so that those near a name are found
+// without comparing it with every one: each name is filed under every form
+// it takes with up to two characters left out (letter case ignored; digits
+// are never left out), and a name within two edits of another that keeps its
+// numbers shares such a form with it. The time to find the names near one
+// grows with its length, not with the number of names.
+class AI_CNameIndex {
+public:
+    void Add(std::string_view name, unsigned int nId);
+    // The ids of every name within nLimit (at most 2) edits of name, and
+    // some others sharing a form by chance; each once, ascending.
+    std::vector<unsigned int> Near(std::string_view name, std::size_t nLimit) const;
+    bool Empty() const { return m_nEntries == 0; }
+
+private:
+    struct Slot {
+        std::uint64_t hash;
+        unsigned int id; // 0: empty
+    };
+    void Insert(std::uint64_t hash, unsigned int nId);
+    void Grow();
+    std::vector<Slot> m_slots;
+    std::size_t m_nEntries = 0;
+    // Four bits per slot, one set for every hash filed: most forms of
+    // a name asked about are filed under no name, and this small table,
+    // unlike the slots, stays in the cache.
+    std::vector<std::uint64_t> m_filter;
+};
 
 #endif

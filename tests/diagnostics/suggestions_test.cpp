@@ -5,6 +5,8 @@
 
 #include "korvax/parser/suggestions_p.h"
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,42 @@ TEST(NearestNames, TyposGetTheirMeaningAndNothingMisleading)
     };
     for (const auto &c : cases)
         EXPECT_EQ(AI_NearestNames(c.typo, pool), c.expected) << c.typo;
+}
+
+// The index finds every name within the edit budget that keeps its numbers:
+// each name of a pool, spoiled by up to two random edits of its letters,
+// finds its original among the names near it.
+TEST(NameIndex, FindsEveryNameWithinTwoEdits)
+{
+    const Names pool = {"sn-maximum-town-size", "GOAL-ATTACK-12", "food-amount", "train",
+                        "chat-to-all-using-range", "ri-elite-chu-ko-nu", "abc", "TRUSH"};
+    AI_CNameIndex index;
+    for (unsigned int i = 0; i < pool.size(); ++i)
+        index.Add(pool[i], i + 1);
+    std::mt19937 random(7);
+    for (int round = 0; round < 2000; ++round) {
+        const unsigned int id = static_cast<unsigned int>(random() % pool.size());
+        std::string name = pool[id];
+        const std::size_t limit = std::min<std::size_t>(2, name.size() / 3);
+        for (std::size_t edit = 0; edit < limit; ++edit) {
+            const std::size_t at = random() % name.size();
+            if (name[at] >= '0' && name[at] <= '9')
+                continue;
+            switch (random() % 4) {
+            case 0: name.erase(at, 1); break;
+            case 1: name.insert(at, 1, 'q'); break;
+            case 2: name[at] = 'z'; break;
+            default:
+                if (at + 1 < name.size() && !(name[at + 1] >= '0' && name[at + 1] <= '9'))
+                    std::swap(name[at], name[at + 1]);
+            }
+        }
+        const std::vector<unsigned int> near = index.Near(name, std::min<std::size_t>(2, name.size() / 3) + 1);
+        EXPECT_TRUE(std::find(near.begin(), near.end(), id + 1) != near.end()) << pool[id] << " -> " << name;
+    }
+    // Nothing near, nothing found; case is ignored.
+    EXPECT_TRUE(index.Near("xylophone", 2).empty());
+    EXPECT_EQ(index.Near("FOOD-AMOUNT", 0), (std::vector<unsigned int>{3}));
 }
 
 // The suggestions of the first diagnostic of a one-file script.
