@@ -179,29 +179,28 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
 // korvax.json in the file's folder or the nearest one above it.
 FormatStyle StyleFor(const Options &o, const std::string &file)
 {
-    std::string path;
-    if (o.project) {
-        path = *o.project;
-    } else {
-        std::error_code error;
-        fs::path dir = fs::absolute(fs::path(file), error).parent_path();
-        for (; !dir.empty(); dir = dir.parent_path()) {
-            const fs::path candidate = dir / korvax::service::kProjectFileName;
-            if (fs::exists(candidate, error)) {
-                path = candidate.string();
-                break;
-            }
-            if (dir == dir.root_path())
-                break;
-        }
-        if (path.empty())
-            return {};
-    }
     try {
-        return korvaxproject::LoadProjectFile(path).format;
+        if (o.project)
+            return korvaxproject::LoadProjectFile(*o.project).format;
     } catch (const korvaxproject::ProjectFileError &e) {
         throw UsageError(e.what());
     }
+    const korvax::service::ProjectLoader loader = [](const std::string &path, std::string &why)
+        -> std::optional<korvax::service::Project> {
+        try {
+            return korvaxproject::LoadProjectFile(path);
+        } catch (const korvaxproject::ProjectFileError &e) {
+            why = e.what();
+            return std::nullopt;
+        }
+    };
+    std::error_code status;
+    std::string error;
+    const korvax::service::Project project =
+        korvax::service::FindProject(fs::absolute(file, status).string(), {}, loader, error);
+    if (!error.empty())
+        throw UsageError(error);
+    return project.format;
 }
 
 bool ReadFile(const std::string &file, std::string &text, std::string &error)
@@ -302,7 +301,9 @@ int FormatOne(const Options &o, const std::string &file)
         return kExitFailed;
     }
     korvax::service::FormatRequest request;
-    request.style = StyleFor(o, fromStdin ? (o.stdinName == "<stdin>" ? "stdin" : o.stdinName) : file);
+    // Standard input without a name of its own is looked up from the
+    // current folder.
+    request.style = StyleFor(o, fromStdin && o.stdinName == "<stdin>" ? kStdin : name);
     request.lines = o.lines;
     const FormatResult result = korvax::service::FormatScript(text, request);
     if (!result.parsed) {
