@@ -7,6 +7,7 @@
 #include "scrivet/app/mainframe.h"
 #include "scrivet/app/toolscommands.h"
 #include "scrivet/editor/builtinnames.h"
+#include "scrivet/editor/safesave.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/strings.h"
@@ -77,6 +78,12 @@ bool CScrivetApp::InitInstance(const QStringList &files)
             if (QFileInfo(script).isFile())
                 wanted.append(script);
         }
+    }
+    // A file a save in place left cut (the editor was killed meanwhile)
+    // opens too: opening it offers its safety copy back.
+    for (const QString &cut : UnfinishedSaves()) {
+        if (!wanted.contains(cut))
+            wanted.append(cut);
     }
     bool opened = false;
     for (const QString &file : std::as_const(wanted)) {

@@ -155,7 +155,14 @@ QString DefaultBackupFolder()
 // A copy of the file's content at copyPath, flushed and checked, put there
 // whole by a rename (a copy cut by a crash would be worse than none); false
 // when it could not be made.
-bool MakeSafetyCopy(const QByteArray &original, const QString &copyPath)
+// Beside each copy, the full path of the file it keeps, for a start after a
+// save that never finished.
+QString OriginalNoteOf(const QString &copyPath)
+{
+    return copyPath + QStringLiteral(".path");
+}
+
+bool MakeSafetyCopy(const QByteArray &original, const QString &path, const QString &copyPath)
 {
     if (!QDir().mkpath(QFileInfo(copyPath).absolutePath()))
         return false;
@@ -170,6 +177,12 @@ bool MakeSafetyCopy(const QByteArray &original, const QString &copyPath)
     if (!copy.rename(copyPath))
         return false;
     copy.setAutoRemove(false);
+    QFile note(OriginalNoteOf(copyPath));
+    if (!note.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        note.write(QFileInfo(path).absoluteFilePath().toUtf8()) < 0 || !note.flush()) {
+        RemoveSafetyCopy(copyPath);
+        return false;
+    }
     return true;
 }
 
@@ -185,7 +198,7 @@ bool SaveInPlace(const QString &path, const QByteArray &bytes, const SafeSaveOpt
     const bool read = source.error() == QFileDevice::NoError;
     source.close();
     const QString copyPath = SafetyCopyPath(path, options.backupFolder);
-    if (!read || !MakeSafetyCopy(original, copyPath)) {
+    if (!read || !MakeSafetyCopy(original, path, copyPath)) {
         *error = FormatString(IDS_BACKUP_FAILED,
                               QDir::toNativeSeparators(QFileInfo(copyPath).absolutePath()));
         return false;
@@ -195,12 +208,12 @@ bool SaveInPlace(const QString &path, const QByteArray &bytes, const SafeSaveOpt
 
     QString reason;
     if (WriteInPlace(path, bytes, write, &reason)) {
-        QFile::remove(copyPath);
+        RemoveSafetyCopy(copyPath);
         return true;
     }
     QString restoreError;
     if (WriteInPlace(path, original, write, &restoreError)) {
-        QFile::remove(copyPath);
+        RemoveSafetyCopy(copyPath);
         *error = FormatString(IDS_ORIGINAL_RESTORED, reason);
     } else {
         *error = Substitute(ResourceString(IDS_ORIGINAL_KEPT_AT),
@@ -223,6 +236,27 @@ bool SaveFileSafely(const QString &path, const QByteArray &bytes, QString *error
             return false;
     }
     return SaveInPlace(path, bytes, options, write, error);
+}
+
+void RemoveSafetyCopy(const QString &copyPath)
+{
+    QFile::remove(copyPath);
+    QFile::remove(OriginalNoteOf(copyPath));
+}
+
+QStringList UnfinishedSaves(const QString &backupFolder)
+{
+    const QDir folder(backupFolder.isEmpty() ? DefaultBackupFolder() : backupFolder);
+    QStringList originals;
+    for (const QString &name : folder.entryList({QStringLiteral("*.orig")}, QDir::Files)) {
+        QFile note(OriginalNoteOf(folder.filePath(name)));
+        if (!note.open(QIODevice::ReadOnly))
+            continue;
+        const QString original = QString::fromUtf8(note.readAll());
+        if (SafetyCopyPath(original, backupFolder) == folder.filePath(name) && QFileInfo(original).isFile())
+            originals.append(original);
+    }
+    return originals;
 }
 
 QString SafetyCopyPath(const QString &path, const QString &backupFolder)

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -47,5 +48,10 @@ bool SaveFileSafely(const QString &path, const QByteArray &bytes, QString *error
 // name followed by a digest of its full path, in backupFolder (empty: the
 // user's cache folder).
 QString SafetyCopyPath(const QString &path, const QString &backupFolder = QString());
+// Removes a safety copy (and the note of the file it keeps).
+void RemoveSafetyCopy(const QString &copyPath);
+// The files whose safety copies are still in backupFolder (empty: the
+// user's cache folder): saves that never finished, to be offered back.
+QStringList UnfinishedSaves(const QString &backupFolder = QString());
 
 #endif

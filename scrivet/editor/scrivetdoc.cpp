@@ -228,7 +228,7 @@ bool CScrivetDoc::offerRestore(const QString &path, QString *error)
     QString fileError;
     if (OpenRegularFile(file, &fileError) && file.readAll() == kept) {
         // The save or its undoing finished after all.
-        QFile::remove(copyPath);
+        RemoveSafetyCopy(copyPath);
         return true;
     }
     file.close();
@@ -242,7 +242,7 @@ bool CScrivetDoc::offerRestore(const QString &path, QString *error)
     options.savingInPlace = {};
     if (!SaveFileSafely(path, kept, error, options))
         return false;
-    QFile::remove(copyPath);
+    RemoveSafetyCopy(copyPath);
     return true;
 }
 

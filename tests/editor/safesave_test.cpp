@@ -89,8 +89,11 @@ TEST_F(SafeSaveTest, WhenTheOriginalCannotBePutBackItsCopyStaysAndIsNamed)
         EXPECT_EQ(ReadBytes(path), Original);
     };
     EXPECT_FALSE(SaveFileSafely(path, Replacement, &error, options));
-    const QStringList copies = leftInBackups();
+    const QStringList copies = QDir(backups()).entryList({QStringLiteral("*.orig")}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
+    // With a note of the file it keeps, for the next start.
+    EXPECT_EQ(leftInBackups().size(), 2);
+    EXPECT_EQ(UnfinishedSaves(backups()), QStringList({QFileInfo(path).absoluteFilePath()}));
     // Named after the file, where the next opening of it looks.
     const QString copy = QDir(backups()).filePath(copies[0]);
     EXPECT_EQ(copy, SafetyCopyPath(path, backups()));

@@ -7,6 +7,7 @@
 #include "scrivet/app/childframe.h"
 #include "scrivet/app/findreplacedialog.h"
 #include "scrivet/app/mainframe.h"
+#include "scrivet/editor/safesave.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/resource.h"
@@ -14,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
 #include <QToolButton>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -51,6 +54,34 @@ protected:
         return titles;
     }
 };
+
+// A save in place that never finished (here its writer fails twice, as a
+// killed editor leaves it): the next start opens the cut file and offers
+// its safety copy back.
+TEST_F(ShellTest, TheNextStartOffersBackAFileASaveLeftCut)
+{
+    const QByteArray original = QByteArray("(defconst kept 1)\n").repeated(30);
+    const QString path = writeScript("cut.per", original);
+    SafeSaveOptions options;
+    options.atomic = false;
+    options.write = [](QFileDevice &file, const QByteArray &bytes) -> qint64 {
+        file.write(bytes.left(bytes.size() / 3));
+        return -1;
+    };
+    QString error;
+    ASSERT_FALSE(SaveFileSafely(path, QByteArray("(defconst new 2)\n").repeated(40), &error, options));
+    ASSERT_NE(ReadBytes(path), original);
+
+    const QStringList asked = AnswerMessageBoxes([&] { start(); }, QMessageBox::Yes);
+    ASSERT_EQ(asked.size(), 1) << asked.join('|').toStdString();
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("did not finish"))) << asked[0].toStdString();
+    EXPECT_EQ(ReadBytes(path), original);
+    bool shown = false;
+    for (CScrivetDoc *document : m_app->documents())
+        shown = shown || (document->filePath() == QFileInfo(path).absoluteFilePath() && document->bytes() == original);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(UnfinishedSaves().isEmpty());
+}
 
 TEST_F(ShellTest, StartsWithAnUntitledScriptAndTheVocabulary)
 {
