@@ -104,6 +104,8 @@ class KORVAX_API AI_CParseException : public AI_CException {
     DECLARE_DYNAMIC(AI_CParseException)
 public:
     // ORDER CAUSES: the values index the message formats.
+    // ORDER CAUSES: each cause is the AI_DiagnosticCode of the same number
+    // (checked in korvax/strategy/diagnostic.cpp).
     enum Cause {
         invalidCharacter,
         parseError,

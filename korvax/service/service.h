@@ -168,6 +168,8 @@ struct FoldingRange {
     friend bool operator==(const FoldingRange &, const FoldingRange &) = default;
 };
 
+// ORDER TOKENKINDS: korvax-lsp's legend (kTokenLegend) has one entry per
+// kind, in this order; comment stays last.
 enum class TokenKind { fact, action, parameter, define, constant, unknown, keyword, directive, operation, string, number, comment };
 
 struct SemanticToken {

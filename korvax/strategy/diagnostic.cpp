@@ -1,5 +1,10 @@
 #include "korvax/strategy/diagnostic.h"
 
+#include "korvax/parser/parser.h"
+
+#include <iterator>
+#include <utility>
+
 namespace {
 
 struct CodeInfo {
@@ -33,6 +38,48 @@ constexpr CodeInfo kCodes[] = {
     {"K016", "cannot-read-file", "a script file that cannot be read to its end"},
 };
 static_assert(sizeof kCodes / sizeof *kCodes == AI_dcCount);
+
+// Each entry's code is "K" and its index in three digits.
+constexpr bool CodesInOrder()
+{
+    for (int i = 0; i < AI_dcCount; ++i) {
+        const char *c = kCodes[i].code;
+        const bool digits = c[1] - '0' == i / 100 && c[2] - '0' == i / 10 % 10 && c[3] - '0' == i % 10;
+        if (c[0] != 'K' || !digits || c[4] != '\0')
+            return false;
+    }
+    return true;
+}
+static_assert(CodesInOrder(), "kCodes: one entry per AI_DiagnosticCode, in its order");
+
+// ORDER CAUSES: a parse exception's cause is the code of its diagnostic.
+using Cause = AI_CParseException::Cause;
+constexpr std::pair<int, int> kCauseCodes[] = {
+    {Cause::invalidCharacter, AI_dcInvalidCharacter},
+    {Cause::parseError, AI_dcSyntaxError},
+    {Cause::notAnInteger, AI_dcInvalidInteger},
+    {Cause::factExpected, AI_dcFactExpected},
+    {Cause::actionExpected, AI_dcActionExpected},
+    {Cause::expressionExpected, AI_dcExpressionExpected},
+    {Cause::defineExpected, AI_dcDefineExpected},
+    {Cause::unknownSymbol, AI_dcUnknownSymbol},
+    {Cause::wrongParamCount, AI_dcWrongParameterCount},
+    {Cause::wrongParam, AI_dcWrongParameter},
+    {Cause::invalidProbability, AI_dcInvalidProbability},
+    {Cause::invalidProbabilitySum, AI_dcInvalidProbabilitySum},
+    {Cause::duplicateSymbol, AI_dcDuplicateSymbol},
+    {Cause::nonConstSymbol, AI_dcNonConstantSymbol},
+    {Cause::unknownError, AI_dcUnknownError},
+};
+constexpr bool CausesAreCodes()
+{
+    for (const auto &[cause, code] : kCauseCodes)
+        if (cause != code)
+            return false;
+    return true;
+}
+static_assert(CausesAreCodes() && std::size(kCauseCodes) == AI_dcUnknownError + 1,
+              "AI_CParseException's causes and AI_DiagnosticCode agree");
 
 const CodeInfo *Find(int nCode)
 {

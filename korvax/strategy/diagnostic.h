@@ -15,7 +15,9 @@
 
 // The stable code of each kind of diagnostic. 0 to 13 are the causes of
 // AI_CParseException with the same numbers; 14 is that class's unknown
-// cause, which nothing raises.
+// cause, which nothing raises. ORDER CODES: diagnostic.cpp's kCodes has one
+// entry per value, "K" and the value; ORDER CAUSES: the causes in the same
+// order (both checked there).
 enum AI_DiagnosticCode : int {
     AI_dcInvalidCharacter = 0,
     AI_dcSyntaxError = 1,

@@ -46,14 +46,48 @@ constexpr int kRequestFailed = -32803;
 // How long a request answered from the analyses waits for them to settle.
 constexpr std::chrono::milliseconds kAnalysisWait(10000);
 
-// ORDER TOKENKINDS: korvax::service::TokenKind -> index into kLegendTypes
-// (a directive is coloured as a keyword).
-constexpr int kTokenTypeIndex[] = {0, 1, 2, 3, 4, 5, 6, 6, 7, 8, 9, 10};
 const char *const kLegendTypes[] = {"function", "method", "enumMember", "macro",
                                     "variable", "unknownSymbol", "keyword", "operator",
                                     "string", "number", "comment"};
-// Modifier bits: readonly 1, defaultLibrary 2.
+// The modifier bits, each the index of its name in kLegendModifiers.
+constexpr int kReadonly = 1 << 0;
+constexpr int kDefaultLibrary = 1 << 1;
 const char *const kLegendModifiers[] = {"readonly", "defaultLibrary"};
+
+// ORDER TOKENKINDS: one entry per korvax::service::TokenKind, in its order:
+// the index into kLegendTypes (a directive is coloured as a keyword) and
+// the modifiers (the built-in names are the default library's, a constant
+// is read-only).
+struct TokenLegend {
+    sv::TokenKind kind;
+    int type;
+    int modifiers;
+};
+constexpr TokenLegend kTokenLegend[] = {
+    {sv::TokenKind::fact, 0, kDefaultLibrary},
+    {sv::TokenKind::action, 1, kDefaultLibrary},
+    {sv::TokenKind::parameter, 2, kDefaultLibrary},
+    {sv::TokenKind::define, 3, kDefaultLibrary},
+    {sv::TokenKind::constant, 4, kReadonly},
+    {sv::TokenKind::unknown, 5, 0},
+    {sv::TokenKind::keyword, 6, 0},
+    {sv::TokenKind::directive, 6, 0},
+    {sv::TokenKind::operation, 7, 0},
+    {sv::TokenKind::string, 8, 0},
+    {sv::TokenKind::number, 9, 0},
+    {sv::TokenKind::comment, 10, 0},
+};
+constexpr bool LegendInOrder()
+{
+    for (std::size_t i = 0; i < std::size(kTokenLegend); ++i)
+        if (static_cast<std::size_t>(kTokenLegend[i].kind) != i ||
+            kTokenLegend[i].type >= static_cast<int>(std::size(kLegendTypes)))
+            return false;
+    return true;
+}
+static_assert(LegendInOrder(), "kTokenLegend: one entry per TokenKind, in its order");
+static_assert(static_cast<std::size_t>(sv::TokenKind::comment) + 1 == std::size(kTokenLegend),
+              "kTokenLegend: every TokenKind (comment is the last)");
 
 class InvalidParams : public std::runtime_error {
 public:
@@ -547,15 +581,10 @@ Server::Result Server::OnSemanticTokens(json &params)
         snapshot.EachSemanticToken([&](const sv::SemanticToken &t) {
             const int start = text->Column(t.line, t.column, m_units);
             const int end = text->Column(t.line, t.column + t.length, m_units);
-            const int kind = static_cast<int>(t.kind);
-            int modifiers = 0;
-            if (t.kind == sv::TokenKind::constant)
-                modifiers |= 1;
-            if (kind <= static_cast<int>(sv::TokenKind::define))
-                modifiers |= 2;
+            const TokenLegend &legend = kTokenLegend[static_cast<std::size_t>(t.kind)];
             numbers.clear();
             for (int value : {t.line - lastLine, t.line == lastLine ? start - lastStart : start,
-                              end - start, kTokenTypeIndex[kind], modifiers}) {
+                              end - start, legend.type, legend.modifiers}) {
                 if (!first)
                     numbers += ',';
                 first = false;
