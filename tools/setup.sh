@@ -11,8 +11,10 @@
 #                                   (build-tsan/)
 #   tools/setup.sh package          build the Debian package (build-package/), then
 #                                   check it: contents, unpacked run, lintian
-#   tools/setup.sh windows          cross-build the library and korvax-check for
-#                                   64-bit Windows with MinGW-w64 (build-windows/)
+#   tools/setup.sh windows          cross-build the library and the tools for
+#                                   64-bit Windows with MinGW-w64 (build-windows/),
+#                                   run them under Wine, make the zip and the
+#                                   win32-x64 VS Code package (build-windows/dist/)
 #   tools/setup.sh fuzz [SECONDS]   every libFuzzer target for SECONDS (60), side
 #                                   by side, in its sanitizer build (build-fuzz/)
 #   tools/setup.sh abi              build the library (build-abi/) and compare its
@@ -48,11 +50,14 @@ packages=(g++ cmake ninja-build flex bison re2c qt6-base-dev libgtest-dev libgmo
 # Installing: the manual pages are written by help2man, the icons drawn by
 # rsvg-convert; the tests of the installed tree validate what they install,
 # and the package and Windows modes bring their own tools.
-packages+=(help2man librsvg2-bin)
+packages+=(help2man librsvg2-bin nodejs)
+# The VS Code extension's tools come from npm (bundled with some builds of
+# Node.js, a package of its own in Debian's).
+command -v npm > /dev/null || packages+=(npm)
 case "$mode" in
   test) packages+=(pkg-config man-db pre-commit git python3-jsonschema fonts-dejavu-extra fonts-urw-base35 fonts-droid-fallback) ;;
   package) packages+=(dpkg-dev lintian desktop-file-utils appstream shared-mime-info file) ;;
-  windows) packages+=(g++-mingw-w64-x86-64-posix) ;;
+  windows) packages+=(g++-mingw-w64-x86-64-posix wine64 wine zip unzip) ;;
   fuzz) packages+=(clang libclang-rt-dev) ;;
   abi) packages+=(abigail-tools binutils) ;;
 esac
@@ -65,6 +70,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -q
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+fi
+
+# The VS Code extension's tools (esbuild, vsce, vscode-tmgrammar-test), as
+# package-lock.json pins them.
+if [ "$mode" != fuzz ]; then
+  if [ ! -x "$here/editors/vscode/node_modules/.bin/vsce" ]; then
+    (cd "$here/editors/vscode" && npm ci --no-audit --no-fund)
+  fi
 fi
 
 if [ "$mode" = fuzz ]; then
@@ -125,6 +138,6 @@ case "$mode" in
     exec bash "$here/tests/package/check.sh" "$build"
     ;;
   windows)
-    echo "Built for Windows in $build (not run: there is no Windows here)."
+    exec bash "$here/tools/windows-check.sh" "$build"
     ;;
 esac

@@ -1,4 +1,9 @@
-// Starts korvax-lsp for .per files and passes the korvax.* settings on.
+// Starts korvax-lsp for .per files and passes the korvax.* settings on. The
+// server is the korvax.serverPath setting when set, else the one a platform
+// package bundles (server/korvax-lsp, or korvax-lsp.exe on Windows), else
+// korvax-lsp from PATH.
+const fs = require('fs');
+const path = require('path');
 const vscode = require('vscode');
 const { LanguageClient } = require('vscode-languageclient/node');
 
@@ -14,8 +19,17 @@ function configuration() {
   };
 }
 
+function serverCommand(context) {
+  const configured = vscode.workspace.getConfiguration('korvax').get('serverPath');
+  if (configured)
+    return configured;
+  const bundled = path.join(context.extensionPath, 'server',
+                            process.platform === 'win32' ? 'korvax-lsp.exe' : 'korvax-lsp');
+  return fs.existsSync(bundled) ? bundled : 'korvax-lsp';
+}
+
 function activate(context) {
-  const command = vscode.workspace.getConfiguration('korvax').get('serverPath') || 'korvax-lsp';
+  const command = serverCommand(context);
   client = new LanguageClient('korvax', 'Strategy Script', { command, args: ['--stdio'] }, {
     documentSelector: [{ scheme: 'file', language: 'per' }],
     initializationOptions: configuration(),
@@ -31,4 +45,4 @@ function deactivate() {
   return client ? client.stop() : undefined;
 }
 
-module.exports = { activate, deactivate };
+module.exports = { activate, deactivate, serverCommand };
