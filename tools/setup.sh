@@ -73,10 +73,14 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The VS Code extension's tools (esbuild, vsce, vscode-tmgrammar-test), as
-# package-lock.json pins them.
+# its package-lock.json pins them.
 if [ "$mode" != fuzz ]; then
   if [ ! -x "$here/editors/vscode/node_modules/.bin/vsce" ]; then
     (cd "$here/editors/vscode" && npm ci --no-audit --no-fund)
+  fi
+  # The SARIF validator the checker's tests run.
+  if [ "$mode" = test ] && [ ! -d "$here/tests/checker/sarif/node_modules" ]; then
+    (cd "$here/tests/checker/sarif" && npm ci --no-audit --no-fund)
   fi
 fi
 
