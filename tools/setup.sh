@@ -74,7 +74,7 @@ fi
 
 # The VS Code extension's tools (esbuild, vsce, vscode-tmgrammar-test), as
 # its package-lock.json pins them.
-if [ "$mode" != fuzz ]; then
+if [ "$mode" = test ] || [ "$mode" = package ] || [ "$mode" = windows ]; then
   if [ ! -x "$here/editors/vscode/node_modules/.bin/vsce" ]; then
     (cd "$here/editors/vscode" && npm ci --no-audit --no-fund)
   fi
