@@ -1,5 +1,7 @@
 #include "scrivet/analyzer/analysisworker.h"
 
+#include "korvax/base/statelock.h"
+
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
@@ -14,6 +16,7 @@ struct CAnalysisWorker::Shared
     std::mutex mutex;
     std::condition_variable wake;
     std::optional<AI_AnalysisRequest> request;
+    std::vector<AI_VocabularyAddition> vocabulary;
     bool released = false;
     bool stop = false;
 };
@@ -32,6 +35,7 @@ protected:
     {
         for (;;) {
             AI_AnalysisRequest request;
+            std::vector<AI_VocabularyAddition> vocabulary;
             {
                 std::unique_lock<std::mutex> lock(m_shared->mutex);
                 m_shared->wake.wait(lock, [this] { return m_shared->stop || m_shared->request; });
@@ -39,6 +43,22 @@ protected:
                     return;
                 request = std::move(*m_shared->request);
                 m_shared->request.reset();
+                vocabulary = std::move(m_shared->vocabulary);
+                m_shared->vocabulary.clear();
+            }
+            // The additions stay registered while the results are shown, and
+            // go once the run has ended. They were checked before the start:
+            // one refused now (the tables changed since) leaves all out.
+            const korvax::StateLock state;
+            struct Additions {
+                ~Additions() { AI_RemoveVocabularies(); }
+            } additions;
+            for (const AI_VocabularyAddition &addition : vocabulary) {
+                AI_VocabularyError error;
+                if (!AI_AddVocabulary(addition, error)) {
+                    AI_RemoveVocabularies();
+                    break;
+                }
             }
             // The run holds the library's lock from here until it ends.
             AI_CAnalysisRun run(std::move(request));
@@ -89,7 +109,7 @@ CAnalysisWorker::~CAnalysisWorker()
     m_thread->wait();
 }
 
-bool CAnalysisWorker::start(AI_AnalysisRequest request)
+bool CAnalysisWorker::start(AI_AnalysisRequest request, std::vector<AI_VocabularyAddition> vocabulary)
 {
     if (m_active)
         return false;
@@ -97,6 +117,7 @@ bool CAnalysisWorker::start(AI_AnalysisRequest request)
     {
         std::lock_guard<std::mutex> lock(m_shared->mutex);
         m_shared->request = std::move(request);
+        m_shared->vocabulary = std::move(vocabulary);
     }
     m_shared->wake.notify_all();
     return true;

@@ -2,10 +2,12 @@
 #define SCRIVET_ANALYZER_ANALYSISWORKER_H
 
 #include "korvax/strategy/analysisrun.h"
+#include "korvax/symbols/symbols.h"
 
 #include <QObject>
 
 #include <memory>
+#include <vector>
 
 // Runs the Analyze command's analyses off the interface thread, one at a
 // time, on one thread of its own. The library's tables are process-wide, so
@@ -25,9 +27,11 @@ public:
     // analysis it may be running.
     ~CAnalysisWorker() override;
 
-    // Starts the analysis of request; false (and nothing started) while an
-    // earlier run is still active.
-    bool start(AI_AnalysisRequest request);
+    // Starts the analysis of request, with the vocabulary additions
+    // registered for the run (from before it is prepared until after it
+    // ends); false (and nothing started) while an earlier run is still
+    // active.
+    bool start(AI_AnalysisRequest request, std::vector<AI_VocabularyAddition> vocabulary = {});
     // From start until release.
     bool isActive() const { return m_active; }
     // The analysed run, between analysed() and release(); null otherwise.

@@ -10,7 +10,9 @@
 
 #include "korvax/base/path.h"
 #include "korvax/lexical/lexical.h"
+#include "korvax/base/statelock.h"
 #include "korvax/project/projectfile.h"
+#include "korvax/project/vocabularyfile.h"
 #include "korvax/strategy/analysisrun.h"
 
 #include <QGuiApplication>
@@ -175,6 +177,22 @@ void CAnalyzeCommand::start()
         return;
     }
 
+    // The project's vocabulary files, each checked against the tables as
+    // they stand: a refused one is an error before anything is analysed, as
+    // it is for the checker.
+    std::vector<AI_VocabularyAddition> vocabulary;
+    try {
+        const korvax::StateLock state;
+        korvaxproject::RegisterVocabularies(project.vocabulary);
+        AI_RemoveVocabularies();
+    } catch (const korvaxproject::VocabularyFileError &e) {
+        m_app.ShowErrorText(DisplayText(e.what()));
+        end(false);
+        return;
+    }
+    for (const korvax::service::VocabularyFile &file : project.vocabulary)
+        vocabulary.push_back(file.addition);
+
     AI_AnalysisRequest request;
     request.file = project.topLevel.empty() ? ToLibrary(m_activePath) : project.topLevel;
     request.settings = project.settings;
@@ -184,7 +202,7 @@ void CAnalyzeCommand::start()
 
     // The busy cursor says that the editor works and still takes input.
     QGuiApplication::setOverrideCursor(Qt::BusyCursor);
-    m_worker->start(std::move(request));
+    m_worker->start(std::move(request), std::move(vocabulary));
 }
 
 void CAnalyzeCommand::analysed()

@@ -196,6 +196,35 @@ TEST_F(AnalyzeCommandTest, AProjectFileDecidesTheStrategy)
     EXPECT_TRUE(message.contains(QStringLiteral("korvax.json"))) << message.toStdString();
 }
 
+// The project's vocabulary files: their names are known for the run (and
+// gone after it), and a file the tables refuse is one message that names
+// its line and column, nothing analysed.
+TEST_F(AnalyzeCommandTest, TheProjectsVocabularyFilesServeTheRun)
+{
+    WriteFile(m_dir, "later.json", R"({"facts": [{"name": "goal-count", "params": ["AI_ptGoalId"]}],
+                                      "ranges": [{"type": "AI_ptGoalId", "high": 512}]})");
+    WriteFile(m_dir, "korvax.json", R"({"vocabulary": ["later.json"]})");
+    OpenScript(WriteFile(m_dir, "later.per", "(defrule (goal-count 300) => (do-nothing))\n"));
+    {
+        ModalDriver driver;
+        driver.expect("CAResultsSheet", [](QWidget *sheet) { static_cast<QDialog *>(sheet)->reject(); });
+        RunAnalyze(driver);
+    }
+    ASSERT_TRUE(WaitFor([&] { return !App().analyzeCommand().isBusy(); }, 20000));
+    EXPECT_EQ(AI_Symbol("goal-count"), 0u);
+
+    WriteFile(m_dir, "later.json", R"({"facts": [{"name": "goal-count"},
+                                                 {"name": "train"}]})");
+    QString message;
+    ModalDriver driver;
+    driver.expectMessage(&message);
+    App().analyzeCommand().run();
+    ASSERT_TRUE(WaitFor([&] { return !App().analyzeCommand().isBusy(); }, 20000));
+    EXPECT_TRUE(driver.done());
+    EXPECT_TRUE(message.contains(QStringLiteral("later.json:2:51: 'train' is already a name of the vocabulary")))
+        << message.toStdString();
+}
+
 TEST_F(AnalyzeCommandTest, ScriptWithoutAFileIsRefused)
 {
     App().mainFrame()->newDocument();
