@@ -320,6 +320,8 @@ void Formatter::Emit(const Placement &p, std::size_t i, int breaks)
 }
 
 // Checks the token against the grammar, places it and moves the stack on.
+// Each frame's cases follow the productions of its nonterminal in
+// korvax/parser/grammar.y: a change of the grammar changes them too.
 bool Formatter::Step(std::size_t i, int breaks)
 {
     const Token &t = m_tokens[i];
