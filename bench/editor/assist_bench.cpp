@@ -13,7 +13,7 @@
 // Both must stay within one frame (16 ms). Offscreen unless another
 // platform is chosen.
 
-#include "scrivet/analyzer/languageclient.h"
+#include "scrivet/analyzer/live/languageclient.h"
 #include "scrivet/app/languageassist.h"
 #include "scrivet/app/mainframe.h"
 #include "scrivet/app/scrivetapp.h"

@@ -3,7 +3,7 @@
 
 #include "korvax/strategy/analysisrun.h"
 #include "korvax/symbols/symbols.h"
-#include "scrivet/analyzer/atreepage.h"
+#include "scrivet/analyzer/results/treepage.h"
 #include "scrivet/app/scrivetapp.h"
 
 #include <QApplication>

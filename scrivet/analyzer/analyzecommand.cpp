@@ -2,7 +2,7 @@
 
 #include "scrivet/analyzer/analysisworker.h"
 #include "scrivet/analyzer/analyzerhost.h"
-#include "scrivet/analyzer/aresultssheet.h"
+#include "scrivet/analyzer/results/resultssheet.h"
 #include "scrivet/analyzer/librarytext.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"

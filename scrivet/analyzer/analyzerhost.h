@@ -2,7 +2,7 @@
 #define SCRIVET_ANALYZER_ANALYZERHOST_H
 
 #include "korvax/symbols/gamesettings.h"
-#include "scrivet/analyzer/constantentry.h"
+#include "scrivet/analyzer/options/constantentry.h"
 
 #include <QList>
 #include <QString>

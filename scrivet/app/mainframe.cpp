@@ -6,7 +6,7 @@
 #include "scrivet/app/helpviewer.h"
 #include "scrivet/app/languageassist.h"
 #include "scrivet/app/scrivetapp.h"
-#include "scrivet/analyzer/languageclient.h"
+#include "scrivet/analyzer/live/languageclient.h"
 #include "scrivet/editor/formatcommand.h"
 #include "scrivet/editor/editorswitches.h"
 #include "scrivet/editor/scrivetdoc.h"

@@ -1,7 +1,7 @@
 #include "scrivet/app/toolscommands.h"
 
 #include "scrivet/analyzer/analyzecommand.h"
-#include "scrivet/analyzer/analyzeroptionssheet.h"
+#include "scrivet/analyzer/options/analyzeroptionssheet.h"
 #include "scrivet/app/mainframe.h"
 #include "scrivet/app/scrivetapp.h"
 #include "scrivet/editor/settingssheet.h"

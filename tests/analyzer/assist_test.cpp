@@ -5,9 +5,9 @@
 
 #include "testsupport.h"
 
-#include "scrivet/analyzer/problemspanel.h"
-#include "scrivet/analyzer/problemtext.h"
-#include "scrivet/analyzer/vocabularyreference.h"
+#include "scrivet/analyzer/live/problemspanel.h"
+#include "scrivet/analyzer/live/problemtext.h"
+#include "scrivet/analyzer/live/vocabularyreference.h"
 #include "scrivet/app/helpviewer.h"
 #include "scrivet/app/languageassist.h"
 #include "scrivet/app/mainframe.h"

@@ -4,13 +4,13 @@
 
 #include "testsupport.h"
 
-#include "scrivet/analyzer/analyzeroptionssheet.h"
-#include "scrivet/analyzer/analyzerpage.h"
-#include "scrivet/analyzer/constantdlg.h"
-#include "scrivet/analyzer/constantspage.h"
-#include "scrivet/analyzer/filedlg.h"
-#include "scrivet/analyzer/filespage.h"
-#include "scrivet/analyzer/gamesettingspage.h"
+#include "scrivet/analyzer/options/analyzeroptionssheet.h"
+#include "scrivet/analyzer/options/analyzerpage.h"
+#include "scrivet/analyzer/options/constantdlg.h"
+#include "scrivet/analyzer/options/constantspage.h"
+#include "scrivet/analyzer/options/filedlg.h"
+#include "scrivet/analyzer/options/filespage.h"
+#include "scrivet/analyzer/options/gamesettingspage.h"
 #include "scrivet/app/scrivetapp.h"
 
 #include <QCheckBox>

@@ -5,9 +5,9 @@
 //
 // Usage: scrivet_screenshots <example.per> <output folder>
 
-#include "scrivet/analyzer/aresultssheet.h"
-#include "scrivet/analyzer/atreepage.h"
-#include "scrivet/analyzer/vocabularyreference.h"
+#include "scrivet/analyzer/results/resultssheet.h"
+#include "scrivet/analyzer/results/treepage.h"
+#include "scrivet/analyzer/live/vocabularyreference.h"
 #include "scrivet/app/languageassist.h"
 #include "scrivet/app/mainframe.h"
 #include "scrivet/app/scrivetapp.h"

@@ -1,0 +1,7 @@
+#include "scrivet/analyzer/results/resultspage.h"
+
+CResultsPage::CResultsPage(const QString &title, CAnalyzerHost &app, QWidget *parent)
+    : CPropertyPage(title, parent)
+    , m_app(app)
+{
+}

@@ -1,7 +1,0 @@
-#include "scrivet/analyzer/resultspage.h"
-
-CResultsPage::CResultsPage(const QString &title, CAnalyzerHost &app, QWidget *parent)
-    : CPropertyPage(title, parent)
-    , m_app(app)
-{
-}
