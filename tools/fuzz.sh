@@ -106,7 +106,7 @@ if [ "$parallel" = 1 ]; then
   done
 else
   for target in "${targets[@]}"; do
-    echo "fuzzing $target for ${seconds}s with $jobs workers (log: $out/logs/$target.log)"
+    echo "fuzzing $target for ${seconds}s with $jobs workers (log: $out/logs/$target$long.log)"
     result=0
     fuzz "$target" || result=$?
     [ $result -eq 0 ] || status=1
