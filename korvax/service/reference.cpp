@@ -1,5 +1,6 @@
-// The vocabulary reference: every built-in name with its hover text, for a
-// front end's browsable reference.
+// The vocabulary reference: every built-in name (and every name a
+// vocabulary file added) with its hover text, for a front end's browsable
+// reference.
 
 #include "korvax/service/service_p.h"
 
@@ -14,7 +15,7 @@ std::vector<ReferenceEntry> ReferenceOf(const Vocabulary &vocabulary, const AI_G
         const std::string text = k.text;
         const bool directive = text.front() == '#';
         entries.push_back({std::string(k.word), directive ? CompletionKind::directive : CompletionKind::keyword,
-                           text.substr(0, text.find('\n')), text});
+                           text.substr(0, text.find('\n')), text, {}});
     }
     const std::pair<SymbolClass, CompletionKind> classes[] = {
         {SymbolClass::fact, CompletionKind::fact},
@@ -33,7 +34,7 @@ std::vector<ReferenceEntry> ReferenceOf(const Vocabulary &vocabulary, const AI_G
                                      ? text.substr(0, lineEnd)
                                      : text.substr(lineEnd == std::string::npos ? text.size() : lineEnd + 1,
                                                    text.find('\n', lineEnd + 1) - lineEnd - 1);
-            entries.push_back({w->name, kind, std::move(detail), std::move(text)});
+            entries.push_back({w->name, kind, std::move(detail), std::move(text), w->origin});
         }
     }
     return entries;

@@ -474,6 +474,13 @@ std::vector<ReferenceEntry> AI_CLanguageService::Reference(const AI_GameSettings
     return ReferenceOf(*m_state->vocabulary, settings);
 }
 
+std::vector<ReferenceEntry> AI_CLanguageService::Reference(const AI_GameSettings &settings,
+                                                           const std::string &path) const
+{
+    const std::optional<DocumentView> view = m_state->View(NormalPath(path));
+    return ReferenceOf(view ? *view->vocabulary : *m_state->vocabulary, settings);
+}
+
 std::vector<Diagnostic> AI_CLanguageService::Diagnostics(const std::string &path) const
 {
     std::lock_guard<std::mutex> lock(m_state->mutex);

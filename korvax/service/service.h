@@ -187,6 +187,7 @@ struct ReferenceEntry {
     CompletionKind kind = CompletionKind::keyword; // keyword, directive, fact, action, define, parameter
     std::string detail; // a signature or the kind, one line
     std::string text;   // the hover text
+    std::string origin; // the vocabulary file of an added name; empty for a built-in one
 };
 
 struct QuickFix {
@@ -330,6 +331,9 @@ public:
     // with the text hover shows for it under the settings, keywords first,
     // then each class by name.
     std::vector<ReferenceEntry> Reference(const AI_GameSettings &settings) const;
+    // The same with the names the vocabulary files of the document's
+    // strategy add (as its latest analysis registered them) among them.
+    std::vector<ReferenceEntry> Reference(const AI_GameSettings &settings, const std::string &path) const;
     // The latest diagnostics reported for the file.
     std::vector<Diagnostic> Diagnostics(const std::string &path) const;
 

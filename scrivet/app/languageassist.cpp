@@ -410,7 +410,22 @@ CVocabularyReference *CLanguageAssist::reference() const
 
 void CLanguageAssist::showReference(const QString &keyword)
 {
+    // The names of the active script's strategy: its vocabulary files'
+    // among the built-in ones. The reference is made again when they differ
+    // from those it shows.
+    std::vector<korvax::service::ReferenceEntry> entries;
+    CScrivetDoc *document = m_frame.activeDocument();
+    auto tracked = document ? m_documents.find(document) : m_documents.end();
+    if (tracked != m_documents.end() && !tracked->path.isEmpty())
+        entries = m_client->service().Reference(m_app.gameSettings(), ToLibrary(tracked->path));
+    else
+        entries = m_client->service().Reference(m_app.gameSettings());
+    if (m_reference && m_reference->entryCount() != entries.size()) {
+        m_reference->close();
+        m_reference->deleteLater();
+        m_reference = nullptr;
+    }
     if (!m_reference)
-        m_reference = new CVocabularyReference(m_client->service().Reference(m_app.gameSettings()), &m_frame);
+        m_reference = new CVocabularyReference(std::move(entries), &m_frame);
     m_reference->showKeyword(keyword);
 }

@@ -4,6 +4,7 @@
 
 #include "fixture.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -61,6 +62,22 @@ TEST_F(VocabularyFiles, AddedNamesAreKnownAndMarkedAsFromTheFile)
             EXPECT_NE(item.documentation.find("from the vocabulary file"), std::string::npos);
         }
     EXPECT_TRUE(found);
+
+    // The reference of the document's strategy lists the added names with
+    // their file; the service's own lists the built-in ones alone.
+    auto named = [](const std::vector<ReferenceEntry> &entries, const std::string &name) {
+        return std::find_if(entries.begin(), entries.end(),
+                            [&](const ReferenceEntry &e) { return e.name == name; });
+    };
+    const auto reference = m_service->Reference(AI_gsSettings, Path("main.per"));
+    const auto fact = named(reference, "goal-count");
+    ASSERT_NE(fact, reference.end());
+    EXPECT_EQ(fact->kind, CompletionKind::fact);
+    EXPECT_EQ(fact->origin, Path("later.json"));
+    EXPECT_EQ(named(reference, "train")->origin, "");
+    const auto builtin = m_service->Reference(AI_gsSettings);
+    EXPECT_EQ(named(builtin, "goal-count"), builtin.end());
+    EXPECT_EQ(builtin.size() + 2, reference.size());
     // Between analyses the tables hold the built-in vocabulary only.
     EXPECT_EQ(AI_Symbol("goal-count"), 0u);
     EXPECT_FALSE(AI_IsOfType(AI_ptGoalId, 101));

@@ -3,6 +3,7 @@
 #include "scrivet/analyzer/librarytext.h"
 #include "scrivet/res/strings.h"
 
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,8 +53,12 @@ CVocabularyReference::CVocabularyReference(std::vector<korvax::service::Referenc
 
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         const auto &entry = m_entries[i];
+        // A name a vocabulary file added says which file.
+        const QString from = entry.origin.empty()
+            ? QString()
+            : QStringLiteral(", from ") + QFileInfo(FromLibrary(entry.origin)).fileName();
         auto *item = new QListWidgetItem(FromLibrary(entry.name) + QStringLiteral("  (")
-                                             + QLatin1String(KindName(entry.kind)) + QLatin1Char(')'),
+                                             + QLatin1String(KindName(entry.kind)) + from + QLatin1Char(')'),
                                          m_names);
         item->setData(EntryRole, int(i));
         item->setToolTip(DisplayText(entry.detail));

@@ -29,6 +29,8 @@ public:
     // when no name is exactly it); an empty name keeps the selection.
     void showKeyword(const QString &name);
 
+    // How many names and keywords it lists.
+    std::size_t entryCount() const { return m_entries.size(); }
     QLineEdit *searchBox() const { return m_search; }
     QListWidget *names() const { return m_names; }
     QPlainTextEdit *description() const { return m_text; }
