@@ -5,15 +5,20 @@
 // rules compiled by flex with its fastest tables) over the same files,
 // alternating which goes first. Prints the median ratio of their CPU times
 // (user + system, from wait4) and the checker's peak resident set divided
-// by the script bytes.
+// by the script bytes. Where Lua's compiler was found at configuration,
+// `luac -p` (parse only) runs beside them on the same files as Lua source
+// (luatext.h), its time compared with the checker's per byte.
 //
 //   process_bench [--mb N] [--files N] [--runs N] [--checker-arg ARG]...
-//                 [--keep DIR] [--checker PATH]
+//                 [--keep DIR] [--checker PATH] [--short-rules]
 //
+// --short-rules generates rules of about 140 bytes over a small vocabulary
+// (scriptgen.h).
 // --keep writes the strategy into DIR (which must exist) and leaves it
 // there, for profiling the checker on the same files; --checker measures
 // another build of korvax-check (the one built beside this program by
 // default).
+#include "luatext.h"
 #include "support/strategygen.h"
 #include "tests/support/scratchdir.h"
 #include "tests/support/vocabulary.h"
@@ -29,6 +34,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -86,6 +93,27 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// Every file again as Lua source, one after the other in dir/strategy.lua
+// (luac 5.4 given several files with -p frees twice); its name, relative to
+// dir, and its size.
+std::string WriteLua(const std::string &dir, const std::vector<std::string> &files,
+                     std::size_t &bytes)
+{
+    const std::string name = "strategy.lua";
+    std::ofstream out(std::filesystem::path(dir) / name, std::ios::binary);
+    bytes = 0;
+    for (const std::string &file : files) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string lua = processbench::ToLua(script) + "\n";
+        out.write(lua.data(), static_cast<std::streamsize>(lua.size()));
+        if (!in || !out)
+            throw std::runtime_error("cannot write " + name);
+        bytes += lua.size();
+    }
+    return name;
+}
+
 long Number(const char *text, const char *option)
 {
     char *end = nullptr;
@@ -105,9 +133,14 @@ int main(int argc, char **argv)
     std::vector<std::string> checkerArgs;
     std::string keep;
     std::string checkerPath = KORVAX_CHECK_PATH;
+    scriptgen::RuleSize ruleSize = scriptgen::RuleSize::mixed;
     try {
         for (int i = 1; i < argc; ++i) {
             const std::string option = argv[i];
+            if (option == "--short-rules") {
+                ruleSize = scriptgen::RuleSize::shortRules;
+                continue;
+            }
             if (i + 1 >= argc)
                 throw std::invalid_argument(option + " needs a value");
             if (option == "--mb")
@@ -139,7 +172,7 @@ int main(int argc, char **argv)
         const std::string dir = keep.empty() ? scratch->Dir().string() : keep;
         korvaxtest::RegisterVocabulary();
         const scriptgen::GeneratedStrategy strategy = scriptgen::WriteStrategy(
-            dir, static_cast<std::size_t>(megabytes) << 20, static_cast<int>(files));
+            dir, static_cast<std::size_t>(megabytes) << 20, static_cast<int>(files), 1, ruleSize);
 
         std::vector<std::string> checker = checkerArgs;
         checker.insert(checker.end(), {"--seed", "1", "main.per"});
@@ -147,9 +180,18 @@ int main(int argc, char **argv)
         for (const std::string &file : strategy.files)
             scanned.push_back(std::filesystem::path(file).filename().string());
 
-        // Once each unmeasured, so both read from the page cache.
+#ifdef LUAC_PATH
+        std::size_t luaBytes = 0;
+        const std::vector<std::string> lua = {"-p", WriteLua(dir, strategy.files, luaBytes)};
+#endif
+
+        // Once each unmeasured, so all read from the page cache.
         Run(checkerPath, checker, dir);
         Run(REFSCAN_PATH, scanned, dir);
+#ifdef LUAC_PATH
+        Run(LUAC_PATH, lua, dir);
+        std::vector<double> luaCpu, luaRatios;
+#endif
 
         std::vector<double> ratios, checkerCpu, scanCpu, peaks;
         for (long i = 0; i < runs; ++i) {
@@ -165,6 +207,13 @@ int main(int argc, char **argv)
             scanCpu.push_back(s.cpuSeconds);
             ratios.push_back(c.cpuSeconds / s.cpuSeconds);
             peaks.push_back(static_cast<double>(c.peakKiB) * 1024.0);
+#ifdef LUAC_PATH
+            // Per byte of each one's own text.
+            const Measure l = Run(LUAC_PATH, lua, dir);
+            luaCpu.push_back(l.cpuSeconds);
+            luaRatios.push_back((l.cpuSeconds / static_cast<double>(luaBytes))
+                                / (c.cpuSeconds / static_cast<double>(strategy.bytes)));
+#endif
         }
 
         const double bytes = static_cast<double>(strategy.bytes);
@@ -178,6 +227,12 @@ int main(int argc, char **argv)
         std::printf("CPU ratio (median of pairs): %.2f\n", Median(ratios));
         std::printf("peak memory: %.1f MB, %.2f bytes per script byte (median)\n",
                     Median(peaks) / 1e6, Median(peaks) / bytes);
+#ifdef LUAC_PATH
+        std::printf("luac -p CPU: %.3f s on %.1f MB of Lua (%.1f MB/s), median of %ld\n",
+                    Median(luaCpu), static_cast<double>(luaBytes) / 1e6,
+                    static_cast<double>(luaBytes) / 1e6 / Median(luaCpu), runs);
+        std::printf("luac -p / checker CPU per byte (median of runs): %.2f\n", Median(luaRatios));
+#endif
     } catch (const std::exception &e) {
         std::fprintf(stderr, "process_bench: %s\n", e.what());
         status = 1;

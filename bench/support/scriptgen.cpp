@@ -2,6 +2,7 @@
 
 #include "korvax/symbols/symbols.h"
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <set>
@@ -116,8 +117,8 @@ private:
 
 class Generator {
 public:
-    Generator(const Vocabulary &vocabulary, unsigned int seed)
-        : m_vocabulary(vocabulary), m_random(seed)
+    Generator(const Vocabulary &vocabulary, unsigned int seed, RuleSize size)
+        : m_vocabulary(vocabulary), m_random(seed), m_bShort(size == RuleSize::shortRules)
     {
     }
 
@@ -126,6 +127,10 @@ public:
         m_text.reserve(minBytes + 4096);
         Line("; generated strategy");
         while (m_text.size() < minBytes) {
+            if (m_bShort) {
+                ShortRule();
+                continue;
+            }
             const int pick = Below(100);
             if (pick < 4)
                 Constant();
@@ -220,6 +225,25 @@ private:
         Line(")");
     }
 
+    // (defrule (fact args) => (action args)) on one line.
+    void ShortRule()
+    {
+        ++m_nRules;
+        m_text += "(defrule ";
+        Call(PickFew(m_vocabulary.Facts()));
+        m_text += " => ";
+        Call(PickFew(m_vocabulary.Actions()));
+        Line(")");
+    }
+
+    // One of the first few: a small vocabulary.
+    const Signature &PickFew(const std::vector<Signature> &from)
+    {
+        constexpr int kFew = 12;
+        const int n = std::min(kFew, static_cast<int>(from.size()));
+        return from[static_cast<std::size_t>(Below(n))];
+    }
+
     void Condition(int depth)
     {
         static const char *const ops[] = {"and", "or", "xor", "nor", "xnor", "nand"};
@@ -303,16 +327,17 @@ private:
     std::string m_text;
     int m_nRules = 0;
     int m_nConstants = 0;
+    bool m_bShort;
 };
 
 } // namespace
 
-std::string GenerateScript(std::size_t nMinBytes, unsigned int nSeed)
+std::string GenerateScript(std::size_t nMinBytes, unsigned int nSeed, RuleSize size)
 {
     const Vocabulary vocabulary;
     if (vocabulary.Facts().empty() || vocabulary.Actions().empty())
         throw std::logic_error("scriptgen: the built-in vocabulary is not registered");
-    return Generator(vocabulary, nSeed).Make(nMinBytes);
+    return Generator(vocabulary, nSeed, size).Make(nMinBytes);
 }
 
 } // namespace scriptgen

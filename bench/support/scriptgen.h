@@ -20,7 +20,14 @@ namespace scriptgen {
 // The built-in vocabulary must be registered (AI_AddBuiltins). Parsing the
 // text registers its constants, named "gen-const-<n>". Throws
 // std::logic_error when no fact or action is registered.
-std::string GenerateScript(std::size_t nMinBytes, unsigned int nSeed = 1);
+//
+// With short rules: one fact's test and one action per rule (about 140
+// bytes), no operators or blocks, drawn from the first few facts and
+// actions only, so that the symbols and the vocabulary's lookups are those
+// of a small vocabulary.
+enum class RuleSize { mixed, shortRules };
+std::string GenerateScript(std::size_t nMinBytes, unsigned int nSeed = 1,
+                           RuleSize size = RuleSize::mixed);
 
 } // namespace scriptgen
 

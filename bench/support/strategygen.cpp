@@ -34,7 +34,7 @@ void WriteFile(const std::filesystem::path &path, const std::string &text, Gener
 } // namespace
 
 GeneratedStrategy WriteStrategy(const std::string &dir, std::size_t nMinBytes, int nFiles,
-                                unsigned int nSeed)
+                                unsigned int nSeed, RuleSize size)
 {
     if (nFiles < 1)
         throw std::invalid_argument("strategygen: at least one file");
@@ -52,7 +52,7 @@ GeneratedStrategy WriteStrategy(const std::string &dir, std::size_t nMinBytes, i
 
     const std::size_t each = nMinBytes / static_cast<std::size_t>(nFiles) + 1;
     for (int i = 0; i < nFiles; ++i) {
-        std::string text = GenerateScript(each, nSeed + static_cast<unsigned int>(i));
+        std::string text = GenerateScript(each, nSeed + static_cast<unsigned int>(i), size);
         // Every tenth part also loads the next one, which is then parsed
         // before its own turn comes.
         if (i % 10 == 0 && i + 1 < nFiles)

@@ -4,6 +4,7 @@
 // A generated strategy of many files for the whole-analysis benchmarks,
 // made of scripts from GenerateScript (scriptgen.h).
 
+#include "support/scriptgen.h"
 #include "tests/support/scratchdir.h"
 
 #include <cstddef>
@@ -24,9 +25,10 @@ struct GeneratedStrategy {
 // loads another part, and the top-level file ends with load-random commands
 // over parts; every file is correct under the default game settings, and
 // each is parsed once by an analysis. The same seed gives the same files.
-// The built-in vocabulary must be registered.
+// The built-in vocabulary must be registered. size: the parts' rules
+// (scriptgen.h).
 GeneratedStrategy WriteStrategy(const std::string &dir, std::size_t nMinBytes, int nFiles,
-                                unsigned int nSeed = 1);
+                                unsigned int nSeed = 1, RuleSize size = RuleSize::mixed);
 
 // A generated strategy in a scratch directory of its own, written with the
 // built-in vocabulary registered; the directory goes with the object.
