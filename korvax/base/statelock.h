@@ -8,7 +8,10 @@
 // built-in vocabulary takes it by itself; anything else that reads or
 // changes that state outside a run (a copy of the vocabulary, the built-in
 // names an editor colours) holds a StateLock while it does. The thread that
-// holds the lock may take it again.
+// holds the lock may take it again. The threads a run parses its files on
+// side by side (korvax/parser/filesahead_p.h) read the symbol table and the
+// strategy while the run's thread holds the lock and waits for them; each
+// has a parse context of its own.
 
 #include "korvax/base/export.h"
 

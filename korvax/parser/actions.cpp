@@ -261,7 +261,7 @@ int AI_CParser::ScanError(char const *pszText)
 {
     if (AI_FeedIsSkipping())
         return 0;
-    Fail(AI_CParseException::invalidCharacter, pszText, RangeOf(AI_yylloc));
+    Fail(AI_CParseException::invalidCharacter, pszText, RangeOf(AI_tokenPlace));
     AI_FeedLexicalError();
     return 0;
 }
@@ -276,8 +276,8 @@ int AI_CParser::tok_integer(char const *pText, std::size_t nLength, int &nValue)
     // The two results that also mean an overflow are refused even when
     // written exactly.
     if ((pEnd != pText + nLength || n == INT32_MAX || n == INT32_MIN) && !AI_FeedIsSkipping()) {
-        Fail(AI_CParseException::notAnInteger, std::string(pText, nLength).c_str(), RangeOf(AI_yylloc));
-        m_posBadInteger = RangeOf(AI_yylloc).start;
+        Fail(AI_CParseException::notAnInteger, std::string(pText, nLength).c_str(), RangeOf(AI_tokenPlace));
+        m_posBadInteger = RangeOf(AI_tokenPlace).start;
     }
     return TOK_INTEGER;
 }

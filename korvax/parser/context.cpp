@@ -7,13 +7,13 @@
 namespace {
 
 // The name of the latest parse's file, kept for the raises after it.
-std::string s_strParseFilename;
+thread_local std::string s_strParseFilename;
 
 } // namespace
 
-char const *AI_pszParseFilename = "";
-int AI_nParseLine = 1;
-AI_CParser *AI_pParser = nullptr;
+KORVAX_PARSE_LOCAL char const *AI_pszParseFilename = "";
+KORVAX_PARSE_LOCAL int AI_nParseLine = 1;
+KORVAX_PARSE_LOCAL AI_CParser *AI_pParser = nullptr;
 
 void AI_RaiseParseException(int nCause, char const *pszParam1, const AI_SourceSpan &range)
 {

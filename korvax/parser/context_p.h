@@ -6,9 +6,12 @@
 
 // The parse context: what the generated parser, the generated scanner and
 // every raise of AI_CParseException share with the running parse. Set by
-// AI_CParser::Parse; one parse runs at a time in the process, under the
-// library's StateLock (korvax/base/statelock.h), as the scanner's and the
-// grammar's statics do.
+// AI_CParser::Parse; each thread has its own (KORVAX_PARSE_LOCAL), so that
+// the files of one analysis can be read side by side (filesahead_p.h) while
+// its run holds the library's StateLock (korvax/base/statelock.h); one
+// parse runs at a time in a thread. Only the generated parser's own globals
+// (AI_yylval, AI_yylloc, its grown stacks) are the process's: it runs on the
+// thread that holds the lock.
 
 #include <cstddef>
 
@@ -31,14 +34,22 @@ struct AI_SourceRange {
     int last_column;
 };
 
+// A thread's own variable of the parse, reached without a call from
+// anywhere in the library.
+#if defined(__GNUC__) && !defined(_WIN32)
+#  define KORVAX_PARSE_LOCAL thread_local __attribute__((tls_model("initial-exec")))
+#else
+#  define KORVAX_PARSE_LOCAL thread_local
+#endif
+
 // The file name exactly as Parse was given it; the file of every exception.
 // A copy of the caller's text, valid until the next parse begins.
-extern char const *AI_pszParseFilename;
+extern KORVAX_PARSE_LOCAL char const *AI_pszParseFilename;
 void AI_SetParseFilename(char const *pszFilename);
 // The scanner's line counter, from 1; the line of every exception.
-extern int AI_nParseLine;
+extern KORVAX_PARSE_LOCAL int AI_nParseLine;
 // The parser whose operations the productions call.
-extern AI_CParser *AI_pParser;
+extern KORVAX_PARSE_LOCAL AI_CParser *AI_pParser;
 
 // Throws AI_CParseException with the context's file and line, the cause, the
 // text, an empty second parameter and the range the error blames.
@@ -67,7 +78,7 @@ struct AI_FastParseDecline {
     bool bTooDeep = false;
 };
 // Whether the fast path is running: every error of the script declines.
-extern bool AI_bFastParseRunning;
+extern KORVAX_PARSE_LOCAL bool AI_bFastParseRunning;
 // Whether files are read by the fast path first (on by default; off, every
 // file goes to the generated parser, as the comparison of the two needs).
 extern bool AI_bFastParseEnabled;
@@ -77,15 +88,25 @@ struct AI_FastParseCounts {
     unsigned long nDeclined = 0;
     unsigned long nTooDeep = 0;
 };
-extern AI_FastParseCounts AI_fastParseCounts;
+extern KORVAX_PARSE_LOCAL AI_FastParseCounts AI_fastParseCounts;
 // Reads the scanner's input to its end with the running parser's
 // operations. False when it gave up: nothing of the attempt is left, and
 // the scanner and the token feed are back at the first byte.
 bool AI_FastParse();
 
 // The scanner's side (scanner.re).
-// The next token's code; its value is left in AI_yylval, its place in
-// AI_yylloc (at the end of the input: an empty range at the end).
+// The latest token's value: the text of a symbol or a string, the value of
+// an integer.
+struct AI_TokenValue {
+    char const *text;
+    int number;
+};
+extern KORVAX_PARSE_LOCAL AI_TokenValue AI_tokenValue;
+// The latest token's place (at the end of the input: an empty range at the
+// end).
+extern KORVAX_PARSE_LOCAL AI_SourceRange AI_tokenPlace;
+// The next token's code; its value is left in AI_tokenValue, its place in
+// AI_tokenPlace.
 int AI_ScanToken();
 // The scanner's tokens through the token feed (tokenfeed_p.h), as the
 // generated parser reads them.

@@ -23,9 +23,9 @@
 #include "korvax/parser/tokenfeed_p.h"
 #include "grammar.hpp"
 
-bool AI_bFastParseRunning = false;
+KORVAX_PARSE_LOCAL bool AI_bFastParseRunning = false;
 bool AI_bFastParseEnabled = true;
-AI_FastParseCounts AI_fastParseCounts;
+KORVAX_PARSE_LOCAL AI_FastParseCounts AI_fastParseCounts;
 
 namespace {
 
@@ -75,8 +75,8 @@ private:
     void Next()
     {
         m_nCode = AI_ScanToken();
-        m_loc = AI_yylloc;
-        m_value = AI_yylval;
+        m_loc = AI_tokenPlace;
+        m_value = AI_tokenValue;
     }
     void Expect(int nCode) const
     {
@@ -115,7 +115,7 @@ private:
     AI_CParser &m_parser;
     int m_nCode = 0;
     Range m_loc{};
-    AI_YYSTYPE m_value{};
+    AI_TokenValue m_value{};
     int m_nDepth = 0;
     bool m_bHash = false;
     Range m_hash{};

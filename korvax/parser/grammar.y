@@ -19,7 +19,7 @@
  * yyreport_syntax_error), with the token names of kTokenNames. */
 %define parse.error custom
 
-/* Every token's place in the file, as the scanner sets it in AI_yylloc;
+/* Every token's place in the file, as the token feed sets it in AI_yylloc;
  * @n is the place of a production's n-th symbol. The checks blame the
  * places of what they reduce (AI_RuleRange). */
 %locations
@@ -440,8 +440,8 @@ static int yyreport_syntax_error(yypcontext_t const *pContext)
 namespace {
 
 // The rule being reduced: its symbols' places are s_pRule[1..s_nRule].
-AI_YYLTYPE const *s_pRule = nullptr;
-int s_nRule = 0;
+KORVAX_PARSE_LOCAL AI_YYLTYPE const *s_pRule = nullptr;
+KORVAX_PARSE_LOCAL int s_nRule = 0;
 
 AI_SourceSpan RangeOf(const AI_YYLTYPE &loc)
 {

@@ -6,8 +6,8 @@
  * which are invalid characters). A CR LF is read as one line feed wherever
  * it stands, as text-mode reading would deliver it, so the text is never
  * copied to translate its line ends; a lone CR is a character of its own.
- * Counts lines in AI_nParseLine, leaves each token's place in AI_yylloc and
- * its value in AI_yylval: the text of a symbol (in one of two alternating
+ * Counts lines in AI_nParseLine, leaves each token's place in AI_tokenPlace
+ * and its value in AI_tokenValue: the text of a symbol (in one of two alternating
  * buffers, so the two most recent symbols stay valid together), the decoded
  * text of a string literal (in the string buffer, valid until the next
  * literal), the value of an integer. Nothing is allocated per token, and no
@@ -32,29 +32,29 @@ using Byte = unsigned char;
 constexpr std::size_t kSymbolSize = 1024;
 constexpr std::size_t kStringReserve = 4096;
 
-korvax::CTextInput *s_pInput = nullptr;
-bool s_bLoaded = false;
+KORVAX_PARSE_LOCAL korvax::CTextInput *s_pInput = nullptr;
+KORVAX_PARSE_LOCAL bool s_bLoaded = false;
 // The text of the input with its final NUL, only read: it may be an open
 // document's text that others read at the same time.
 const Byte s_aEmpty[1] = {0};
-Byte const *s_pCursor = s_aEmpty;
-Byte const *s_pLimit = s_aEmpty;
+KORVAX_PARSE_LOCAL Byte const *s_pCursor = s_aEmpty;
+KORVAX_PARSE_LOCAL Byte const *s_pLimit = s_aEmpty;
 // The first byte of the text.
-Byte const *s_pText = s_aEmpty;
+KORVAX_PARSE_LOCAL Byte const *s_pText = s_aEmpty;
 // Where the line being read begins, for the columns.
-Byte const *s_pLineStart = s_aEmpty;
-bool s_bInString = false;
+KORVAX_PARSE_LOCAL Byte const *s_pLineStart = s_aEmpty;
+KORVAX_PARSE_LOCAL bool s_bInString = false;
 // Where the string literal being read began.
-int s_nStringLine = 1;
-int s_nStringColumn = 1;
+KORVAX_PARSE_LOCAL int s_nStringLine = 1;
+KORVAX_PARSE_LOCAL int s_nStringColumn = 1;
 
 // A symbol longer than the buffer is delivered cut to kSymbolSize - 1.
-char s_aszSymbols[2][kSymbolSize];
-int s_nNextSymbol = 0;
+KORVAX_PARSE_LOCAL char s_aszSymbols[2][kSymbolSize];
+KORVAX_PARSE_LOCAL int s_nNextSymbol = 0;
 
 // Keeps its capacity, so only a literal longer than every earlier one
 // allocates.
-std::string s_strString;
+thread_local std::string s_strString;
 
 // The bytes of a symbol: [-0-9A-Za-z_].
 struct SymbolBytes {
@@ -155,10 +155,10 @@ void NewLine(Byte const *pNext)
 
 void SetPlace(int nFirstLine, int nFirstColumn, Byte const *pEnd)
 {
-    AI_yylloc.first_line = nFirstLine;
-    AI_yylloc.first_column = nFirstColumn;
-    AI_yylloc.last_line = AI_nParseLine;
-    AI_yylloc.last_column = Column(pEnd);
+    AI_tokenPlace.first_line = nFirstLine;
+    AI_tokenPlace.first_column = nFirstColumn;
+    AI_tokenPlace.last_line = AI_nParseLine;
+    AI_tokenPlace.last_column = Column(pEnd);
 }
 
 // The empty range at the end of the text, for a scan on line nLine at pFrom
@@ -216,6 +216,9 @@ struct CharText {
 */
 
 } // namespace
+
+KORVAX_PARSE_LOCAL AI_TokenValue AI_tokenValue;
+KORVAX_PARSE_LOCAL AI_SourceRange AI_tokenPlace;
 
 int AI_ScanToken()
 {
@@ -321,7 +324,7 @@ word:
 symbol:
     while (kSymbolBytes.a[*pCursor])
         ++pCursor;
-    AI_yylval.text = CopySymbol(pToken, static_cast<std::size_t>(pCursor - pToken));
+    AI_tokenValue.text = CopySymbol(pToken, static_cast<std::size_t>(pCursor - pToken));
     s_pCursor = pCursor;
     SetPlace(AI_nParseLine, Column(pToken), pCursor);
     return TOK_SYMBOL;
@@ -331,7 +334,7 @@ integer:
         s_pCursor = pCursor;
         SetPlace(AI_nParseLine, Column(pToken), pCursor);
         return AI_pParser->tok_integer(reinterpret_cast<char const *>(pToken),
-                                       static_cast<std::size_t>(pCursor - pToken), AI_yylval.number);
+                                       static_cast<std::size_t>(pCursor - pToken), AI_tokenValue.number);
     }
 
 string:
@@ -370,7 +373,7 @@ string:
                                 }
         ["]                     {
                                     s_bInString = false;
-                                    AI_yylval.text = s_strString.c_str();
+                                    AI_tokenValue.text = s_strString.c_str();
                                     s_pCursor = pCursor;
                                     SetPlace(s_nStringLine, s_nStringColumn, pCursor);
                                     return TOK_STRING;

@@ -43,7 +43,7 @@ struct Feed {
     bool bSkipping = false;
 };
 
-Feed s_feed;
+thread_local Feed s_feed;
 
 AI_SymbolPlace PlaceAfter(int nBefore2, int nBefore1, bool bAfterArrow)
 {
@@ -136,7 +136,7 @@ Token Scan()
 {
     Token token;
     token.code = AI_ScanToken();
-    token.loc = AI_yylloc;
+    token.loc = AI_tokenPlace;
     return token;
 }
 
@@ -168,7 +168,7 @@ void ResetFeed()
 void ReplayToEnd()
 {
     const int nLine = AI_nParseLine;
-    const AI_YYLTYPE place = AI_yylloc;
+    const AI_SourceRange place = AI_tokenPlace;
     ResetFeed();
     AI_ScanRewind();
     for (;;) {
@@ -178,13 +178,13 @@ void ReplayToEnd()
             break;
     }
     AI_nParseLine = nLine;
-    AI_yylloc = place;
+    AI_tokenPlace = place;
 }
 
 } // namespace
 
-bool korvax::feed::g_bResumable = false;
-korvax::feed::RecentCodes korvax::feed::g_recent;
+KORVAX_PARSE_LOCAL bool korvax::feed::g_bResumable = false;
+KORVAX_PARSE_LOCAL korvax::feed::RecentCodes korvax::feed::g_recent;
 
 void AI_FeedBegin(bool bResumable)
 {
@@ -219,6 +219,7 @@ int korvax::feed::ResumableToken()
                 f.undelivered = token;
                 throw AI_SyntaxResync();
             }
+            AI_PassToken(token.code);
         }
         if (token.code == ')' && f.nAbandoned > 0 && f.openings.empty()) {
             --f.nAbandoned;
@@ -241,7 +242,7 @@ AI_SymbolPlace AI_FeedSymbolPlace()
 
 AI_SourceSpan AI_FeedTokenRange()
 {
-    return RangeOf(korvax::feed::g_bResumable ? Newest().loc : AI_yylloc);
+    return RangeOf(korvax::feed::g_bResumable ? Newest().loc : AI_tokenPlace);
 }
 
 int AI_FeedBlockDepth()

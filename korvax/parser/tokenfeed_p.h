@@ -18,6 +18,7 @@
 #include "korvax/base/sourcespan.h"
 #include "korvax/parser/context_p.h"
 #include "korvax/parser/parser.h"
+#include "grammar.hpp"
 
 // Thrown to abandon the running parse after a syntax or lexical error when
 // the analysis goes on: caught by AI_CParser::Parse, which resumes.
@@ -41,12 +42,23 @@ struct RecentCodes {
     int a[3] = {-1, -1, -1};
     bool bAfterArrow = false;
 };
-extern bool g_bResumable;
-extern RecentCodes g_recent;
+extern KORVAX_PARSE_LOCAL bool g_bResumable;
+extern KORVAX_PARSE_LOCAL RecentCodes g_recent;
 // The next token of a parse that goes on after errors.
 int ResumableToken();
 
 } // namespace korvax::feed
+
+// The scanner's latest token handed to the generated parser: its value in
+// AI_yylval, its place in AI_yylloc.
+inline void AI_PassToken(int code)
+{
+    AI_yylloc = AI_tokenPlace;
+    if (code == TOK_INTEGER)
+        AI_yylval.number = AI_tokenValue.number;
+    else
+        AI_yylval.text = AI_tokenValue.text;
+}
 
 // The generated parser's token source.
 inline int AI_FeedToken()
@@ -55,6 +67,7 @@ inline int AI_FeedToken()
     if (g_bResumable)
         return ResumableToken();
     const int code = AI_ScanToken();
+    AI_PassToken(code);
     g_recent.a[0] = g_recent.a[1];
     g_recent.a[1] = g_recent.a[2];
     g_recent.a[2] = code;
