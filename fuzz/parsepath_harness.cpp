@@ -51,7 +51,8 @@ Outcome Analyse(const AI_AnalysisRequest &request, bool bFast)
     return outcome;
 }
 
-std::string Compare(const Outcome &generated, const Outcome &fast)
+// The same result and objects; "" when they are.
+std::string CompareResults(const Outcome &generated, const Outcome &fast)
 {
     const AI_AnalysisResult &a = generated.result;
     const AI_AnalysisResult &b = fast.result;
@@ -73,6 +74,14 @@ std::string Compare(const Outcome &generated, const Outcome &fast)
         return "the fast path's counts differ";
     if (generated.shown != fast.shown)
         return "the fast path builds other objects than the generated parser";
+    return {};
+}
+
+std::string Compare(const Outcome &generated, const Outcome &fast)
+{
+    if (std::string problem = CompareResults(generated, fast); !problem.empty())
+        return problem;
+    const AI_AnalysisResult &a = generated.result;
     if (a.success && fast.nDeclined != fast.nTooDeep)
         return "the fast path gave up on a file without errors";
     if (a.failure == AI_AnalysisResult::Failure::ParseError && fast.nDeclined == 0)
@@ -88,14 +97,28 @@ std::string RunParsePathCase(const korvaxtest::ScratchDir &dir, std::string_view
     const auto [textA, textB] = SplitCase(input);
     const CaseFiles files{dir.Write("a.per", textA), textA, dir.Write("b.per", textB), textB};
     AI_AnalysisRequest request = CheckerRequest(files, Hash(input));
-    request.allErrors = false;
-    request.maxErrors = 0;
+    const std::size_t maxErrors = request.maxErrors;
     for (bool allBranches : {false, true}) {
         request.allBranches = allBranches;
+        request.allErrors = false;
+        request.jobs = 1;
         const Outcome generated = Analyse(request, false);
         const Outcome fast = Analyse(request, true);
+        const std::string mode = allBranches ? "every branch: " : "";
         if (std::string problem = Compare(generated, fast); !problem.empty())
-            return (allBranches ? "every branch: " : "") + problem;
+            return mode + problem;
+        // Files parsed side by side, in both error modes, against the
+        // files parsed one after the other.
+        for (bool allErrors : {false, true}) {
+            request.allErrors = allErrors;
+            request.maxErrors = allErrors ? maxErrors : 0;
+            request.jobs = 1;
+            const Outcome one = allErrors ? Analyse(request, true) : fast;
+            request.jobs = 3;
+            const Outcome sideBySide = Analyse(request, true);
+            if (std::string problem = CompareResults(one, sideBySide); !problem.empty())
+                return mode + (allErrors ? "all errors, " : "") + "three threads: " + problem;
+        }
     }
     return {};
 }

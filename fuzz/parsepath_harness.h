@@ -10,6 +10,9 @@
 // success the same objects (the pretty-print and the results tree); on
 // success the fast path read every file itself (it may leave one that nests
 // deeper than it reads), and on a script error it gave up on one at least.
+// Then the same with the files parsed side by side on three threads, in the
+// first-error and in the all-errors mode: the same result and objects as
+// with one.
 
 #include "tests/support/scratchdir.h"
 

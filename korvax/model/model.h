@@ -622,6 +622,9 @@ protected:
     AI_CDefconstCommand() = default;
 
 private:
+    // A file read ahead gives its defconsts their ids when it is taken.
+    friend class AI_CFilesAhead;
+
     unsigned int m_nSID = 0;
     int m_nValue = 0;
     AI_CStrategy *m_pStrategy = nullptr;

@@ -21,6 +21,7 @@
 #include "korvax/base/number.h"
 #include "korvax/model/model.h"
 #include "korvax/parser/context_p.h"
+#include "korvax/parser/filesahead_p.h"
 #include "korvax/parser/suggestions_p.h"
 #include "korvax/parser/tokenfeed_p.h"
 #include "korvax/strategy/diagnosticcollector.h"
@@ -289,7 +290,9 @@ int AI_CParser::tok_integer(char const *pszText, int &nValue)
 
 unsigned int AI_CParser::symbol(char const *pszText)
 {
-    const unsigned int nSID = AI_Symbol(pszText);
+    unsigned int nSID = AI_Symbol(pszText);
+    if (nSID == 0 && AI_pConstantsAhead)
+        nSID = AI_pConstantsAhead->Find(pszText);
     if (nSID == 0)
         Fail(AI_CParseException::unknownSymbol, pszText, AI_RuleRange(1),
              Suggest(pszText, static_cast<int>(AI_FeedSymbolPlace()), m_aArguments.size()));
@@ -667,11 +670,28 @@ AI_CExprList *AI_CParser::expr_list(AI_CExprList *pList, AI_CExpression *pExpres
     return pList;
 }
 
-int AI_CParser::ConstantValue(unsigned int nSID) const
+int AI_ConstantValueIn(const AI_CStrategy &strategy, unsigned int nSID)
 {
-    const int nValue = m_pStrategy->Constant(nSID, 0);
+    const int nValue = strategy.Constant(nSID, 0);
     return nValue != AI_NoValue ? nValue : AI_Constant(nSID, 0);
 }
+
+int AI_CParser::ConstantValue(unsigned int nSID) const
+{
+    if (AI_pConstantsAhead)
+        return AI_pConstantsAhead->Use(nSID, *m_pStrategy);
+    return AI_ConstantValueIn(*m_pStrategy, nSID);
+}
+
+namespace {
+
+// A constant's id, a provisional one of a file read ahead included.
+bool IsConstantID(unsigned int nSID)
+{
+    return AI_IsConstant(nSID) || (AI_pConstantsAhead && AI_CConstantsAhead::IsProvisional(nSID));
+}
+
+} // namespace
 
 AI_CExpression *AI_CParser::UnjudgedExpression()
 {
@@ -685,7 +705,7 @@ AI_CExpression *AI_CParser::expression(unsigned int nSID)
     if (nSID == 0)
         return UnjudgedExpression();
     const bool bParam = AI_IsParam(nSID) != 0;
-    if (!bParam && !AI_IsConstant(nSID)) {
+    if (!bParam && !IsConstantID(nSID)) {
         const std::string name = AI_String(nSID);
         Fail(AI_CParseException::expressionExpected, name, AI_RuleRange(1),
              Suggest(name, placeArgument, m_aArguments.size()));
@@ -727,22 +747,35 @@ AI_CCommand *AI_CParser::defconst_command(char const *pszName, int nValue)
     const AI_SourcePosition start = AI_RuleRange(1).start;
     const bool bValueFailed = FailedSince(start);
     unsigned int nSID = AI_Symbol(pszName);
+    if (nSID == 0 && AI_pConstantsAhead)
+        nSID = AI_pConstantsAhead->Find(pszName);
     if (nSID == 0) {
         // Registered at once: later lookups, in this parse and in later ones
         // of the analysis, find a constant. One whose value was refused is
-        // still known by name, and its uses are not judged.
-        nSID = AI_AddConstant(pszName, nValue);
-        if (m_pNames)
-            m_pNames->Add(pszName, nSID);
+        // still known by name, and its uses are not judged. A file read
+        // ahead keeps its own until it is taken.
+        if (AI_pConstantsAhead) {
+            nSID = AI_pConstantsAhead->Define(pszName, nValue);
+        } else {
+            nSID = AI_AddConstant(pszName, nValue);
+            if (m_pNames)
+                m_pNames->Add(pszName, nSID);
+        }
         if (bValueFailed)
             m_pStrategy->GetCollector()->RefuseConstant(nSID);
-    } else if (!AI_IsConstant(nSID)) {
+    } else if (!IsConstantID(nSID)) {
         Fail(AI_CParseException::duplicateSymbol, pszName, AI_RuleRange(3));
     }
     if (FailedSince(start))
         return nullptr;
     ReserveObject();
-    return Keep(new AI_CDefconstCommand(nSID, nValue, m_pStrategy));
+    auto *pCommand = new AI_CDefconstCommand(nSID, nValue, m_pStrategy);
+    // A constant of a file read ahead is valid once the file is taken.
+    if (AI_CConstantsAhead::IsProvisional(nSID)) {
+        m_lstObjects.push_back(pCommand);
+        return pCommand;
+    }
+    return Keep(pCommand);
 }
 
 int AI_CParser::const_value(int nValue)
@@ -754,7 +787,7 @@ int AI_CParser::const_value(unsigned int nSID)
 {
     if (nSID == 0)
         return 0;
-    if (!AI_IsConstant(nSID)) {
+    if (!IsConstantID(nSID)) {
         const std::string name = AI_String(nSID);
         Fail(AI_CParseException::nonConstSymbol, name, AI_RuleRange(1),
              Suggest(name, placeConstantValue, 0));

@@ -6,6 +6,7 @@
 #include "korvax/base/textinput.h"
 #include "korvax/model/model.h"
 #include "korvax/parser/context_p.h"
+#include "korvax/parser/filesahead_p.h"
 #include "korvax/parser/tokenfeed_p.h"
 #include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/strategy/strategy.h"
@@ -118,19 +119,35 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
 {
     if (AI_CCommandList *pList = m_pStrategy->CommandList(pszFilename))
         return pList;
+    if (AI_pFilesAhead) {
+        std::vector<std::pair<std::string, unsigned int>> registered;
+        if (AI_CCommandList *pList = AI_pFilesAhead->Take(pszFilename, registered)) {
+            // The names a suggestion chooses from, as the parse adds them.
+            if (m_pNames)
+                for (const auto &[name, nSID] : registered)
+                    m_pNames->Add(name, nSID);
+            AI_pParser = this;
+            m_pStrategy->AddCommandList(pszFilename, pList);
+            return pList;
+        }
+    }
 
+    // A file read ahead is read by the fast path alone, into the reading
+    // thread's arena, and kept by the reader.
+    const bool bAhead = AI_pConstantsAhead != nullptr;
     AI_nParseLine = 1;
     AI_SetParseFilename(pszFilename);
     AI_pParser = this;
     AI_ScanBegin();
     const AI_CDiagnosticCollector *pCollector = m_pStrategy->GetCollector();
-    AI_FeedBegin(pCollector && pCollector->IsAllErrors());
+    AI_FeedBegin(pCollector && pCollector->IsAllErrors() && !bAhead);
     m_pTopList = nullptr;
     m_posFailed = m_posBadInteger = AI_SourcePosition();
     m_pArgFunction = nullptr;
     m_aArguments.clear();
     // Everything the parse builds lives in the strategy's arena.
-    korvax::ObjectArenaScope scope(&m_pStrategy->GetObjectArena());
+    korvax::ObjectArenaScope scope(bAhead ? korvax::ObjectArena::Current()
+                                          : &m_pStrategy->GetObjectArena());
     return ParseFile(pszFilename);
 }
 
@@ -154,10 +171,13 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
     int nResult = 0;
     try {
         // The fast path first, where the file stops at its first error.
-        const bool bFast = !AI_FeedIsResumable() && AI_bFastParseEnabled && AI_FastParse();
+        const bool bAhead = AI_pConstantsAhead != nullptr;
+        const bool bFast = (bAhead || (!AI_FeedIsResumable() && AI_bFastParseEnabled)) && AI_FastParse();
+        if (bAhead && !bFast)
+            nResult = 1;
         // After a syntax error that the analysis goes on from, the parse
         // resumes at the next top-level command, into the same list.
-        while (!bFast) {
+        while (!bFast && !bAhead) {
             try {
                 nResult = AI_yyparse();
                 break;
@@ -196,7 +216,8 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
     m_lstObjects.clear();
     m_pTopList = nullptr;
     pList->ShrinkToFit();
-    m_pStrategy->AddCommandList(pszFilename, pList);
+    if (!AI_pConstantsAhead)
+        m_pStrategy->AddCommandList(pszFilename, pList);
     return pList;
 }
 

@@ -3,6 +3,7 @@
 #include "korvax/base/exception.h"
 #include "korvax/base/path.h"
 #include "korvax/base/random.h"
+#include "korvax/parser/filesahead_p.h"
 #include "korvax/parser/parser.h"
 #include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/strategy/strategy.h"
@@ -192,6 +193,10 @@ const AI_AnalysisResult &AI_CAnalysisRun::Analyze()
                                       m_request.allErrors ? m_request.maxErrors : 0,
                                       m_request.allBranches);
     m_pStrategy->SetCollector(&collector);
+    struct Jobs {
+        explicit Jobs(int nJobs) { AI_nParseJobs = nJobs; }
+        ~Jobs() { AI_nParseJobs = 1; }
+    } jobs(m_request.jobs);
     AI_AnalysisResult result = Guarded([&] {
         try {
             m_pStrategy->Analyze();

@@ -56,6 +56,9 @@ struct AI_AnalysisRequest {
     // Script text given in place of the file of that name (standard input,
     // an editor's unsaved buffer).
     std::vector<std::pair<std::string, std::string>> sourceTexts;
+    // The threads the files are parsed with side by side before the
+    // analysis reads them (1: one after the other). The result is the same.
+    int jobs = 1;
 };
 
 struct AI_AnalysisResult {

@@ -1,10 +1,15 @@
 #include "korvax/strategy/strategy.h"
 
+#include "korvax/parser/filesahead_p.h"
 #include "korvax/parser/parser.h"
 #include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/symbols/symbols.h"
 
+#include <exception>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(AI_CStrategy, AI_CObject)
 
@@ -84,6 +89,7 @@ AI_CStrategy::~AI_CStrategy()
         DestroyCommandLists();
         m_mapCommandLists.Clear();
     }
+    AI_ReleaseArenas(this);
     m_mapConstants.Clear();
 }
 
@@ -204,6 +210,24 @@ void AnalyzeFile(AI_CStrategy &strategy, AI_CParser &parser, const char *pszFile
 void AI_CStrategy::Analyze()
 {
     AI_EnsureVocabulary();
+    // With more than one thread, every file the strategy can load is read
+    // ahead side by side; the analysis below takes each where it is what
+    // the parse would build (filesahead_p.h). A failure to read ahead
+    // leaves every file to the parse.
+    std::optional<AI_CFilesAhead> ahead;
+    if (AI_nParseJobs > 1) {
+        try {
+            std::vector<std::string> roots = m_aFilenames;
+            roots.push_back(m_strFilename);
+            ahead.emplace(*this, roots, AI_nParseJobs);
+        } catch (const std::exception &) {
+            ahead.reset();
+        }
+    }
+    struct Ahead {
+        explicit Ahead(AI_CFilesAhead *pAhead) { AI_pFilesAhead = pAhead; }
+        ~Ahead() { AI_pFilesAhead = nullptr; }
+    } current(ahead ? &*ahead : nullptr);
     AI_CParser parser(this);
     // By index: the names are the strategy's own strings, which stay put
     // while the files are parsed and loaded.

@@ -128,6 +128,9 @@ TEST_F(Checker, UsageErrorsExitWithTwoAndWriteNothingToStdout)
         {"--seed", "-1", "main.per"},
         {"--seed", "4294967296", "main.per"},
         {"--seed", "1", "--seed", "2", "main.per"},
+        {"--jobs", "0", "main.per"},
+        {"--jobs", "x", "main.per"},
+        {"--jobs", "1025", "main.per"},
         {"-o", "out.txt", "main.per"}, // nothing to write there
         {"--tree", "-o", "", "main.per"},
     };
@@ -273,6 +276,56 @@ TEST_F(Checker, TheSeedMakesLoadRandomRepeatable)
     for (int seed = 8; seed < 12 && !differs; ++seed)
         differs = Check({"--seed", std::to_string(seed), "main.per"}).out != first.out;
     EXPECT_TRUE(differs);
+}
+
+// Files parsed side by side give what they give one after the other, in
+// every mode: constants defined in one file and used in the next, one file
+// redefining a constant another used, a load-random's draw, blocks, a file
+// loaded twice, and errors in a file that is read after others.
+TEST_F(Checker, TheNumberOfThreadsChangesNothing)
+{
+    Write("values.per", "(defconst gather 3)\n(defconst late 1)\n");
+    Write("uses.per", "(defrule (food-amount > gather) => (build house))\n(defconst late 2)\n"
+                      "(defrule (wood-amount < late) => (do-nothing))\n");
+    Write("own.per", "(defconst own 7)\n(defrule (gold-amount >= own) => (do-nothing))\n"
+                     "#load-if-defined DEATH-MATCH\n(load \"uses\")\n#else\n(defconst own 8)\n#end-if\n");
+    Write("pick0.per", "(defconst pick 0)\n");
+    Write("pick1.per", "(defconst pick 1)\n(load \"own\")\n");
+    Write("after.per", "(defrule (stone-amount == pick) => (do-nothing))\n");
+    const std::string top = "(load \"values\")\n(load \"uses\")\n(load-random 50 \"pick0\" \"pick1\")\n"
+                            "(load \"own\")\n(load \"after\")\n";
+    Write("bad.per", "(defrule (true) => (do-nothing 1))\n");
+    Write("unknown.per", "(defrule (food-amount > nowhere) => (do-nothing))\n");
+    const std::vector<std::vector<std::string>> modes = {
+        {"--tree"},
+        {"--pretty-print"},
+        {"--all-branches", "--tree"},
+        {"--all-errors"},
+        {"--format", "json"},
+        {"--no-expand", "--tree"},
+        {"-s", "deathmatch=1", "--tree"},
+    };
+    for (const std::string &tail : {std::string(), std::string("(load \"bad\")\n(load \"unknown\")\n")}) {
+        Write("main.per", top + tail);
+        for (const auto &mode : modes) {
+            for (const char *seed : {"1", "2", "5"}) {
+                std::vector<std::string> args = mode;
+                args.insert(args.end(), {"--seed", seed, "main.per"});
+                std::vector<std::string> one = args;
+                one.insert(one.begin(), {"--jobs", "1"});
+                const Result sequential = Check(one);
+                for (const char *jobs : {"2", "4"}) {
+                    std::vector<std::string> many = args;
+                    many.insert(many.begin(), {"--jobs", jobs});
+                    const Result r = Check(many);
+                    const std::string what = mode[0] + " --seed " + seed + " --jobs " + jobs + (tail.empty() ? "" : " with errors");
+                    EXPECT_EQ(r.status, sequential.status) << what;
+                    EXPECT_EQ(r.out, sequential.out) << what;
+                    EXPECT_EQ(r.err, sequential.err) << what;
+                }
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -41,14 +41,14 @@ _korvax_check()
             COMPREPLY=($(compgen -f -X '!*.[pP][eE][rR]' -- "$cur") $(compgen -d -- "$cur"))
             return
             ;;
-        -c | --constant | --seed | --max-errors)
+        -c | --constant | --seed | -j | --jobs | --max-errors)
             return
             ;;
     esac
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(IFS=$' \n' compgen -W '-h --help --version --project --no-project -f --extra-file
-            -c --constant -s --setting --vocabulary --no-expand --seed --pretty-print --pretty-print-file
+            -c --constant -s --setting --vocabulary --no-expand --seed -j --jobs --pretty-print --pretty-print-file
             --tree -o --output --full-teardown --format --all-errors --max-errors
             --all-branches -q --quiet --color --explain --stdin-filename' -- "$cur"))
         return

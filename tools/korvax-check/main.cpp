@@ -39,6 +39,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Under AddressSanitizer the checker deletes everything before it exits, so
@@ -70,6 +71,13 @@ using korvaxcheck::Format;
 
 enum class Color { automatic, always, never };
 
+// The number of cores, 1 when it cannot be told.
+int DefaultJobs()
+{
+    const unsigned int n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : static_cast<int>(std::min(n, 1024u));
+}
+
 struct Options {
     std::vector<std::string> files;
     std::vector<std::string> extraFiles;
@@ -77,6 +85,8 @@ struct Options {
     AI_GameSettings settings = AI_gsSettings;
     bool expand = true;
     std::optional<unsigned int> seed;
+    // The threads the files are parsed with (1: one after the other).
+    int jobs = DefaultJobs();
     bool prettyPrint = false;
     std::optional<std::string> prettyPrintFile;
     bool tree = false;
@@ -273,6 +283,7 @@ struct CommandLine {
     std::vector<std::string> settings;
     bool noExpand = false;
     std::string seed;
+    std::string jobs;
     std::string prettyPrintFile;
     std::string output;
     bool fullTeardown = false;
@@ -305,7 +316,7 @@ CLI::Option *AddRepeatable(CLI::App &app, const char *names, std::vector<std::st
 }
 
 // What is analysed: the FILEs, the project file, extra files, constants,
-// settings, expansion and the seed. The help lists the options in the order
+// settings, expansion, the seed and the threads. The help lists the options in the order
 // they are added here and in the two functions after.
 void AddInputOptions(CLI::App &app, Options &o, CommandLine &cl)
 {
@@ -341,6 +352,10 @@ void AddInputOptions(CLI::App &app, Options &o, CommandLine &cl)
                   "PATH");
     app.add_flag("--no-expand", cl.noExpand, "Turn block expansion off (default on)");
     app.add_option("--seed", cl.seed, "Seed the random generator with N (default: the clock)")
+        ->type_name("N");
+    app.add_option("-j,--jobs", cl.jobs,
+                   "Parse the files on N threads side by side (default: the number of\n"
+                   "cores; 1 one after the other); the results do not change")
         ->type_name("N");
 }
 
@@ -402,8 +417,8 @@ void AddDiagnosticOptions(CLI::App &app, Options &o, CommandLine &cl)
     app.add_option("--output-limit-mb", cl.outputLimit)->group("");
 }
 
-// The FILEs, the project file, constants, settings, expansion, teardown and
-// the seed.
+// The FILEs, the project file, constants, settings, expansion, teardown,
+// the seed and the threads.
 void ApplyInputOptions(Options &o, const CommandLine &cl)
 {
     // -f is the format option of other linters: a format's name that is
@@ -443,6 +458,12 @@ void ApplyInputOptions(Options &o, const CommandLine &cl)
         if (!value)
             throw UsageError("--seed: '" + cl.seed + "' is not an integer from 0 to 4294967295");
         o.seed = static_cast<unsigned int>(*value);
+    }
+    if (!cl.jobs.empty()) {
+        auto value = ParseInteger(cl.jobs, 1, 1024);
+        if (!value)
+            throw UsageError("--jobs: '" + cl.jobs + "' is not an integer from 1 to 1024");
+        o.jobs = static_cast<int>(*value);
     }
 }
 
@@ -734,6 +755,7 @@ std::unique_ptr<AI_CAnalysisRun> MakeRun(const Options &o, const Target &target)
     request.constants = o.constants;
     request.expandBlocks = o.expand;
     request.seed = o.seed;
+    request.jobs = o.jobs;
     request.allErrors = target.pWriter != nullptr;
     request.maxErrors = target.pnErrorsLeft ? *target.pnErrorsLeft : 0;
     request.allBranches = o.allBranches;
