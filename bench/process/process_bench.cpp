@@ -4,8 +4,9 @@
 // korvax-check on it and the reference scanner (refscan, the same token
 // rules compiled by flex with its fastest tables) over the same files,
 // alternating which goes first. Prints the median ratio of their CPU times
-// (user + system, from wait4) and the checker's peak resident set divided
-// by the script bytes. Where Lua's compiler was found at configuration,
+// (user + system, from wait4), the checker's wall time against the
+// reference's CPU time (which is its wall time: it runs on one thread) and
+// the checker's peak resident set divided by the script bytes. Where Lua's compiler was found at configuration,
 // `luac -p` (parse only) runs beside them on the same files as Lua source
 // (luatext.h), its time compared with the checker's per byte.
 //
@@ -27,6 +28,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -47,8 +49,16 @@ namespace {
 
 struct Measure {
     double cpuSeconds = 0;
+    double wallSeconds = 0;
     long peakKiB = 0;
 };
+
+double Now()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 // Runs program with args in dir, standard output to /dev/null; throws when
 // it cannot be started or does not exit with 0.
@@ -67,6 +77,7 @@ Measure Run(const std::string &program, const std::vector<std::string> &args,
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
     pid_t pid = 0;
+    const double start = Now();
     const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
@@ -80,6 +91,7 @@ Measure Run(const std::string &program, const std::vector<std::string> &args,
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(program + " did not succeed");
     Measure m;
+    m.wallSeconds = Now() - start;
     m.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                    static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     m.peakKiB = usage.ru_maxrss;
@@ -193,7 +205,7 @@ int main(int argc, char **argv)
         std::vector<double> luaCpu, luaRatios;
 #endif
 
-        std::vector<double> ratios, checkerCpu, scanCpu, peaks;
+        std::vector<double> ratios, checkerCpu, scanCpu, peaks, checkerWall, wallRatios;
         for (long i = 0; i < runs; ++i) {
             Measure c, s;
             if (i % 2 == 0) {
@@ -206,6 +218,8 @@ int main(int argc, char **argv)
             checkerCpu.push_back(c.cpuSeconds);
             scanCpu.push_back(s.cpuSeconds);
             ratios.push_back(c.cpuSeconds / s.cpuSeconds);
+            checkerWall.push_back(c.wallSeconds);
+            wallRatios.push_back(c.wallSeconds / s.cpuSeconds);
             peaks.push_back(static_cast<double>(c.peakKiB) * 1024.0);
 #ifdef LUAC_PATH
             // Per byte of each one's own text.
@@ -225,6 +239,8 @@ int main(int argc, char **argv)
         std::printf("reference scan CPU: %.3f s (%.1f MB/s), median of %ld\n", scanMedian,
                     bytes / 1e6 / scanMedian, runs);
         std::printf("CPU ratio (median of pairs): %.2f\n", Median(ratios));
+        std::printf("korvax-check wall: %.3f s, wall / reference scan CPU (median of pairs): %.2f\n",
+                    Median(checkerWall), Median(wallRatios));
         std::printf("peak memory: %.1f MB, %.2f bytes per script byte (median)\n",
                     Median(peaks) / 1e6, Median(peaks) / bytes);
 #ifdef LUAC_PATH
