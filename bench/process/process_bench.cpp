@@ -239,15 +239,24 @@ int main(int argc, char **argv)
         std::printf("reference scan CPU: %.3f s (%.1f MB/s), median of %ld\n", scanMedian,
                     bytes / 1e6 / scanMedian, runs);
         std::printf("CPU ratio (median of pairs): %.2f\n", Median(ratios));
-        std::printf("korvax-check wall: %.3f s, wall / reference scan CPU (median of pairs): %.2f\n",
-                    Median(checkerWall), Median(wallRatios));
+        // Others' work on the machine only ever adds time: the best runs
+        // say most about the programs themselves.
+        const auto best = [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); };
+        std::printf("best CPU: korvax-check %.3f s, reference scan %.3f s, ratio %.2f\n",
+                    best(checkerCpu), best(scanCpu), best(checkerCpu) / best(scanCpu));
+        std::printf("korvax-check wall: %.3f s, wall / reference scan CPU (median of pairs): %.2f,"
+                    " best wall / best scan CPU: %.2f\n",
+                    Median(checkerWall), Median(wallRatios), best(checkerWall) / best(scanCpu));
         std::printf("peak memory: %.1f MB, %.2f bytes per script byte (median)\n",
                     Median(peaks) / 1e6, Median(peaks) / bytes);
 #ifdef LUAC_PATH
         std::printf("luac -p CPU: %.3f s on %.1f MB of Lua (%.1f MB/s), median of %ld\n",
                     Median(luaCpu), static_cast<double>(luaBytes) / 1e6,
                     static_cast<double>(luaBytes) / 1e6 / Median(luaCpu), runs);
-        std::printf("luac -p / checker CPU per byte (median of runs): %.2f\n", Median(luaRatios));
+        std::printf("luac -p / checker CPU per byte (median of runs): %.2f, best of each: %.2f\n",
+                    Median(luaRatios),
+                    (best(luaCpu) / static_cast<double>(luaBytes))
+                        / (best(checkerCpu) / static_cast<double>(strategy.bytes)));
 #endif
     } catch (const std::exception &e) {
         std::fprintf(stderr, "process_bench: %s\n", e.what());
