@@ -9,8 +9,6 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <new>
-#include <system_error>
 #include <thread>
 
 KORVAX_PARSE_LOCAL AI_CConstantsAhead *AI_pConstantsAhead = nullptr;
@@ -117,15 +115,27 @@ public:
             Enqueue(name);
     }
 
+    // Everything that may fail before a thread starts fails here; a thread
+    // that cannot start or cannot make its parser leaves the files to the
+    // others, and every file no thread read to the analysis.
     void Run(int nJobs)
     {
         for (int i = 0; i < nJobs; ++i)
             m_ahead.m_arenas.push_back(std::make_unique<korvax::ObjectArena>());
+        {
+            // Room for the arenas to go with the strategy, made now: the
+            // destructor that hands them over cannot fail.
+            KeptArenas &kept = Kept();
+            std::lock_guard<std::mutex> lock(kept.mutex);
+            auto &arenas = kept.byStrategy[&m_ahead.m_strategy];
+            arenas.reserve(arenas.size() + m_ahead.m_arenas.size());
+        }
         std::vector<std::thread> threads;
+        threads.reserve(static_cast<std::size_t>(nJobs));
         for (int i = 1; i < nJobs; ++i) {
             try {
                 threads.emplace_back([this, i] { Work(*m_ahead.m_arenas[static_cast<std::size_t>(i)]); });
-            } catch (const std::system_error &) {
+            } catch (...) {
                 break; // fewer threads
             }
         }
@@ -147,7 +157,16 @@ private:
         m_pending.push_back(pFile);
     }
 
-    void Work(korvax::ObjectArena &arena)
+    void Work(korvax::ObjectArena &arena) noexcept
+    {
+        try {
+            Serve(arena);
+        } catch (...) {
+            // No parser for this thread: the others read the files.
+        }
+    }
+
+    void Serve(korvax::ObjectArena &arena)
     {
         AI_CParser parser(&m_ahead.m_strategy);
         korvax::ObjectArenaScope scope(&arena);
@@ -164,7 +183,7 @@ private:
             lock.lock();
             try {
                 ForEachCommand(pFile->pList, [this](AI_CCommand *pCommand) { EnqueueLoads(pCommand); });
-            } catch (const std::bad_alloc &) {
+            } catch (...) {
                 // The files it loads are parsed when the analysis asks.
             }
             --m_nBusy;
