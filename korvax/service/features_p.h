@@ -6,7 +6,7 @@
 // others beside them). Not part of the library's interface.
 
 #include "korvax/service/analysis_p.h"
-#include "korvax/service/outline_p.h"
+#include "korvax/service/forms_p.h"
 #include "korvax/service/vocabulary_p.h"
 
 #include <cstddef>

@@ -6,7 +6,7 @@
 
 #include "korvax/service/analysis_p.h"
 #include "korvax/service/features_p.h"
-#include "korvax/service/outline_p.h"
+#include "korvax/service/forms_p.h"
 #include "korvax/service/textindex_p.h"
 #include "korvax/service/vocabulary_p.h"
 #include "korvax/service/worker_p.h"

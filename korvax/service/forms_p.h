@@ -1,7 +1,7 @@
-#ifndef KORVAX_SERVICE_OUTLINE_P_H
-#define KORVAX_SERVICE_OUTLINE_P_H
+#ifndef KORVAX_SERVICE_FORMS_P_H
+#define KORVAX_SERVICE_FORMS_P_H
 
-// The forms of a stretch of one text, read for one request (outline.cpp). Not
+// The forms of a stretch of one text, read for one request (forms.cpp). Not
 // part of the library's interface.
 
 #include "korvax/service/textindex_p.h"
