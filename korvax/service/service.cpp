@@ -88,6 +88,7 @@ class ServiceState {
 public:
     explicit ServiceState(ServiceOptions o) : options(std::move(o))
     {
+        AI_EnsureVocabulary();
         const StateLock lock;
         vocabulary = std::make_unique<Vocabulary>();
     }

@@ -280,8 +280,9 @@ private:
 
 class KORVAX_API AI_CLanguageService {
 public:
-    // The built-in vocabulary must be registered (AI_AddBuiltins)
-    // before the service is made; it takes its own copy of it.
+    // Takes its own copy of the vocabulary registered now: the built-in one
+    // (AI_AddBuiltins), which it registers itself when the process has none
+    // yet (AI_EnsureVocabulary).
     explicit AI_CLanguageService(ServiceOptions options);
     AI_CLanguageService(const AI_CLanguageService &) = delete;
     AI_CLanguageService &operator=(const AI_CLanguageService &) = delete;

@@ -68,10 +68,18 @@ int AnalysisOverOwnVocabulary()
     return AI_Symbol("do-nothing") == 0 ? 0 : 3;
 }
 
+int ServiceOverEmptyTables()
+{
+    const korvax::service::AI_CLanguageService service{korvax::service::ServiceOptions()};
+    return AI_IsFact(AI_Symbol("true")) ? 0 : 2;
+}
+
 TEST(FirstAnalysis, RegistersTheBuiltInVocabularyWhenNoneIs)
 {
     EXPECT_EXIT(std::exit(AnalysisOverEmptyTables()), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(std::exit(RunOverEmptyTables()), ::testing::ExitedWithCode(0), "");
+    // A language service copies the vocabulary when it is made.
+    EXPECT_EXIT(std::exit(ServiceOverEmptyTables()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FirstAnalysis, KeepsAVocabularyOfTheProgramsOwn)
