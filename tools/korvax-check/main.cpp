@@ -883,8 +883,10 @@ int RunWithLargeStack(const Options &o)
     Job job{&o, kExitCorrect};
 #if defined(__GLIBC__)
     // One malloc arena for the process: the analysis thread would otherwise
-    // get an arena of its own, which glibc grows a page at a time.
-    mallopt(M_ARENA_MAX, 1);
+    // get an arena of its own, which glibc grows a page at a time. The
+    // threads that parse side by side get one each: on one arena they would
+    // wait for each other's every allocation.
+    mallopt(M_ARENA_MAX, o.jobs);
 #endif
     korvax::RunWithStack(std::size_t(1) << 30, RunJob, &job);
     return job.status;
