@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every error of a strategy full of unknown names against the first-error
 # mode on a correct strategy of the same size: whole korvax-check processes,
 # CPU time (user + system), the median of RUNS each, reported as a ratio.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole analysis against the bare scanner, on one generated strategy of
 // at least 50 MB over a few hundred loaded files, and the peak memory of
 // korvax-check on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What collecting every error costs: on a correct strategy of at least
 // 50 MB the analysis with every error collected against the one that stops
 // at the first, and on a strategy with an error in every rule the time per

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # korvax-format against korvax-check on the same bytes, each a process of
 # its own: a generated strategy of about MB megabytes (one file by default)
 # is checked, and all of its files formatted, RUNS times each, alternating

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Peak memory of korvax-check on the generated benchmark strategy (at least
 # 50 MB over a few hundred files), divided by the script bytes.
 #

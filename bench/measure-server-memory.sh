@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Peak memory of korvax-lsp beside korvax-check on the language service's
 # benchmark script (1 MB, one file): the server opens the script, analyses
 # it, answers one request and shuts down.

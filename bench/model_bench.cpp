@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The object model at scale: building and destroying a tree of one million
 // expressions, in three shapes, and printing it.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scanner and parser throughput over a generated 24 MB strategy. MB/s is
 // megabytes (10^6 bytes) of script text per second. The library's scan is
 // measured against a reference flex scan of the same rules; to compare them,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the cost of one analysis grows with the size of the strategy: for
 // generated strategies of 1, 10 and 100 MB (files of about 100 KB each) the
 // whole analysis, the bare scan of the same bytes, their ratio, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The language service on a 1 MB strategy: the time from an edit to its
 // published diagnostics, and completion and hover while no analysis runs.
 // Memory: bench/measure-server-memory.sh runs korvax-lsp and the checker on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strategy's constant table at scale: inserting, looking up and walking
 // up to 100,000 constants. Lookups must stay O(1) (the time per lookup is
 // flat across the sizes) and the walk must keep its exact order, which is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Symbol lookups over the built-in vocabulary: names to
 // ids, ids to names, and the parameter type test. Items per second is one
 // lookup per item.

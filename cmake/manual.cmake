@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Manual pages, installed compressed under man1, man5... (the page's file
 # extension) as Debian wants them. A
 # program's page is made from its own --help and --version by help2man every

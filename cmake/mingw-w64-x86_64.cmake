@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-building for 64-bit Windows with Debian's MinGW-w64 (the POSIX thread
 # flavour, whose C++ library has std::thread). Only the target's own headers
 # and libraries are found; programs (flex, bison) are the build machine's.

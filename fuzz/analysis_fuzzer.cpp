@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: arbitrary bytes through the whole analysis (see
 // harness.h for how a case is laid out and what is checked).
 #include "fuzzmain.h"

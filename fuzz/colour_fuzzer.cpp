@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: arbitrary text through the editor's colouring scanner,
 // no window involved. The bytes are read twice, as Latin-1 (one character
 // per byte, the script files' own view) and as UTF-16 code units (what an

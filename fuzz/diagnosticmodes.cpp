@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "diagnosticmodes.h"
 
 #include "harness.h"

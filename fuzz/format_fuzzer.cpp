@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the formatter on arbitrary bytes, against the analysis
 // (see format_harness.h for what is checked).
 #include "format_harness.h"

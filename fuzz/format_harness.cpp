@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "format_harness.h"
 
 #include "diagnosticmodes.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "fuzzmain.h"
 
 #include <cstdio>

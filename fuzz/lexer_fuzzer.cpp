@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the editor view's lexer in an offscreen QScintilla
 // editor, styling arbitrary text in pieces, against the reference
 // colouring scanner (see lexer_harness.h for what is checked).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "lexer_harness.h"
 
 #include "casehash.h"

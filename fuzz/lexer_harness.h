@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_FUZZ_LEXER_HARNESS_H
 #define KORVAX_FUZZ_LEXER_HARNESS_H
 

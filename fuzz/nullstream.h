@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_FUZZ_NULLSTREAM_H
 #define KORVAX_FUZZ_NULLSTREAM_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: the fast parse path against the generated parser on
 // arbitrary bytes (see parsepath_harness.h for what is compared).
 #include "fuzzmain.h"

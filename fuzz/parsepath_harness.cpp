@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "parsepath_harness.h"
 
 #include "diagnosticmodes.h"

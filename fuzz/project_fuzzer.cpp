@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: arbitrary bytes as a project file, read alone and by
 // the language service (see project_harness.h for what is checked).
 #include "fuzzmain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "project_harness.h"
 
 #include "korvax/project/projectfile.h"

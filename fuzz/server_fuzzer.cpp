@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: arbitrary bytes as a client's stream to the language
 // server (see server_harness.h for what is checked).
 #include "fuzzmain.h"

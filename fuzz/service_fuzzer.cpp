@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: arbitrary scripts through the language service's
 // features at positions taken from the input (see service_harness.h for
 // what is checked).

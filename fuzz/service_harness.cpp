@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "service_harness.h"
 
 #include "korvax/korvax.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The sources the fuzzers' harnesses are built from, shared with the
 # regression tests that replay them. The server, the project file reader
 # and the checker's diagnostic writers are built from their sources over

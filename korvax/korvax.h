@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_KORVAX_H
 #define KORVAX_KORVAX_H
 

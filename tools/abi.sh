@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The shared library's binary interface as a checked contract. The baseline,
 # korvax/abi/libkorvax.abi, is what libabigail's abidw reads from the
 # library's exported symbols and debug information, limited to the types of

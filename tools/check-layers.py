@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Lists the #include edges between the folders of each half (korvax/*,
 scrivet/*) and fails on an edge that runs down-to-up.
 

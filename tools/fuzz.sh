@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang and runs each for SECONDS.
 #
 #   tools/fuzz.sh SECONDS [TARGET...]     e.g. tools/fuzz.sh 600 analysis_fuzzer

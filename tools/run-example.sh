@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The main job on the bundled example: analyse it with korvax-check and, when
 # a display is available, open it in the editor.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes the editor's screenshots in docs/screenshots/: the bundled example
 # open in the main window, the results of analysing it and the two option
 # sheets, as a new user sees them (first-run settings, a fresh settings

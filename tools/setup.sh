@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, configures, builds, then runs or tests.
 #
 #   tools/setup.sh run              build, then check the bundled example

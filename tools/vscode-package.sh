@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Packages the VS Code extension for one platform, with the korvax-lsp built
 # for it, then checks the package: its file list, and that the bundled
 # extension finds its own server without set-up.

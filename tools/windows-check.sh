@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # After the MinGW-w64 build: the Windows programs with the runtime they need
 # and the docs in one zip, the VS Code package for win32-x64 with its
 # korvax-lsp.exe, and the programs run under Wine: the example strategy, a

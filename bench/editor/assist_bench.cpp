@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Typing while the strategy is analysed in the background: the editor
 // started with a valid 10 MB script (200,000 lines of rules), background
 // analysis on. Measured on the interface thread:

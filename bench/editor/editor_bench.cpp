@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Opening a 10 MB script of 200,000 lines and showing it coloured, one
 // keystroke in its middle with the styling and paint that follow, and
 // Select All on it; opening a script whose last line is 1 MB long, and

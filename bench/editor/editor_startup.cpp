@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up to the first idle of the event loop, on a script named on the
 // command line:
 //   editor_startup editor FILE   the editor as its main() starts it

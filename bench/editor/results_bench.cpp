@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Rules page of the results sheet on a 10 MB strategy: expanding the
 // whole tree at once, with "*" on the root. Runs on the offscreen platform unless another is chosen.
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Start-up of the editor and of a bare QsciScintilla on the same 10 MB
 # script, five runs each, alternating. Usage: startup.sh BUILD_DIR
 set -euo pipefail

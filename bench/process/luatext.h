@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_BENCH_PROCESS_LUATEXT_H
 #define KORVAX_BENCH_PROCESS_LUATEXT_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole checker against a bare scan, each a process of its own.
 //
 // Writes a generated strategy of many files, then runs the built

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // refscan FILE...: the reference scan of the whole-process benchmark, the
 // flex scanner of bench/support over every file; prints the number of
 // tokens in all files together.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/barescan.h"
 
 #include "korvax/korvax.h"

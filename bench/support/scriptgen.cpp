@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scriptgen.h"
 
 #include "korvax/symbols/symbols.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "support/strategygen.h"
 
 #include "support/scriptgen.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A header-only package of the build machine, for a cross build. Such a
 # package is the same for every target, but its headers sit among the build
 # machine's own; they are copied alone into the build tree, so that no other

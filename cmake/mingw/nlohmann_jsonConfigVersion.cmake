@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The version is the build machine's package's.
 find_file(host_nlohmann_json_version nlohmann_jsonConfigVersion.cmake
   PATHS /usr/share/cmake/nlohmann_json /usr/lib/cmake/nlohmann_json /usr/local/share/cmake/nlohmann_json

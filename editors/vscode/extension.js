@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts korvax-lsp for .per files and passes the korvax.* settings on. The
 // server is the korvax.serverPath setting when set, else the one a platform
 // package bundles (server/korvax-lsp, or korvax-lsp.exe on Windows), else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/base/limitedstream.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/base/object.h"
 
 const CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), korvax::kNoSchema,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_BASE_STATELOCK_H
 #define KORVAX_BASE_STATELOCK_H
 

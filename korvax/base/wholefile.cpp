@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/base/wholefile.h"
 
 #include "korvax/base/path.h"

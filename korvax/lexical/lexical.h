@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_LEXICAL_LEXICAL_H
 #define KORVAX_LEXICAL_LEXICAL_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lines of a text in both numberings and the conversion between offsets
 // and positions.
 

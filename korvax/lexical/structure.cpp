@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One pass over a text's tokens: its top-level pieces, its conditional
 // blocks and its top-level defconsts.
 

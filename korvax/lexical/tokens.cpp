@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analyzer's scanner's rules over a whole text, keeping where each token
 // lies, for the front ends that need positions. The analysis itself runs the
 // parser's own scanner.

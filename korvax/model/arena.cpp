@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The object arena: the memory of one strategy's trees.
 
 #include "korvax/model/model.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Top-level commands. Their loading (the parse a load triggers) lives with the
 // strategy, in korvax/strategy/loading.cpp.
 

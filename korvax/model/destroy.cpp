@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/model/destroy_p.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The root of the object family and the five typed lists.
 
 #include "korvax/model/destroy_p.h"

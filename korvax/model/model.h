@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_MODEL_MODEL_H
 #define KORVAX_MODEL_MODEL_H
 

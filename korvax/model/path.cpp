@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The current path: printing, checking and walking a strategy's tree
 // without entering a command list twice on one path (a file that loads
 // itself, directly or through others).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pretty-print of the object model: every object writes itself back as
 // script text; everything that is not a rule, a constant or a kept block is
 // written on comment lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rules: conditions, actions and expressions.
 
 #include "korvax/model/childlist_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The productions' operations: checks against the vocabulary and the
 // bottom-up building of the object model.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast path: the grammar of grammar.y read by recursive descent, for a
 // file that stops at its first error.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/parser/filesahead_p.h"
 
 #include "korvax/model/model.h"

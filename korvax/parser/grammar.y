@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The grammar of script files.
  *
  * Every production calls one operation of the running parser (AI_pParser),

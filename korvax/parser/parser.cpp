@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/parser/parser.h"
 
 #include "korvax/parser/suggestions_p.h"

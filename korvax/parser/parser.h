@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_PARSER_PARSER_H
 #define KORVAX_PARSER_PARSER_H
 

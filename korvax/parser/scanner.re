@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /* The lexical scanner of script files.
  *
  * Reads the whole input of the running parse (AI_ScanRestart) at its first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/parser/suggestions_p.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_PARSER_SUGGESTIONS_P_H
 #define KORVAX_PARSER_SUGGESTIONS_P_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/parser/tokenfeed_p.h"
 
 #include "korvax/parser/context_p.h"

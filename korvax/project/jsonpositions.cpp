@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/project/jsonpositions.h"
 
 #include <cstddef>

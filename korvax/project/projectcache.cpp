@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/project/projectcache.h"
 
 #include "korvax/project/projectfile.h"

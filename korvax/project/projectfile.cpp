@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/project/projectfile.h"
 #include "korvax/project/vocabularyfile.h"
 

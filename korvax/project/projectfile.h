@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_PROJECT_PROJECTFILE_H
 #define KORVAX_PROJECT_PROJECTFILE_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/project/vocabularyfile.h"
 
 #include "korvax/project/jsonpositions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One analysis of a strategy through the library's analysis run: every
 // error it finds placed in the text of its file, and what the features need
 // of the strategy (its files in parse order, its constants and where each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Completion by context: what may stand at the cursor, each with its kind
 // and signature.
 

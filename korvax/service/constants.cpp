@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The constants of a document's strategy: what its last analysis found,
 // updated by the document's own defconsts as they stand now, and the
 // project's extra constants; and where in the parse order each is known.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Folding ranges: every rule or other command over more than one line, and
 // every conditional block.
 

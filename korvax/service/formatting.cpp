@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The formatter: one pass over the scanner's tokens that follows the
 // grammar as it goes and decides the blanks before each token from the
 // place the token holds. Every token is copied as written; only the blanks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The structure of a stretch of one text: its parenthesised forms and what
 // each stands for (a command, a condition, an action).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hover: what the word at the cursor is, from the vocabulary's texts or the
 // strategy's constants.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quick fixes: each did-you-mean suggestion of a diagnostic in the range, as
 // the edit that puts it in place.
 

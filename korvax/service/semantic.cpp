@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Semantic tokens: every token by what it names, so that an editor can tell
 // a fact, an action, a parameter symbol, a define, a constant and an unknown
 // name apart.

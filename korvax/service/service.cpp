@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AI_CLanguageService: the documents, the strategy each belongs to, the
 // analyses on the worker, and the dispatch of every feature.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Signature help: the fact or action whose arguments the cursor is among,
 // and which of them it is at.
 

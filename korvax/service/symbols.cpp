@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Document symbols: the rules, constants, loads and blocks of a document,
 // blocks holding what they enclose.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What an open document keeps of its text: the lexical model's lines and
 // structure of it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_SERVICE_TEXTINDEX_P_H
 #define KORVAX_SERVICE_TEXTINDEX_P_H
 

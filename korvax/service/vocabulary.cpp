@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The service's copy of the built-in vocabulary, and every text that
 // describes it (hover texts, completion details): written here once, from
 // the library's own tables, for every front end.

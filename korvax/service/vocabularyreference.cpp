@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vocabulary reference: every built-in name (and every name a
 // vocabulary file added) with its hover text, for a front end's browsable
 // reference.

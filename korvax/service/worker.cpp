@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The service's one worker thread.
 
 #include "korvax/service/service_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Definition and references: a constant's defconsts and uses across the
 // strategy's files, a load's file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/strategy/analysisrun.h"
 
 #include "korvax/base/exception.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/strategy/constanttable.h"
 
 const std::vector<int> *AI_CConstantTable::Find(unsigned int id) const

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_STRATEGY_DIAGNOSTIC_H
 #define KORVAX_STRATEGY_DIAGNOSTIC_H
 

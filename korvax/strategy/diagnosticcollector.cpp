@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/strategy/diagnosticcollector.h"
 
 #include "korvax/parser/parser.h"

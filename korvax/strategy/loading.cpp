@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading the commands that act on the strategy: a defconst's value, and the
 // file a load or load-random parses and loads. The object model declares
 // these; they live here because they drive the parser and the strategy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strategy's pretty-print: its name and file, then four sections on
 // comment lines, then the top-level file's commands between START and END
 // lines, every loaded file inlined.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/strategy/strategy.h"
 
 #include "korvax/parser/filesahead_p.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 54 built-in actions, by id, and AI_AddActions.
 //
 // One row per action: id, name (case-sensitive)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vocabulary additions: registering what a vocabulary file adds, all or
 // nothing, and removing every addition again.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/symbols/symbols.h"
 
 #include "korvax/base/statelock.h"

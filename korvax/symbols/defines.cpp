@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 66 built-in defines, AI_AddDefines, and the evaluation of
 // a define id against game settings (AI_Define, AI_EvaluateDefine).
 

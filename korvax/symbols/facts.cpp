@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 110 built-in facts, by id, and AI_AddFacts.
 //
 // One row per fact: id, name (case-sensitive,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_SYMBOLS_FLATMAP_P_H
 #define KORVAX_SYMBOLS_FLATMAP_P_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AI_CFunction, the signature record of one fact or action.
 
 #include "korvax/symbols/symbols.h"

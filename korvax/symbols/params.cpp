@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 547 built-in parameter symbols and AI_AddParams.
 //
 // By block of ids, each block one kind of parameter (the type codes that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_SYMBOLS_SYMBOLS_H
 #define KORVAX_SYMBOLS_SYMBOLS_H
 

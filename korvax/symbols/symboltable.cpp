@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The five process-wide tables, the next-constant counter, and
 // every lookup, classification, registration and removal over them.
 

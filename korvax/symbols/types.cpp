@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parameter type codes, the types vocabulary additions declare or
 // widen, and the three AI_IsOfType tests.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scrivet/app/aboutdialog.h"
 
 #include "scrivet/res/appicon.h"

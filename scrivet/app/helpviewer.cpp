@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scrivet/app/helpviewer.h"
 
 #include "scrivet/app/scrivetapp.h"

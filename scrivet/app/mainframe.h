@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef SCRIVET_APP_MAINFRAME_H
 #define SCRIVET_APP_MAINFRAME_H
 

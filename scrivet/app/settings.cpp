@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CScrivetApp's settings: defaults, and their transfer to and from the
 // settings store. Each section is read and written by one function, so that
 // every section and value name is spelled once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef SCRIVET_EDITOR_COLOURSCANNER_H
 #define SCRIVET_EDITOR_COLOURSCANNER_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef SCRIVET_EDITOR_EDITOROPTIONS_H
 #define SCRIVET_EDITOR_EDITOROPTIONS_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scrivet/editor/tokenformat.h"
 
 #include "scrivet/res/resource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #ifndef SCRIVET_RES_STRINGS_H
 #define SCRIVET_RES_STRINGS_H
 

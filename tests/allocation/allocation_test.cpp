@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every allocation of an analysis failing in turn: each time the memory
 // exception comes out, nothing is left allocated once the strategy and the
 // constants are deleted, and the next analysis in the same process gives

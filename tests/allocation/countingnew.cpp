@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "countingnew.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loaded into a whole program (LD_PRELOAD) to fail one operator new of its
 // own, counted from the start of main: KORVAX_FAIL_NEW=N fails the Nth
 // with std::bad_alloc; KORVAX_COUNT_NEW_TO=FILE writes how many main made

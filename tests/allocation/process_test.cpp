@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checker as a whole program with one allocation of its own failing,
 // for a sample of every allocation a run makes: it ends with "out of
 // memory" and exit 2 (1 inside an analysis), never killed by a signal (an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Analyze command: the refusals, the error message and the way to the
 // line of the error, save-on-analyze, and damaged or huge scripts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The language help in the editor, through the real widgets: errors that
 // stay on screen (squiggles, margin markers, tool tips, the Problems panel,
 // the count, the fixes), completion, call tips, dimmed branches, going to a

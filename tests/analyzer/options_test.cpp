@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Analyzer Options sheet: the game settings controls, the Add / Edit /
 // Delete semantics of the two list pages, the Constant dialog's value check
 // and the copies that only OK writes back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Analysis Results sheet after a successful analysis: its four pages,
 // the tree of a strategy that loads itself, opening files, and the
 // pretty-printed copies compared with the checker's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Settings sheet: the Format page's descriptions and shared face and
 // size, the real font chooser's fixed-pitch list, the tab size check, and
 // which open scripts are brought up to date on OK.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TESTS_ANALYZER_TESTSUPPORT_H
 #define TESTS_ANALYZER_TESTSUPPORT_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/base/base.h"
 
 #include "tests/support/scratchdir.h"

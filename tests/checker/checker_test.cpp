@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvax-check end to end: options, exit statuses, what goes to standard
 // output, standard error and the -o file, and damaged input.
 #include "run.h"

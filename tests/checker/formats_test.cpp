@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvax-check's diagnostic formats end to end: the same errors in every
 // format, documents parsed back, standard input, several files, colour and
 // the limits of --max-errors and --all-branches.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """korvax-check --format json against docs/korvax-check.schema.json: the
 documents of a correct strategy, of one with every kind of diagnostic (a
 suggestion, a loaded file's error with its load, a file that cannot be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_TESTS_CHECKER_RUN_H
 #define KORVAX_TESTS_CHECKER_RUN_H
 

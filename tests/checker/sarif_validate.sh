@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # korvax-check --format sarif through the SARIF validator (npm's
 # @microsoft/sarif-multitool, installed by npm ci in tests/checker/sarif)
 # and against the SARIF 2.1.0 schema it ships (python3-jsonschema): the log

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """The vocabulary file schema in docs/ agrees with the reader: the documented
 example is valid, and files the reader refuses for their form are invalid.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvax-check with vocabulary files: the documented example, the errors
 // with their positions, and that nothing changes without a file.
 #include "run.h"

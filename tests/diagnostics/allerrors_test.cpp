@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every error at once: where each error is placed, how the analysis goes
 // on after it, what it leaves unreported, and that nothing wrong reaches
 // the object model.

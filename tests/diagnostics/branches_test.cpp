@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every branch at once: every option of every load-random and both branches
 // of every block are loaded, each file once, so the result depends neither
 // on the random draw nor on the game settings.

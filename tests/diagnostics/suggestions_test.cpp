@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Did you mean: the names nearest to one that was not accepted, among those
 // that would be accepted where it stands.
 

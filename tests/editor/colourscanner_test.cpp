@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colouring scanner on its own: no Qt, no window, no symbol table.
 
 #include "scannerinvariants.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Script documents: files open and save byte for byte, with the right text
 // shown, and failures are told to the user and change nothing.
 

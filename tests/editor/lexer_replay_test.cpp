@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every input the lexer's fuzzer once failed on (tests/regressions/inputs/
 // lexer), and its seed corpus, styled again in a real view the way the
 // fuzzer styles them: in pieces, whole and in shuffled pieces, each time

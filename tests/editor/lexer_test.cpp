@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colouring in a real view: each token class takes its format element's
 // style (long runs on long lines alternating with look-alike twins), lines
 // fold by their parentheses and blocks, and colouring never counts as an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Saving never leaves a file cut off: a save that fails part way, in place
 // or through a temporary file, leaves the original content, and a full disk
 // is named as such.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Settings: defaults, the stored layout, and what loading makes of stored
 // values, through the real store (a temporary folder).
 

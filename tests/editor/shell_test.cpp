@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application shell: start-up and exit, the services, menus, toolbar
 // and status bar of the main frame.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef TESTS_EDITOR_TESTSUPPORT_H
 #define TESTS_EDITOR_TESTSUPPORT_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Script views through their keys and mouse: the caret pane, keyword help's
 // word, plain-text paste, the editor options, find and replace, printing,
 // the navigation aids (line numbers, parentheses, indent, comments), and

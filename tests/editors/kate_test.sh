@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs kate-syntax-highlighter over the fixture with our definition installed
 # beside the bundled ones, letting it choose the definition by the file name
 # as Kate does (another bundled definition claims *.per too), and compares

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: MIT
 -- The Neovim files under editors/nvim as a user installs them, in headless
 -- Neovim: the file type, the ftplugin's options, the syntax file's groups
 -- over the editor grammars' fixture, setup() with on_attach and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The formatter's style and what it never changes, case by case: each case
 // is a text before and after. Every case also checks the two properties
 // that hold for any text that parses: formatting the result changes nothing,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvax-format as a process: its modes, exit statuses and messages, and
 // that what it writes means what the original meant, as korvax-check sees
 // both (--pretty-print and --tree).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The checker's bash completion offers what korvax-check --help lists (every
 # option, every game-setting key) and the right files after each option.
 #

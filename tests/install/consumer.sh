@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds tests/install/consumer against the staged install, through its
 # CMake package and through pkg-config, each in C++20 and in C++23, and runs
 # every build: they must load the staged library and report what the staged

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The programs of the documentation, built against the staged install with
 # pkg-config and run: the complete program of docs/library.md (the one
 # ```cpp block there) and the README's (the indented block that includes

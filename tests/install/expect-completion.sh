@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The completion tests' check, sourced after the completion script.
 # expect "WHAT" "EXPECTED WORDS" WORD...: completing the last WORD with the
 # function $complete for the program $command; a mismatch is counted in

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # korvax-format's bash completion offers what korvax-format --help lists
 # and the right files after each option.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The server's bash completion offers every option its --help names, and no
 # word after an option that takes a number.
 #

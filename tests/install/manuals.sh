@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed manual pages are exactly the ones the build makes, and each
 # renders without a warning.
 #

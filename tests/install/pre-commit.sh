@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The hook of .pre-commit-hooks.yaml, run by pre-commit itself in a fresh
 # repository with the staged korvax-check on PATH: correct scripts pass, a
 # wrong one fails the commit with every error, whatever the random draw,

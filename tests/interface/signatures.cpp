@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's published interface, as an embedder writes against it: each
 // operation named, with its exact type, and used the way a caller uses it.
 // Compiled only (never run): a change of any of these signatures stops the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analyzer and every front end read a text the same way: the blocks the
 // analysis keeps are the ones the editor leaves undimmed, and the place of
 // an error found by the analyzer is the same place in the lexical model,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lexical model: tokens by the analyzer's scanner rules, lines in both
 // numberings, and the top-level structure of a text.
 

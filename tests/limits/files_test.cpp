@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Script files that are not what they seem: a directory, a FIFO, a device,
 // a file that cannot be read, a name of 300 characters, names and texts full of '%' and '\'.
 // Every message and every START and END line shows the names as they are.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading at length and in circles: a long chain of files each loading the
 // next, a file that loads itself and a ring of files loading each other are
 // each parsed once per file, printed, walked and destroyed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nesting that reaches the parser's stack: refused with the stack-overflow
 // syntax error and nothing left behind; the deepest nesting that fits is
 // parsed, printed, walked and destroyed without running out of C++ stack.

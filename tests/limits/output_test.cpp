@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Output that would grow without bound: every load inlines the file it
 // loaded, so files that each load the next one twice print 2^n copies of the
 // last. A capped stream stops the pretty-print and the walk at the cap.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inputs at the extremes of size and content: a megabyte symbol, a
 // megabyte string literal, a hundred-megabyte comment, random bytes and
 // nothing at all. Each ends in success or in one exact error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The client's view of a text: its lines as the service breaks them, and
 // columns placed on them, whatever the order the lines are asked for in.
 

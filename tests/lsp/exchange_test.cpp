@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The language server run on recorded exchanges: each "-->" line is sent,
 // each "<--" line must match a response (in order) and each "<==" line a
 // notification (in order), as a subset: every key the record names must be

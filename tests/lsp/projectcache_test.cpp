@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The language server's project files: read once, and again only once
 // changed on disk (size or modification time), unreadable ones included.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The server's framing over streams that misbehave: a length announced but
 // never sent, a body over the limit, an output that refuses writes.
 

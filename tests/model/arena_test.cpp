@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The object arena: where objects of the family are built, how their memory
 // comes back, and the count that proves each one was destroyed.
 #include "support.h"

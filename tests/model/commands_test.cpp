@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading commands: validity, loading state, descriptions, children, the
 // load-random choice, loading through the strategy, invalidation and
 // destruction.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The root of the object family, run-time class records and the typed lists.
 
 #include "support.h"

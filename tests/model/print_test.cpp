@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pretty-print layouts, on small trees built by hand.
 
 #include "support.h"

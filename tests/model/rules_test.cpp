@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rules: conditions, actions, expressions; validity, truth, descriptions,
 // children, invalidation and destruction.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Walking a tree: pre-order, children in order, and no command list
 // entered twice on one path.
 

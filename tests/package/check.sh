@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks the Debian package that tools/setup.sh package built in BUILD: its
 # control fields, its file list against contents.txt, the unpacked checker at
 # work, the desktop files as the desktop's own tools read them, and lintian.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parser's operations called when no parse is running: once a parse has
 // returned, its places are gone and the line counter stays where it ended.
 

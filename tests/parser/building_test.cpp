@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a successful parse builds: the command list, block expansion over
 // the strategy's settings, constants and the paths of loaded files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checks the productions make: every cause, the text it quotes and the
 // line it is reported on (the line of the production's last token).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parse driver: opening, text-mode reading, reuse after an error.
 
 #include "fixture.h"

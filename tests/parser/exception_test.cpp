@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analyzer's exceptions and their messages.
 
 #include "korvax/parser/parser.h"

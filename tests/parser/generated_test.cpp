@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The benchmarks' generated scripts are valid strategies.
 
 #include "fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parsing as a whole analysis does it: loaded files, their names and when
 // their errors appear.
 

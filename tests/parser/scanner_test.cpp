@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scanner on its own: input bytes to tokens, values and lines.
 
 #include "fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Syntax errors: the message for every place an unexpected token can stand,
 // and the line it is reported on.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading a whole text: 0x1A ends the input, every byte before it is kept.
 
 #include "korvax/base/textinput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every file of tests/regressions/inputs/<target>/ is a case that target's
 // fuzzer once failed on (a crash, a hang, a leak, a sanitizer report or a
 // broken expectation), kept after the fix; the target's seed corpus is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Analyses on the worker: positioned diagnostics, loaded files, project
 // files, a stale request superseded, diagnostics cleared when fixed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editor's three users of the library side by side: the language
 // service analysing open scripts on its worker (the background analysis),
 // an analysis run on a thread of its own (Analyze, F4) and requests to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Open documents: edits applied as ranges, in order.
 
 #include "fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Completion, hover, signature help, definition, references, symbols,
 // folding and semantic tokens, each case a script with its cursor marked.
 

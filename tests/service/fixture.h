@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_TESTS_SERVICE_FIXTURE_H
 #define KORVAX_TESTS_SERVICE_FIXTURE_H
 

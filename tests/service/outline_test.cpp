@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The outline built on the lexical model's tokens finds forms, items and
 // positions, from the whole text or from the pieces around an offset.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A project's vocabulary files in the service: registered for each
 // analysis, shown by hover and completion as coming from the file, a
 // refused file reported on it, and nothing left behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analysis run: what each way out reports, and that every way out
 // leaves the symbol table holding only the built-in vocabulary.
 #include "fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Analyze end to end on small scripts: the order of files, loading once per
 // mention, constant values across loads, self-loading files and rings,
 // failures that keep what was loaded, and the constant table's walk.

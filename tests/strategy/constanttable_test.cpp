@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "korvax/strategy/constanttable.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte-for-byte pretty-print of whole strategies against the expected files
 // kept beside their scripts in golden/. The test never rewrites them.
 #include "fixture.h"

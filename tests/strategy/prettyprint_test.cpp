@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The strategy's own pretty-print: the four sections and the frame around
 // them, on strategies built by hand (the whole-strategy output of analysed
 // scripts is in golden_test.cpp).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AI_CStrategy on its own: settings and defines, extra files, constant
 // values, the command-list table, children, description, run-time class and
 // ownership.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first analysis of a program that registered no vocabulary registers
 // the built-in one; a program's own vocabulary is kept. Each case runs in a
 // child process of its own, which starts with empty tables.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/results.h"
 
 #include "korvax/korvax.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/scratchdir.h"
 
 #include "korvax/base/platform.h"

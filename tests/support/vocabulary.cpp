@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/vocabulary.h"
 
 #include "korvax/symbols/symbols.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Vocabulary additions: what one registers, that a refused one registers
 // nothing, and that removing them restores the built-in vocabulary exactly.
 

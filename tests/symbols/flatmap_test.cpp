@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The symbol table's flat hash map against std::map under random inserts,
 // overwrites and erases, with hashes that collide on purpose so that runs
 // of neighbouring slots form, wrap round the end and are cut by erases.

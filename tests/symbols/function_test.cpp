@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AI_CFunction, the signature record.
 
 #include "korvax/symbols/symbols.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The symbol table's lookups, classification, registration and
 // removal, with its quirks.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AI_IsOfType over the 37 parameter type codes.
 
 #include "tests/support/vocabularytest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in facts, actions, defines and parameter
 // symbols, and AI_Define.
 

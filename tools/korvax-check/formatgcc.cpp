@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The gcc format, which editors and CI problem matchers read without set-up:
 //   file:line:col: error: message [code]
 //   file:line:col: note: did you mean 'x'?

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The github format: one workflow command per diagnostic, which a CI run
 // shows as an annotation on the line:
 //   ::error file=…,line=…,col=…,endLine=…,endColumn=…,title=…::message

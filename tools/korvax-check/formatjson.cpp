@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The json format: one document per run (docs/json-format.md, and its
 // schema docs/korvax-check.schema.json). For each FILE its result and its
 // diagnostics:

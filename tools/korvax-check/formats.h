@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_CHECK_FORMATS_H
 #define KORVAX_CHECK_FORMATS_H
 

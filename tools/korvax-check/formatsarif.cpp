@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sarif format: one SARIF 2.1.0 log with one run. The tool's driver
 // lists one rule per diagnostic code; each diagnostic is a result with its
 // physical location, its related places, and its suggestions as fixes that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text format: each diagnostic as the analyzer's message, one per line,
 // exactly as the first-error report writes its one message. A message
 // without a place (a file that cannot be opened) gets the place of the load

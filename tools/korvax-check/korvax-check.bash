@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # bash completion for korvax-check                          -*- shell-script -*-
 
 _korvax_check()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvax-check: the editor's Analyze command from the command line.
 //
 // Exit status: 0 every strategy is correct; 1 an analysis failed (by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The -o file on Windows: a regular file (or a new one) is written to a new
 // file beside it, flushed to the disk and moved over it in one step; a device
 // (NUL, CON) is written directly. Text mode, as pretty-print files are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sourcetexts.h"
 
 #include "textencoding.h"

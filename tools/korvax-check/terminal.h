@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_CHECK_TERMINAL_H
 #define KORVAX_CHECK_TERMINAL_H
 

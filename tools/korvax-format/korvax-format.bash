@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # bash completion for korvax-format                         -*- shell-script -*-
 
 _korvax_format()

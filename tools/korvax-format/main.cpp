@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvax-format: lays scripts out in the one style, every token kept as
 // written.
 //

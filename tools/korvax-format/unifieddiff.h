@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_FORMAT_UNIFIEDDIFF_H
 #define KORVAX_FORMAT_UNIFIEDDIFF_H
 

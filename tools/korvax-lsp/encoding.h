@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_LSP_ENCODING_H
 #define KORVAX_LSP_ENCODING_H
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # bash completion for korvax-lsp                            -*- shell-script -*-
 
 _korvax_lsp()

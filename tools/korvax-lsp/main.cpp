@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // korvax-lsp: the language server of the script language, over standard
 // input and output.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_LSP_TRANSPORT_H
 #define KORVAX_LSP_TRANSPORT_H
 

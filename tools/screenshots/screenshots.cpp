@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Takes the screenshots of docs/screenshots/: the editor as a new user meets
 // it, with the bundled example open, the results of analysing it, the two
 // option sheets, the language help on a script with mistakes and read-only

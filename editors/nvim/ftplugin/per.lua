@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: MIT
 -- Strategy scripts: comments begin with ';', names run on over hyphens, and
 -- <C-x><C-o> completes from the language server once it is attached.
 if vim.b.did_ftplugin then

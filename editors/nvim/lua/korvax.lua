@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: MIT
 -- Starts korvax-lsp for every buffer of the "per" file type (Neovim 0.7 and
 -- later), one server per strategy folder (the folder of the nearest
 -- korvax.json, else the file's own). In init.lua:

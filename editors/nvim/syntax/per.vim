@@ -1,3 +1,4 @@
+" SPDX-License-Identifier: MIT
 " Strategy scripts (.per): the structure every editor of the library shows
 " (rules, constants, loads, conditional blocks), as the Kate definition and
 " the TextMate grammar colour it. Facts, actions and parameter symbols are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scrivet/analyzer/live/vocabularyreference.h"
 
 #include "scrivet/analyzer/librarytext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scrivet/analyzer/options/constantdlg.h"
 
 #include "scrivet/widgets/numberfield.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program built against the installed library alone: it analyses the
 // strategy named on its command line through the public interface and says
 // how many files and constants it found, or prints the first error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program with a generated parser of its own, whose tokens are named as
 // the library's are: both sets stay reachable, each in its scope.
 #include "tokens.h"

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: MIT
 -- End-to-end test of korvax-lsp with Neovim as the client: diagnostics with
 -- their ranges and codes, completion, hover, an edit that clears the error,
 -- formatting.

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: MIT
 -- The checks of the headless Neovim tests: each failure is kept, and finish
 -- prints them and quits with the status that says whether there were any.
 --   local t = dofile(path .. '/checks.lua'); t.check(ok, what); ...; t.finish()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/support/qt/modaldriver.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #ifndef KORVAX_TESTS_SUPPORT_QT_QTTEST_H
 #define KORVAX_TESTS_SUPPORT_QT_QTTEST_H
 

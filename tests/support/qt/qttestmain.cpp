@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main of every test program over the editor's widgets. The tests run
 // without a display and touch nothing of the user's: the offscreen platform
 // unless the caller chose one (test discovery runs the program without the
