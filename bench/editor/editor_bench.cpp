@@ -19,12 +19,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
 namespace {
 
 QString ScriptPath;
+
+// A word the large script holds once, in the rule at 90 % of the text.
+const QString RareWord = QStringLiteral("zyzzyva");
 
 // About 50 bytes a line: rules with facts, actions, strings, integers,
 // comments and names the vocabulary does not know.
@@ -33,9 +37,11 @@ QByteArray GenerateScript(int lines)
     QByteArray script;
     script.reserve(qsizetype(lines) * 52);
     // Eight lines a rule.
-    for (int n = 0; n < lines / 8; ++n) {
+    const int rules = lines / 8;
+    for (int n = 0; n < rules; ++n) {
         const QByteArray number = QByteArray::number(n);
-        script += "; rule " + number + ": when food is plentiful, greet every player and move on, as the plan says\n";
+        const QByteArray plan = n == rules / 10 * 9 ? RareWord.toLatin1() : QByteArray("the plan");
+        script += "; rule " + number + ": when food is plentiful, greet every player and move on, as " + plan + " says\n";
         script += "(defrule\n";
         script += "    (food-amount greater-than 100)      ; enough food to spare\n";
         script += "    (goal my-goal-" + number + " -5)              ; the rule's own counter\n";
@@ -49,12 +55,19 @@ QByteArray GenerateScript(int lines)
 
 using Sci = QsciScintillaBase;
 
-// Whether the view has styled what it shows.
+// Whether the view has styled what it shows: its first ten lines there
+// hold a style other than the default.
 bool Styled(const CScrivetView &view)
 {
-    const long lastShown = view.SendScintilla(Sci::SCI_POSITIONFROMLINE,
-                                              long(view.firstVisibleLine() + 10));
-    return view.SendScintilla(Sci::SCI_GETENDSTYLED) >= lastShown;
+    const long top = view.SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, long(view.firstVisibleLine()));
+    const long from = view.SendScintilla(Sci::SCI_POSITIONFROMLINE, top);
+    const long to = std::min(view.SendScintilla(Sci::SCI_POSITIONFROMLINE, top + 10),
+                             view.SendScintilla(Sci::SCI_GETLENGTH));
+    for (long at = from; at < to; ++at) {
+        if (view.SendScintilla(Sci::SCI_GETSTYLEAT, at) != 0)
+            return true;
+    }
+    return false;
 }
 
 void ShowAndPaint(CScrivetView &view)
@@ -230,6 +243,94 @@ void SelectAll(benchmark::State &state)
     }
 }
 
+// The jumps far into the large script, from the top of a freshly opened
+// view: Go to Line into the middle (the placement a double-clicked error
+// or F4 uses too), Ctrl+End, and Find of a word at 90 % of the text.
+enum FarJump : int {
+    GoToMiddleLine,
+    ControlEnd,
+    FindAtNinetyPercent,
+};
+
+// The jump in the editor's view (bare false) or a bare QsciScintilla, up to
+// the first idle after it.
+void Jump(QsciScintilla &view, int jump, bool bare)
+{
+    auto *scriptView = bare ? nullptr : qobject_cast<CScrivetView *>(&view);
+    switch (jump) {
+    case GoToMiddleLine:
+        if (scriptView) {
+            scriptView->showLine(view.lines() / 2, CScrivetView::LinesAboveJump);
+        } else {
+            const long line = view.lines() / 2;
+            view.SendScintilla(Sci::SCI_ENSUREVISIBLE, line);
+            view.SendScintilla(Sci::SCI_GOTOLINE, line);
+            view.SendScintilla(Sci::SCI_SETFIRSTVISIBLELINE, line - CScrivetView::LinesAboveJump);
+        }
+        break;
+    case ControlEnd:
+        PressKey(view, Qt::Key_End, Qt::ControlModifier, QString());
+        break;
+    default:
+        if (scriptView)
+            scriptView->findNext(FindRequest{RareWord});
+        else
+        {
+            const QByteArray word = RareWord.toLatin1();
+            view.SendScintilla(Sci::SCI_SETSEARCHFLAGS, 0L);
+            view.SendScintilla(Sci::SCI_SETTARGETRANGE, 0L, view.SendScintilla(Sci::SCI_GETLENGTH));
+            const long found = view.SendScintilla(Sci::SCI_SEARCHINTARGET, word.size(), word.constData());
+            view.SendScintilla(Sci::SCI_SETSEL, found, view.SendScintilla(Sci::SCI_GETTARGETEND));
+        }
+        break;
+    }
+    RunUntilIdle();
+}
+
+// Each far jump from a freshly opened view (bare 1: a bare QsciScintilla
+// holding the same bytes); timed from the command to the end of the paint,
+// styling and idle work it brings, with the CPU of every thread.
+void JumpFar(benchmark::State &state)
+{
+    const int jump = int(state.range(0));
+    const bool bare = state.range(1) != 0;
+    QFile file(ScriptPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("cannot open the script");
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CScrivetDoc> document;
+        std::unique_ptr<QsciScintilla> view;
+        if (bare) {
+            view = BareView(bytes, false);
+        } else {
+            document = std::make_unique<CScrivetDoc>();
+            auto scriptView = std::make_unique<CScrivetView>(document.get());
+            if (!OpenLarge(state, *document, *scriptView))
+                return;
+            view = std::move(scriptView);
+        }
+        RunUntilIdle();
+        state.ResumeTiming();
+        Jump(*view, jump, bare);
+        state.PauseTiming();
+        if (view->firstVisibleLine() < view->lines() / 3) {
+            state.SkipWithError("the view did not jump");
+            return;
+        }
+        if (!bare && !Styled(*static_cast<CScrivetView *>(view.get()))) {
+            state.SkipWithError("the target is not coloured");
+            return;
+        }
+        view.reset();
+        document.reset();
+        state.ResumeTiming();
+    }
+}
+
 // The kinds of long line: what one token or run of characters the scanner
 // and the text layout meet for a whole megabyte.
 enum LongLineKind : int {
@@ -349,6 +450,13 @@ BENCHMARK(OpenAndColour)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(KeystrokeInTheMiddle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareKeystrokeInTheMiddle)->Arg(0)->Arg(1)->ArgName("configured")->Unit(benchmark::kMicrosecond);
 BENCHMARK(SelectAll)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(JumpFar)
+    ->ArgsProduct({{GoToMiddleLine, ControlEnd, FindAtNinetyPercent}, {0, 1}})
+    ->ArgNames({"jump", "bare"})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(OpenLongLastLine)
     ->ArgsProduct({{SymbolLine, StringLine, CommentLine, BlankLine, InvalidLine, RuleLine}, {0, 1}})
     ->ArgNames({"kind", "finalLineFeed"})

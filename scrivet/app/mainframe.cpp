@@ -331,12 +331,12 @@ void CMainFrame::createFoldActions()
 
     m_foldAllAction = makeAction(ID_VIEW_FOLD_ALL, {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus)});
     ForwardToView(this, m_foldAllAction, [](CScrivetView *view) {
-        view->SendScintilla(Sci::SCI_FOLDALL, long(Sci::SC_FOLDACTION_CONTRACT));
+        view->foldEveryLine(Sci::SC_FOLDACTION_CONTRACT);
     });
     m_unfoldAllAction = makeAction(ID_VIEW_UNFOLD_ALL, {K(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus),
                                                         K(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal)});
     ForwardToView(this, m_unfoldAllAction, [](CScrivetView *view) {
-        view->SendScintilla(Sci::SCI_FOLDALL, long(Sci::SC_FOLDACTION_EXPAND));
+        view->foldEveryLine(Sci::SC_FOLDACTION_EXPAND);
     });
 }
 

@@ -84,6 +84,7 @@ QColor CScriptLexer::defaultPaper(int) const
 void CScriptLexer::setFormats(const TokenFormats &formats)
 {
     m_formats = formats;
+    m_shown = ShownLines();
     setDefaultColor(defaultColor(feSymbol));
     setDefaultFont(defaultFont(feSymbol));
     setDefaultPaper(defaultPaper(feSymbol));
@@ -104,6 +105,41 @@ bool CScriptLexer::endsScannerLine(int line) const
     if (end >= text->SendScintilla(Sci::SCI_GETLENGTH) || c == '\n')
         return true;
     return c == '\r' && text->SendScintilla(Sci::SCI_GETCHARAT, end + 1) == '\n';
+}
+
+void CScriptLexer::setEditor(QsciScintilla *editor)
+{
+    if (QsciScintilla *previous = this->editor())
+        disconnect(previous, &QsciScintillaBase::SCN_MODIFIED, this, nullptr);
+    QsciLexerCustom::setEditor(editor);
+    m_shown = ShownLines();
+    if (!editor)
+        return;
+    // An edit before the end of the shown lines moves them or changes their
+    // depth; the notice before it comes even while the editor keeps quiet.
+    connect(editor, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type) {
+        constexpr int Edits = Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT
+            | Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE;
+        if ((type & Edits) && position < m_shown.end)
+            m_shown = ShownLines();
+    });
+}
+
+void CScriptLexer::styleToEnd()
+{
+    QsciScintilla *text = editor();
+    if (!text)
+        return;
+    m_wholeText = true;
+    text->SendScintilla(Sci::SCI_COLOURISE, text->SendScintilla(Sci::SCI_GETENDSTYLED), -1L);
+    m_wholeText = false;
+}
+
+void CScriptLexer::restyle(long from, long to)
+{
+    m_shown = ShownLines();
+    if (QsciScintilla *text = editor())
+        text->SendScintilla(Sci::SCI_COLOURISE, from, to);
 }
 
 void CScriptLexer::styleText(int start, int end)
@@ -127,6 +163,61 @@ void CScriptLexer::styleText(int start, int end)
                                   std::clamp(long(end) - 1, long(start), length)));
     while (endLine < lastLine && !endsScannerLine(endLine))
         ++endLine;
+    if (!m_wholeText && styleShownLines(firstLine, endLine))
+        return;
+    m_shown = ShownLines();
+    styleLines(firstLine, endLine, lineDepth(firstLine));
+}
+
+int CScriptLexer::lineDepth(int line) const
+{
+    return line > 0 ? int(editor()->SendScintilla(Sci::SCI_GETLINESTATE, line - 1)) : 0;
+}
+
+bool CScriptLexer::styleShownLines(int firstLine, int endLine)
+{
+    QsciScintilla *text = editor();
+    // Only a request that ends with the lines shown: one that reaches past
+    // them walks on through the text (folding, printing).
+    const long firstVisible = text->SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+    const long lastVisible = firstVisible + text->SendScintilla(Sci::SCI_LINESONSCREEN) + 2;
+    if (endLine > text->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, lastVisible))
+        return false;
+    const int topLine = int(text->SendScintilla(Sci::SCI_DOCLINEFROMVISIBLE, firstVisible));
+    int shownLine = std::clamp(topLine, firstLine, endLine);
+    while (shownLine > firstLine && !endsScannerLine(shownLine - 1))
+        --shownLine;
+    const long gapStart = text->SendScintilla(Sci::SCI_POSITIONFROMLINE, firstLine);
+    const long shownStart = text->SendScintilla(Sci::SCI_POSITIONFROMLINE, shownLine);
+    if (shownStart - gapStart <= FarBytes)
+        return false;
+    const long shownEnd = endLine < int(text->SendScintilla(Sci::SCI_GETLINECOUNT)) - 1
+        ? text->SendScintilla(Sci::SCI_POSITIONFROMLINE, endLine + 1)
+        : text->SendScintilla(Sci::SCI_GETLENGTH);
+    const bool known = m_shown.gapStart == gapStart && m_shown.start <= shownStart;
+    if (known && shownEnd <= m_shown.end)
+        return true;
+
+    // The depth from the nearest place it is known at.
+    const long from = known ? m_shown.start : gapStart;
+    const char *bytes = reinterpret_cast<const char *>(
+        text->SendScintilla(Sci::SCI_GETRANGEPOINTER, from, shownStart - from));
+    if (!bytes)
+        return false;
+    const int depth = FoldDepthAfter(std::string_view(bytes, std::size_t(shownStart - from)),
+                                     known ? m_shown.depth : lineDepth(firstLine));
+    styleLines(shownLine, endLine, depth);
+    // The text before stays to be styled when it is asked for.
+    text->SendScintilla(Sci::SCI_STARTSTYLING, gapStart, 0L);
+    m_shown = {gapStart, shownStart, shownEnd, depth};
+    return true;
+}
+
+void CScriptLexer::styleLines(int firstLine, int endLine, int depth)
+{
+    QsciScintilla *text = editor();
+    const long length = text->SendScintilla(Sci::SCI_GETLENGTH);
+    const int lastLine = int(text->SendScintilla(Sci::SCI_LINEFROMPOSITION, length));
     const long chunkStart = text->SendScintilla(Sci::SCI_POSITIONFROMLINE, firstLine);
     const long chunkEnd = endLine < lastLine
         ? text->SendScintilla(Sci::SCI_POSITIONFROMLINE, endLine + 1)
@@ -159,7 +250,7 @@ void CScriptLexer::styleText(int start, int end)
     text->SendScintilla(Sci::SCI_STARTSTYLING, chunkStart, 0L);
     text->SendScintilla(Sci::SCI_SETSTYLINGEX, chunkLength, m_styles.data());
 
-    applyFolding(firstLine, endLine, int(chunkStart));
+    applyFolding(firstLine, endLine, int(chunkStart), depth);
     applyStrikeOut(int(chunkStart), int(chunkLength));
 }
 
@@ -193,10 +284,9 @@ void CScriptLexer::splitLongRuns(int firstLine, int lastLine, int chunkStart, co
 // then opens again (a line "#else" or ") (" lies one level out); it is a
 // fold header when it leaves more open than that. A line that only closes
 // stays inside the fold it ends.
-void CScriptLexer::applyFolding(int firstLine, int lastLine, int chunkStart)
+void CScriptLexer::applyFolding(int firstLine, int lastLine, int chunkStart, int depth)
 {
     QsciScintilla *text = editor();
-    int depth = firstLine > 0 ? int(text->SendScintilla(Sci::SCI_GETLINESTATE, firstLine - 1)) : 0;
     std::size_t t = 0;
     for (int line = firstLine; line <= lastLine; ++line) {
         const std::size_t lineEnd = line < lastLine
@@ -206,17 +296,10 @@ void CScriptLexer::applyFolding(int firstLine, int lastLine, int chunkStart)
         int lowest = depth;
         bool opened = false;
         for (; t < m_tokens.size() && m_tokens[t].offset < lineEnd; ++t) {
-            const ColourToken &token = m_tokens[t];
-            const char16_t first = m_wide[token.offset];
-            const bool punctuation = token.tokenClass == TokenClass::Punctuation;
-            const bool directive = token.tokenClass == TokenClass::Directive;
-            // Directives: load-if-defined, load-if-not-defined, else, end-if.
-            const bool opens = (punctuation && first == u'(') || (directive && first == u'l')
-                || (directive && token.length == 4);
-            const bool closes = (punctuation && first == u')') || (directive && first == u'e');
-            if (closes && depth > 0)
+            const FoldStep step = FoldStepOf(m_wide, m_tokens[t]);
+            if (step.closes && depth > 0)
                 lowest = std::min(lowest, --depth);
-            if (opens) {
+            if (step.opens) {
                 if (!opened)
                     level = lowest;
                 opened = true;

@@ -30,6 +30,16 @@
 // conditional blocks at the line's start (kept as the line's state, so that
 // styling can start at any line). Styling, line states and fold levels live
 // beside the text and never reach the undo history or the modified flag.
+//
+// A request that ends with the lines the editor shows and starts more than
+// FarBytes before the first of them (a paint or scroll after a far jump)
+// styles only the lines from there to its end: a line's styles depend on that line alone, and the fold depth at
+// the first line shown is carried across the text before it by a scan
+// (FoldDepthAfter). That text stays unstyled for Scintilla, which asks for
+// it again when it is shown or needed outside a paint; those lines then get
+// the very styles a whole pass gives. What reads the styles or fold levels
+// of all the text (folding all, matching parentheses, printing) calls
+// styleToEnd first.
 class CScriptLexer : public QsciLexerCustom
 {
     Q_OBJECT
@@ -39,6 +49,7 @@ public:
     static constexpr int TwinStyleBase = 64;
     static constexpr int LongLineBytes = 1024;
     static constexpr int RunPieceBytes = 16;
+    static constexpr long FarBytes = 256 * 1024;
 
     // The format element a style stands for.
     static constexpr int ElementOfStyle(int style)
@@ -61,12 +72,31 @@ public:
     void setFormats(const TokenFormats &formats);
 
     void styleText(int start, int end) override;
+    void setEditor(QsciScintilla *editor) override;
+    // Styles everything up to the end of the text that is not styled yet.
+    void styleToEnd();
+    // Styles the lines of [from, to) again (SCI_COLOURISE).
+    void restyle(long from, long to);
 
 private:
+    // The lines styled while the text before them was left unstyled:
+    // [start, end) of the text, valid while the styled text still ends at
+    // gapStart and no edit came before end; depth is the fold depth at start.
+    struct ShownLines
+    {
+        long gapStart = -1;
+        long start = 0;
+        long end = 0;
+        int depth = 0;
+    };
+
+    void styleLines(int firstLine, int endLine, int depth);
+    bool styleShownLines(int firstLine, int endLine);
+    int lineDepth(int line) const;
     // Whether line ends with a line feed (alone or after a carriage
     // return) or the text: the scanner carries no state across such ends.
     bool endsScannerLine(int line) const;
-    void applyFolding(int firstLine, int lastLine, int chunkStart);
+    void applyFolding(int firstLine, int lastLine, int chunkStart, int depth);
     void splitLongRuns(int firstLine, int lastLine, int chunkStart, const char *bytes);
     void applyStrikeOut(int chunkStart, int length);
     bool isNonSystemSymbol(const char *text, std::size_t length);
@@ -75,6 +105,8 @@ private:
     std::u16string m_wide;
     std::vector<ColourToken> m_tokens;
     std::string m_styles;
+    bool m_wholeText = false;
+    ShownLines m_shown;
 };
 
 #endif

@@ -200,7 +200,7 @@ void CScrivetView::ApplyEditorOptions(const EditorOptions &options)
     setBraceMatching(options.matchParentheses ? SloppyBraceMatch : NoBraceMatch);
     setFolding(options.folding ? BoxedTreeFoldStyle : NoFoldStyle, FoldMargin);
     if (!options.folding)
-        SendScintilla(SCI_FOLDALL, long(SC_FOLDACTION_EXPAND));
+        foldEveryLine(SC_FOLDACTION_EXPAND);
     m_assistance->applyOptions(options);
     updateCaretPane();
 }
@@ -242,12 +242,20 @@ void CScrivetView::ColourRange(int start, int length, bool reset)
     }
     const long from = std::max(start, 0);
     if (length < 0) {
-        // Styled again as the lines come into view.
-        SendScintilla(SCI_STARTSTYLING, lineStart(SendScintilla(SCI_LINEFROMPOSITION, from)), 0L);
+        // Styled again as the lines come into view; text not yet styled
+        // stays so.
+        const long again = lineStart(SendScintilla(SCI_LINEFROMPOSITION, from));
+        SendScintilla(SCI_STARTSTYLING, std::min(again, SendScintilla(SCI_GETENDSTYLED)), 0L);
         viewport()->update();
         return;
     }
-    SendScintilla(SCI_COLOURISE, from, from + length);
+    m_lexer->restyle(from, from + length);
+}
+
+void CScrivetView::foldEveryLine(int action)
+{
+    m_lexer->styleToEnd();
+    SendScintilla(SCI_FOLDALL, long(action));
 }
 
 long CScrivetView::position() const
@@ -403,6 +411,7 @@ void CScrivetView::printDocument(QPrinter *printer)
     // The caret line's colour is the screen's, not the page's.
     const bool caretLine = m_options.highlightCurrentLine;
     setCaretLineVisible(false);
+    m_lexer->styleToEnd();
     scintillaPrinter->printRange(this);
     setCaretLineVisible(caretLine);
 }
@@ -572,7 +581,7 @@ void CScrivetView::goToMatchingParenthesis()
         if (c != '(' && c != ')')
             continue;
         // Parentheses match only within code, which takes its styles first.
-        SendScintilla(SCI_COLOURISE, 0L, -1L);
+        m_lexer->styleToEnd();
         const long match = SendScintilla(SCI_BRACEMATCH, at, 0L);
         if (match >= 0) {
             SendScintilla(SCI_GOTOPOS, c == '(' ? match + 1 : match);

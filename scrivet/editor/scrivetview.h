@@ -93,6 +93,8 @@ public:
     // Adds ";" before every selected line, or takes it away when every
     // selected line that is not blank has one.
     void toggleComment();
+    // SCI_FOLDALL's action on every fold of the text, which it styles first.
+    void foldEveryLine(int action);
     void goToMatchingParenthesis();
 
     // The language help: diagnostics, completion, call tips, dimmed

@@ -157,4 +157,69 @@ TEST(ColourScanner, InvariantsOnRandomText)
     }
 }
 
+// Each byte one character, as the lexer reads a script file.
+std::u16string Latin1(std::string_view bytes)
+{
+    std::u16string text;
+    for (unsigned char b : bytes)
+        text += char16_t(b);
+    return text;
+}
+
+// The depth from the tokens, as the lexer folds them.
+int TokenFoldDepth(std::u16string_view text, int depth)
+{
+    for (const ColourToken &token : ScanColourTokens(text)) {
+        const FoldStep step = FoldStepOf(text, token);
+        if (step.closes && depth > 0)
+            --depth;
+        if (step.opens)
+            ++depth;
+    }
+    return depth;
+}
+
+// The carried depth equals the tokens' on the cases that could part them:
+// words that only look like directives, parentheses in strings and
+// comments, an integer right before a directive, closes at depth 0.
+TEST(ColourScanner, CarriedFoldDepthIsTheTokensDepth)
+{
+    const struct
+    {
+        const char *text;
+        int depth;
+        int expected;
+    } cases[] = {
+        {"(defrule (a) => (b))", 0, 0},
+        {"((", 2, 4},
+        {")))", 1, 0},
+        {"#load-if-defined A\n(x)\n#else\n(y", 0, 2},
+        {"#load-if-not-defined A #end-if", 0, 0},
+        {"else", 0, 1},
+        {"end-if-not else2 xelse load-if-defined-x", 1, 1},
+        {"+5else", 1, 1},
+        {"-5else", 0, 0},
+        {"\"( \\\" (\" ; ((\n(", 0, 1},
+        {"\"open ( \\\n(", 0, 1},
+        {"\"esc\\\n(", 0, 1},
+        {"\xe9(\xff)", 0, 0},
+    };
+    for (const auto &c : cases) {
+        const std::string_view bytes(c.text);
+        EXPECT_EQ(FoldDepthAfter(bytes, c.depth), c.expected) << c.text;
+        EXPECT_EQ(TokenFoldDepth(Latin1(bytes), c.depth), c.expected) << c.text;
+    }
+    std::mt19937 random(20270103);
+    const std::string alphabet = "()#;\"\\+-5 \n\re\xe9";
+    const std::string words[] = {"load-if-defined", "load-if-not-defined", "else", "end-if", "x"};
+    for (int round = 0; round < 5000; ++round) {
+        std::string text;
+        for (int i = int(random() % 40); i > 0; --i)
+            text += random() % 4 == 0 ? words[random() % std::size(words)]
+                                      : std::string(1, alphabet[random() % alphabet.size()]);
+        ASSERT_EQ(FoldDepthAfter(text, 1), TokenFoldDepth(Latin1(text), 1)) << text;
+    }
+}
+
 } // namespace
+

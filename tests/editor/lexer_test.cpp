@@ -263,4 +263,90 @@ TEST_F(LexerTest, TheEmptyLastLineLiesInsideAnOpenForm)
     EXPECT_EQ(shown.foldLevel(1) & Sci::SC_FOLDLEVELNUMBERMASK, Sci::SC_FOLDLEVELBASE + 1);
 }
 
+// About bytes of script that mixes what the styles and fold depths hang
+// on: nested forms and conditional blocks, parentheses in strings and
+// comments, escapes, an integer before a directive, lone carriage returns,
+// bytes outside ASCII, long lines and closes at depth 0.
+QByteArray MixedScript(qsizetype bytes)
+{
+    const QByteArray pieces[] = {
+        "(defrule\n  (true)\n=>\n  (chat-to-all \"a (\\\"quoted\\\" ( string\"))\n",
+        "#load-if-defined MY-FLAG\n",
+        "(defrule (goal g1 +5else) ; (a comment with ( parentheses\n",
+        "=> (set-goal g1 -12))\n#else\n",
+        "\"an open string ( \\\n(still-code)\n",
+        "(my-name \r(lone-return (\r) \xe9( \xff)\n",
+        "#end-if\n)) ; a close too many\n",
+        "(defconst my-const 7) " + QByteArray("(x) ").repeated(300) + "\n",
+        "#load-if-not-defined OTHER\n(defrule (y) => (z))\n#end-if\n",
+    };
+    QByteArray text;
+    for (unsigned n = 0; text.size() < bytes; ++n)
+        text += pieces[(n * 7 + n / 9) % std::size(pieces)];
+    return text;
+}
+
+// A jump far into the text styles the lines it shows, carrying the fold
+// depth over the text before them: those lines, and the rest once it is
+// asked for, get what one pass over the whole text gives.
+TEST_F(LexerTest, AFarJumpStylesWhatItShowsAsAWholePassDoes)
+{
+    const QByteArray text = MixedScript(3 * CScriptLexer::FarBytes);
+    CScrivetDoc document;
+    CScrivetView view(&document);
+    view.OnInitialUpdate();
+    view.SendScintilla(Sci::SCI_ADDTEXT, text.size(), text.constData());
+    view.resize(800, 600);
+    view.show();
+    QCoreApplication::processEvents();
+
+    // The styles and fold levels of the lines [first, last] against a whole
+    // pass over the view's text as it is now.
+    auto compare = [&view](long first, long last) {
+        const QByteArray now = view.bytesBetween(0, view.SendScintilla(Sci::SCI_GETLENGTH));
+        Shown whole(now);
+        for (long line = first; line <= last; ++line) {
+            ASSERT_EQ(view.SendScintilla(Sci::SCI_GETFOLDLEVEL, line), long(whole.foldLevel(int(line))))
+                << "line " << line;
+            const long end = view.SendScintilla(Sci::SCI_POSITIONFROMLINE, line + 1);
+            for (long at = view.SendScintilla(Sci::SCI_POSITIONFROMLINE, line); at < end; ++at)
+                ASSERT_EQ(view.SendScintilla(Sci::SCI_GETSTYLEAT, at), long(whole.styleAt(at))) << "at " << at;
+        }
+    };
+    auto compareShown = [&](const char *jump) {
+        SCOPED_TRACE(jump);
+        const long top = view.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+        const long start = view.SendScintilla(Sci::SCI_POSITIONFROMLINE, top);
+        // Only the lines shown were styled.
+        ASSERT_LT(view.SendScintilla(Sci::SCI_GETENDSTYLED) + CScriptLexer::FarBytes, start);
+        compare(top, top + view.SendScintilla(Sci::SCI_LINESONSCREEN));
+    };
+    const int lines = view.lines();
+    view.showLine(lines * 3 / 4, CScrivetView::LinesAboveJump);
+    QCoreApplication::processEvents();
+    compareShown("three quarters down");
+    view.showLine(lines / 2, CScrivetView::LinesAboveJump);
+    QCoreApplication::processEvents();
+    compareShown("back up to the middle");
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    compareShown("Ctrl+End");
+
+    // Edits before the shown lines and among them change the depths there.
+    view.SendScintilla(Sci::SCI_INSERTTEXT, view.SendScintilla(Sci::SCI_POSITIONFROMLINE, long(lines / 4)),
+                       "#load-if-defined X (");
+    view.viewport()->repaint();
+    QCoreApplication::processEvents();
+    compareShown("an edit before them");
+    const long top = view.SendScintilla(Sci::SCI_GETFIRSTVISIBLELINE);
+    view.setCursorPosition(int(top) + 1, 0);
+    QTest::keyClicks(&view, "#load-if-defined X (");
+    QCoreApplication::processEvents();
+    compareShown("an edit among them");
+
+    view.foldEveryLine(Sci::SC_FOLDACTION_EXPAND);
+    compare(0, view.lines() - 1);
+}
+
 } // namespace
+
