@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
-// Start-up to the first idle of the event loop, on a script named on the
-// command line:
+// Start-up as the user waits for it, on a script named on the command line:
 //   editor_startup editor FILE   the editor as its main() starts it
 //   editor_startup bare FILE     a bare QsciScintilla showing the same bytes
 //   editor_startup write FILE N  writes a generated script of N bytes
-// It prints the milliseconds from main() to the first idle and the peak
-// resident memory. One process is one measurement: run it several times
-// (bench/editor/startup.sh does). Runs on the offscreen platform unless
-// another is chosen; the editor's settings live in a temporary folder.
+// It prints the milliseconds from main() to the end of the start-up work:
+// the last moment the process (every thread: the window's paint and
+// styling, the language service's first analysis) was busy before it fell
+// quiet for QuietMs; the CPU milliseconds it spent until then; the
+// milliseconds to the first idle of the event loop, which comes before
+// all that; and the peak resident memory. One process is one measurement:
+// run it several times (bench/editor/startup.sh does). Runs on the
+// offscreen platform unless another is chosen; the editor's settings live
+// in a temporary folder.
 
 #include "scrivet/app/scrivetapp.h"
 #include "support/scriptgen.h"
@@ -22,6 +26,8 @@
 #include <QTimer>
 
 #include <sys/resource.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -40,6 +46,24 @@ int Write(const QString &path, long long bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(script.data(), qint64(script.size())) < 0)
         return EXIT_FAILURE;
     return EXIT_SUCCESS;
+}
+
+// The process falls quiet when it spends less than BusyShare of a sample's
+// time on CPU, and has been quiet for QuietMs.
+constexpr int SampleMs = 5;
+constexpr int QuietMs = 400;
+constexpr double BusyShare = 0.1;
+
+double ProcessCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double MsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 double PeakMiB()
@@ -85,11 +109,28 @@ int main(int argc, char *argv[])
         bare->resize(900, 700);
         bare->show();
     }
-    QTimer::singleShot(0, &application, [&] {
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        std::printf("%s %.1f ms %.1f MiB\n", qPrintable(mode), ms, PeakMiB());
-        QApplication::quit();
+    double firstIdleMs = 0;
+    QTimer::singleShot(0, &application, [&] { firstIdleMs = MsSince(start); });
+    // Samples the process's CPU time; the last busy sample ends the work.
+    double lastCpuMs = ProcessCpuMs();
+    double busyUntilMs = MsSince(start);
+    double cpuAtBusyMs = lastCpuMs;
+    QTimer sampler;
+    sampler.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&sampler, &QTimer::timeout, &application, [&] {
+        const double nowMs = MsSince(start);
+        const double cpuMs = ProcessCpuMs();
+        if (cpuMs - lastCpuMs > BusyShare * SampleMs) {
+            busyUntilMs = nowMs;
+            cpuAtBusyMs = cpuMs;
+        }
+        lastCpuMs = cpuMs;
+        if (firstIdleMs > 0 && nowMs - busyUntilMs > QuietMs)
+            QApplication::quit();
     });
+    sampler.start(SampleMs);
     QApplication::exec();
+    std::printf("%s %.1f ms to the end of start-up work, %.1f ms CPU, first idle %.1f ms, %.1f MiB\n",
+                qPrintable(mode), busyUntilMs, cpuAtBusyMs, firstIdleMs, PeakMiB());
     return EXIT_SUCCESS;
 }
