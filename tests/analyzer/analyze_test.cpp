@@ -212,7 +212,11 @@ TEST_F(AnalyzeCommandTest, TheProjectsVocabularyFilesServeTheRun)
         RunAnalyze(driver);
     }
     ASSERT_TRUE(WaitFor([&] { return !App().analyzeCommand().isBusy(); }, 20000));
-    EXPECT_EQ(AI_Symbol("goal-count"), 0u);
+    {
+        // The background analysis registers the files for its own runs.
+        const korvax::StateLock state;
+        EXPECT_EQ(AI_Symbol("goal-count"), 0u);
+    }
 
     WriteFile(m_dir, "later.json", R"({"facts": [{"name": "goal-count"},
                                                  {"name": "train"}]})");
