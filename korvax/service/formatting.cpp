@@ -183,6 +183,8 @@ public:
     bool Run(std::size_t &errorOffset);
 
     const std::vector<Unit> &Units() const { return m_units; }
+    // Where the text kept as written after the formatted part starts.
+    std::size_t Tail() const { return m_tail; }
     // The positions asked for, found in the output.
     const std::vector<std::size_t> &Found() const { return m_found; }
 
@@ -206,6 +208,7 @@ private:
     std::string_view m_text;
     const FormatStyle &m_style;
     std::vector<Token> m_tokens;
+    std::size_t m_tail = std::string_view::npos;
     Writer m_writer;
     int m_blanks = 1;
     std::vector<Open> m_stack;
@@ -565,6 +568,13 @@ bool Formatter::Run(std::size_t &errorOffset)
             std::count(m_text.begin() + static_cast<std::ptrdiff_t>(previous),
                        m_text.begin() + static_cast<std::ptrdiff_t>(t.offset), '\n'));
         m_line += breaks;
+        // A literal the end of the text breaks is dropped by the scanner,
+        // so between top-level forms it ends the script: it is kept as
+        // written after the formatted text.
+        if (t.kind == Tok::string && !t.closed && t.End() == m_text.size() && m_stack.size() == 1) {
+            m_tail = t.offset;
+            break;
+        }
         if (t.kind == Tok::comment) {
             Comment(i, breaks);
         } else if (!Step(i, breaks)) {
@@ -581,7 +591,7 @@ bool Formatter::Run(std::size_t &errorOffset)
         errorOffset = m_text.size();
         return false;
     }
-    if (m_text.find('\n', previous) != std::string_view::npos)
+    if (m_text.substr(0, m_tail).find('\n', previous) != std::string_view::npos)
         m_writer.EndLine();
     Follow(m_text.size() + 1, m_text.size() + 1, m_writer.Size(), m_writer.Size());
     return true;
@@ -620,10 +630,11 @@ FormatResult FormatScript(std::string_view whole, const FormatRequest &request)
         return result;
     result.parsed = true;
     result.positions = formatter.Found();
+    const std::size_t tail = std::min(formatter.Tail(), text.size());
     for (std::size_t k = 0; k < result.positions.size(); ++k)
-        if (request.positions[k] >= text.size())
-            result.positions[k] = out.size() + std::min(request.positions[k], whole.size()) - text.size();
-    out += whole.substr(text.size());
+        if (request.positions[k] >= tail)
+            result.positions[k] = out.size() + std::min(request.positions[k], whole.size()) - tail;
+    out += whole.substr(tail);
 
     if (!request.lines) {
         result.text = std::move(out);

@@ -171,6 +171,10 @@ const std::vector<Case> kKept = {
     {"text from a byte 0x1A on is kept as it is",
      std::string("(defconst   a 1)\n\x1A  junk (((\n", 26),
      std::string("(defconst a 1)\n\x1A  junk (((\n", 24)},
+    // The scanner drops a literal that the end of the text breaks.
+    {"a literal left open at the end after the last form",
+     "(defconst   a 1)\n\"open (x) ; y\\\nz", "(defconst a 1)\n\"open (x) ; y\\\nz"},
+    {"a literal left open right after the last form", "(defconst a 1)\"1", "(defconst a 1)\"1"},
 };
 
 class Style : public testing::TestWithParam<Case> {};
@@ -223,6 +227,8 @@ TEST(FormatErrors, TextsThatDoNotParse)
         {"(defconst \xE9 1)", 10},
         {"(load-random 50)", 15},
         {"(defrule (true) => (x \"a\nb\"))", 22},
+        {"\"open", 5},
+        {"#load-if-defined X (defconst a 1) \"open", 34},
     };
     for (const auto &[text, offset] : cases) {
         const FormatResult result = Format(text);
