@@ -3,14 +3,12 @@
 
 #include "diagnosticmodes.h"
 #include "harness.h"
-#include "report.h"
 
 #include "korvax/korvax.h"
 #include "korvax/lexical/lexical.h"
 
 #include <algorithm>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 namespace korvaxfuzz {
@@ -79,15 +77,7 @@ Outcome Analyse(const AI_AnalysisRequest &request)
     Outcome outcome;
     AI_CAnalysisRun run(request);
     outcome.result = run.Run();
-    if (AI_CStrategy *pStrategy = run.GetStrategy(); pStrategy && outcome.result.success &&
-                                                     IsShowable(*pStrategy)) {
-        std::ostringstream os;
-        pStrategy->PrettyPrint(os, 0);
-        outcome.shown = SortConstants(os.str());
-        os.str({});
-        korvaxcheck::WriteTree(os, *pStrategy);
-        outcome.shown += os.str();
-    }
+    outcome.shown = ShownResults(run, outcome.result);
     run.End();
     return outcome;
 }

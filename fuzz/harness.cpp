@@ -5,6 +5,7 @@
 #include "lineends.h"
 
 #include "nullstream.h"
+#include "report.h"
 
 #include "korvax/korvax.h"
 
@@ -326,6 +327,19 @@ std::string SortConstants(const std::string &printed)
     for (const std::string &constant : constants)
         out += constant + '\n';
     return out;
+}
+
+std::string ShownResults(AI_CAnalysisRun &run, const AI_AnalysisResult &result)
+{
+    AI_CStrategy *pStrategy = run.GetStrategy();
+    if (!pStrategy || !result.success || !IsShowable(*pStrategy))
+        return {};
+    std::ostringstream os;
+    pStrategy->PrettyPrint(os, 0);
+    std::string shown = SortConstants(os.str());
+    os.str({});
+    korvaxcheck::WriteTree(os, *pStrategy);
+    return shown + os.str();
 }
 
 } // namespace korvaxfuzz

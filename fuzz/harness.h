@@ -24,7 +24,9 @@
 #include <string>
 #include <string_view>
 
+class AI_CAnalysisRun;
 class AI_CStrategy;
+struct AI_AnalysisResult;
 
 namespace korvaxfuzz {
 
@@ -52,6 +54,10 @@ bool IsShowable(AI_CStrategy &strategy);
 // order of their ids, and a constant's id depends on how many were
 // registered in the process before (the counter is never reset).
 std::string SortConstants(const std::string &printed);
+
+// The pretty-print (constants sorted) and the results tree of a successful
+// run that can be shown in time; empty otherwise.
+std::string ShownResults(AI_CAnalysisRun &run, const AI_AnalysisResult &result);
 
 // Runs one case in dir. Returns a description of the first expectation the
 // analysis broke (a message that does not say what the exception holds, a

@@ -3,13 +3,11 @@
 
 #include "diagnosticmodes.h"
 #include "harness.h"
-#include "report.h"
 
 #include "korvax/korvax.h"
 #include "korvax/parser/context_p.h"
 
 #include <algorithm>
-#include <sstream>
 #include <vector>
 #include <string>
 
@@ -37,15 +35,7 @@ Outcome Analyse(const AI_AnalysisRequest &request, bool bFast)
     Outcome outcome;
     AI_CAnalysisRun run(request);
     outcome.result = run.Run();
-    if (AI_CStrategy *pStrategy = run.GetStrategy(); pStrategy && outcome.result.success
-                                                     && IsShowable(*pStrategy)) {
-        std::ostringstream os;
-        pStrategy->PrettyPrint(os, 0);
-        outcome.shown = SortConstants(os.str());
-        os.str({});
-        korvaxcheck::WriteTree(os, *pStrategy);
-        outcome.shown += os.str();
-    }
+    outcome.shown = ShownResults(run, outcome.result);
     run.End();
     outcome.nDeclined = AI_fastParseCounts.nDeclined - before.nDeclined;
     outcome.nTooDeep = AI_fastParseCounts.nTooDeep - before.nTooDeep;

@@ -13,6 +13,7 @@ set(fuzz_harness_sources
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/formatjson.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/formatsarif.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/formattext.cpp
+  ${PROJECT_SOURCE_DIR}/tools/korvax-check/report.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/jsontext.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/sourcetexts.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/terminal.cpp
@@ -23,11 +24,9 @@ set(fuzz_project_sources
   ${PROJECT_SOURCE_DIR}/korvax/project/jsonpositions.cpp
   ${PROJECT_SOURCE_DIR}/korvax/project/projectcache.cpp)
 set(fuzz_parsepath_sources
-  ${PROJECT_SOURCE_DIR}/fuzz/parsepath_harness.cpp
-  ${PROJECT_SOURCE_DIR}/tools/korvax-check/report.cpp)
+  ${PROJECT_SOURCE_DIR}/fuzz/parsepath_harness.cpp)
 set(fuzz_format_sources
-  ${PROJECT_SOURCE_DIR}/fuzz/format_harness.cpp
-  ${PROJECT_SOURCE_DIR}/tools/korvax-check/report.cpp)
+  ${PROJECT_SOURCE_DIR}/fuzz/format_harness.cpp)
 set(fuzz_server_sources
   ${PROJECT_SOURCE_DIR}/fuzz/server_harness.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/clienttext.cpp
