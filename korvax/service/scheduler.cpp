@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// Scheduler: each strategy's analyses on the worker, and their publication.
+
+#include "korvax/service/scheduler_p.h"
+
+namespace korvax::service {
+
+Scheduler::Scheduler(const DocumentStore &documents, const ProjectResolver &projects, ResultStore &results,
+                     int debounceMilliseconds, PublishFunction publish)
+    : m_documents(documents), m_projects(projects), m_results(results), m_debounce(debounceMilliseconds),
+      m_publish(std::move(publish))
+{
+}
+
+void Scheduler::Schedule(const std::string &path)
+{
+    ProjectInfo info = m_projects.Find(path);
+    AnalysisInput input;
+    std::map<std::string, int> versions;
+    input.topLevel = m_results.Resolve(path, info);
+    input.overlay = m_documents.Snapshot(versions);
+    input.project = std::move(info.project);
+    const std::string root = input.topLevel;
+    std::string projectError = std::move(info.error);
+    m_worker.Submit(root, m_debounce,
+                    [this, input = std::move(input), versions = std::move(versions),
+                     projectError = std::move(projectError)](const std::function<bool()> &isCurrent) {
+                        auto result = std::make_shared<AnalysisResult>(Analyze(input));
+                        if (!projectError.empty()) {
+                            Diagnostic d;
+                            d.file = input.project.file;
+                            d.code = "projectFile";
+                            d.message = projectError;
+                            result->diagnostics.insert(result->diagnostics.begin(), std::move(d));
+                        }
+                        if (!isCurrent())
+                            return;
+                        Publish(input.topLevel, std::move(result), versions);
+                    });
+}
+
+void Scheduler::Publish(const std::string &root, std::shared_ptr<const AnalysisResult> result,
+                        const std::map<std::string, int> &versions)
+{
+    const std::optional<DiagnosticsByFile> byFile = m_results.Publish(root, std::move(result));
+    if (!byFile || !m_publish)
+        return;
+    for (const auto &[file, list] : *byFile) {
+        auto v = versions.find(file);
+        m_publish(file, v == versions.end() ? -1 : v->second, list);
+    }
+}
+
+void Scheduler::WaitIdle()
+{
+    m_worker.WaitIdle();
+}
+
+bool Scheduler::WaitIdle(std::chrono::steady_clock::time_point deadline, const std::function<bool()> &stop)
+{
+    return m_worker.WaitIdle(deadline, stop);
+}
+
+} // namespace korvax::service
