@@ -70,9 +70,11 @@ public:
                 Each(value, at, [&](const json &v, const std::string &p) { a.params.push_back(Param(v, p)); });
             else if (key == "defines")
                 Each(value, at, [&](const json &v, const std::string &p) { a.defines.push_back(Define(v, p)); });
+            else if (key == "options")
+                a.options = ReadOptions(value, at);
             else
                 m_source.Fail(at, "unknown key \"" + key +
-                                      "\" (types, ranges, facts, actions, parameters, defines)");
+                                      "\" (types, ranges, facts, actions, parameters, defines, options)");
         }
         return a;
     }
@@ -92,6 +94,13 @@ private:
         if (!v.is_string() || (!mayBeEmpty && v.get<std::string>().empty()))
             m_source.Fail(at, mayBeEmpty ? "must be a string" : "must be a non-empty string");
         return v.get<std::string>();
+    }
+
+    bool Bool(const json &v, const std::string &at)
+    {
+        if (!v.is_boolean())
+            m_source.Fail(at, "must be true or false");
+        return v.get<bool>();
     }
 
     int Int32(const json &v, const std::string &at)
@@ -241,12 +250,81 @@ private:
         return d;
     }
 
+    using Options = AI_VocabularyAddition::Options;
+
+    Options ReadOptions(const json &v, const std::string &at)
+    {
+        Options o;
+        Members(v, at,
+                {"typedOperands", "stringConstants", "numbersForSymbols", "defconstReuses",
+                 "loadsInPlace", "directiveSymbols", "backslashLoadNames", "caseInsensitiveLoads"},
+                {}, [&](const std::string &key, const json &value, const std::string &p) {
+                    if (key == "typedOperands")
+                        Each(value, p, [&](const json &e, const std::string &q) {
+                            o.typedOperands.push_back(Prefix(e, q));
+                        });
+                    else if (key == "numbersForSymbols")
+                        Each(value, p, [&](const json &e, const std::string &q) {
+                            o.numbersForSymbols.push_back(Numbers(e, q));
+                        });
+                    else if (key == "defconstReuses")
+                        Each(value, p, [&](const json &e, const std::string &q) {
+                            const std::string what = Text(e, q);
+                            if (what == "parameters")
+                                o.bDefconstOverParams = true;
+                            else if (what == "facts")
+                                o.bDefconstOverFacts = true;
+                            else
+                                m_source.Fail(q, "must be \"parameters\" or \"facts\"");
+                        });
+                    else if (key == "directiveSymbols")
+                        o.directiveSymbols = Names(value, p);
+                    else if (key == "stringConstants")
+                        o.bStringConstants = Bool(value, p);
+                    else if (key == "loadsInPlace")
+                        o.bLoadsInPlace = Bool(value, p);
+                    else if (key == "backslashLoadNames")
+                        o.bBackslashLoadNames = Bool(value, p);
+                    else
+                        o.bCaseInsensitiveLoads = Bool(value, p);
+                });
+        return o;
+    }
+
+    Options::Prefix Prefix(const json &v, const std::string &at)
+    {
+        Options::Prefix prefix;
+        Members(v, at, {"word", "type"}, {"word", "type"},
+                [&](const std::string &key, const json &value, const std::string &p) {
+                    (key == "word" ? prefix.word : prefix.type) = Text(value, p);
+                });
+        return prefix;
+    }
+
+    Options::Numbers Numbers(const json &v, const std::string &at)
+    {
+        Options::Numbers numbers;
+        Members(v, at, {"type", "low", "high"}, {"type", "low", "high"},
+                [&](const std::string &key, const json &value, const std::string &p) {
+                    if (key == "type")
+                        numbers.type = Text(value, p);
+                    else
+                        (key == "low" ? numbers.nLow : numbers.nHigh) = Int32(value, p);
+                });
+        return numbers;
+    }
+
     Source &m_source;
 };
 
 std::string PointerOf(const AI_VocabularyError &e)
 {
-    std::string p = JsonPointer(JsonPointer(JsonPointer("", e.list), e.nIndex), e.field);
+    // The options' lists are members of "options".
+    const bool bOption =
+        e.list == "typedOperands" || e.list == "numbersForSymbols" || e.list == "directiveSymbols";
+    std::string p = JsonPointer(JsonPointer(bOption ? "/options" : "", e.list), e.nIndex);
+    if (!e.field.empty())
+        p = JsonPointer(p, e.field);
     return e.nItem >= 0 ? JsonPointer(p, static_cast<std::size_t>(e.nItem)) : p;
 }
 

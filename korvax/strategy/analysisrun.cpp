@@ -156,6 +156,8 @@ const AI_AnalysisResult &AI_CAnalysisRun::Prepare()
         m_pStrategy = std::make_unique<AI_CStrategy>("Strategy", m_request.file.c_str(),
                                                      m_request.settings);
         m_pStrategy->SetSourceOverlay(m_request.overlay);
+        if (m_request.languageOptions)
+            m_pStrategy->SetLanguageOptions(*m_request.languageOptions);
         for (const std::string &extra : m_request.extraFiles)
             m_pStrategy->AddFilename(extra.c_str());
         // A new name becomes a constant, a constant gains a further value; a

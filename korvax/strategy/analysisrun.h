@@ -18,6 +18,7 @@
 #include "korvax/base/statelock.h"
 #include "korvax/strategy/diagnostic.h"
 #include "korvax/symbols/gamesettings.h"
+#include "korvax/symbols/symbols.h"
 
 #include <cstddef>
 #include <memory>
@@ -60,6 +61,9 @@ struct AI_AnalysisRequest {
     // The threads the files are parsed with side by side before the
     // analysis reads them (1: one after the other). The result is the same.
     int jobs = 1;
+    // The language options the files are read with; none: those of the
+    // registered vocabulary additions (AI_RegisteredLanguageOptions).
+    std::optional<AI_LanguageOptions> languageOptions;
 };
 
 struct AI_AnalysisResult {

@@ -16,9 +16,11 @@
 #include "korvax/strategy/constanttable.h"
 #include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/symbols/gamesettings.h"
+#include "korvax/symbols/symbols.h"
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -175,6 +177,15 @@ public:
     // AI_CAnalysisRun does).
     virtual void Analyze();
 
+    // The language options the analysis reads the files with: those set
+    // here, or else those of the registered vocabulary additions
+    // (AI_RegisteredLanguageOptions) as they are when asked.
+    void SetLanguageOptions(const AI_LanguageOptions &options) { m_languageOptions = options; }
+    const AI_LanguageOptions &GetLanguageOptions() const
+    {
+        return m_languageOptions ? *m_languageOptions : AI_RegisteredLanguageOptions();
+    }
+
     // Where the analysis reports its errors as diagnostics, or null (the
     // first error is an exception and nothing is recorded). Not owned.
     void SetCollector(AI_CDiagnosticCollector *pCollector) { m_pCollector = pCollector; }
@@ -206,6 +217,7 @@ private:
     AI_CCommandListTable m_mapCommandLists;
     const AI_CSourceOverlay *m_pOverlay = nullptr;
     AI_CDiagnosticCollector *m_pCollector = nullptr;
+    std::optional<AI_LanguageOptions> m_languageOptions;
 };
 
 #endif

@@ -43,6 +43,7 @@ struct Additions {
     std::vector<std::unique_ptr<std::string>> origins;
     std::map<unsigned int, AddedSymbol> symbols;
     std::map<int, AddedTypeNote> types;
+    AI_LanguageOptions options;
 };
 
 Additions &State()
@@ -92,13 +93,15 @@ public:
     {
         return Types(a.types) && Ranges(a.ranges) && Functions("facts", a.facts, true, 300, 499) &&
                Functions("actions", a.actions, false, 500, 699) && Params(a.params) &&
-               Defines(a.defines);
+               Defines(a.defines) && Options(a.options);
     }
 
     std::vector<NewType> types;
     std::vector<std::pair<int, AI_ParamTypeInfo::IntRange>> ranges;
     std::vector<NewFunction> functions;
     std::vector<NewSymbol> symbols; // parameter symbols and defines
+    // The registered options with this addition's merged in.
+    AI_LanguageOptions options;
 
 private:
     bool Fail(char const *list, std::size_t index, char const *field, int item, std::string message)
@@ -280,6 +283,63 @@ private:
         return true;
     }
 
+    // Whether the type holds parameter symbols (built in, added before, or
+    // a set type planned here).
+    bool HoldsSymbols(int code) const
+    {
+        for (NewType const &t : types)
+            if (t.code == code)
+                return !t.integers.bAny;
+        AI_ParamTypeInfo const *type = AI_GetParamType(code);
+        return type && (type->aSymbols[0].nFirst != 0 || (code > 37 && !type->integers.bAny));
+    }
+
+    bool Options(AI_VocabularyAddition::Options const &o)
+    {
+        options = State().options;
+        for (std::size_t i = 0; i < o.typedOperands.size(); ++i) {
+            AI_VocabularyAddition::Options::Prefix const &p = o.typedOperands[i];
+            if (p.word.empty())
+                return Fail("typedOperands", i, "word", -1, "a prefix word must not be empty");
+            const int code = CodeOf(p.type);
+            if (!code)
+                return Fail("typedOperands", i, "type", -1, "'" + p.type + "' is not a parameter type");
+            if (const int marked = options.OperandType(p.word)) {
+                if (marked != code)
+                    return Fail("typedOperands", i, "word", -1,
+                                "the prefix '" + p.word + "' already marks another type");
+                continue;
+            }
+            options.operandPrefixes.push_back({p.word, code});
+        }
+        for (std::size_t i = 0; i < o.numbersForSymbols.size(); ++i) {
+            AI_VocabularyAddition::Options::Numbers const &n = o.numbersForSymbols[i];
+            const int code = CodeOf(n.type);
+            if (!code)
+                return Fail("numbersForSymbols", i, "type", -1, "'" + n.type + "' is not a parameter type");
+            if (!HoldsSymbols(code))
+                return Fail("numbersForSymbols", i, "type", -1, "'" + n.type + "' holds no symbols");
+            if (n.nLow > n.nHigh)
+                return Fail("numbersForSymbols", i, "high", -1, "the range's high end is below its low end");
+            options.symbolNumbers.push_back({code, n.nLow, n.nHigh});
+        }
+        for (std::size_t i = 0; i < o.directiveSymbols.size(); ++i) {
+            std::string const &name = o.directiveSymbols[i];
+            if (name.empty())
+                return Fail("directiveSymbols", i, "", -1, "a name must not be empty");
+            if (std::find(options.directiveSymbols.begin(), options.directiveSymbols.end(), name) ==
+                options.directiveSymbols.end())
+                options.directiveSymbols.push_back(name);
+        }
+        options.bStringConstants = options.bStringConstants || o.bStringConstants;
+        options.bDefconstOverParams = options.bDefconstOverParams || o.bDefconstOverParams;
+        options.bDefconstOverFacts = options.bDefconstOverFacts || o.bDefconstOverFacts;
+        options.bLoadsInPlace = options.bLoadsInPlace || o.bLoadsInPlace;
+        options.bBackslashLoadNames = options.bBackslashLoadNames || o.bBackslashLoadNames;
+        options.bCaseInsensitiveLoads = options.bCaseInsensitiveLoads || o.bCaseInsensitiveLoads;
+        return true;
+    }
+
     AI_VocabularyError &m_error;
     std::set<std::string> m_names;
     std::set<unsigned int> m_ids;
@@ -320,6 +380,7 @@ int AI_AddVocabulary(AI_VocabularyAddition const &addition, AI_VocabularyError &
             AddFunction(f.bFact, f.id, f.name, f.params);
             s.symbols[f.id] = {origin, f.description, 0};
         }
+        s.options = std::move(plan.options);
     } catch (...) {
         for (unsigned int id : committed) {
             RemoveSymbol(id);
@@ -344,6 +405,12 @@ void AI_RemoveVocabularies()
     s.symbols.clear();
     s.types.clear();
     s.origins.clear();
+    s.options = AI_LanguageOptions();
+}
+
+AI_LanguageOptions const &AI_RegisteredLanguageOptions()
+{
+    return State().options;
 }
 
 char const *AI_AddedSymbolOrigin(unsigned int nSID)

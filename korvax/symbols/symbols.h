@@ -312,6 +312,29 @@ struct AI_VocabularyAddition {
         std::string name;
         std::string description;
     };
+    // The language options the addition turns on (see AI_LanguageOptions);
+    // types are named as above.
+    struct Options {
+        // A typed operand's prefix word and the type of what it marks.
+        struct Prefix {
+            std::string word;
+            std::string type;
+        };
+        // The integers that may stand for a symbol of a type.
+        struct Numbers {
+            std::string type;
+            int nLow = 0, nHigh = 0;
+        };
+        std::vector<Prefix> typedOperands;
+        bool bStringConstants = false;
+        std::vector<Numbers> numbersForSymbols;
+        bool bDefconstOverParams = false;
+        bool bDefconstOverFacts = false;
+        bool bLoadsInPlace = false;
+        std::vector<std::string> directiveSymbols;
+        bool bBackslashLoadNames = false;
+        bool bCaseInsensitiveLoads = false;
+    };
     // The file the addition comes from, as the front end names it.
     std::string origin;
     std::vector<Type> types;
@@ -320,12 +343,15 @@ struct AI_VocabularyAddition {
     std::vector<Function> actions;
     std::vector<Param> params;
     std::vector<Define> defines;
+    Options options;
 };
 
 // Where a refused addition went wrong: the list ("types", "ranges",
-// "facts", "actions", "parameters", "defines"), the entry's index in it, the
-// entry's field ("name", "params", "type", "symbols", "low", "high"; with
-// an index into a list field in nItem, else -1) and what is wrong.
+// "facts", "actions", "parameters", "defines", or one of the options'
+// "typedOperands", "numbersForSymbols", "directiveSymbols"), the entry's
+// index in it, the entry's field ("name", "params", "type", "symbols",
+// "low", "high", "word"; empty for an entry that is a plain name; with an
+// index into a list field in nItem, else -1) and what is wrong.
 struct AI_VocabularyError {
     std::string list;
     std::size_t nIndex = 0;
@@ -346,7 +372,8 @@ struct AI_VocabularyError {
 KORVAX_API int AI_AddVocabulary(AI_VocabularyAddition const &addition,
                                 AI_VocabularyError &error);
 // Removes every addition: the tables hold the built-in vocabulary exactly
-// as before the first one (the constants are not touched).
+// as before the first one (the constants are not touched), and every
+// language option is off again.
 KORVAX_API void AI_RemoveVocabularies();
 // The addition's origin for a symbol id or type code it added, or null for
 // a built-in one.
@@ -357,6 +384,71 @@ KORVAX_API std::string AI_AddedDescription(unsigned int nSID);
 KORVAX_API std::string AI_AddedTypeDescription(int nType);
 // The value given for an added parameter symbol; 0 when none.
 KORVAX_API int AI_AddedParamValue(unsigned int nSID);
+
+// ---------------------------------------------------------------------------
+// Language options
+// ---------------------------------------------------------------------------
+
+// Ways of writing a script that the built-in language refuses, each off
+// (the built-in language exactly) unless a vocabulary addition turns it on.
+// What the registered additions turn on is merged: a switch is on when one
+// of them turns it on, lists hold every addition's entries.
+struct AI_LanguageOptions {
+    // Typed operands: an argument written as a prefix word, a colon and a
+    // value ("g: my-goal"); the word marks the type of that value.
+    struct OperandPrefix {
+        std::string word;
+        int nType = 0;
+        bool operator==(OperandPrefix const &) const = default;
+    };
+    std::vector<OperandPrefix> operandPrefixes;
+    // String constants: (defconst name "text").
+    bool bStringConstants = false;
+    // Numbers for symbols: an integer in nLow-nHigh (inclusive), or a
+    // constant of such a value, where a parameter symbol of the type is
+    // expected.
+    struct SymbolNumbers {
+        int nType = 0;
+        int nLow = 0, nHigh = 0;
+        bool operator==(SymbolNumbers const &) const = default;
+    };
+    std::vector<SymbolNumbers> symbolNumbers;
+    // A defconst may reuse a parameter symbol's (a fact's) name.
+    bool bDefconstOverParams = false;
+    bool bDefconstOverFacts = false;
+    // Loads read where they stand: a loaded file's constants are known
+    // after its load command.
+    bool bLoadsInPlace = false;
+    // Names accepted after #load-if-defined and #load-if-not-defined beside
+    // the defines.
+    std::vector<std::string> directiveSymbols;
+    // Load names: a single backslash is a folder separator, not an escape.
+    bool bBackslashLoadNames = false;
+    // Load names: a file missing under its name is looked up ignoring case.
+    bool bCaseInsensitiveLoads = false;
+
+    // The type a prefix word marks; 0 when it is none.
+    int OperandType(std::string const &word) const
+    {
+        for (OperandPrefix const &p : operandPrefixes)
+            if (p.word == word)
+                return p.nType;
+        return 0;
+    }
+    // Whether the integer may stand for a parameter symbol of the type.
+    bool NumberStandsForSymbol(int nType, int nValue) const
+    {
+        for (SymbolNumbers const &n : symbolNumbers)
+            if (n.nType == nType && nValue >= n.nLow && nValue <= n.nHigh)
+                return true;
+        return false;
+    }
+    bool operator==(AI_LanguageOptions const &) const = default;
+};
+
+// The options the registered vocabulary additions turn on, merged; all off
+// when none is registered. Valid until the next addition or removal.
+KORVAX_API AI_LanguageOptions const &AI_RegisteredLanguageOptions();
 
 // ---------------------------------------------------------------------------
 // Define evaluation (shared with AI_CStrategy::Define)

@@ -26,6 +26,12 @@ valid = [
     {"defines": ["A", {"name": "B", "description": "b"}]},
     {"ranges": [{"type": "AI_ptGoalId", "low": 1}]},
     {"facts": [{"name": "f"}]},
+    {"options": {}},
+    {"options": {"typedOperands": [{"word": "g", "type": "AI_ptGoalId"}], "stringConstants": True,
+                 "numbersForSymbols": [{"type": "AI_ptUnit", "low": 0, "high": 1999}],
+                 "defconstReuses": ["parameters", "facts"], "loadsInPlace": False,
+                 "directiveSymbols": ["UP-EXTENSION"], "backslashLoadNames": True,
+                 "caseInsensitiveLoads": True}},
 ]
 invalid = [
     [],
@@ -43,6 +49,12 @@ invalid = [
     {"parameters": [{"name": "p", "type": "AI_ptUnit", "value": 2147483648}]},
     {"ranges": [{"high": 3}]},
     {"defines": [3]},
+    {"options": {"stringConstant": True}},
+    {"options": {"loadsInPlace": 1}},
+    {"options": {"typedOperands": [{"word": "g"}]}},
+    {"options": {"numbersForSymbols": [{"type": "AI_ptUnit", "low": 0}]}},
+    {"options": {"defconstReuses": ["actions"]}},
+    {"options": {"directiveSymbols": [""]}},
 ]
 for doc in valid:
     failures += [f"{json.dumps(doc)}: {e.message}" for e in validator.iter_errors(doc)]

@@ -83,6 +83,21 @@ TEST_F(VocabularyFiles, EachFaultNamesItsFileLineAndColumn)
          "1:31: 'AI_ptValue' holds no symbols"},
         {"{\"parameters\": [{\"name\": \"p\", \"type\": \"AI_ptUnit\", \"value\": 1.5}]}",
          "1:52: must be a 32-bit integer"},
+        {"{\"options\": {\"stringConstant\": true}}", "1:14: unknown key \"stringConstant\""},
+        {"{\"options\": {\"loadsInPlace\": 1}}", "1:14: must be true or false"},
+        {"{\"options\": {\"typedOperands\": [{\"word\": \"g\"}]}}", "1:32: \"type\" is missing"},
+        {"{\"options\": {\"typedOperands\": [\n  {\"word\": \"g\", \"type\": \"AI_ptGoal\"}]}}",
+         "2:17: 'AI_ptGoal' is not a parameter type"},
+        {"{\"options\": {\"typedOperands\": [{\"word\": \"c\", \"type\": \"AI_ptValue\"},\n"
+         "  {\"word\": \"c\", \"type\": \"AI_ptGoalId\"}]}}",
+         "2:4: the prefix 'c' already marks another type"},
+        {"{\"options\": {\"numbersForSymbols\": [{\"type\": \"AI_ptUnit\", \"low\": 9, \"high\": 0}]}}",
+         "1:68: the range's high end is below its low end"},
+        {"{\"options\": {\"numbersForSymbols\": [{\"type\": \"AI_ptGoalId\", \"low\": 0, \"high\": 9}]}}",
+         "1:37: 'AI_ptGoalId' holds no symbols"},
+        {"{\"options\": {\"defconstReuses\": [\"facts\", \"actions\"]}}",
+         "1:42: must be \"parameters\" or \"facts\""},
+        {"{\"options\": {\"directiveSymbols\": [\"UP\", \"\"]}}", "1:41: must be a non-empty string"},
     };
     for (const Case &c : cases) {
         Write("v.json", c.json);

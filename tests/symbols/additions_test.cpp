@@ -183,3 +183,74 @@ TEST_F(Additions, RunningOutOfIdsIsAnError)
 }
 
 } // namespace
+
+// The language options of every registered addition merged, resolved to
+// type codes; a refused addition changes none of them, and removing the
+// additions turns every one off.
+TEST_F(Additions, LanguageOptionsAreMergedOverAdditions)
+{
+    EXPECT_EQ(AI_RegisteredLanguageOptions(), AI_LanguageOptions());
+    AI_VocabularyAddition first = Sample();
+    first.options.typedOperands = {{"g", "AI_ptGoalId"}, {"p", "AI_ptPercent"}};
+    first.options.numbersForSymbols = {{"AI_ptUnit", 0, 1999}};
+    first.options.bStringConstants = true;
+    first.options.directiveSymbols = {"UP-EXTENSION"};
+    AI_VocabularyError error;
+    ASSERT_EQ(AI_AddVocabulary(first, error), 1) << error.message;
+
+    AI_VocabularyAddition second;
+    second.origin = "second.json";
+    second.options.typedOperands = {{"g", "AI_ptGoalId"}, {"c", "AI_ptValue"}};
+    second.options.numbersForSymbols = {{"AI_ptFormation", 7, 9}};
+    second.options.bDefconstOverFacts = true;
+    second.options.bCaseInsensitiveLoads = true;
+    second.options.directiveSymbols = {"UP-EXTENSION", "DE-VERSION"};
+    ASSERT_EQ(AI_AddVocabulary(second, error), 1) << error.message;
+
+    const AI_LanguageOptions &o = AI_RegisteredLanguageOptions();
+    // The sample's types take the codes after the built-in ones.
+    const int formation = 38, percent = 39;
+    ASSERT_STREQ(AI_GetParamType(percent)->pszName, "AI_ptPercent");
+    EXPECT_EQ(o.operandPrefixes, (std::vector<AI_LanguageOptions::OperandPrefix>{
+                                     {"g", AI_ptGoalId}, {"p", percent}, {"c", AI_ptValue}}));
+    EXPECT_EQ(o.OperandType("c"), AI_ptValue);
+    EXPECT_EQ(o.OperandType("s"), 0);
+    EXPECT_TRUE(o.NumberStandsForSymbol(AI_ptUnit, 1999));
+    EXPECT_FALSE(o.NumberStandsForSymbol(AI_ptUnit, 2000));
+    EXPECT_FALSE(o.NumberStandsForSymbol(AI_ptBuilding, 5));
+    EXPECT_TRUE(o.NumberStandsForSymbol(formation, 8));
+    EXPECT_TRUE(o.bStringConstants && o.bDefconstOverFacts && o.bCaseInsensitiveLoads);
+    EXPECT_FALSE(o.bDefconstOverParams || o.bLoadsInPlace || o.bBackslashLoadNames);
+    EXPECT_EQ(o.directiveSymbols, (std::vector<std::string>{"UP-EXTENSION", "DE-VERSION"}));
+
+    // Refused: nothing of it is merged.
+    using Options = AI_VocabularyAddition::Options;
+    struct Case {
+        const char *what;
+        void (*set)(Options &);
+        const char *list, *field;
+    } cases[] = {
+        {"a prefix that marks another type", [](Options &x) { x.typedOperands = {{"c", "AI_ptGoalId"}}; },
+         "typedOperands", "word"},
+        {"an empty prefix", [](Options &x) { x.typedOperands = {{"", "AI_ptGoalId"}}; }, "typedOperands", "word"},
+        {"an unknown type", [](Options &x) { x.typedOperands = {{"t", "AI_ptTime"}}; }, "typedOperands", "type"},
+        {"numbers for a type of integers", [](Options &x) { x.numbersForSymbols = {{"AI_ptValue", 0, 1}}; },
+         "numbersForSymbols", "type"},
+        {"a reversed range", [](Options &x) { x.numbersForSymbols = {{"AI_ptUnit", 5, 1}}; },
+         "numbersForSymbols", "high"},
+        {"an empty directive symbol", [](Options &x) { x.directiveSymbols = {""}; }, "directiveSymbols", ""},
+    };
+    const AI_LanguageOptions before = o;
+    for (Case &c : cases) {
+        AI_VocabularyAddition third;
+        c.set(third.options);
+        third.options.bLoadsInPlace = true;
+        EXPECT_EQ(AI_AddVocabulary(third, error), 0) << c.what;
+        EXPECT_EQ(error.list, c.list) << c.what;
+        EXPECT_EQ(error.field, c.field) << c.what;
+        EXPECT_EQ(AI_RegisteredLanguageOptions(), before) << c.what;
+    }
+
+    AI_RemoveVocabularies();
+    EXPECT_EQ(AI_RegisteredLanguageOptions(), AI_LanguageOptions());
+}
