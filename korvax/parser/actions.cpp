@@ -80,6 +80,26 @@ constexpr struct {
     {TOK_RW_EQUAL, 2304},         {TOK_RW_NOT_EQUAL, 2305},
 };
 
+// Whether a backslash escape changed the string literal: any backslash but
+// one that a second one follows (which stands for itself) or a line end
+// (which continues the literal).
+bool ChangedByEscape(const AI_RawString &raw)
+{
+    char const *p = static_cast<char const *>(std::memchr(raw.pText, '\\', raw.nLength));
+    if (!p)
+        return false;
+    char const *const pEnd = raw.pText + raw.nLength;
+    for (; p + 1 < pEnd; ++p) {
+        if (*p != '\\')
+            continue;
+        const bool bLineEnd = p[1] == '\n' || (p[1] == '\r' && p + 2 < pEnd && p[2] == '\n');
+        if (p[1] != '\\' && !bLineEnd)
+            return true;
+        ++p;
+    }
+    return false;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -196,7 +216,10 @@ void AI_CParser::Fail(int nCause, const std::string &param, const AI_SourceSpan 
     AI_Diagnostic diagnostic = AI_CDiagnosticCollector::FromException(error, nullptr);
     diagnostic.suggestions = std::move(suggestions);
     diagnostic.related = std::move(related);
-    pCollector->Add(std::move(diagnostic));
+    if (nCause == AI_CParseException::unknownSymbol)
+        pCollector->AddUnknownName(std::move(diagnostic), param);
+    else
+        pCollector->Add(std::move(diagnostic));
     if (!pCollector->IsAllErrors())
         throw error;
     MarkFailed(range.start);
@@ -300,6 +323,15 @@ unsigned int AI_CParser::symbol(char const *pszText)
     return nSID;
 }
 
+void AI_CParser::Defined(const std::string &name, unsigned int nSID,
+                         const AI_SourceLocation &place)
+{
+    if (m_pNames)
+        m_pNames->Add(name, nSID);
+    if (AI_CDiagnosticCollector *pCollector = m_pStrategy->GetCollector())
+        pCollector->DefineConstant(name, place);
+}
+
 std::string *AI_CParser::string(char const *pszText)
 {
     ReserveString();
@@ -373,6 +405,14 @@ AI_CCommand *AI_CParser::command(AI_CCommand *pCommand)
 
 std::string *AI_CParser::file_name(std::string *pFilename)
 {
+    // A name that an escape changed is noted, for the case where no file
+    // has that name: the script meant a folder.
+    if (ChangedByEscape(AI_stringRaw)) {
+        if (AI_pConstantsAhead)
+            AI_pConstantsAhead->EscapedLoadName(AI_RuleRange(1));
+        else if (AI_CDiagnosticCollector *pCollector = m_pStrategy->GetCollector())
+            pCollector->EscapedLoadName({AI_pszParseFilename, AI_RuleRange(1)});
+    }
     // Relative to the file being parsed, and always with its extension.
     pFilename->insert(0, m_strDirectory);
     pFilename->append(m_strExtension);
@@ -756,11 +796,10 @@ AI_CCommand *AI_CParser::defconst_command(char const *pszName, int nValue)
         // still known by name, and its uses are not judged. A file read
         // ahead keeps its own until it is taken.
         if (AI_pConstantsAhead) {
-            nSID = AI_pConstantsAhead->Define(pszName, nValue);
+            nSID = AI_pConstantsAhead->Define(pszName, nValue, AI_RuleRange(3));
         } else {
             nSID = AI_AddConstant(pszName, nValue);
-            if (m_pNames)
-                m_pNames->Add(pszName, nSID);
+            Defined(pszName, nSID, {AI_pszParseFilename, AI_RuleRange(3)});
         }
         if (bValueFailed)
             m_pStrategy->GetCollector()->RefuseConstant(nSID);

@@ -103,6 +103,14 @@ struct AI_TokenValue {
     int number;
 };
 extern KORVAX_PARSE_LOCAL AI_TokenValue AI_tokenValue;
+// The latest string literal as written, between its quotes: its escapes
+// not decoded, the backslash and line end of a continued line included.
+// Valid while the parse runs.
+struct AI_RawString {
+    char const *pText;
+    std::size_t nLength;
+};
+extern KORVAX_PARSE_LOCAL AI_RawString AI_stringRaw;
 // The latest token's place (at the end of the input: an empty range at the
 // end).
 extern KORVAX_PARSE_LOCAL AI_SourceRange AI_tokenPlace;

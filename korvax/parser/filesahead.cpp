@@ -26,10 +26,11 @@ unsigned int AI_CConstantsAhead::Find(char const *pszName) const
     return it == m_byName.end() ? 0 : it->second;
 }
 
-unsigned int AI_CConstantsAhead::Define(char const *pszName, int nValue)
+unsigned int AI_CConstantsAhead::Define(char const *pszName, int nValue,
+                                        const AI_SourceSpan &range)
 {
     const unsigned int nSID = kFirstProvisional + static_cast<unsigned int>(m_defined.size());
-    m_defined.push_back({pszName, nValue});
+    m_defined.push_back({pszName, nValue, range});
     m_byName.emplace(pszName, nSID);
     return nSID;
 }
@@ -255,8 +256,7 @@ AI_CFilesAhead::~AI_CFilesAhead()
         arenas.push_back(std::move(pArena));
 }
 
-AI_CCommandList *AI_CFilesAhead::Take(const std::string &name,
-                                      std::vector<std::pair<std::string, unsigned int>> &registered)
+AI_CCommandList *AI_CFilesAhead::Take(const std::string &name, AI_AheadTaken &taken)
 {
     auto it = m_byName.find(name);
     if (it == m_byName.end() || !it->second->pList)
@@ -289,7 +289,7 @@ AI_CCommandList *AI_CFilesAhead::Take(const std::string &name,
     for (std::size_t i = 0; i < defined.size(); ++i) {
         if (ids[i] == 0) {
             ids[i] = AI_AddConstant(defined[i].name.c_str(), defined[i].nValue);
-            registered.emplace_back(defined[i].name, ids[i]);
+            taken.constants.push_back({defined[i].name, ids[i], defined[i].range});
         }
     }
     if (!defined.empty()) {
@@ -301,6 +301,7 @@ AI_CCommandList *AI_CFilesAhead::Take(const std::string &name,
                 pDefconst->m_nSID = ids[pDefconst->m_nSID - AI_CConstantsAhead::kFirstProvisional];
         });
     }
+    taken.escapedLoadNames = file.constants.GetEscapedLoadNames();
     AI_SetParseFilename(name.c_str());
     AI_nParseLine = file.nLastLine;
     AI_CCommandList *pList = file.pList;

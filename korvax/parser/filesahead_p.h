@@ -38,7 +38,8 @@ namespace korvax {
 class ObjectArena;
 }
 
-// What a file read ahead defines and uses of the constants.
+// What a file read ahead defines and uses of the constants, and the load
+// names it writes that a backslash escape changed.
 class AI_CConstantsAhead {
 public:
     // The ids of constants defined in the file, by their order there.
@@ -47,15 +48,20 @@ public:
 
     // The provisional id of a name the file defined; 0 when none.
     unsigned int Find(char const *pszName) const;
-    // Defines a name the symbol table does not know; its provisional id.
-    unsigned int Define(char const *pszName, int nValue);
+    // Defines a name the symbol table does not know (range: the name in its
+    // defconst); its provisional id.
+    unsigned int Define(char const *pszName, int nValue, const AI_SourceSpan &range);
     // The value the parse uses for the constant, as the parser's
     // ConstantValue gives it, recorded.
     int Use(unsigned int nSID, const AI_CStrategy &strategy);
 
+    // A load name (its string literal) changed by an escape.
+    void EscapedLoadName(const AI_SourceSpan &range) { m_escapedNames.push_back(range); }
+
     struct Defined {
         std::string name;
         int nValue;
+        AI_SourceSpan range;
     };
     struct Used {
         unsigned int nSID;
@@ -63,9 +69,11 @@ public:
     };
     const std::vector<Defined> &GetDefined() const { return m_defined; }
     const std::vector<Used> &GetUsed() const { return m_used; }
+    const std::vector<AI_SourceSpan> &GetEscapedLoadNames() const { return m_escapedNames; }
 
 private:
     std::vector<Defined> m_defined;
+    std::vector<AI_SourceSpan> m_escapedNames;
     std::unordered_map<std::string, unsigned int> m_byName;
     std::vector<Used> m_used;
 };
@@ -77,6 +85,19 @@ extern KORVAX_PARSE_LOCAL AI_CConstantsAhead *AI_pConstantsAhead;
 // The value a parse gives a constant: its first value in the strategy, else
 // its registered value.
 int AI_ConstantValueIn(const AI_CStrategy &strategy, unsigned int nSID);
+
+// What taking a file read ahead did that the parse would have told the
+// analysis of: the constants it registered, in order, with the places of
+// their names; the load names it writes that an escape changed.
+struct AI_AheadTaken {
+    struct Constant {
+        std::string name;
+        unsigned int nSID;
+        AI_SourceSpan range;
+    };
+    std::vector<Constant> constants;
+    std::vector<AI_SourceSpan> escapedLoadNames;
+};
 
 class AI_CFilesAhead {
 public:
@@ -91,10 +112,9 @@ public:
 
     // The file's list read ahead, its constants registered, when it stands
     // for the parse the analysis would make now; null otherwise. The parse
-    // context is left as that parse would leave it; the constants it
-    // registered are added to registered, in order.
-    AI_CCommandList *Take(const std::string &name,
-                          std::vector<std::pair<std::string, unsigned int>> &registered);
+    // context is left as that parse would leave it; what the parse would
+    // have told the analysis is in taken.
+    AI_CCommandList *Take(const std::string &name, AI_AheadTaken &taken);
 
 private:
     struct File;

@@ -121,12 +121,14 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     if (AI_CCommandList *pList = m_pStrategy->CommandList(pszFilename))
         return pList;
     if (AI_pFilesAhead) {
-        std::vector<std::pair<std::string, unsigned int>> registered;
-        if (AI_CCommandList *pList = AI_pFilesAhead->Take(pszFilename, registered)) {
-            // The names a suggestion chooses from, as the parse adds them.
-            if (m_pNames)
-                for (const auto &[name, nSID] : registered)
-                    m_pNames->Add(name, nSID);
+        AI_AheadTaken taken;
+        if (AI_CCommandList *pList = AI_pFilesAhead->Take(pszFilename, taken)) {
+            // Told as the parse tells them.
+            for (const AI_AheadTaken::Constant &constant : taken.constants)
+                Defined(constant.name, constant.nSID, {pszFilename, constant.range});
+            if (AI_CDiagnosticCollector *pCollector = m_pStrategy->GetCollector())
+                for (const AI_SourceSpan &range : taken.escapedLoadNames)
+                    pCollector->EscapedLoadName({pszFilename, range});
             AI_pParser = this;
             m_pStrategy->AddCommandList(pszFilename, pList);
             return pList;

@@ -333,6 +333,9 @@ private:
     // Whether an error was found in this file at or after the position (the
     // start of the command being reduced).
     bool FailedSince(const AI_SourcePosition &position) const;
+    // A constant the parse registered (place: its name in the defconst), for
+    // the suggestions and the collector.
+    void Defined(const std::string &name, unsigned int nSID, const AI_SourceLocation &place);
     // With errors collected: the names that would be accepted in place of
     // the symbol at its place; empty otherwise.
     std::vector<std::string> Suggest(const std::string &name, int nPlace,

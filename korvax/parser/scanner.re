@@ -45,9 +45,11 @@ KORVAX_PARSE_LOCAL Byte const *s_pText = s_aEmpty;
 // Where the line being read begins, for the columns.
 KORVAX_PARSE_LOCAL Byte const *s_pLineStart = s_aEmpty;
 KORVAX_PARSE_LOCAL bool s_bInString = false;
-// Where the string literal being read began.
+// Where the string literal being read began: its place and its text after
+// the opening quote.
 KORVAX_PARSE_LOCAL int s_nStringLine = 1;
 KORVAX_PARSE_LOCAL int s_nStringColumn = 1;
+KORVAX_PARSE_LOCAL Byte const *s_pStringText = s_aEmpty;
 
 // A symbol longer than the buffer is delivered cut to kSymbolSize - 1.
 KORVAX_PARSE_LOCAL char s_aszSymbols[2][kSymbolSize];
@@ -219,6 +221,7 @@ struct CharText {
 } // namespace
 
 KORVAX_PARSE_LOCAL AI_TokenValue AI_tokenValue;
+KORVAX_PARSE_LOCAL AI_RawString AI_stringRaw;
 KORVAX_PARSE_LOCAL AI_SourceRange AI_tokenPlace;
 
 int AI_ScanToken()
@@ -283,6 +286,7 @@ tokens:
         ["]                     {
                                     s_nStringLine = AI_nParseLine;
                                     s_nStringColumn = Column(pToken);
+                                    s_pStringText = pCursor;
                                     BeginString();
                                     s_bInString = true;
                                     goto string;
@@ -375,6 +379,8 @@ string:
         ["]                     {
                                     s_bInString = false;
                                     AI_tokenValue.text = s_strString.c_str();
+                                    AI_stringRaw = {reinterpret_cast<char const *>(s_pStringText),
+                                                    static_cast<std::size_t>(pToken - s_pStringText)};
                                     s_pCursor = pCursor;
                                     SetPlace(s_nStringLine, s_nStringColumn, pCursor);
                                     return TOK_STRING;

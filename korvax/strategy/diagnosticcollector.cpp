@@ -27,6 +27,13 @@ std::string Identity(const AI_Diagnostic &d)
     return key;
 }
 
+// A place as a key: the file and the start of the range.
+std::string PlaceKey(const AI_SourceLocation &place)
+{
+    return place.file + '\0' + std::to_string(place.range.start.line) + ':' +
+           std::to_string(place.range.start.column);
+}
+
 std::string MessageOf(CException &e)
 {
     std::string text(1024, '\0');
@@ -52,17 +59,36 @@ AI_CDiagnosticCollector::AI_CDiagnosticCollector(bool bAllErrors, std::size_t nM
 
 void AI_CDiagnosticCollector::Add(AI_Diagnostic diagnostic)
 {
+    Record(std::move(diagnostic));
+}
+
+void AI_CDiagnosticCollector::AddUnknownName(AI_Diagnostic diagnostic, const std::string &name)
+{
+    const std::size_t index = m_diagnostics.size();
+    // Noted before it is recorded: recording may end the analysis.
+    if (m_bAllErrors && !m_seen.contains(Identity(diagnostic)))
+        m_unknownNames[name].push_back(index);
+    Record(std::move(diagnostic));
+}
+
+bool AI_CDiagnosticCollector::Record(AI_Diagnostic diagnostic)
+{
     if (!m_seen.insert(Identity(diagnostic)).second)
-        return;
+        return false;
+    if (diagnostic.code == AI_dcCannotOpenFile && !m_escapedNames.empty() &&
+        m_escapedNames.contains(PlaceKey({diagnostic.file, diagnostic.range})))
+        diagnostic.related.push_back(
+            {{diagnostic.file, diagnostic.range},
+             "a backslash in a string starts an escape; write `\\\\` for a folder"});
     // The loads on the way, innermost first. A file that loads itself under
     // ever longer names is reached through thousands, each named at length:
     // past kMaxLoadNotes only the innermost ones and the outermost are kept,
     // which says how many were left out.
     const std::size_t kept = std::min(m_loads.size(), kMaxLoadNotes);
     for (std::size_t i = 0; i + 1 < kept; ++i)
-        diagnostic.related.push_back(m_loads[m_loads.size() - 1 - i]);
+        diagnostic.related.push_back(m_loads[m_loads.size() - 1 - i].note);
     if (kept > 0) {
-        AI_DiagnosticNote outermost = m_loads.front();
+        AI_DiagnosticNote outermost = m_loads.front().note;
         if (kept < m_loads.size())
             outermost.message += " (through " + std::to_string(m_loads.size() - kept) +
                                  " more loads, left out)";
@@ -71,6 +97,44 @@ void AI_CDiagnosticCollector::Add(AI_Diagnostic diagnostic)
     m_diagnostics.push_back(std::move(diagnostic));
     if (m_nMaxErrors != 0 && m_diagnostics.size() >= m_nMaxErrors)
         throw AI_DiagnosticLimitReached();
+    return true;
+}
+
+void AI_CDiagnosticCollector::DefineConstant(const std::string &name,
+                                             const AI_SourceLocation &place)
+{
+    if (m_unknownNames.empty())
+        return;
+    auto it = m_unknownNames.find(name);
+    if (it == m_unknownNames.end())
+        return;
+    std::vector<std::size_t> &indices = it->second;
+    std::erase_if(indices, [&](std::size_t index) {
+        AI_Diagnostic &d = m_diagnostics[index];
+        // The load in the diagnostic's file through which this definition
+        // is read, innermost first; none when that file does not load it.
+        for (std::size_t i = m_loads.size(); i-- > 0;) {
+            if (m_loads[i].note.location.file != d.file)
+                continue;
+            std::string text = "'" + name + "' is defined in '" + place.file + "' line " +
+                               std::to_string(place.range.start.line) + ", which is loaded ";
+            if (i + 1 < m_loads.size())
+                text += "through '" + m_loads[i].loaded + "' ";
+            text += "at line " + std::to_string(m_loads[i].note.location.range.start.line) +
+                    " and read only after this file";
+            d.related.insert(d.related.begin(), {place, std::move(text)});
+            return true;
+        }
+        return false;
+    });
+    if (indices.empty())
+        m_unknownNames.erase(it);
+}
+
+void AI_CDiagnosticCollector::EscapedLoadName(const AI_SourceLocation &place)
+{
+    if (m_bAllErrors)
+        m_escapedNames.insert(PlaceKey(place));
 }
 
 AI_Diagnostic AI_CDiagnosticCollector::FromException(CException &e,
@@ -112,6 +176,7 @@ std::vector<AI_Diagnostic> AI_CDiagnosticCollector::TakeDiagnostics()
     std::vector<AI_Diagnostic> taken = std::move(m_diagnostics);
     m_diagnostics.clear();
     m_seen.clear();
+    m_unknownNames.clear();
     return taken;
 }
 
@@ -121,7 +186,7 @@ AI_CDiagnosticCollector::LoadScope::LoadScope(AI_CDiagnosticCollector *pCollecto
     : m_pCollector(pCollector)
 {
     if (m_pCollector)
-        m_pCollector->m_loads.push_back({site, "'" + loaded + "' is loaded here"});
+        m_pCollector->m_loads.push_back({{site, "'" + loaded + "' is loaded here"}, loaded});
 }
 
 AI_CDiagnosticCollector::LoadScope::~LoadScope()

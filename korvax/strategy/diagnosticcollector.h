@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -43,6 +44,18 @@ public:
     // unless the same one (file, range, code, text) is recorded already.
     // Throws AI_DiagnosticLimitReached once the limit is reached.
     void Add(AI_Diagnostic diagnostic);
+    // Add for an unknown name. When every error is collected the name is
+    // remembered: should a file that this one loads define it as a constant
+    // later in the analysis (loaded files are read after the file that loads
+    // them), the diagnostic gains a note that says where and why.
+    void AddUnknownName(AI_Diagnostic diagnostic, const std::string &name);
+    // A constant defined by a defconst (place: its name there) while the
+    // analysis runs; see AddUnknownName.
+    void DefineConstant(const std::string &name, const AI_SourceLocation &place);
+    // A load name (place: its string literal) that a backslash escape
+    // changed: "sub\start" reads as "substart". A file of that name that
+    // cannot be opened gains a note that says how to write a folder.
+    void EscapedLoadName(const AI_SourceLocation &place);
     // The diagnostic for an error that left the analysis, or that a load
     // stopped: a script error with its position; a file that cannot be
     // opened or read at the load that named it (site), or without a
@@ -79,12 +92,25 @@ public:
     bool FirstLoad(const AI_CCommandList *pList) { return m_loaded.insert(pList).second; }
 
 private:
+    // Records the diagnostic unless the same one is recorded already;
+    // whether it was recorded now.
+    bool Record(AI_Diagnostic diagnostic);
+
+    struct Load {
+        AI_DiagnosticNote note; // the site of the name in the loading file
+        std::string loaded;
+    };
+
     bool m_bAllErrors;
     bool m_bAllBranches;
     std::size_t m_nMaxErrors;
     std::vector<AI_Diagnostic> m_diagnostics;
     std::unordered_set<std::string> m_seen;
-    std::vector<AI_DiagnosticNote> m_loads; // outermost first
+    std::vector<Load> m_loads; // outermost first
+    // The unknown names met, each with the diagnostics that report it,
+    // until a definition in a loaded file notes them.
+    std::unordered_map<std::string, std::vector<std::size_t>> m_unknownNames;
+    std::unordered_set<std::string> m_escapedNames;
     std::unordered_set<unsigned int> m_refusedConstants;
     std::unordered_set<const AI_CCommandList *> m_loaded;
 };

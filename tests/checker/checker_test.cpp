@@ -297,16 +297,21 @@ TEST_F(Checker, TheNumberOfThreadsChangesNothing)
                             "(load \"own\")\n(load \"after\")\n";
     Write("bad.per", "(defrule (true) => (do-nothing 1))\n");
     Write("unknown.per", "(defrule (food-amount > nowhere) => (do-nothing))\n");
+    // Notes the all-errors output adds: a constant that a loaded file
+    // defines, a load name an escape changed.
+    Write("early.per", "(load \"late\")\n(defrule (food-amount > late-value) => (do-nothing))\n");
+    Write("late.per", "(defconst late-value 4)\n");
     const std::vector<std::vector<std::string>> modes = {
         {"--tree"},
         {"--pretty-print"},
         {"--all-branches", "--tree"},
         {"--all-errors"},
+        {"--all-errors", "--format", "gcc"},
         {"--format", "json"},
         {"--no-expand", "--tree"},
         {"-s", "deathmatch=1", "--tree"},
     };
-    for (const std::string &tail : {std::string(), std::string("(load \"bad\")\n(load \"unknown\")\n")}) {
+    for (const std::string &tail : {std::string(), std::string("(load \"bad\")\n(load \"unknown\")\n(load \"early\")\n(load \"late\")\n(load \"sub\\late\")\n")}) {
         Write("main.per", top + tail);
         for (const auto &mode : modes) {
             for (const char *seed : {"1", "2", "5"}) {

@@ -91,6 +91,34 @@ const Case kCases[] = {
       "loaded here",
       "sub.per(2) 2:7-2:13 K015 gone.per: No such file or directory | main.per 2:7-2:12 "
       "'sub.per' is loaded here"}},
+    {"an unknown name that a file this one loads defines, directly or through another: "
+     "noted where it is defined; one defined by a file this one does not load is not",
+     {{"main.per", "(load \"defs\")\n(load \"mid\")\n(load \"other\")\n"
+                   "(defrule (true) => (set-goal G1 1) (set-goal G2 1) (set-goal G3 1))\n"},
+      {"defs.per", OK_RULE "\n(defconst G1 1)\n"},
+      {"mid.per", "(load \"deep\")\n"},
+      {"deep.per", "(defconst G2 2)\n"},
+      {"other.per", "(defrule (true) => (set-goal G3 1))\n"},
+      {"late.per", "(defconst G3 3)\n"}},
+     {"main.per(4) 4:30-4:32 K007 Unknown symbol: 'G1'. | defs.per 2:11-2:13 'G1' is defined "
+      "in 'defs.per' line 2, which is loaded at line 1 and read only after this file",
+      "main.per(4) 4:46-4:48 K007 Unknown symbol: 'G2'. | deep.per 1:11-1:13 'G2' is defined "
+      "in 'deep.per' line 1, which is loaded through 'mid.per' at line 2 and read only after "
+      "this file",
+      "main.per(4) 4:62-4:64 K007 Unknown symbol: 'G3'.",
+      "other.per(1) 1:30-1:32 K007 Unknown symbol: 'G3'. | main.per 3:7-3:14 'other.per' is "
+      "loaded here"}},
+    {"a load name that an escape changed is noted where no file has it; a doubled "
+     "backslash, a continued line and a name that opens are not",
+     {{"main.per", "(load \"sub\\start\")\n(load \"a\\\\b\")\n(load \"no\\\nne\")\n"
+                   "(load \"x\\\"y\")\n(load \"o\\k\")\n"},
+      {"ok.per", OK_RULE "\n"}},
+     {"main.per(1) 1:7-1:18 K015 substart.per: No such file or directory | main.per 1:7-1:18 a "
+      "backslash in a string starts an escape; write `\\\\` for a folder",
+      "main.per(2) 2:7-2:13 K015 a\\b.per: No such file or directory",
+      "main.per(3) 3:7-4:4 K015 none.per: No such file or directory",
+      "main.per(5) 5:7-5:13 K015 x\"y.per: No such file or directory | main.per 5:7-5:13 a "
+      "backslash in a string starts an escape; write `\\\\` for a folder"}},
 };
 
 TEST_F(DiagnosticsTest, EveryErrorOfAScriptInTheOrderMet)
