@@ -436,6 +436,44 @@ TEST_F(Formats, TheProjectFileThatNamesFileAsItsTopLevelIsUsed)
     EXPECT_EQ(Check({"proj/deeper/top.per", "proj/deeper/top.per"}).status, 1);
 }
 
+// A file the project's strategy loads (in any branch) is checked as part of
+// that strategy: its constants, the project's, and the errors of the whole.
+TEST_F(Formats, TheProjectFileWhoseStrategyLoadsFileIsUsed)
+{
+    std::filesystem::create_directories(m_dir / "proj/sub");
+    Write("proj/korvax.json", "{\"topLevel\": \"top.per\", \"constants\": {\"limit\": 5}}\n");
+    Write("proj/top.per", "(defconst from-top 2)\n"
+                          "#load-if-defined DEATH-MATCH\n(load \"sub/dm\")\n#end-if\n"
+                          "(load-random 50 \"sub/a\" \"sub/b\")\n");
+    Write("proj/sub/dm.per", "(defrule (true) => (set-goal from-top limit))\n");
+    Write("proj/sub/a.per", "(defrule (true) => (set-goal from-top 1))\n");
+    Write("proj/sub/b.per", "(defrule (true) => (set-goal from-top 2))\n");
+    Write("proj/sub/alone.per", "(defrule (true) => (set-goal 1 1))\n");
+    // Loaded only in a death match: the project's strategy, whose draw and
+    // settings leave the file out here, which a note says.
+    Result dm = Check({"proj/sub/dm.per"});
+    EXPECT_EQ(dm.status, 0) << dm.err;
+    EXPECT_EQ(dm.err, "korvax-check: note: this analysis of proj/top.per did not read "
+                      "proj/sub/dm.per (the draw or the game settings left it out; "
+                      "--all-branches reads every file)\n");
+    EXPECT_NE(dm.out.find("proj/top.per"), std::string::npos) << dm.out;
+    Result read = Check({"-s", "deathmatch=1", "proj/sub/dm.per"});
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.err, "");
+    EXPECT_EQ(Check({"--quiet", "proj/sub/dm.per"}).err, "");
+    // Its errors are the strategy's, named by the file they are in.
+    Write("proj/sub/dm.per", "(defrule (true) => (set-goal from-top limit) (oops))\n");
+    EXPECT_EQ(Check({"-s", "deathmatch=1", "proj/sub/dm.per"}).err,
+              "proj/sub/dm.per(1): Unknown symbol: 'oops'.\n");
+    EXPECT_EQ(Check({"--no-project", "proj/sub/dm.per"}).err,
+              "proj/sub/dm.per(1): Unknown symbol: 'from-top'.\n");
+    // A file no branch loads is analysed alone, as ever.
+    EXPECT_EQ(Check({"proj/sub/alone.per"}).status, 0);
+    Write("proj/sub/alone.per", "(defrule (true) => (set-goal from-top 1))\n");
+    EXPECT_EQ(Check({"proj/sub/alone.per"}).err,
+              "proj/sub/alone.per(1): Unknown symbol: 'from-top'.\n");
+}
+
 } // namespace
 
 namespace {

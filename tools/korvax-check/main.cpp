@@ -103,6 +103,9 @@ struct Options {
     bool fullTeardown = KORVAX_CHECK_FULL_TEARDOWN_DEFAULT;
     // The project's vocabulary files, then those of --vocabulary.
     std::vector<korvax::service::VocabularyFile> vocabulary;
+    // The FILE given when the strategy analysed is the one of the project
+    // file found above it, which loads it; empty otherwise.
+    std::string loadedFile;
 };
 
 // The name standing for standard input among the FILEs.
@@ -215,9 +218,14 @@ void ApplyProject(Options &o, const std::string &path, bool fileGiven,
     o.vocabulary = std::move(p.vocabulary);
 }
 
-// The nearest korvax.json above a FILE that is its top-level file: the one
-// FILE given, without --project or --no-project.
-std::optional<std::string> ProjectOfTopLevel(const std::string &file)
+// The nearest korvax.json above the one FILE given (without --project or
+// --no-project), when it names a topLevel file; whether FILE is that file.
+struct NearestProject {
+    std::string path;
+    bool fileIsTopLevel = false;
+};
+
+std::optional<NearestProject> ProjectAbove(const std::string &file)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -237,9 +245,11 @@ std::optional<std::string> ProjectOfTopLevel(const std::string &file)
                 return std::nullopt;
             const fs::path top = fs::path(p.topLevel).is_absolute() ? fs::path(p.topLevel)
                                                                    : dir / p.topLevel;
-            if (fs::equivalent(top, script, ec))
-                return candidate.string();
-            return std::nullopt;
+            // Named as FILE is: relative to the working folder when FILE is.
+            const fs::path named = fs::path(file).is_absolute()
+                                       ? candidate
+                                       : candidate.lexically_proximate(fs::current_path(ec));
+            return NearestProject{named.string(), fs::equivalent(top, script, ec)};
         }
         if (dir == dir.parent_path())
             return std::nullopt;
@@ -335,7 +345,8 @@ void AddInputOptions(CLI::App &app, Options &o, CommandLine &cl)
     app.add_flag("--no-project", cl.noProject,
                  "Use no project file but --project's (by default, the nearest\n"
                  "korvax.json above the one FILE is used when it names FILE as\n"
-                 "its topLevel)");
+                 "its topLevel, or when its strategy can load FILE: then that\n"
+                 "strategy is analysed)");
     AddRepeatable(app, "-f,--extra-file", o.extraFiles,
                   "An extra file, analysed before FILE (repeatable, order kept)", "PATH");
     AddRepeatable(app, "-c,--constant", cl.constants,
@@ -418,9 +429,10 @@ void AddDiagnosticOptions(CLI::App &app, Options &o, CommandLine &cl)
     app.add_option("--output-limit-mb", cl.outputLimit)->group("");
 }
 
-// The FILEs, the project file, constants, settings, expansion, teardown,
-// the seed and the threads.
-void ApplyInputOptions(Options &o, const CommandLine &cl)
+// The FILEs and the project file. loadedBy: the project file found above
+// the one FILE when FILE is not its topLevel; its strategy is analysed
+// instead when it loads FILE (StrategyLoads).
+void ApplyProjectOptions(Options &o, const CommandLine &cl, std::optional<std::string> &loadedBy)
 {
     // -f is the format option of other linters: a format's name that is
     // no file is taken for one.
@@ -434,9 +446,19 @@ void ApplyInputOptions(Options &o, const CommandLine &cl)
     if (cl.projectOption->count()) {
         ApplyProject(o, cl.project, cl.fileOption->count() > 0);
     } else if (!cl.noProject && o.files.size() == 1 && o.files[0] != kStdin) {
-        if (const std::optional<std::string> found = ProjectOfTopLevel(o.files[0]))
-            ApplyProject(o, *found, true, *found);
+        if (const std::optional<NearestProject> found = ProjectAbove(o.files[0])) {
+            if (found->fileIsTopLevel)
+                ApplyProject(o, found->path, true, found->path);
+            else
+                loadedBy = found->path;
+        }
     }
+}
+
+// Constants, settings, vocabulary files, expansion, teardown, the seed and
+// the threads.
+void ApplyInputOptions(Options &o, const CommandLine &cl)
+{
     for (const std::string &c : cl.constants) {
         auto [name, value] = SplitAssignment(c, "--constant");
         o.constants.emplace_back(name, ParseInt32(value, "--constant " + name));
@@ -538,12 +560,14 @@ void ApplyStdinOptions(Options &o, const CommandLine &cl)
 }
 
 // Parses the command line; a usage error throws, --help and --version exit.
+// strategy: what is analysed instead when the one FILE is a file that the
+// strategy of the project file above it may load.
 //
 // An option is added in three steps: a member of CommandLine for its value
 // as given (or a member of Options when the value lands there unchanged),
 // its line in the Add function of its group (help order), and its check in
 // the matching Apply function.
-Options ParseCommandLine(int argc, char **argv, int &exitNow)
+Options ParseCommandLine(int argc, char **argv, int &exitNow, std::optional<Options> &strategy)
 {
     Options o;
     CommandLine cl;
@@ -578,10 +602,22 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
         exitNow = kExitCorrect;
         return o;
     }
-    ApplyInputOptions(o, cl);
-    ApplyOutputOptions(o, cl);
-    ApplyDiagnosticOptions(o, cl);
-    ApplyStdinOptions(o, cl);
+    std::optional<std::string> loadedBy;
+    ApplyProjectOptions(o, cl, loadedBy);
+    if (loadedBy) {
+        strategy = o;
+        strategy->files.clear();
+        strategy->loadedFile = o.files.front();
+        ApplyProject(*strategy, *loadedBy, false, *loadedBy);
+    }
+    for (Options *each : {&o, strategy ? &*strategy : nullptr}) {
+        if (!each)
+            continue;
+        ApplyInputOptions(*each, cl);
+        ApplyOutputOptions(*each, cl);
+        ApplyDiagnosticOptions(*each, cl);
+        ApplyStdinOptions(*each, cl);
+    }
     exitNow = -1;
     return o;
 }
@@ -746,17 +782,24 @@ struct Target {
     bool bLast;                             // the last FILE of the process
 };
 
-// The run of one analysis as the editor runs it.
-std::unique_ptr<AI_CAnalysisRun> MakeRun(const Options &o, const Target &target)
+// The analysis of FILE with the options' strategy around it.
+AI_AnalysisRequest RequestOf(const Options &o, const std::string &file)
 {
     AI_AnalysisRequest request;
-    request.file = target.file;
+    request.file = file;
     request.settings = o.settings;
     request.extraFiles = o.extraFiles;
     request.constants = o.constants;
     request.expandBlocks = o.expand;
     request.seed = o.seed;
     request.jobs = o.jobs;
+    return request;
+}
+
+// The run of one analysis as the editor runs it.
+std::unique_ptr<AI_CAnalysisRun> MakeRun(const Options &o, const Target &target)
+{
+    AI_AnalysisRequest request = RequestOf(o, target.file);
     request.allErrors = target.pWriter != nullptr;
     request.maxErrors = target.pnErrorsLeft ? *target.pnErrorsLeft : 0;
     request.allBranches = o.allBranches;
@@ -765,12 +808,37 @@ std::unique_ptr<AI_CAnalysisRun> MakeRun(const Options &o, const Target &target)
     return std::make_unique<AI_CAnalysisRun>(std::move(request));
 }
 
+// Whether the analysis read file, under whatever name.
+bool ReadsFile(const AI_CStrategy &strategy, const std::string &file)
+{
+    std::error_code ec;
+    for (const auto &entry : strategy.GetCommandLists())
+        if (std::filesystem::equivalent(entry.GetName(), file, ec))
+            return true;
+    return false;
+}
+
+// A strategy analysed for the file it loads says so when this run (its
+// draw, its settings) left that file out.
+void NoteUnreadFile(AI_CAnalysisRun &run, const Options &o)
+{
+    const AI_CStrategy *strategy = run.GetStrategy();
+    if (o.loadedFile.empty() || o.quiet || !strategy || ReadsFile(*strategy, o.loadedFile))
+        return;
+    PrintMessage((std::string(kProgram) + ": note: this analysis of " + o.files.front() +
+                  " did not read " + o.loadedFile +
+                  " (the draw or the game settings left it out; --all-branches reads "
+                  "every file)").c_str());
+}
+
 // The run, then its results. With a writer every error goes to it; without,
 // the first error's message alone to standard error, exactly as the editor
 // shows it.
 int Checked(AI_CAnalysisRun &run, const Options &o, const Target &target)
 {
     const AI_AnalysisResult &result = run.Run();
+    if (result.success)
+        NoteUnreadFile(run, o);
 
     using Failure = AI_AnalysisResult::Failure;
     int status = kExitCorrect;
@@ -876,21 +944,54 @@ void RunJob(void *arg)
 }
 
 // Loading, printing and destroying follow the strategy's depth: a long chain
-// of files that load one another goes as deep. The analysis runs on a thread
-// of its own with a large stack so that such a chain ends like any other
-// strategy.
-int RunWithLargeStack(const Options &o)
+// of files that load one another goes as deep. Every analysis runs on a
+// thread of its own with a large stack so that such a chain ends like any
+// other strategy.
+void RunWithLargeStack(void (*job)(void *), void *context)
 {
-    Job job{&o, kExitCorrect};
-#if defined(__GLIBC__)
-    // One malloc arena for the process: the analysis thread would otherwise
-    // get an arena of its own, which glibc grows a page at a time. The
-    // threads that parse side by side get one each: on one arena they would
-    // wait for each other's every allocation.
-    mallopt(M_ARENA_MAX, o.jobs);
-#endif
-    korvax::RunWithStack(std::size_t(1) << 30, RunJob, &job);
-    return job.status;
+    korvax::RunWithStack(std::size_t(1) << 30, job, context);
+}
+
+struct MembershipJob {
+    const Options *strategy;
+    bool loads;
+};
+
+// Whether the strategy can load the file it was found for: an analysis of
+// every branch, going on past errors, with the project's vocabulary files
+// (removed again after).
+void RunMembershipJob(void *arg)
+{
+    MembershipJob *job = static_cast<MembershipJob *>(arg);
+    const Options &o = *job->strategy;
+    // A vocabulary file that cannot be registered, or no memory: the
+    // strategy cannot be read as its project file says.
+    try {
+        korvaxproject::RegisterVocabularies(o.vocabulary);
+    } catch (const std::exception &) {
+        return;
+    }
+    struct Removal {
+        ~Removal() { AI_RemoveVocabularies(); }
+    } removal;
+    try {
+        AI_AnalysisRequest request = RequestOf(o, o.files.front());
+        request.allErrors = true;
+        request.allBranches = true;
+        request.keepOnFailure = true;
+        AI_CAnalysisRun run(std::move(request));
+        run.Run();
+        job->loads = run.GetStrategy() && ReadsFile(*run.GetStrategy(), o.loadedFile);
+    } catch (const std::exception &) {
+        job->loads = false;
+    }
+}
+
+bool StrategyLoads(const Options &strategy)
+{
+    MembershipJob job{&strategy, false};
+    RunWithLargeStack(RunMembershipJob, &job);
+    return job.loads;
 }
 
 } // namespace
@@ -898,9 +999,10 @@ int RunWithLargeStack(const Options &o)
 int main(int argc, char **argv)
 {
     Options options;
+    std::optional<Options> strategy;
     try {
         int exitNow = -1;
-        options = ParseCommandLine(argc, argv, exitNow);
+        options = ParseCommandLine(argc, argv, exitNow, strategy);
         if (exitNow >= 0) {
             std::cout.flush();
             return std::cout.good() ? exitNow : kExitUsage;
@@ -913,8 +1015,17 @@ int main(int argc, char **argv)
         return kExitUsage;
     }
 
+#if defined(__GLIBC__)
+    // One malloc arena for the process: the analysis thread would otherwise
+    // get an arena of its own, which glibc grows a page at a time. The
+    // threads that parse side by side get one each: on one arena they would
+    // wait for each other's every allocation.
+    mallopt(M_ARENA_MAX, options.jobs);
+#endif
     try {
         AI_AddBuiltins();
+        if (strategy && StrategyLoads(*strategy))
+            options = std::move(*strategy);
         korvaxproject::RegisterVocabularies(options.vocabulary);
     } catch (const korvaxproject::VocabularyFileError &e) {
         PrintUsageError(std::string("vocabulary file ") + e.what());
@@ -923,7 +1034,9 @@ int main(int argc, char **argv)
         PrintMessage("out of memory");
         return kExitUsage;
     }
-    int status = RunWithLargeStack(options);
+    Job job{&options, kExitCorrect};
+    RunWithLargeStack(RunJob, &job);
+    const int status = job.status;
     if (options.fullTeardown)
         AI_DeleteAll();
     return status;
