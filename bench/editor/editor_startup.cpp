@@ -5,10 +5,13 @@
 //   editor_startup write FILE N  writes a generated script of N bytes
 // It prints the milliseconds from main() to the end of the start-up work:
 // the last moment the process (every thread: the window's paint and
-// styling, the language service's first analysis) was busy before it fell
-// quiet for QuietMs; the CPU milliseconds it spent until then; the
-// milliseconds to the first idle of the event loop, which comes before
-// all that; and the peak resident memory. One process is one measurement:
+// styling, and whatever else start-up does before the user has the window)
+// was busy before it fell quiet for QuietMs; the CPU milliseconds it spent
+// until then; the milliseconds to the first idle of the event loop, which
+// comes before all that; then the end of the work that waits until the user
+// is idle (the editor's first background analysis and dimming) and the CPU
+// milliseconds of the whole run to there, the last busy moment before
+// IdleQuietMs of quiet; and the peak resident memory. One process is one measurement:
 // run it several times (bench/editor/startup.sh does). Runs on the
 // offscreen platform unless another is chosen; the editor's settings live
 // in a temporary folder.
@@ -52,6 +55,7 @@ int Write(const QString &path, long long bytes)
 // time on CPU, and has been quiet for QuietMs.
 constexpr int SampleMs = 5;
 constexpr int QuietMs = 400;
+constexpr int IdleQuietMs = 2000;
 constexpr double BusyShare = 0.1;
 
 double ProcessCpuMs()
@@ -115,6 +119,8 @@ int main(int argc, char *argv[])
     double lastCpuMs = ProcessCpuMs();
     double busyUntilMs = MsSince(start);
     double cpuAtBusyMs = lastCpuMs;
+    double startupEndMs = 0;
+    double startupCpuMs = 0;
     QTimer sampler;
     sampler.setTimerType(Qt::PreciseTimer);
     QObject::connect(&sampler, &QTimer::timeout, &application, [&] {
@@ -125,12 +131,18 @@ int main(int argc, char *argv[])
             cpuAtBusyMs = cpuMs;
         }
         lastCpuMs = cpuMs;
-        if (firstIdleMs > 0 && nowMs - busyUntilMs > QuietMs)
+        if (firstIdleMs > 0 && startupEndMs == 0 && nowMs - busyUntilMs > QuietMs) {
+            startupEndMs = busyUntilMs;
+            startupCpuMs = cpuAtBusyMs;
+        }
+        if (startupEndMs > 0 && nowMs - busyUntilMs > IdleQuietMs)
             QApplication::quit();
     });
     sampler.start(SampleMs);
     QApplication::exec();
-    std::printf("%s %.1f ms to the end of start-up work, %.1f ms CPU, first idle %.1f ms, %.1f MiB\n",
-                qPrintable(mode), busyUntilMs, cpuAtBusyMs, firstIdleMs, PeakMiB());
+    std::printf("%s %.1f ms to the end of start-up work, %.1f ms CPU, first idle %.1f ms, "
+                "idle-time work to %.1f ms, %.1f ms CPU in all, %.1f MiB\n",
+                qPrintable(mode), startupEndMs, startupCpuMs, firstIdleMs, busyUntilMs, cpuAtBusyMs,
+                PeakMiB());
     return EXIT_SUCCESS;
 }

@@ -12,6 +12,7 @@
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/editor/viewassistance.h"
 #include "scrivet/res/strings.h"
+#include "scrivet/widgets/idlework.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -147,7 +148,7 @@ void CLanguageAssist::documentAdded(CScrivetDoc *document)
         if (it == m_documents.end())
             return;
         it->dirty = true;
-        if (enabled())
+        if (enabled() && !it->waiting)
             it->idle->start();
     });
     connect(document, &CScrivetDoc::saved, this, [this, document] {
@@ -156,13 +157,18 @@ void CLanguageAssist::documentAdded(CScrivetDoc *document)
         if (!before.isEmpty() && before == m_documents.value(document).path)
             m_client->reanalyze(before);
     });
-    // The first analysis waits for what the event loop holds when it next
-    // runs: the window's first paint and the text's own change notice, which
-    // would otherwise have it sent a second time. Asking the service for
-    // help sends it at once.
+    // The first analysis (and the service's reading of the text) waits
+    // until the window is on the screen and the user is idle; the text's
+    // own change notice on loading sends nothing before then. Asking the
+    // service for help sends it at once.
     tracked.dirty = true;
-    QTimer::singleShot(0, this, [this, document] {
-        QTimer::singleShot(0, this, [this, document] { flush(document); });
+    tracked.waiting = true;
+    RunWhenIdle(document, [this, document] {
+        auto it = m_documents.find(document);
+        if (it == m_documents.end())
+            return;
+        it->waiting = false;
+        flush(document);
     });
     updateDock();
 }
@@ -312,7 +318,7 @@ void CLanguageAssist::optionsChanged()
     updateDock();
     for (auto it = m_documents.begin(); it != m_documents.end(); ++it) {
         CScrivetDoc *document = it.key();
-        if (enabled()) {
+        if (enabled() && !it->waiting) {
             if (it->path.isEmpty() || it->dirty)
                 send(document);
             else

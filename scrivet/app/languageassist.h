@@ -66,6 +66,7 @@ private:
     {
         QTimer *idle = nullptr;
         bool dirty = false;
+        bool waiting = false; // the first analysis waits for idle
         QString path; // as the service knows it; empty: not given to it
         QString untitled; // the path while the script has no file
     };

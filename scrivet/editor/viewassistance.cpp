@@ -5,6 +5,7 @@
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/strings.h"
+#include "scrivet/widgets/idlework.h"
 
 #include <QAction>
 #include <QImage>
@@ -126,7 +127,7 @@ CViewAssistance::CViewAssistance(CScrivetView *view)
     });
     m_inactiveTimer.setSingleShot(true);
     m_inactiveTimer.setInterval(InactiveDelayMilliseconds);
-    connect(&m_inactiveTimer, &QTimer::timeout, this, &CViewAssistance::updateInactive);
+    connect(&m_inactiveTimer, &QTimer::timeout, this, &CViewAssistance::redrawInactive);
     connect(view->scriptDocument(), &CScrivetDoc::textChanged, &m_inactiveTimer,
             qOverload<>(&QTimer::start));
 }
@@ -139,7 +140,7 @@ void CViewAssistance::applyOptions(const EditorOptions &options)
                            options.backgroundAnalysis ? QFontMetrics(m_view->font()).height() : 0);
     drawDiagnostics();
     if (dimmingChanged)
-        updateInactive();
+        redrawInactive();
 }
 
 CTextPosition CViewAssistance::positionOf(long position) const
@@ -241,7 +242,19 @@ void CViewAssistance::setGameSettings(const AI_GameSettings &settings)
     if (m_inactiveDrawn && std::memcmp(&settings, &m_settings, sizeof settings) == 0)
         return;
     m_settings = settings;
-    updateInactive();
+    redrawInactive();
+}
+
+void CViewAssistance::redrawInactive()
+{
+    // A new view's first dimming reads the whole text: it waits until the
+    // window is on the screen and the user is idle.
+    if (m_inactiveDrawn) {
+        updateInactive();
+    } else if (!m_inactiveWaiting) {
+        m_inactiveWaiting = true;
+        RunWhenIdle(this, [this] { updateInactive(); });
+    }
 }
 
 void CViewAssistance::updateInactive()

@@ -66,6 +66,7 @@ private:
     void showCompletion(const QList<CCompletionEntry> &entries);
     void listSelected(const char *selection, int id);
     void updateSignature();
+    void redrawInactive();
     void updateInactive();
     void drawDiagnostics();
     // Clears the indicator over the whole text, left current; the length.
@@ -78,6 +79,7 @@ private:
     AI_GameSettings m_settings = AI_gsSettings;
     // Whether the dimmed lines have been worked out once.
     bool m_inactiveDrawn = false;
+    bool m_inactiveWaiting = false; // the first drawing waits for idle
     // The latest completion proposals, filtered again as the word grows.
     QList<CCompletionEntry> m_completions;
     long m_completionStart = -1;

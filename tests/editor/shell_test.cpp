@@ -12,11 +12,13 @@
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/resource.h"
+#include "scrivet/widgets/idlework.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QFileDevice>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QToolButton>
 #include <QInputDialog>
@@ -585,4 +587,29 @@ TEST_F(ShellTest, FormatCommandsLayTheScriptOut)
     QTest::keySequence(view, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
     EXPECT_EQ(view->text(), broken);
     EXPECT_EQ(frame->messageText(), QStringLiteral("The script does not parse at line 2: it is left as it is."));
+}
+
+// Work put off until the user is idle (the first analysis, the first
+// dimming) waits while keys keep coming, then runs once; a job whose context
+// is gone by then is dropped.
+TEST_F(ShellTest, IdleWorkWaitsForAPauseInTheInput)
+{
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    int runs = 0;
+    RunWhenIdle(&window, [&] { ++runs; });
+    auto gone = std::make_unique<QObject>();
+    RunWhenIdle(gone.get(), [&] { runs += 100; });
+    gone.reset();
+    QElapsedTimer typing;
+    typing.start();
+    while (typing.elapsed() < 3 * IdleWorkQuietMilliseconds) {
+        QTest::keyClick(&window, Qt::Key_A);
+        QTest::qWait(20);
+        ASSERT_EQ(runs, 0) << "after " << typing.elapsed() << " ms of typing";
+    }
+    ASSERT_TRUE(WaitFor([&] { return runs != 0; }, 5000));
+    QTest::qWait(IdleWorkQuietMilliseconds);
+    EXPECT_EQ(runs, 1);
 }
