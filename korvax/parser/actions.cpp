@@ -278,6 +278,36 @@ std::vector<std::string> AI_CParser::Suggest(const std::string &name, int nPlace
     return AI_NearestNames(name, names);
 }
 
+// After an error inside a block: see parser.h.
+AI_CCommand *AI_CParser::resumed_command()
+{
+    std::erase_if(m_lstObjects, [](CObject *pObject) {
+        if (pObject->GetRuntimeClass() == RUNTIME_CLASS(AI_CCommandList))
+            return false;
+        delete pObject;
+        return true;
+    });
+    DeleteStrings();
+    m_posFailed = m_posBadInteger = AI_SourcePosition();
+    m_pArgFunction = nullptr;
+    m_aArguments.clear();
+    AI_FeedSkipToCommand();
+    return nullptr;
+}
+
+void AI_CParser::RefuseUnfinishedConstant()
+{
+    if (!AI_FeedIsResumable())
+        return;
+    std::string name;
+    AI_SourceSpan range;
+    if (!AI_FeedTakeConstant(name, range) || AI_Symbol(name.c_str()) != 0)
+        return;
+    const unsigned int nSID = AI_AddConstant(name.c_str(), 0);
+    Defined(name, nSID, {AI_pszParseFilename, range});
+    m_pStrategy->GetCollector()->RefuseConstant(nSID);
+}
+
 // ---------------------------------------------------------------------------
 // Tokens: integers, symbols, strings, invalid characters
 // ---------------------------------------------------------------------------
@@ -287,6 +317,7 @@ int AI_CParser::ScanError(char const *pszText)
     if (AI_FeedIsSkipping())
         return 0;
     Fail(AI_CParseException::invalidCharacter, pszText, RangeOf(AI_tokenPlace));
+    RefuseUnfinishedConstant();
     AI_FeedLexicalError();
     return 0;
 }

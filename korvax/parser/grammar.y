@@ -6,10 +6,13 @@
  * relational operator read in place first goes through the operation of its
  * own kind (symbol, string, rel_op); the operations check the script and
  * build its object model. The first error of any kind raises an
- * AI_CParseException from inside yyparse, so the grammar itself has no error
- * productions; when every error is collected, the parse driver starts yyparse
- * again at the next top-level command of the file and the commands go on
- * into the same list.
+ * AI_CParseException from inside yyparse. When every error is collected, an
+ * error inside a conditional block is recovered from in place: the one error
+ * production stands for the abandoned commands, the token feed reads on to
+ * where the block goes on, and the block keeps its other commands; an error
+ * outside blocks ends yyparse, and the parse driver starts it again at the
+ * next top-level command of the file, the commands going on into the same
+ * list.
  */
 
 /* Generated names begin with AI_yy, so they meet no other generated parser
@@ -214,6 +217,9 @@ command
     /* #directive define commands # [else commands #] end-if */
     | '#' if_dir symbol command_list '#' opt_else TOK_D_END_IF
                                 { $$ = AI_pParser->command(AI_pParser->block($2, $3, $4, $6)); }
+    /* what an error inside a block abandoned (reported already); the token
+     * that failed goes, and the next ones are taken as they come */
+    | error                     { yyerrok; yyclearin; $$ = AI_pParser->resumed_command(); }
     ;
 
 /* ---- load_option_list: zero or more options ---- */
@@ -494,5 +500,9 @@ void AI_yyerror(char const *pszMessage)
     char szBuffer[4096];
     std::strncpy(szBuffer, pszMessage, sizeof szBuffer - 1);
     szBuffer[sizeof szBuffer - 1] = '\0';
+    if (AI_FeedResumesInBlock()) {
+        AI_pParser->RecordSyntaxError(szBuffer);
+        return;
+    }
     AI_pParser->ParseError(szBuffer);
 }

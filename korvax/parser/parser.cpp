@@ -237,6 +237,12 @@ void AI_CParser::DiscardPartial()
 
 int AI_CParser::ParseError(char const *pszMessage)
 {
+    RecordSyntaxError(pszMessage);
+    throw AI_SyntaxResync();
+}
+
+void AI_CParser::RecordSyntaxError(char const *pszMessage)
+{
     // At the end of input the error blames the innermost construct left
     // open, and says where the file ended.
     AI_SourceSpan range = AI_FeedTokenRange();
@@ -248,7 +254,7 @@ int AI_CParser::ParseError(char const *pszMessage)
         }
     }
     Fail(AI_CParseException::parseError, pszMessage, range, {}, std::move(related));
-    throw AI_SyntaxResync();
+    RefuseUnfinishedConstant();
 }
 
 void AI_CParser::DeleteObjects()

@@ -209,7 +209,8 @@ private:
 // with one that stops at the first error (the default), the first error of
 // the script raises AI_CParseException, and ScanError and ParseError never
 // return; with one that goes on after errors, the error is recorded, ScanError
-// returns, and the parse resumes at the file's next top-level command. Called
+// returns, and the parse resumes at the next command of the conditional block
+// the error is in, or at the file's next top-level command. Called
 // when no parse runs, an operation that raises blames no place in the file,
 // with the file and line where the last parse ended.
 class KORVAX_API AI_CParser {
@@ -247,6 +248,7 @@ protected:
     // nonterminals; the generated scanner calls tok_integer and ScanError.
     friend int AI_yyparse();
     friend int AI_ScanToken();
+    friend void AI_yyerror(char const *pszMessage);
     friend class AI_CFastParse;
 
     CObject *Remember(CObject *pObject);
@@ -353,6 +355,18 @@ private:
     // After a syntax error: destroys everything of the parse but the file's
     // list, which the next parse goes on filling.
     void DiscardPartial();
+    // Records the syntax error as ParseError does, and returns when the
+    // analysis goes on after errors; a defconst it cuts short is refused.
+    void RecordSyntaxError(char const *pszMessage);
+    // The generated parser's recovery after an error inside a conditional
+    // block: destroys what was built of the abandoned commands (the lists
+    // of the blocks the parse is inside stay), reads on to where the block
+    // goes on, and stands for no command.
+    AI_CCommand *resumed_command();
+    // A defconst cut short by a syntax or lexical error when errors are
+    // collected: a new name is registered, known by name, and every use of
+    // it is left unjudged.
+    void RefuseUnfinishedConstant();
 
     // Makes room for one more remembered entry, so that remembering an
     // object that has taken over its parts cannot fail.

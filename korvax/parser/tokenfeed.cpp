@@ -5,6 +5,7 @@
 #include "korvax/parser/parser.h"
 #include "grammar.hpp"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -29,8 +30,24 @@ struct Feed {
     bool bAfterArrow = false;
     std::vector<Opening> openings;
     // Closing parentheses still due for constructs a resynchronisation
-    // abandoned; they end nothing, so they are dropped, not reported.
+    // abandoned, at the block depth it went on at; they end nothing, so they
+    // are dropped, not reported.
     int nAbandoned = 0;
+    int nAbandonedDepth = 0;
+    // The block depth the parse goes on at after the latest error: 0 for the
+    // file's top level, where the parse starts again; deeper, inside the
+    // innermost block whose define was read, where the generated parser
+    // keeps its place.
+    int nResumeDepth = 0;
+    // Where the latest resynchronisation inside a block went on: an #else
+    // that fails again there is passed over.
+    AI_SourcePosition lastResume;
+    // The name of the defconst being read, once its name has been read, and
+    // the number of constructs open with its parenthesis innermost; an error
+    // before its end refuses the constant.
+    std::string constantName;
+    AI_SourceSpan constantRange;
+    std::size_t nConstantDepth = 0;
 
     // Tokens to deliver before the scanner is asked again.
     Token aPending[2];
@@ -99,8 +116,19 @@ void Deliver(const Token &token)
         f.openings.push_back({RangeOf(token.loc), false});
         break;
     case ')':
+        // A defconst closed right after its name is a syntax error, which
+        // refuses the constant; closed after its value, it is done.
+        if (f.nConstantDepth == f.openings.size() && f.aRecent[0].code != TOK_RW_DEFCONST)
+            f.nConstantDepth = 0;
         if (!f.openings.empty() && !f.openings.back().bBlock)
             f.openings.pop_back();
+        break;
+    case TOK_SYMBOL:
+        if (f.aRecent[1].code == TOK_RW_DEFCONST && f.aRecent[0].code == '(') {
+            f.constantName = AI_tokenValue.text;
+            f.constantRange = RangeOf(token.loc);
+            f.nConstantDepth = f.openings.size();
+        }
         break;
     case TOK_ARROW:
         f.bAfterArrow = true;
@@ -152,7 +180,10 @@ void ResetFeed()
     s_feed.nDepth = s_feed.nDepthBefore = 0;
     s_feed.bAfterArrow = false;
     s_feed.openings.clear();
-    s_feed.nAbandoned = 0;
+    s_feed.nAbandoned = s_feed.nAbandonedDepth = 0;
+    s_feed.nResumeDepth = 0;
+    s_feed.lastResume = AI_SourcePosition();
+    s_feed.nConstantDepth = 0;
     s_feed.nPending = s_feed.nNextPending = 0;
     s_feed.bLexicalError = false;
     s_feed.bHasUndelivered = false;
@@ -218,11 +249,16 @@ int korvax::feed::ResumableToken()
                 f.bLexicalError = false;
                 f.bHasUndelivered = true;
                 f.undelivered = token;
+                // Inside a block the generated parser recovers, as from a
+                // syntax error already reported.
+                if (AI_FeedResumesInBlock())
+                    return GEN_AI_YYerror;
                 throw AI_SyntaxResync();
             }
             AI_PassToken(token.code);
         }
-        if (token.code == ')' && f.nAbandoned > 0 && f.openings.empty()) {
+        if (token.code == ')' && f.nAbandoned > 0 && f.nDepth == f.nAbandonedDepth &&
+            (f.openings.empty() || f.openings.back().bBlock)) {
             --f.nAbandoned;
             continue;
         }
@@ -273,12 +309,44 @@ bool AI_FeedIsSkipping()
     return s_feed.bSkipping || s_feed.bLexicalError;
 }
 
+bool AI_FeedResumesInBlock()
+{
+    Feed &f = s_feed;
+    if (!korvax::feed::g_bResumable)
+        return false;
+    // The token where the define of the innermost block would stand failed
+    // (or could not be read): that block is abandoned with the command.
+    const Token &last = f.bHasUndelivered ? Newest() : f.aRecent[1];
+    const Token &beforeLast = f.bHasUndelivered ? f.aRecent[1] : f.aRecent[0];
+    const bool bHeaderOpen = beforeLast.code == '#' && IsBlockDirective(last.code);
+    const int nBlocks = f.bHasUndelivered ? f.nDepth : f.nDepthBefore;
+    const int nDepth = nBlocks - (bHeaderOpen ? 1 : 0);
+    // At the end of the input there is nothing to go on with.
+    const bool bAtEnd = !f.bHasUndelivered && Newest().code == 0;
+    f.nResumeDepth = bAtEnd || nDepth < 0 ? 0 : nDepth;
+    return f.nResumeDepth > 0;
+}
+
+bool AI_FeedTakeConstant(std::string &name, AI_SourceSpan &range)
+{
+    Feed &f = s_feed;
+    if (f.nConstantDepth == 0)
+        return false;
+    f.nConstantDepth = 0;
+    name = f.constantName;
+    range = f.constantRange;
+    return true;
+}
+
 bool AI_FeedSkipToCommand()
 {
     Feed &f = s_feed;
+    // Parentheses never hold a block: every one open is inside the block
+    // the parse goes on in.
     int nParens = 0;
     for (const Opening &opening : f.openings)
         nParens += opening.bBlock ? 0 : 1;
+    const int nTarget = f.nResumeDepth;
 
     // cur is the first token not yet judged: after a syntax error the one
     // the parser could not take, after a lexical error the scanner's next.
@@ -299,14 +367,21 @@ bool AI_FeedSkipToCommand()
     f.bSkipping = true;
     for (;;) {
         // A command word is reserved: after '(' it always begins a command,
-        // and at block depth 0 a command of the file's top level.
+        // and at the block depth the parse goes on at, a command there.
+        // Inside a block, its #else or #end-if goes on with the block.
         const bool bCommand = (prev.code == '(' && IsCommandWord(cur.code)) ||
                               (prev.code == '#' && IsBlockDirective(cur.code));
-        if (bCommand && nDepth == 0)
+        const bool bClose = nTarget > 0 && prev.code == '#' &&
+                            (cur.code == TOK_D_END_IF ||
+                             (cur.code == TOK_D_ELSE && RangeOf(cur.loc).start != f.lastResume));
+        if ((bCommand || bClose) && nDepth == nTarget)
             break;
         if (cur.code == 0) {
             f.bSkipping = false;
-            return false;
+            if (nTarget == 0)
+                return false;
+            // The block is never closed: the parser meets the end there.
+            break;
         }
         if (prev.code == '#' && IsBlockDirective(cur.code))
             ++nDepth;
@@ -321,10 +396,29 @@ bool AI_FeedSkipToCommand()
     f.bSkipping = false;
 
     const int nAbandoned = prev.code == '(' ? nParens - 1 : nParens;
-    ResetFeed();
-    f.nAbandoned = nAbandoned > 0 ? nAbandoned : 0;
-    f.aPending[0] = prev;
-    f.aPending[1] = cur;
-    f.nPending = 2;
+    if (nTarget == 0) {
+        ResetFeed();
+    } else {
+        // The blocks the parse is inside stay open; what was open within
+        // the innermost of them is abandoned.
+        std::vector<Opening> blocks;
+        for (const Opening &opening : f.openings)
+            if (opening.bBlock && static_cast<int>(blocks.size()) < nTarget)
+                blocks.push_back(opening);
+        ResetFeed();
+        f.openings = std::move(blocks);
+        f.lastResume = RangeOf(cur.loc).start;
+        f.nDepth = f.nDepthBefore = nTarget;
+    }
+    f.nAbandoned = nAbandoned > 0 && cur.code != 0 ? nAbandoned : 0;
+    f.nAbandonedDepth = nTarget;
+    if (cur.code == 0) {
+        f.aPending[0] = cur;
+        f.nPending = 1;
+    } else {
+        f.aPending[0] = prev;
+        f.aPending[1] = cur;
+        f.nPending = 2;
+    }
     return true;
 }

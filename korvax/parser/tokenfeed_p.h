@@ -21,6 +21,8 @@
 #include "korvax/parser/parser.h"
 #include "grammar.hpp"
 
+#include <string>
+
 // Thrown to abandon the running parse after a syntax or lexical error when
 // the analysis goes on: caught by AI_CParser::Parse, which resumes.
 struct AI_SyntaxResync {};
@@ -99,9 +101,22 @@ void AI_FeedLexicalError();
 // Whether the feed is reading past an error (or a lexical error waits for
 // the parse to be abandoned): nothing is reported meanwhile.
 bool AI_FeedIsSkipping();
-// After an error: reads on to the next top-level command of the file and
-// leaves its first two tokens for the next parse. False when the input ends
-// first.
+// After a syntax error (the parser's unexpected token read last) or a
+// lexical one (the scanner's next token not yet delivered): whether the
+// parse goes on inside the innermost conditional block whose define was
+// read, where the generated parser recovers and keeps its place, rather than
+// at the file's next top-level command, where it starts again. False at the
+// end of the input and outside blocks.
+bool AI_FeedResumesInBlock();
+// After an error: reads on to the next command at the block depth the parse
+// goes on at (or, inside a block, to its #else or #end-if) and leaves its
+// first two tokens for the parser. False when the input ends first at the
+// top level; inside a block the parser is left the end of the input, where
+// the block is still open.
 bool AI_FeedSkipToCommand();
+// The name of the defconst being read when an error is found, and where it
+// stands, once its name was read and before its end: its definition is
+// refused. False otherwise; each name is handed out once.
+bool AI_FeedTakeConstant(std::string &name, AI_SourceSpan &range);
 
 #endif

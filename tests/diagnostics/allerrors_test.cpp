@@ -121,15 +121,109 @@ const Case kCases[] = {
       "backslash in a string starts an escape; write `\\\\` for a folder"}},
 };
 
-TEST_F(DiagnosticsTest, EveryErrorOfAScriptInTheOrderMet)
-{
-    for (const Case &c : kCases) {
-        for (const auto &[name, text] : c.files)
-            Write(name, text);
-        EXPECT_EQ(Described(Analyze("main.per")), c.expected) << c.name;
-        for (const auto &[name, text] : c.files)
-            std::filesystem::remove(Path(name));
+// Each case's files written, main.per analysed, the files removed.
+class CasesTest : public DiagnosticsTest {
+protected:
+    template <std::size_t N>
+    void ExpectEach(const Case (&cases)[N])
+    {
+        for (const Case &c : cases) {
+            for (const auto &[name, text] : c.files)
+                Write(name, text);
+            EXPECT_EQ(Described(Analyze("main.per")), c.expected) << c.name;
+            for (const auto &[name, text] : c.files)
+                std::filesystem::remove(Path(name));
+        }
     }
+};
+
+TEST_F(CasesTest, EveryErrorOfAScriptInTheOrderMet)
+{
+    ExpectEach(kCases);
+}
+
+// A defconst cut short by a syntax or lexical error still makes its name a
+// constant, and an error inside a conditional block leaves the rest of the
+// block to be read: neither is followed by errors of its own making.
+const Case kNoCascade[] = {
+    {"a string constant, refused: its uses are not judged",
+     {{"main.per", "(defconst s \"text\")\n(defrule (true) => (set-goal s 2))\n"}},
+     {"main.per(1) 1:13-1:19 K001 Parse error, Bison says: parse error, expecting "
+      "`TOK_SYMBOL' or `TOK_INTEGER'."}},
+    {"the same in a block: the block's later constants are still defined",
+     {{"main.per", "#load-if-defined DEATH-MATCH\n(defconst s \"text\")\n(defconst n 5)\n"
+                   "(defrule (goal n 1) => (set-goal s 2))\n#end-if\n"
+                   "(defrule (goal n 1) => (set-goal s 2))\n(defrule (true) => (bad))\n"}},
+     {"main.per(2) 2:13-2:19 K001 Parse error, Bison says: parse error, expecting "
+      "`TOK_SYMBOL' or `TOK_INTEGER'.",
+      "main.per(7) 7:21-7:24 K007 Unknown symbol: 'bad'."}},
+    {"every way of cutting a defconst short, in a block",
+     {{"main.per", "#load-if-defined DEATH-MATCH\n(defconst a)\n(defconst b 1 2)\n"
+                   "(defconst c $)\n(defconst d (x))\n(defconst e \"open\n)\n#end-if\n"
+                   "(defrule (goal a b) => (set-goal c d))\n(defrule (goal e 1) => (do-nothing))\n"}},
+     {"main.per(2) 2:12-2:13 K001 Parse error, Bison says: parse error, expecting "
+      "`TOK_SYMBOL' or `TOK_INTEGER'.",
+      "main.per(3) 3:15-3:16 K001 Parse error, Bison says: parse error, expecting `')''.",
+      "main.per(4) 4:13-4:14 K000 Invalid character(s) encountered: '$'.",
+      "main.per(5) 5:13-5:14 K001 Parse error, Bison says: parse error, expecting "
+      "`TOK_SYMBOL' or `TOK_INTEGER'.",
+      "main.per(7) 7:1-7:1 K000 Invalid character(s) encountered: '\n'."}},
+    {"a syntax error in one branch: the rest of it and the other branch are read",
+     {{"main.per", "#load-if-defined DEATH-MATCH\n(defrule (true) oops)\n(defconst n 5)\n"
+                   "#else\n(defrule (true) => (x))\n#end-if\n"
+                   "(defrule (goal n 1) => (do-nothing))\n"}},
+     {"main.per(2) 2:17-2:21 K001 Parse error, Bison says: parse error, expecting "
+      "`TOK_ARROW' or `'(''.",
+      "main.per(5) 5:21-5:22 K007 Unknown symbol: 'x'."}},
+    {"nested blocks: an error in the inner one, both go on",
+     {{"main.per", "#load-if-not-defined DEATH-MATCH\n#load-if-defined REGICIDE\n"
+                   "(defrule (true) => (do-nothing)\n(defconst q 1)\n#end-if\n"
+                   "(defconst r 2)\n#end-if\n(defrule (goal q r) => (do-nothing))\n"}},
+     {"main.per(4) 4:2-4:10 K001 Parse error, Bison says: parse error, expecting "
+      "`TOK_SYMBOL'."}},
+    {"a lexical error in a block, and a second #else, each passed over",
+     {{"main.per", "#load-if-defined DEATH-MATCH\n(defrule (true) => (chat-local \"a\" $$ x))\n"
+                   "(defconst n 5)\n#else\n(defconst m 1)\n#else\n(defconst k 2)\n#end-if\n"
+                   "(defrule (goal n m) => (set-goal k 1))\n"}},
+     {"main.per(2) 2:36-2:37 K000 Invalid character(s) encountered: '$'.",
+      "main.per(6) 6:2-6:6 K001 Parse error, Bison says: parse error, expecting "
+      "`TOK_D_END_IF'."}},
+    {"an empty block, then the file goes on",
+     {{"main.per", "#load-if-defined DEATH-MATCH\n#end-if\n(defrule (true) => (bad))\n"}},
+     {"main.per(2) 2:2-2:8 K001 Parse error, Bison says: parse error, expecting "
+      "`TOK_D_LOAD_IF_DEFINED' or `TOK_D_LOAD_IF_NOT_DEFINED'.",
+      "main.per(3) 3:21-3:24 K007 Unknown symbol: 'bad'."}},
+    {"a block left open after an error inside it is reported where it opens",
+     {{"main.per", "#load-if-defined DEATH-MATCH (defrule oops) (defconst n 5)\n"
+                   "(defrule (goal n 1) => (do-nothing))\n"}},
+     {"main.per(1) 1:39-1:43 K001 Parse error, Bison says: parse error, expecting `'(''.",
+      "main.per(3) 1:1-1:17 K001 Parse error, Bison says: parse error, expecting `'('' or "
+      "`'#''. | main.per 3:1-3:1 the file ends here"}},
+};
+
+TEST_F(CasesTest, NoCascadeAfterARefusedConstantOrAnErrorInABlock)
+{
+    ExpectEach(kNoCascade);
+}
+
+// The block keeps the commands around the one an error abandoned, in both
+// ways of loading it.
+TEST_F(DiagnosticsTest, ABlockKeepsItsOtherCommandsAfterASyntaxError)
+{
+    Write("main.per", "#load-if-not-defined DEATH-MATCH\n(defconst n 5)\n(defrule (true) oops)\n"
+                      "(defrule (goal n 1) => (do-nothing))\n#end-if\n");
+    const char *const kRule = "(defrule\n\t(goal 5 1)\n=>\n\t(do-nothing)\n)\n\n";
+    std::string printed;
+    Options o;
+    o.pPrinted = &printed;
+    EXPECT_EQ(Analyze("main.per", o).size(), 1u);
+    EXPECT_EQ(printed, std::string("(defconst n 5)\n\n") + kRule);
+    o.allBranches = true;
+    EXPECT_EQ(Analyze("main.per", o).size(), 1u);
+    EXPECT_NE(printed.find("#load-if-not-defined DEATH-MATCH"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("(defconst n 5)"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("(goal 5 1)"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("oops"), std::string::npos) << printed;
 }
 
 TEST_F(DiagnosticsTest, NothingWrongReachesTheModel)
@@ -185,6 +279,10 @@ TEST_F(DiagnosticsTest, TheFirstErrorIsTheSameInBothModes)
         "(defrule (food-amount < fod-amount) => (do-nothing))",
         "(defconst a food-amont)",
         "#load-if-defined DEATH-MATCHH " OK_RULE " #end-if",
+        // Errors the parse goes on from inside a block.
+        "#load-if-defined DEATH-MATCH (defconst s \"x\") (defconst n 5) #end-if",
+        "#load-if-defined DEATH-MATCH (defconst a) #else (defrule (true) => (x)) #end-if",
+        "#load-if-defined DEATH-MATCH " OK_RULE " #else " OK_RULE " #else " OK_RULE " #end-if",
     };
     Options first;
     first.allErrors = false;
