@@ -111,22 +111,25 @@ std::string WriteFormats(const korvaxcheck::FileReport &report)
         const char *name;
         std::unique_ptr<DiagnosticWriter> (*make)(std::FILE *);
     };
+    static korvaxcheck::SourceTexts texts;
+    using korvaxcheck::ColumnUnit;
+    using korvaxcheck::Columns;
     const Maker makers[] = {
         {"text", korvaxcheck::MakeTextWriter},
-        {"gcc", [](std::FILE *out) { return korvaxcheck::MakeGccWriter(out, false); }},
-        {"gcc with colour", [](std::FILE *out) { return korvaxcheck::MakeGccWriter(out, true); }},
+        {"gcc",
+         [](std::FILE *out) { return korvaxcheck::MakeGccWriter(out, false, Columns(ColumnUnit::bytes, texts)); }},
+        {"gcc with colour",
+         [](std::FILE *out) { return korvaxcheck::MakeGccWriter(out, true, Columns(ColumnUnit::chars, texts)); }},
         {"tty",
          [](std::FILE *out) {
-             static korvaxcheck::SourceTexts texts;
-             return korvaxcheck::MakeGccWriter(out, false, &texts);
+             return korvaxcheck::MakeGccWriter(out, false, Columns(ColumnUnit::bytes, texts), &texts);
          }},
-        {"json", [](std::FILE *out) { return korvaxcheck::MakeJsonWriter(out, "0"); }},
+        {"json", [](std::FILE *out) { return korvaxcheck::MakeJsonWriter(out, "0", Columns(ColumnUnit::bytes, texts)); }},
+        {"json in utf-16 columns",
+         [](std::FILE *out) { return korvaxcheck::MakeJsonWriter(out, "0", Columns(ColumnUnit::utf16, texts)); }},
         {"sarif",
-         [](std::FILE *out) {
-             static korvaxcheck::SourceTexts texts;
-             return korvaxcheck::MakeSarifWriter(out, "0", texts);
-         }},
-        {"github", korvaxcheck::MakeGithubWriter},
+         [](std::FILE *out) { return korvaxcheck::MakeSarifWriter(out, "0", Columns(ColumnUnit::utf16, texts)); }},
+        {"github", [](std::FILE *out) { return korvaxcheck::MakeGithubWriter(out, Columns(ColumnUnit::chars, texts)); }},
     };
     for (const Maker &maker : makers) {
         MemoryStream stream;
@@ -140,7 +143,7 @@ std::string WriteFormats(const korvaxcheck::FileReport &report)
             return std::string("the ") + maker.name + " format wrote nothing for "
                    + std::to_string(n) + " diagnostics";
         const std::string_view format = maker.name;
-        if (format != "json" && format != "sarif")
+        if (format.substr(0, 4) != "json" && format != "sarif")
             continue;
         nlohmann::json document;
         try {
@@ -149,7 +152,7 @@ std::string WriteFormats(const korvaxcheck::FileReport &report)
             return std::string("the ") + maker.name + " written does not parse back: " + e.what();
         }
         const nlohmann::json *entries = nullptr;
-        if (format == "json" && document.contains("files") && document["files"].size() == 1
+        if (format.substr(0, 4) == "json" && document.contains("files") && document["files"].size() == 1
             && document["files"][0].contains("diagnostics"))
             entries = &document["files"][0]["diagnostics"];
         if (format == "sarif" && document.contains("runs") && document["runs"].size() == 1

@@ -436,6 +436,62 @@ TEST_F(Formats, TheProjectFileThatNamesFileAsItsTopLevelIsUsed)
     EXPECT_EQ(Check({"proj/deeper/top.per", "proj/deeper/top.per"}).status, 1);
 }
 
+// --column-unit counts the machine formats' columns in bytes (the default),
+// UTF-16 code units or characters; 'é' is two bytes, one unit, one
+// character, and the emoji four bytes, two units, one character. A Latin-1
+// script counts one a byte in every unit. SARIF has no byte columns.
+TEST_F(Formats, TheColumnUnitCountsTheColumnsOfEveryMachineFormat)
+{
+    Write("u.per", "(defrule (true) => (chat-to-all \"\xC3\xA9\xF0\x9F\x98\x80\") (oops))\n");
+    Write("latin.per", "(defrule (true) => (chat-to-all \"\xE9\xE9\") (oops))\n");
+    struct Case {
+        const char *unit; // null: the option left out
+        int start, end;   // the columns of 'oops' in u.per
+    };
+    for (const Case &c : {Case{nullptr, 44, 48}, Case{"bytes", 44, 48}, Case{"utf-16", 41, 45},
+                          Case{"chars", 40, 44}}) {
+        const std::string unit = c.unit ? c.unit : "default";
+        auto args = [&](const char *format, const char *file) {
+            std::vector<std::string> a = {"--format", format, file};
+            if (c.unit)
+                a.insert(a.begin(), {"--column-unit", c.unit});
+            return a;
+        };
+        EXPECT_EQ(Check(args("gcc", "u.per")).err.rfind("u.per:1:" + std::to_string(c.start) + ": error: ", 0), 0u)
+            << unit;
+        EXPECT_NE(Check(args("github", "u.per")).out.find(",col=" + std::to_string(c.start) + ",endLine=1,endColumn=" +
+                                                          std::to_string(c.end) + ","),
+                  std::string::npos)
+            << unit;
+        const json document = json::parse(Check(args("json", "u.per")).out);
+        const json &range = document["files"][0]["diagnostics"][0]["range"];
+        EXPECT_EQ(range["column"], c.start) << unit;
+        EXPECT_EQ(range["endColumn"], c.end) << unit;
+        EXPECT_EQ(document.contains("columnUnit"), c.unit && unit != "bytes") << unit;
+        if (document.contains("columnUnit"))
+            EXPECT_EQ(document["columnUnit"], unit);
+        EXPECT_EQ(json::parse(Check(args("json", "latin.per")).out)["files"][0]["diagnostics"][0]["range"]["column"],
+                  40)
+            << unit;
+    }
+    for (const auto &[unit, kind, column] : {std::tuple{"", "utf16CodeUnits", 41}, {"utf-16", "utf16CodeUnits", 41},
+                                             {"chars", "unicodeCodePoints", 40}}) {
+        std::vector<std::string> a = {"--format", "sarif", "u.per"};
+        if (*unit)
+            a.insert(a.begin(), {"--column-unit", unit});
+        const json run = json::parse(Check(a).out)["runs"][0];
+        EXPECT_EQ(run["columnKind"], kind) << unit;
+        EXPECT_EQ(run["results"][0]["locations"][0]["physicalLocation"]["region"]["startColumn"], column) << unit;
+    }
+    Result bytes = Check({"--format", "sarif", "--column-unit", "bytes", "u.per"});
+    EXPECT_EQ(bytes.status, 2);
+    EXPECT_EQ(bytes.err, "korvax-check: --column-unit: sarif counts columns in utf-16 or chars, not bytes\n"
+                         "Run 'korvax-check --help' for the options.\n");
+    EXPECT_EQ(Check({"--column-unit", "utf16", "u.per"}).err,
+              "korvax-check: --column-unit: 'utf16' is none of bytes, utf-16, chars\n"
+              "Run 'korvax-check --help' for the options.\n");
+}
+
 // A file the project's strategy loads (in any branch) is checked as part of
 // that strategy: its constants, the project's, and the errors of the whole.
 TEST_F(Formats, TheProjectFileWhoseStrategyLoadsFileIsUsed)

@@ -39,7 +39,8 @@ with tempfile.TemporaryDirectory() as work:
         return json.loads(r.stdout)
 
     documents = {"correct": run("good.per"), "errors": run("bad.per"),
-                 "several": run("good.per", "bad.per")}
+                 "several": run("good.per", "bad.per"),
+                 "in characters": run("--column-unit", "chars", "bad.per")}
     for name, document in documents.items():
         errors = [e.message for e in validator.iter_errors(document)]
         if errors:
@@ -66,6 +67,7 @@ with tempfile.TemporaryDirectory() as work:
             lambda d: d["files"][0]["diagnostics"][0]["range"].update(column=0)),
         "an unknown severity": broken(
             lambda d: d["files"][0]["diagnostics"][0].update(severity="fatal")),
+        "an unknown column unit": broken(lambda d: d.update(columnUnit="bytes")),
     }
     for name, document in faults.items():
         if validator.is_valid(document):

@@ -5,7 +5,8 @@
 # and against the SARIF 2.1.0 schema it ships (python3-jsonschema): the log
 # of a strategy with every kind of diagnostic (suggestions, a loaded file's
 # error, a file that cannot be opened, non-ASCII text before a column) draws
-# no error and no warning; a log with a column from 0 is refused.
+# no error and no warning, and the log in characters (--column-unit chars)
+# passes the schema too; a log with a column from 0 is refused.
 #
 #   sarif_validate.sh KORVAX-CHECK
 set -uo pipefail
@@ -21,9 +22,10 @@ printf '(defrule (Food-amount > 5) => (chat-to-all "\303\251") (do-nothin))\n(lo
 printf '(defrule (true) => (trian 1))\n' > sub/part.per
 "$1" --format sarif main.per > main.sarif
 [ $? -eq 1 ] || { echo "FAIL: korvax-check did not report the errors" >&2; exit 1; }
+"$1" --format sarif --column-unit chars main.per > chars.sarif
 "$tool" validate main.sarif --output validation.sarif > /dev/null 2>&1 ||
   { echo "FAIL: the validator did not run" >&2; exit 1; }
-python3 - validation.sarif main.sarif "$(dirname "$tool")/sarif-2.1.0.json" <<'PY'
+python3 - validation.sarif main.sarif "$(dirname "$tool")/sarif-2.1.0.json" chars.sarif <<'PY'
 import copy, json, sys
 import jsonschema
 results = json.load(open(sys.argv[1]))["runs"][0]["results"]
@@ -34,6 +36,7 @@ log = json.load(open(sys.argv[2]))
 schema = json.load(open(sys.argv[3]))
 validator = jsonschema.validators.validator_for(schema)(schema)
 errors = [e.message for e in validator.iter_errors(log)]
+errors += ["in characters: " + e.message for e in validator.iter_errors(json.load(open(sys.argv[4])))]
 for e in errors:
     print("FAIL: the schema:", e)
 broken = copy.deepcopy(log)

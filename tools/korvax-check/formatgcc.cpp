@@ -4,7 +4,8 @@
 //   file:line:col: note: did you mean 'x'?
 // then the related places as notes, the loads that reached the file last;
 // after the last FILE, a line that counts the errors.
-// Without a position the place is the file alone. Columns count bytes.
+// Without a position the place is the file alone. Columns count bytes, or
+// the unit of --column-unit.
 //
 // The tty format is the same with the line of each error and related place
 // quoted under it, the range marked (for people at a terminal):
@@ -32,8 +33,8 @@ const char *const kReset = "\033[0m";
 
 class GccWriter : public StreamWriter {
 public:
-    GccWriter(std::FILE *out, bool bColor, SourceTexts *pExcerpts)
-        : StreamWriter(out), m_bColor(bColor), m_pExcerpts(pExcerpts)
+    GccWriter(std::FILE *out, bool bColor, const Columns &columns, SourceTexts *pExcerpts)
+        : StreamWriter(out), m_bColor(bColor), m_columns(columns), m_pExcerpts(pExcerpts)
     {
     }
 
@@ -77,7 +78,7 @@ private:
         std::string place = EscapeControls(SlashPath(file));
         if (range.IsKnown())
             place += ':' + std::to_string(range.start.line) + ':' +
-                     std::to_string(range.start.column);
+                     std::to_string(m_columns.Of(file, range.start));
         text += Paint(kBold, place + ':');
         text += ' ';
         text += Paint(colour, std::string(kind) + ':');
@@ -118,15 +119,17 @@ private:
     }
 
     bool m_bColor;
+    Columns m_columns;
     SourceTexts *m_pExcerpts;
     ErrorTally m_tally;
 };
 
 } // namespace
 
-std::unique_ptr<DiagnosticWriter> MakeGccWriter(std::FILE *out, bool bColor, SourceTexts *pExcerpts)
+std::unique_ptr<DiagnosticWriter> MakeGccWriter(std::FILE *out, bool bColor, const Columns &columns,
+                                                SourceTexts *pExcerpts)
 {
-    return std::make_unique<GccWriter>(out, bColor, pExcerpts);
+    return std::make_unique<GccWriter>(out, bColor, columns, pExcerpts);
 }
 
 } // namespace korvaxcheck

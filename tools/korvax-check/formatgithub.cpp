@@ -37,7 +37,7 @@ std::string Escaped(const std::string &text, bool bProperty)
 
 class GithubWriter : public StreamWriter {
 public:
-    explicit GithubWriter(std::FILE *out) : StreamWriter(out) {}
+    GithubWriter(std::FILE *out, const Columns &columns) : StreamWriter(out), m_columns(columns) {}
 
     void File(const FileReport &report) override
     {
@@ -46,9 +46,9 @@ public:
             text += "::error file=" + Escaped(SlashPath(d.file), true);
             if (d.range.IsKnown()) {
                 text += ",line=" + std::to_string(d.range.start.line);
-                text += ",col=" + std::to_string(d.range.start.column);
+                text += ",col=" + std::to_string(m_columns.Of(d.file, d.range.start));
                 text += ",endLine=" + std::to_string(d.range.end.line);
-                text += ",endColumn=" + std::to_string(d.range.end.column);
+                text += ",endColumn=" + std::to_string(m_columns.Of(d.file, d.range.end));
             }
             text += ",title=" + Escaped(std::string(AI_DiagnosticCodeText(d.code)) + " " +
                                             AI_DiagnosticName(d.code),
@@ -60,13 +60,16 @@ public:
         }
         Write(text);
     }
+
+private:
+    Columns m_columns;
 };
 
 } // namespace
 
-std::unique_ptr<DiagnosticWriter> MakeGithubWriter(std::FILE *out)
+std::unique_ptr<DiagnosticWriter> MakeGithubWriter(std::FILE *out, const Columns &columns)
 {
-    return std::make_unique<GithubWriter>(out);
+    return std::make_unique<GithubWriter>(out, columns);
 }
 
 } // namespace korvaxcheck

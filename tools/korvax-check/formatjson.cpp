@@ -11,8 +11,9 @@
 //    "counts": {"errors": …, "distinct": …,
 //               "mostFrequent": [{"message": …, "count": …}]}}
 // A range is {"line", "column", "endLine", "endColumn"}, or null for an
-// error about a file as a whole; columns count bytes. File names have '/'
-// between folders.
+// error about a file as a whole; columns count bytes, or the unit of
+// --column-unit, which the document's "columnUnit" then names. File names
+// have '/' between folders.
 #include "formats.h"
 
 #include "jsontext.h"
@@ -23,14 +24,14 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-json Range(const AI_SourceSpan &range)
+json Range(const Columns &columns, const std::string &file, const AI_SourceSpan &range)
 {
     if (!range.IsKnown())
         return nullptr;
     return {{"line", range.start.line},
-            {"column", range.start.column},
+            {"column", columns.Of(file, range.start)},
             {"endLine", range.end.line},
-            {"endColumn", range.end.column}};
+            {"endColumn", columns.Of(file, range.end)}};
 }
 
 const char *Severity(int severity)
@@ -45,7 +46,7 @@ const char *Severity(int severity)
     }
 }
 
-json Diagnostic(const AI_Diagnostic &d)
+json Diagnostic(const Columns &columns, const AI_Diagnostic &d)
 {
     json suggestions = json::array();
     for (const std::string &name : d.suggestions)
@@ -53,11 +54,11 @@ json Diagnostic(const AI_Diagnostic &d)
     json related = json::array();
     for (const AI_DiagnosticNote &note : d.related)
         related.push_back({{"file", JsonString(SlashPath(note.location.file))},
-                           {"range", Range(note.location.range)},
+                           {"range", Range(columns, note.location.file, note.location.range)},
                            {"message", JsonString(note.message)}});
     return {{"file", JsonString(SlashPath(d.file))},
             {"line", d.line},
-            {"range", Range(d.range)},
+            {"range", Range(columns, d.file, d.range)},
             {"severity", Severity(d.severity)},
             {"code", AI_DiagnosticCodeText(d.code)},
             {"name", AI_DiagnosticName(d.code)},
@@ -69,7 +70,8 @@ json Diagnostic(const AI_Diagnostic &d)
 
 class JsonWriter : public StreamWriter {
 public:
-    JsonWriter(std::FILE *out, std::string version) : StreamWriter(out), m_version(std::move(version))
+    JsonWriter(std::FILE *out, std::string version, const Columns &columns)
+        : StreamWriter(out), m_version(std::move(version)), m_columns(columns)
     {
     }
 
@@ -77,7 +79,7 @@ public:
     {
         json diagnostics = json::array();
         for (const AI_Diagnostic &d : report.diagnostics)
-            diagnostics.push_back(Diagnostic(d));
+            diagnostics.push_back(Diagnostic(m_columns, d));
         m_files.push_back({{"file", JsonString(SlashPath(report.file))},
                            {"correct", report.correct},
                            {"summary", {{"files", report.files}, {"constants", report.constants}}},
@@ -87,24 +89,29 @@ public:
 
     void Finish() override
     {
-        const json document = {{"version", 1},
-                               {"tool", {{"name", "korvax-check"}, {"version", m_version}}},
-                               {"files", m_files},
-                               {"counts", Counts(m_tally)}};
+        json document = {{"version", 1},
+                         {"tool", {{"name", "korvax-check"}, {"version", m_version}}},
+                         {"files", m_files},
+                         {"counts", Counts(m_tally)}};
+        // Bytes are the columns' unit when the document names none.
+        if (m_columns.Unit() != ColumnUnit::bytes)
+            document["columnUnit"] = m_columns.Unit() == ColumnUnit::utf16 ? "utf-16" : "chars";
         Write(JsonText(document));
     }
 
 private:
     std::string m_version;
+    Columns m_columns;
     json m_files = json::array();
     ErrorTally m_tally;
 };
 
 } // namespace
 
-std::unique_ptr<DiagnosticWriter> MakeJsonWriter(std::FILE *out, const std::string &version)
+std::unique_ptr<DiagnosticWriter> MakeJsonWriter(std::FILE *out, const std::string &version,
+                                                 const Columns &columns)
 {
-    return std::make_unique<JsonWriter>(out, version);
+    return std::make_unique<JsonWriter>(out, version, columns);
 }
 
 } // namespace korvaxcheck

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "formats.h"
 
+#include "sourcetexts.h"
+
 #include <algorithm>
 
 namespace korvaxcheck {
@@ -10,6 +12,18 @@ namespace {
 const char *const kTimes = "\xC3\x97"; // the multiplication sign, in UTF-8
 
 } // namespace
+
+int Columns::Of(const std::string &file, AI_SourcePosition p) const
+{
+    switch (m_unit) {
+    case ColumnUnit::utf16:
+        return m_texts->Utf16Units(file, p.line, p.column - 1) + 1;
+    case ColumnUnit::chars:
+        return m_texts->Characters(file, p.line, p.column - 1) + 1;
+    default:
+        return p.column;
+    }
+}
 
 void ErrorTally::Add(const FileReport &report)
 {

@@ -22,6 +22,24 @@ enum class Format { text, gcc, json, sarif, github, tty };
 
 class SourceTexts;
 
+// The unit the machine formats count columns in: bytes (the analyzer's),
+// UTF-16 code units, or characters (code points). A file that is not UTF-8
+// is read as Latin-1, one character a byte.
+enum class ColumnUnit { bytes, utf16, chars };
+
+// A place's column, from 1, in the unit; bytes need no text, the other units
+// read the place's line from the texts.
+class Columns {
+public:
+    Columns(ColumnUnit unit, SourceTexts &texts) : m_unit(unit), m_texts(&texts) {}
+    ColumnUnit Unit() const { return m_unit; }
+    int Of(const std::string &file, AI_SourcePosition p) const;
+
+private:
+    ColumnUnit m_unit;
+    SourceTexts *m_texts;
+};
+
 // A file name as the machine formats write it: folders separated by '/' on
 // every system (a load may name them with '\\', which the library reads as
 // a separator too).
@@ -90,12 +108,15 @@ private:
 // format, which quotes each place's line under it and marks the range.
 // The texts outlive the writer.
 std::unique_ptr<DiagnosticWriter> MakeTextWriter(std::FILE *out);
-std::unique_ptr<DiagnosticWriter> MakeGccWriter(std::FILE *out, bool bColor,
+// columns: the unit of the columns written (SARIF's in UTF-16 code units or
+// characters only, which its columnKind names).
+std::unique_ptr<DiagnosticWriter> MakeGccWriter(std::FILE *out, bool bColor, const Columns &columns,
                                                 SourceTexts *pExcerpts = nullptr);
-std::unique_ptr<DiagnosticWriter> MakeJsonWriter(std::FILE *out, const std::string &version);
+std::unique_ptr<DiagnosticWriter> MakeJsonWriter(std::FILE *out, const std::string &version,
+                                                 const Columns &columns);
 std::unique_ptr<DiagnosticWriter> MakeSarifWriter(std::FILE *out, const std::string &version,
-                                                  SourceTexts &texts);
-std::unique_ptr<DiagnosticWriter> MakeGithubWriter(std::FILE *out);
+                                                  const Columns &columns);
+std::unique_ptr<DiagnosticWriter> MakeGithubWriter(std::FILE *out, const Columns &columns);
 
 } // namespace korvaxcheck
 

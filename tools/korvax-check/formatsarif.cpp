@@ -2,7 +2,8 @@
 // The sarif format: one SARIF 2.1.0 log with one run. The tool's driver
 // lists one rule per diagnostic code; each diagnostic is a result with its
 // physical location, its related places, and its suggestions as fixes that
-// replace the blamed text. Columns count UTF-16 code units, as the log's
+// replace the blamed text. Columns count UTF-16 code units (characters with
+// --column-unit chars), as the log's
 // columnKind says and as its readers assume; each rule's helpUri is the
 // code's section of the documentation. The run's properties hold the error
 // counts as the json format gives them.
@@ -70,10 +71,11 @@ json Rules()
     return rules;
 }
 
-// The results of the diagnostics, their columns in UTF-16 code units.
+// The results of the diagnostics, their columns in UTF-16 code units or
+// characters.
 class Results {
 public:
-    explicit Results(SourceTexts &texts) : m_texts(texts) {}
+    explicit Results(const Columns &columns) : m_columns(columns) {}
 
     json Result(const AI_Diagnostic &d) const
     {
@@ -111,10 +113,7 @@ public:
     }
 
 private:
-    int Column(const std::string &file, AI_SourcePosition p) const
-    {
-        return m_texts.Utf16Units(file, p.line, p.column - 1) + 1;
-    }
+    int Column(const std::string &file, AI_SourcePosition p) const { return m_columns.Of(file, p); }
 
     json Region(const std::string &file, const AI_SourceSpan &range) const
     {
@@ -132,13 +131,14 @@ private:
         return location;
     }
 
-    SourceTexts &m_texts;
+    Columns m_columns;
 };
 
 class SarifWriter : public StreamWriter {
 public:
-    SarifWriter(std::FILE *out, std::string version, SourceTexts &texts)
-        : StreamWriter(out), m_version(std::move(version)), m_results(texts)
+    SarifWriter(std::FILE *out, std::string version, const Columns &columns)
+        : StreamWriter(out), m_version(std::move(version)), m_results(columns),
+          m_columnKind(columns.Unit() == ColumnUnit::chars ? "unicodeCodePoints" : "utf16CodeUnits")
     {
     }
 
@@ -159,7 +159,7 @@ public:
         const json invocation = {{"executionSuccessful", true}};
         const json run = {{"tool", {{"driver", driver}}},
                           {"invocations", json::array({invocation})},
-                          {"columnKind", "utf16CodeUnits"},
+                          {"columnKind", m_columnKind},
                           {"results", m_list},
                           {"properties", {{"errorCounts", Counts(m_tally)}}}};
         const json document = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
@@ -171,6 +171,7 @@ public:
 private:
     std::string m_version;
     Results m_results;
+    const char *m_columnKind;
     json m_list = json::array();
     ErrorTally m_tally;
 };
@@ -178,9 +179,9 @@ private:
 } // namespace
 
 std::unique_ptr<DiagnosticWriter> MakeSarifWriter(std::FILE *out, const std::string &version,
-                                                  SourceTexts &texts)
+                                                  const Columns &columns)
 {
-    return std::make_unique<SarifWriter>(out, version, texts);
+    return std::make_unique<SarifWriter>(out, version, columns);
 }
 
 } // namespace korvaxcheck

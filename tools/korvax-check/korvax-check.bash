@@ -32,6 +32,10 @@ _korvax_check()
             COMPREPLY=($(IFS=$' \n' compgen -W 'auto always never' -- "$cur"))
             return
             ;;
+        --column-unit)
+            COMPREPLY=($(IFS=$' \n' compgen -W 'bytes utf-16 chars' -- "$cur"))
+            return
+            ;;
         --explain)
             local codes
             codes=$(printf 'K%03d ' {0..16})
@@ -50,7 +54,7 @@ _korvax_check()
     if [[ $cur == -* ]]; then
         COMPREPLY=($(IFS=$' \n' compgen -W '-h --help --version --project --no-project -f --extra-file
             -c --constant -s --setting --vocabulary --no-expand --seed -j --jobs --pretty-print --pretty-print-file
-            --tree -o --output --full-teardown --format --all-errors --max-errors
+            --tree -o --output --full-teardown --format --all-errors --max-errors --column-unit
             --all-branches -q --quiet --color --explain --stdin-filename' -- "$cur"))
         return
     fi

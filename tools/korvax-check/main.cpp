@@ -98,6 +98,7 @@ struct Options {
     std::size_t maxErrors = 0;   // 0: no limit
     bool allBranches = false;
     bool quiet = false;          // nothing written on success
+    korvaxcheck::ColumnUnit columnUnit = korvaxcheck::ColumnUnit::bytes;
     Color color = Color::automatic;
     std::string stdinName = "<stdin>";
     bool fullTeardown = KORVAX_CHECK_FULL_TEARDOWN_DEFAULT;
@@ -302,6 +303,7 @@ struct CommandLine {
     std::string format = "text";
     bool allErrors = false;
     std::string maxErrors;
+    std::string columnUnit;
     std::string color = "auto";
     std::string stdinName;
     std::string explain;
@@ -403,6 +405,11 @@ void AddDiagnosticOptions(CLI::App &app, Options &o, CommandLine &cl)
                  "format but text)");
     app.add_option("--max-errors", cl.maxErrors, "Stop after N errors in all (default: no limit)")
         ->type_name("N");
+    app.add_option("--column-unit", cl.columnUnit,
+                   "What the columns of gcc, tty, json and github count: bytes\n"
+                   "(default), utf-16 (code units) or chars (code points); sarif\n"
+                   "counts utf-16 (default) or chars, as its columnKind says")
+        ->type_name("UNIT");
     app.add_flag("--all-branches", o.allBranches,
                  "Check every option of every load-random (the default included) and\n"
                  "both branches of every conditional block, each file once: the result\n"
@@ -513,7 +520,17 @@ void ApplyOutputOptions(Options &o, const CommandLine &cl)
     }
 }
 
-// The format, --all-errors, --max-errors and --color.
+// The value a name among the choices stands for.
+template <typename T>
+std::optional<T> Choice(const std::string &name, std::initializer_list<std::pair<const char *, T>> choices)
+{
+    for (const auto &[text, value] : choices)
+        if (name == text)
+            return value;
+    return std::nullopt;
+}
+
+// The format, --all-errors, --max-errors, --column-unit and --color.
 void ApplyDiagnosticOptions(Options &o, const CommandLine &cl)
 {
     const std::optional<Format> format = FormatNamed(cl.format);
@@ -528,14 +545,24 @@ void ApplyDiagnosticOptions(Options &o, const CommandLine &cl)
             throw UsageError("--max-errors: '" + cl.maxErrors + "' is not an integer from 1");
         o.maxErrors = static_cast<std::size_t>(*value);
     }
-    if (cl.color == "auto")
-        o.color = Color::automatic;
-    else if (cl.color == "always")
-        o.color = Color::always;
-    else if (cl.color == "never")
-        o.color = Color::never;
-    else
+    // SARIF has no byte columns; it counts UTF-16 code units unless asked.
+    using korvaxcheck::ColumnUnit;
+    const bool sarif = o.format == Format::sarif;
+    const std::optional<ColumnUnit> unit =
+        cl.columnUnit.empty() ? (sarif ? ColumnUnit::utf16 : ColumnUnit::bytes)
+                              : Choice<ColumnUnit>(cl.columnUnit, {{"bytes", ColumnUnit::bytes},
+                                                                   {"utf-16", ColumnUnit::utf16},
+                                                                   {"chars", ColumnUnit::chars}});
+    if (!unit)
+        throw UsageError("--column-unit: '" + cl.columnUnit + "' is none of bytes, utf-16, chars");
+    if (sarif && *unit == ColumnUnit::bytes)
+        throw UsageError("--column-unit: sarif counts columns in utf-16 or chars, not bytes");
+    o.columnUnit = *unit;
+    const std::optional<Color> color =
+        Choice<Color>(cl.color, {{"auto", Color::automatic}, {"always", Color::always}, {"never", Color::never}});
+    if (!color)
         throw UsageError("--color: '" + cl.color + "' is none of auto, always, never");
+    o.color = *color;
     // The document formats own standard output.
     if ((o.format == Format::json || o.format == Format::sarif) && !o.output &&
         (o.prettyPrint || o.prettyPrintFile || o.tree))
@@ -757,17 +784,18 @@ bool WantsColor(Color color)
 std::unique_ptr<korvaxcheck::DiagnosticWriter> MakeWriter(const Options &o,
                                                           korvaxcheck::SourceTexts &texts)
 {
+    const korvaxcheck::Columns columns(o.columnUnit, texts);
     switch (o.format) {
     case Format::gcc:
-        return korvaxcheck::MakeGccWriter(stderr, WantsColor(o.color));
+        return korvaxcheck::MakeGccWriter(stderr, WantsColor(o.color), columns);
     case Format::tty:
-        return korvaxcheck::MakeGccWriter(stderr, WantsColor(o.color), &texts);
+        return korvaxcheck::MakeGccWriter(stderr, WantsColor(o.color), columns, &texts);
     case Format::json:
-        return korvaxcheck::MakeJsonWriter(stdout, KORVAX_CHECK_VERSION);
+        return korvaxcheck::MakeJsonWriter(stdout, KORVAX_CHECK_VERSION, columns);
     case Format::sarif:
-        return korvaxcheck::MakeSarifWriter(stdout, KORVAX_CHECK_VERSION, texts);
+        return korvaxcheck::MakeSarifWriter(stdout, KORVAX_CHECK_VERSION, columns);
     case Format::github:
-        return korvaxcheck::MakeGithubWriter(stdout);
+        return korvaxcheck::MakeGithubWriter(stdout, columns);
     default:
         return korvaxcheck::MakeTextWriter(stderr);
     }
