@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -236,11 +237,26 @@ namespace {
 // to size when the list is complete.
 constexpr std::size_t kFirstCapacity = 4;
 
+std::size_t GrowingCapacity(std::size_t nSize)
+{
+    return std::max(kFirstCapacity, std::bit_ceil(nSize));
+}
+
 } // namespace
+
+static_assert(sizeof(PtrArray) == 12 && alignof(PtrArray) == 4,
+              "a list object keeps its array in 24 bytes");
+
+std::size_t PtrArray::Capacity() const
+{
+    if (!m_ppSlots || (m_nBits & kInline))
+        return 0;
+    return (m_nBits & kExact) ? size() : GrowingCapacity(size());
+}
 
 void **PtrArray::Grow(std::size_t nCapacity, std::uint32_t nArena, std::uint32_t &nFlags)
 {
-    if (nCapacity >= kInArena)
+    if (nCapacity > kSizeMask)
         throw std::bad_alloc();
     const std::size_t nBytes = nCapacity * sizeof(void *);
     if (nArena != 0 && t_pCurrent && t_pCurrent->GetId() == nArena) {
@@ -251,77 +267,93 @@ void **PtrArray::Grow(std::size_t nCapacity, std::uint32_t nArena, std::uint32_t
     return static_cast<void **>(::operator new(nBytes));
 }
 
-void PtrArray::Release(void **ppSlots, std::uint32_t nCapacity, std::uint32_t nArena) noexcept
+void PtrArray::Release(std::uint32_t nArena) noexcept
 {
-    if (!ppSlots)
+    const std::size_t nCapacity = Capacity();
+    if (nCapacity == 0)
         return;
-    const std::size_t nBytes = (nCapacity & ~kInArena) * sizeof(void *);
-    if (!(nCapacity & kInArena)) {
-        ::operator delete(ppSlots, nBytes);
+    const std::size_t nBytes = nCapacity * sizeof(void *);
+    if (!(m_nBits & kInArena)) {
+        ::operator delete(m_ppSlots, nBytes);
         return;
     }
     // An array outside the current arena stays until its arena is released.
     if (ObjectArena *pArena = ObjectArena::Find(nArena))
-        pArena->Free(ppSlots, nBytes);
+        pArena->Free(m_ppSlots, nBytes);
 }
 
 void PtrArray::Reserve(std::size_t nSize, std::uint32_t nArena)
 {
-    const std::size_t nCapacity = m_nCapacity & ~kInArena;
-    if (nSize <= nCapacity)
+    if (nSize <= Capacity())
         return;
-    std::size_t nNew = nCapacity == 0 ? kFirstCapacity : nCapacity * 2;
-    nNew = std::max(nNew, nSize);
+    const std::size_t nNew = GrowingCapacity(nSize);
     std::uint32_t nFlags = 0;
     void **ppSlots = Grow(nNew, nArena, nFlags);
-    std::copy(m_ppSlots, m_ppSlots + m_nSize, ppSlots);
-    Release(m_ppSlots, m_nCapacity, nArena);
+    std::copy(data(), data() + size(), ppSlots);
+    Release(nArena);
     m_ppSlots = ppSlots;
-    m_nCapacity = static_cast<std::uint32_t>(nNew) | nFlags;
+    m_nBits = static_cast<std::uint32_t>(size()) | nFlags;
 }
 
 void PtrArray::Append(void *pElement, std::uint32_t nArena)
 {
-    Reserve(std::size_t(m_nSize) + 1, nArena);
-    m_ppSlots[m_nSize++] = pElement;
+    const std::size_t nSize = size();
+    Reserve(nSize + 1, nArena);
+    m_ppSlots[nSize] = pElement;
+    ++m_nBits;
 }
 
 void PtrArray::Append(const PtrArray &other, std::uint32_t nArena)
 {
-    if (other.m_nSize == 0)
+    const std::size_t nOther = other.size();
+    if (nOther == 0)
         return;
-    Reserve(std::size_t(m_nSize) + other.m_nSize, nArena);
-    std::copy(other.m_ppSlots, other.m_ppSlots + other.m_nSize, m_ppSlots + m_nSize);
-    m_nSize += other.m_nSize;
+    const std::size_t nSize = size();
+    Reserve(nSize + nOther, nArena);
+    std::copy(other.data(), other.data() + nOther, m_ppSlots + nSize);
+    m_nBits += static_cast<std::uint32_t>(nOther);
 }
 
 void PtrArray::ShrinkToFit(std::uint32_t nArena) noexcept
 {
-    if (m_nSize == (m_nCapacity & ~kInArena))
-        return;
-    if (m_nSize == 0) {
+    const std::size_t nSize = size();
+    if (nSize == 0) {
         Clear(nArena);
+        return;
+    }
+    if (m_nBits & (kInline | kExact))
+        return;
+    // One element takes the pointer's place where that is aligned for it
+    // (always in a list object).
+    if (nSize == 1 && reinterpret_cast<std::uintptr_t>(InlineSlot()) % alignof(void *) == 0) {
+        void *pElement = m_ppSlots[0];
+        Release(nArena);
+        m_ppSlots = static_cast<void **>(pElement);
+        m_nBits = 1 | kInline;
+        return;
+    }
+    if (nSize == Capacity()) {
+        m_nBits |= kExact;
         return;
     }
     std::uint32_t nFlags = 0;
     void **ppSlots;
     try {
-        ppSlots = Grow(m_nSize, nArena, nFlags);
+        ppSlots = Grow(nSize, nArena, nFlags);
     } catch (const std::bad_alloc &) {
         return; // the room stays: nothing is lost
     }
-    std::copy(m_ppSlots, m_ppSlots + m_nSize, ppSlots);
-    Release(m_ppSlots, m_nCapacity, nArena);
+    std::copy(m_ppSlots, m_ppSlots + nSize, ppSlots);
+    Release(nArena);
     m_ppSlots = ppSlots;
-    m_nCapacity = m_nSize | nFlags;
+    m_nBits = static_cast<std::uint32_t>(nSize) | nFlags | kExact;
 }
 
 void PtrArray::Clear(std::uint32_t nArena) noexcept
 {
-    Release(m_ppSlots, m_nCapacity, nArena);
+    Release(nArena);
     m_ppSlots = nullptr;
-    m_nSize = 0;
-    m_nCapacity = 0;
+    m_nBits = 0;
 }
 
 } // namespace korvax::detail

@@ -31,6 +31,11 @@ std::string CountText(const char *pszWhat, std::size_t nCount, const char *pszUn
 
 } // namespace
 
+#if !defined(_MSC_VER)
+// The list's array fills the tail the root leaves free.
+static_assert(sizeof(AI_CExprList) == 24 && sizeof(AI_CCommandList) == 24);
+#endif
+
 // --- AI_CObject -------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(AI_CObject, CObject)

@@ -54,18 +54,23 @@ namespace korvax {
 
 namespace detail {
 
-// The element array of a typed list: a pointer and a count, with the
-// capacity beside them. The array lives in the owner's arena when that is
-// current as it grows, else on the heap; the top bit of the capacity says
-// which.
+// The element array of a typed list: a count with three flags, and a
+// pointer. Twelve bytes aligned to four, so that a list object holds it in
+// the four bytes the family's root leaves free and the eight after them (a
+// list is 24 bytes). While a list grows its array has room for the count
+// rounded up to a power of two, at least four; once cut to size it has
+// room for exactly the count, and a single element is kept in the
+// pointer's place, with no array at all. The array lives in the owner's
+// arena when that is current as it grows, else on the heap.
+#pragma pack(push, 4)
 class KORVAX_API PtrArray {
 public:
     PtrArray() = default;
     PtrArray(const PtrArray &) = delete;
     PtrArray &operator=(const PtrArray &) = delete;
 
-    void *const *data() const { return m_ppSlots; }
-    std::size_t size() const { return m_nSize; }
+    void *const *data() const { return (m_nBits & kInline) ? InlineSlot() : m_ppSlots; }
+    std::size_t size() const { return m_nBits & kSizeMask; }
 
     // nArena: the id of the owner's arena (0: the heap). Append may throw
     // std::bad_alloc and then leaves the array unchanged.
@@ -76,25 +81,40 @@ public:
     void ShrinkToFit(std::uint32_t nArena) noexcept;
     // Forgets the elements and gives the storage back.
     void Clear(std::uint32_t nArena) noexcept;
-    // Exchanges the elements and storage of two arrays of the same owner.
+    // Exchanges the elements and storage of two arrays of the same owner,
+    // neither of them cut to size.
     void Swap(PtrArray &other) noexcept
     {
-        std::swap(m_ppSlots, other.m_ppSlots);
-        std::swap(m_nSize, other.m_nSize);
-        std::swap(m_nCapacity, other.m_nCapacity);
+        const std::uint32_t nBits = m_nBits;
+        void **ppSlots = m_ppSlots;
+        m_nBits = other.m_nBits;
+        m_ppSlots = other.m_ppSlots;
+        other.m_nBits = nBits;
+        other.m_ppSlots = ppSlots;
     }
 
 private:
-    static constexpr std::uint32_t kInArena = 0x80000000u;
-    void **Grow(std::size_t nCapacity, std::uint32_t nArena, std::uint32_t &nFlags);
-    // Room for at least nSize elements.
-    void Reserve(std::size_t nSize, std::uint32_t nArena);
-    void Release(void **ppSlots, std::uint32_t nCapacity, std::uint32_t nArena) noexcept;
+    static constexpr std::uint32_t kInArena = 0x80000000u; // the array is the arena's
+    static constexpr std::uint32_t kExact = 0x40000000u;   // room for the count only
+    static constexpr std::uint32_t kInline = 0x20000000u;  // one element, no array
+    static constexpr std::uint32_t kSizeMask = 0x1FFFFFFFu;
+    static constexpr std::size_t kSlotOffset = sizeof(std::uint32_t);
 
-    void **m_ppSlots = nullptr;
-    std::uint32_t m_nSize = 0;
-    std::uint32_t m_nCapacity = 0; // with kInArena
+    // The pointer's place, read as an array of one.
+    void *const *InlineSlot() const
+    {
+        return reinterpret_cast<void *const *>(reinterpret_cast<char const *>(this) + kSlotOffset);
+    }
+    std::size_t Capacity() const;
+    void **Grow(std::size_t nCapacity, std::uint32_t nArena, std::uint32_t &nFlags);
+    // Room for at least nSize elements, in an array of its own.
+    void Reserve(std::size_t nSize, std::uint32_t nArena);
+    void Release(std::uint32_t nArena) noexcept;
+
+    std::uint32_t m_nBits = 0;
+    void **m_ppSlots = nullptr; // the element itself with kInline
 };
+#pragma pack(pop)
 
 } // namespace detail
 } // namespace korvax
