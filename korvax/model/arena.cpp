@@ -232,14 +232,9 @@ namespace korvax::detail {
 
 namespace {
 
-// Lists of conditions, actions and arguments hold one to three elements
-// nearly always: the first array has room for four, and the array is cut
-// to size when the list is complete.
-constexpr std::size_t kFirstCapacity = 4;
-
-std::size_t GrowingCapacity(std::size_t nSize)
+std::size_t GrowingCapacity(std::size_t nSize, std::size_t nFirst)
 {
-    return std::max(kFirstCapacity, std::bit_ceil(nSize));
+    return std::max(nFirst, std::bit_ceil(nSize));
 }
 
 } // namespace
@@ -251,7 +246,7 @@ std::size_t PtrArray::Capacity() const
 {
     if (!m_ppSlots || (m_nBits & kInline))
         return 0;
-    return (m_nBits & kExact) ? size() : GrowingCapacity(size());
+    return (m_nBits & kExact) ? size() : GrowingCapacity(size(), kFirstCapacity);
 }
 
 void **PtrArray::Grow(std::size_t nCapacity, std::uint32_t nArena, std::uint32_t &nFlags)
@@ -286,7 +281,7 @@ void PtrArray::Reserve(std::size_t nSize, std::uint32_t nArena)
 {
     if (nSize <= Capacity())
         return;
-    const std::size_t nNew = GrowingCapacity(nSize);
+    const std::size_t nNew = GrowingCapacity(nSize, kFirstCapacity);
     std::uint32_t nFlags = 0;
     void **ppSlots = Grow(nNew, nArena, nFlags);
     std::copy(data(), data() + size(), ppSlots);
@@ -295,7 +290,7 @@ void PtrArray::Reserve(std::size_t nSize, std::uint32_t nArena)
     m_nBits = static_cast<std::uint32_t>(size()) | nFlags;
 }
 
-void PtrArray::Append(void *pElement, std::uint32_t nArena)
+void PtrArray::AppendGrowing(void *pElement, std::uint32_t nArena)
 {
     const std::size_t nSize = size();
     Reserve(nSize + 1, nArena);

@@ -74,7 +74,19 @@ public:
 
     // nArena: the id of the owner's arena (0: the heap). Append may throw
     // std::bad_alloc and then leaves the array unchanged.
-    void Append(void *pElement, std::uint32_t nArena);
+    void Append(void *pElement, std::uint32_t nArena)
+    {
+        // Room left in a growing array: it has kFirstCapacity slots or a
+        // power of two more, and is full at each of those sizes.
+        const std::uint32_t nSize = m_nBits & kSizeMask;
+        if (m_ppSlots && !(m_nBits & (kInline | kExact)) &&
+            (nSize < kFirstCapacity || (nSize & (nSize - 1)) != 0)) {
+            m_ppSlots[nSize] = pElement;
+            ++m_nBits;
+            return;
+        }
+        AppendGrowing(pElement, nArena);
+    }
     // Appends every element of another array, or (std::bad_alloc) none.
     void Append(const PtrArray &other, std::uint32_t nArena);
     // Room for exactly the elements held.
@@ -99,6 +111,9 @@ private:
     static constexpr std::uint32_t kInline = 0x20000000u;  // one element, no array
     static constexpr std::uint32_t kSizeMask = 0x1FFFFFFFu;
     static constexpr std::size_t kSlotOffset = sizeof(std::uint32_t);
+    // A growing array's first room (a power of two): lists of conditions,
+    // actions and arguments hold one to three elements nearly always.
+    static constexpr std::uint32_t kFirstCapacity = 4;
 
     // The pointer's place, read as an array of one.
     void *const *InlineSlot() const
@@ -106,6 +121,7 @@ private:
         return reinterpret_cast<void *const *>(reinterpret_cast<char const *>(this) + kSlotOffset);
     }
     std::size_t Capacity() const;
+    void AppendGrowing(void *pElement, std::uint32_t nArena);
     void **Grow(std::size_t nCapacity, std::uint32_t nArena, std::uint32_t &nFlags);
     // Room for at least nSize elements, in an array of its own.
     void Reserve(std::size_t nSize, std::uint32_t nArena);

@@ -120,6 +120,55 @@ TEST(ObjectArena, ListsGrowAndShrinkInTheirArena)
     EXPECT_EQ(arena.GetLiveObjects(), 0u);
 }
 
+// Cut to size at each count around the array's growth steps, in an arena
+// and on the heap: the elements stay in order, the list grows again after
+// the cut and cuts again, copies and moved elements are the same pointers,
+// and a single element needs no array beside the list.
+TEST(ObjectArena, ListsCutToSizeAtEveryCountKeepTheirElements)
+{
+    for (bool bArena : {true, false}) {
+        for (int nCount : {1, 2, 3, 4, 5, 7, 8, 9, 16, 17}) {
+            SCOPED_TRACE(std::to_string(nCount) + (bArena ? " in an arena" : " on the heap"));
+            korvax::ObjectArena arena;
+            korvax::ObjectArenaScope scope(bArena ? &arena : nullptr);
+            auto *pList = new AI_CExprList;
+            std::vector<AI_CExpression *> added;
+            auto add = [&](int n) {
+                for (int i = 0; i < n; ++i)
+                    added.push_back(pList->Add(new AI_CExpression(int(added.size()))));
+            };
+            add(nCount);
+            pList->ShrinkToFit();
+            EXPECT_TRUE(pList->GetExpressions() == added);
+            const char *pBegin = reinterpret_cast<const char *>(pList->GetExpressions().begin());
+            const char *pObject = reinterpret_cast<const char *>(pList);
+            EXPECT_EQ(nCount == 1, pBegin >= pObject && pBegin < pObject + sizeof(AI_CExprList));
+            const AI_CTypedPtrList<AI_CExpression> copy = pList->GetExpressions();
+            EXPECT_TRUE(copy == added);
+            add(3);
+            EXPECT_TRUE(pList->GetExpressions() == added);
+            pList->ShrinkToFit();
+            add(1);
+            EXPECT_TRUE(pList->GetExpressions() == added);
+            EXPECT_EQ(copy.size(), std::size_t(nCount));
+
+            auto *pCommands = new AI_CCommandList;
+            auto *pOne = new AI_CCommandList;
+            Log log;
+            auto *pCommand = new ProbeCommand(log, "one");
+            pOne->Add(pCommand);
+            pOne->ShrinkToFit();
+            pCommands->Add(pOne);
+            EXPECT_TRUE(pOne->GetCommands().empty());
+            EXPECT_TRUE(pCommands->GetCommands() == std::vector<AI_CCommand *>{pCommand});
+            delete pOne;
+            delete pCommands;
+            delete pList;
+            EXPECT_EQ(arena.GetLiveObjects(), 0u);
+        }
+    }
+}
+
 #if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
 TEST(ObjectArenaDeathTest, AnArenaThatEndsWithObjectsAliveSaysSo)
 {
