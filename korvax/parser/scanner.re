@@ -21,10 +21,15 @@
 #include "grammar.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 #include <new>
 #include <string>
+
+#if defined(__SSE2__)
+#  include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -72,6 +77,36 @@ struct SymbolBytes {
     }
 };
 constexpr SymbolBytes kSymbolBytes;
+
+// The end of the run of symbol bytes that begins at p, sixteen bytes at a
+// time where the text has as many left (symbols are most of a script's
+// bytes).
+Byte const *SymbolRunEnd(Byte const *p)
+{
+#if defined(__SSE2__)
+    Byte const *const pLimit = s_pLimit;
+    const auto within = [](__m128i v, char cFirst, char nCount) {
+        // Signed order after a shift that brings cFirst to the smallest value.
+        const __m128i shifted = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - cFirst)));
+        return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + nCount)));
+    };
+    while (pLimit - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<__m128i const *>(p));
+        // Bit 5 set turns capitals into small letters and no other byte into one.
+        const __m128i lower = _mm_or_si128(v, _mm_set1_epi8(0x20));
+        __m128i symbol = _mm_or_si128(within(lower, 'a', 26), within(v, '0', 10));
+        symbol = _mm_or_si128(symbol, _mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
+        symbol = _mm_or_si128(symbol, _mm_cmpeq_epi8(v, _mm_set1_epi8('_')));
+        const unsigned nOther = ~static_cast<unsigned>(_mm_movemask_epi8(symbol)) & 0xFFFFu;
+        if (nOther != 0)
+            return p + std::countr_zero(nOther);
+        p += 16;
+    }
+#endif
+    while (kSymbolBytes.a[*p])
+        ++p;
+    return p;
+}
 
 // The bytes of a run inside a string literal, NUL aside: all but the quote,
 // the backslash, the line feed and the CR, which may begin a line end.
@@ -327,8 +362,7 @@ word:
         return nCode;
     }
 symbol:
-    while (kSymbolBytes.a[*pCursor])
-        ++pCursor;
+    pCursor = SymbolRunEnd(pCursor);
     AI_tokenValue.text = CopySymbol(pToken, static_cast<std::size_t>(pCursor - pToken));
     s_pCursor = pCursor;
     SetPlace(AI_nParseLine, Column(pToken), pCursor);
