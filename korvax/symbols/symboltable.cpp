@@ -9,6 +9,7 @@
 #include "korvax/base/statelock.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,37 @@
 namespace {
 
 using korvax::symbols::FlatMap;
+
+template <class Word>
+Word Load(const char *p) noexcept
+{
+    Word word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The last n bytes (1 to 7) of a text of nSize bytes that end at p + n, in
+// the low bytes of a word in memory order, the rest zero: what copying them
+// into a zeroed word gives, read with whole loads (a copy of a variable
+// length into memory, read back at once, waits for the copy).
+std::uint64_t TailWord(const char *p, std::size_t n, std::size_t nSize) noexcept
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        if (nSize >= 8)
+            return Load<std::uint64_t>(p + n - 8) >> (8 * (8 - n));
+        if (n >= 4)
+            return std::uint64_t(Load<std::uint32_t>(p)) |
+                   std::uint64_t(Load<std::uint32_t>(p + n - 4)) << (8 * (n - 4));
+        if (n >= 2)
+            return std::uint64_t(Load<std::uint16_t>(p)) |
+                   std::uint64_t(Load<std::uint16_t>(p + n - 2)) << (8 * (n - 2));
+        return static_cast<unsigned char>(*p);
+    } else {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, n);
+        return word;
+    }
+}
 
 // A hash of a name, eight bytes at a time: names are short, and the parser
 // looks one up for every symbol of a script.
@@ -37,9 +69,7 @@ std::uint64_t HashOf(std::string_view text) noexcept
         hash ^= hash >> 32;
     }
     if (n > 0) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, p, n);
-        hash = (hash ^ word) * 0xC4CEB9FE1A85EC53ull;
+        hash = (hash ^ TailWord(p, n, text.size())) * 0xC4CEB9FE1A85EC53ull;
         hash ^= hash >> 29;
     }
     return hash;
