@@ -124,15 +124,21 @@ namespace {
 // over was nearly always remembered last, so that case is a pop; otherwise
 // the search runs from the end, past the fewest entries.
 template <class T>
-void Unlist(std::vector<T *> &list, T *pEntry)
+[[gnu::noinline]] void UnlistInside(std::vector<T *> &list, T *pEntry)
+{
+    auto it = std::find(list.rbegin(), list.rend(), pEntry);
+    if (it != list.rend())
+        list.erase(std::next(it).base());
+}
+
+template <class T>
+inline void Unlist(std::vector<T *> &list, T *pEntry)
 {
     if (!list.empty() && list.back() == pEntry) {
         list.pop_back();
         return;
     }
-    auto it = std::find(list.rbegin(), list.rend(), pEntry);
-    if (it != list.rend())
-        list.erase(std::next(it).base());
+    UnlistInside(list, pEntry);
 }
 
 } // namespace
