@@ -25,6 +25,13 @@ KORVAX_API PathParts SplitPath(const std::string &path);
 // '\' is read as '/'. The name that is registered and reported stays as built.
 KORVAX_API std::string NativePath(const std::string &path);
 
+// A file or folder that nativePath names only when case is ignored: the
+// same path with each part that is missing as written spelt as on disk (of
+// several parts that differ only in case, the first in byte order). Empty
+// when the path is found as written, or not even so; always empty where the
+// file system ignores case itself (Windows).
+KORVAX_API std::string FindIgnoringCase(const std::string &nativePath);
+
 } // namespace korvax
 
 #endif

@@ -100,6 +100,34 @@ bool ChangedByEscape(const AI_RawString &raw)
     return false;
 }
 
+// The literal's text with each backslash a folder separator: a doubled one
+// is one separator, one before a quote stands for the quote (the literal
+// goes on past it), one before a line end continues the literal.
+std::string BackslashSeparated(const AI_RawString &raw)
+{
+    std::string text;
+    text.reserve(raw.nLength);
+    char const *const pEnd = raw.pText + raw.nLength;
+    for (char const *p = raw.pText; p < pEnd; ++p) {
+        if (*p != '\\' || p + 1 == pEnd) {
+            text += *p;
+            continue;
+        }
+        const char next = p[1];
+        if (next == '\\' || next == '"') {
+            text += next;
+            ++p;
+        } else if (next == '\n') {
+            ++p;
+        } else if (next == '\r' && p + 2 < pEnd && p[2] == '\n') {
+            p += 2;
+        } else {
+            text += '\\';
+        }
+    }
+    return text;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -442,9 +470,12 @@ AI_CCommand *AI_CParser::command(AI_CCommand *pCommand)
 
 std::string *AI_CParser::file_name(std::string *pFilename)
 {
-    // A name that an escape changed is noted, for the case where no file
-    // has that name: the script meant a folder.
-    if (ChangedByEscape(AI_stringRaw)) {
+    // With backslashes as folder separators the name is read again as
+    // written. Otherwise a name that an escape changed is noted, for the
+    // case where no file has that name: the script meant a folder.
+    if (m_pStrategy->GetLanguageOptions().bBackslashLoadNames) {
+        *pFilename = BackslashSeparated(AI_stringRaw);
+    } else if (ChangedByEscape(AI_stringRaw)) {
         if (AI_pConstantsAhead)
             AI_pConstantsAhead->EscapedLoadName(AI_RuleRange(1));
         else if (AI_CDiagnosticCollector *pCollector = m_pStrategy->GetCollector())

@@ -302,6 +302,7 @@ AI_CCommandList *AI_CFilesAhead::Take(const std::string &name, AI_AheadTaken &ta
         });
     }
     taken.escapedLoadNames = file.constants.GetEscapedLoadNames();
+    taken.readAs = file.constants.GetReadAs();
     AI_SetParseFilename(name.c_str());
     AI_nParseLine = file.nLastLine;
     AI_CCommandList *pList = file.pList;

@@ -38,8 +38,8 @@ namespace korvax {
 class ObjectArena;
 }
 
-// What a file read ahead defines and uses of the constants, and the load
-// names it writes that a backslash escape changed.
+// What a file read ahead defines and uses of the constants, the load names
+// it writes that a backslash escape changed, the name it was read under.
 class AI_CConstantsAhead {
 public:
     // The ids of constants defined in the file, by their order there.
@@ -57,6 +57,9 @@ public:
 
     // A load name (its string literal) changed by an escape.
     void EscapedLoadName(const AI_SourceSpan &range) { m_escapedNames.push_back(range); }
+    // The name the file was read under, found by ignoring case.
+    void ReadAs(const std::string &found) { m_readAs = found; }
+    const std::string &GetReadAs() const { return m_readAs; }
 
     struct Defined {
         std::string name;
@@ -74,6 +77,7 @@ public:
 private:
     std::vector<Defined> m_defined;
     std::vector<AI_SourceSpan> m_escapedNames;
+    std::string m_readAs;
     std::unordered_map<std::string, unsigned int> m_byName;
     std::vector<Used> m_used;
 };
@@ -88,7 +92,8 @@ int AI_ConstantValueIn(const AI_CStrategy &strategy, unsigned int nSID);
 
 // What taking a file read ahead did that the parse would have told the
 // analysis of: the constants it registered, in order, with the places of
-// their names; the load names it writes that an escape changed.
+// their names; the load names it writes that an escape changed; the name it
+// was read under when that is not its own.
 struct AI_AheadTaken {
     struct Constant {
         std::string name;
@@ -97,6 +102,7 @@ struct AI_AheadTaken {
     };
     std::vector<Constant> constants;
     std::vector<AI_SourceSpan> escapedLoadNames;
+    std::string readAs;
 };
 
 class AI_CFilesAhead {

@@ -129,6 +129,8 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
             if (AI_CDiagnosticCollector *pCollector = m_pStrategy->GetCollector())
                 for (const AI_SourceSpan &range : taken.escapedLoadNames)
                     pCollector->EscapedLoadName({pszFilename, range});
+            if (!taken.readAs.empty())
+                m_pStrategy->SetReadAs(pszFilename, taken.readAs);
             AI_pParser = this;
             m_pStrategy->AddCommandList(pszFilename, pList);
             return pList;
@@ -168,7 +170,21 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
     const std::string native = korvax::NativePath(pszFilename);
     const std::string *pText =
         pOverlay && native.size() <= kLongestPath ? pOverlay->Find(native) : nullptr;
-    ScriptFile file(pText ? nullptr : pszFilename);
+    // A file missing under its name may be found when case is ignored, as
+    // the scripts' own platform finds it.
+    std::string readAs;
+    if (!pText && native.size() <= kLongestPath &&
+        m_pStrategy->GetLanguageOptions().bCaseInsensitiveLoads) {
+        readAs = korvax::FindIgnoringCase(native);
+        if (!readAs.empty()) {
+            if (AI_pConstantsAhead)
+                AI_pConstantsAhead->ReadAs(readAs);
+            else
+                m_pStrategy->SetReadAs(pszFilename, readAs);
+            pText = pOverlay ? pOverlay->Find(readAs) : nullptr;
+        }
+    }
+    ScriptFile file(pText ? nullptr : readAs.empty() ? pszFilename : readAs.c_str());
     korvax::CTextInput input = pText ? korvax::CTextInput(*pText) : korvax::CTextInput(file.Descriptor());
     AI_ScanRestart(&input);
     int nResult = 0;

@@ -82,7 +82,10 @@ void AI_CStrategy::PrettyPrintFiles(std::ostream &os, int nLevel) const
     for (const AI_CCommandListTable::Entry &entry : m_mapCommandLists) {
         os << ';';
         Offset(os, nLevel);
-        os << entry.GetName() << std::endl;
+        os << entry.GetName();
+        if (const std::string *pFound = ReadAs(entry.GetName()))
+            os << " (read as " << *pFound << ')';
+        os << std::endl;
     }
 }
 

@@ -186,6 +186,17 @@ public:
         return m_languageOptions ? *m_languageOptions : AI_RegisteredLanguageOptions();
     }
 
+    // A file read under another name than the one built for it: found on
+    // disk only when case is ignored (a language option). The pretty-print
+    // names it beside the built name.
+    void SetReadAs(const std::string &name, const std::string &found) { m_readAs[name] = found; }
+    // The name the file was read under, or null when it is the built one.
+    const std::string *ReadAs(const std::string &name) const
+    {
+        auto it = m_readAs.find(name);
+        return it == m_readAs.end() ? nullptr : &it->second;
+    }
+
     // Where the analysis reports its errors as diagnostics, or null (the
     // first error is an exception and nothing is recorded). Not owned.
     void SetCollector(AI_CDiagnosticCollector *pCollector) { m_pCollector = pCollector; }
@@ -218,6 +229,7 @@ private:
     const AI_CSourceOverlay *m_pOverlay = nullptr;
     AI_CDiagnosticCollector *m_pCollector = nullptr;
     std::optional<AI_LanguageOptions> m_languageOptions;
+    std::unordered_map<std::string, std::string> m_readAs;
 };
 
 #endif

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: MIT
+// korvax-check with the language options of vocabulary files: each option
+// off gives the built-in language's error, on it is accepted, and the tree
+// and the pretty-print show what was read; the generated parser (every
+// error) and files read side by side (--jobs) read it the same.
+#include "run.h"
+
+#include "tests/support/scratchdir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using checkertest::Result;
+
+const std::string kChecker = KORVAX_CHECK_PATH;
+
+struct Case {
+    const char *name;
+    const char *options; // the vocabulary file's "options" object
+    std::vector<std::pair<const char *, const char *>> files; // main.per first
+    const char *off;     // the first error without the option
+    const char *show;    // --tree or --pretty-print
+    std::vector<const char *> shown; // what that output holds with the option
+};
+
+const Case kCases[] = {
+    {"a backslash in a load name separates folders",
+     R"({"backslashLoadNames": true})",
+     {{"main.per", "(load \"sub\\start\")\n(load \"sub\\\\deeper\\\\end\")\n"},
+      {"sub/start.per", "(defconst S1 1)\n"},
+      {"sub/deeper/end.per", "(defconst S2 2)\n"}},
+     "substart.per: No such file or directory",
+     "--tree",
+     {"load command: sub\\start.per\n      command list: 1 commands\n        defconst command: S1 = 1",
+      "load command: sub\\deeper\\end.per\n"}},
+    {"a missing load is found when case is ignored, and the name found is shown",
+     R"({"caseInsensitiveLoads": true})",
+     {{"main.per", "(load \"gathering\")\n(load \"sub/Other\")\n"},
+      {"Gathering.per", "(defconst G1 1)\n"},
+      {"SUB/other.per", "(defconst G2 2)\n"}},
+     "gathering.per: No such file or directory",
+     "--pretty-print",
+     {";gathering.per (read as Gathering.per)\n;sub/Other.per (read as SUB/other.per)\n",
+      ";START gathering.per *", "(defconst G1 1)"}},
+};
+
+TEST(LanguageOptions, EachIsRefusedOffAndReadAsWrittenOn)
+{
+    for (const Case &c : kCases) {
+        const korvaxtest::ScratchDir dir("korvax-option-");
+        for (const auto &[name, text] : c.files)
+            dir.Write(name, text);
+        dir.Write("v.json", std::string("{\"options\": ") + c.options + "}");
+        const std::string at = dir.Dir().string();
+        auto run = [&](std::vector<std::string> args) {
+            args.insert(args.begin(), "--no-project");
+            args.push_back("main.per");
+            return checkertest::Run(kChecker, args, at);
+        };
+        const Result off = run({});
+        EXPECT_EQ(off.status, 1) << c.name;
+        EXPECT_EQ(off.err, std::string(c.off) + "\n") << c.name;
+
+        const Result on = run({"--vocabulary", "v.json", c.show});
+        EXPECT_EQ(on.status, 0) << c.name << ": " << on.err;
+        for (const char *text : c.shown)
+            EXPECT_NE(on.out.find(text), std::string::npos) << c.name << ": " << text << "\n" << on.out;
+        // Every error collected (the generated parser reads every file), and
+        // the files read on three threads: the same.
+        for (const std::vector<std::string> &mode :
+             {std::vector<std::string>{"--all-errors"}, {"--jobs", "3"}}) {
+            std::vector<std::string> args = {"--vocabulary", "v.json", c.show};
+            args.insert(args.begin(), mode.begin(), mode.end());
+            const Result same = run(args);
+            EXPECT_EQ(same.status, 0) << c.name << " " << mode[0] << ": " << same.err;
+            EXPECT_EQ(same.out, on.out) << c.name << " " << mode[0];
+        }
+    }
+}
+
+} // namespace
