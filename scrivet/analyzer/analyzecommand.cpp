@@ -5,6 +5,7 @@
 #include "scrivet/analyzer/analyzerhost.h"
 #include "scrivet/analyzer/results/resultssheet.h"
 #include "scrivet/analyzer/librarytext.h"
+#include "scrivet/analyzer/vocabularyfiles.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/res/strings.h"
@@ -178,9 +179,17 @@ void CAnalyzeCommand::start()
         return;
     }
 
-    // The project's vocabulary files, each checked against the tables as
-    // they stand: a refused one is an error before anything is analysed, as
-    // it is for the checker.
+    // The project's vocabulary files and then the analyzer options' own,
+    // each checked against the tables as they stand: one that cannot be read
+    // or is refused is an error before anything is analysed, as it is for
+    // the checker.
+    QString vocabularyError;
+    AddVocabularyFiles(project, ReadVocabularyFiles(m_app.vocabularyFiles(), vocabularyError));
+    if (!vocabularyError.isEmpty()) {
+        m_app.ShowErrorText(vocabularyError);
+        end(false);
+        return;
+    }
     std::vector<AI_VocabularyAddition> vocabulary;
     try {
         const korvax::StateLock state;

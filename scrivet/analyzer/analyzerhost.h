@@ -31,6 +31,10 @@ public:
     virtual void setSaveOnAnalyze(bool on) = 0;
     virtual bool expandBlocks() const = 0;
     virtual void setExpandBlocks(bool on) = 0;
+    // The vocabulary files every analysis registers, after those of the
+    // script's project file (a file both name is registered once).
+    virtual const QStringList &vocabularyFiles() const = 0;
+    virtual void setVocabularyFiles(const QStringList &files) = 0;
 
     // A string-table text holds at most one "%s"; it is replaced by the
     // argument as plain text (never used as a format).

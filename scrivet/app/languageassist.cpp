@@ -314,7 +314,7 @@ void CLanguageAssist::updateCount()
 void CLanguageAssist::optionsChanged()
 {
     m_client->setOptions(m_app.gameSettings(), m_app.extraFiles(), m_app.extraConstants(),
-                         m_app.expandBlocks());
+                         m_app.expandBlocks(), m_app.vocabularyFiles());
     updateDock();
     for (auto it = m_documents.begin(); it != m_documents.end(); ++it) {
         CScrivetDoc *document = it.key();

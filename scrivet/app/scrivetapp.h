@@ -59,8 +59,9 @@ public:
     void SetDefaults();
     void LoadSettings();
     void SaveSettings();
-    // Deletes the stored extra files and every stored constant section, so
-    // that SaveSettings leaves the lists exactly as long as in memory.
+    // Deletes the stored extra files, vocabulary files and every stored
+    // constant section, so that SaveSettings leaves the lists exactly as long
+    // as in memory.
     void RemoveListKeys() const;
 
     // Services. A string-table text holds at most one "%s"; it is replaced by
@@ -123,6 +124,12 @@ public:
         m_extraConstants = constants;
         emit analyzerOptionsChanged();
     }
+    const QStringList &vocabularyFiles() const override { return m_vocabularyFiles; }
+    void setVocabularyFiles(const QStringList &files) override
+    {
+        m_vocabularyFiles = files;
+        emit analyzerOptionsChanged();
+    }
     bool saveOnAnalyze() const override { return m_saveOnAnalyze; }
     void setSaveOnAnalyze(bool on) override { m_saveOnAnalyze = on; }
     bool expandBlocks() const override { return m_expandBlocks; }
@@ -159,7 +166,8 @@ public:
 signals:
     void recentFilesChanged();
     void editorOptionsChanged();
-    // Game settings, extra files, extra constants or the expand switch.
+    // Game settings, extra files, extra constants, vocabulary files or the
+    // expand switch.
     void analyzerOptionsChanged();
 
 private:
@@ -172,6 +180,7 @@ private:
     AI_GameSettings m_gameSettings{};
     QStringList m_extraFiles;
     QList<CConstantEntry> m_extraConstants;
+    QStringList m_vocabularyFiles;
     bool m_saveOnAnalyze = true;
     bool m_expandBlocks = true;
     QStringList m_recentFiles;

@@ -27,6 +27,7 @@ const QString FirstRunValue = QStringLiteral("FT");
 const QString RecentSection = QStringLiteral("Recent files");
 const QString RecentValue = QStringLiteral("Files");
 const QString FilesSection = QStringLiteral("Files");
+const QString VocabularySection = QStringLiteral("Vocabulary Files");
 const QString SessionSection = QStringLiteral("Session");
 const QString SessionScriptsValue = QStringLiteral("Scripts");
 const QString SessionGeometryValue = QStringLiteral("Geometry");
@@ -213,16 +214,17 @@ void TransferGameSettings(CProfileStore &store, Direction direction, AI_GameSett
 }
 
 // An empty value ends the list.
-void TransferFiles(CProfileStore &store, Direction direction, QStringList &files)
+void TransferFiles(CProfileStore &store, Direction direction, const QString &section,
+                   QStringList &files)
 {
     if (direction == Direction::Save) {
         for (int i = 0; i < files.size(); ++i)
-            store.writeString(FilesSection, ProfileKeys::FileValue(i), files.at(i));
+            store.writeString(section, ProfileKeys::FileValue(i), files.at(i));
         return;
     }
     files.clear();
     for (int i = 0;; ++i) {
-        const QString file = store.readString(FilesSection, ProfileKeys::FileValue(i), QString());
+        const QString file = store.readString(section, ProfileKeys::FileValue(i), QString());
         if (file.isEmpty())
             break;
         files.append(file);
@@ -281,9 +283,10 @@ void CScrivetApp::transferSettings(CProfileStore &store, bool saving)
     for (int i = 0; i < FormatElementCount; ++i)
         TransferFormat(store, direction, i, m_tokenFormats[i]);
     TransferGameSettings(store, direction, m_gameSettings);
-    TransferFiles(store, direction, m_extraFiles);
+    TransferFiles(store, direction, FilesSection, m_extraFiles);
     TransferConstants(store, direction, m_extraConstants);
     TransferAnalyzer(store, direction, m_saveOnAnalyze, m_expandBlocks);
+    TransferFiles(store, direction, VocabularySection, m_vocabularyFiles);
 }
 
 // Until the first exit has stored every value, the defaults stay.
@@ -309,6 +312,7 @@ void CScrivetApp::RemoveListKeys() const
     if (!store.isWritable())
         return;
     store.deleteSection(FilesSection);
+    store.deleteSection(VocabularySection);
     int i = 0;
     while (store.deleteSection(ProfileKeys::ConstantSection(i)))
         ++i;

@@ -33,6 +33,22 @@ void FitFileDialog(QFileDialog &dialog)
     }
 }
 
+namespace {
+
+// The chosen path of a file dialog of Qt's widgets, sized to show names in
+// full; empty when the user cancels.
+QString ChosenPath(QFileDialog &dialog, const QString &initialPath)
+{
+    if (!initialPath.isEmpty())
+        dialog.selectFile(initialPath);
+    FitFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
 QString ChooseScriptFile(QWidget *parent, ScriptFileDialog mode, const QString &title,
                          const QString &initialPath)
 {
@@ -44,10 +60,16 @@ QString ChooseScriptFile(QWidget *parent, ScriptFileDialog mode, const QString &
     dialog.setDefaultSuffix(QStringLiteral("per"));
     dialog.setNameFilters({DocumentString(DocString::FilterName),
                            ResourceString(IDS_ALL_FILES_FILTER)});
-    if (!initialPath.isEmpty())
-        dialog.selectFile(initialPath);
-    FitFileDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+    return ChosenPath(dialog, initialPath);
+}
+
+QString ChooseVocabularyFile(QWidget *parent, const QString &title, const QString &initialPath)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setObjectName(QStringLiteral("vocabularyFileDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Vocabulary files (*.json)"),
+                           ResourceString(IDS_ALL_FILES_FILTER)});
+    return ChosenPath(dialog, initialPath);
 }

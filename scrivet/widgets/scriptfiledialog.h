@@ -20,4 +20,8 @@ enum class ScriptFileDialog { Open, Save };
 QString ChooseScriptFile(QWidget *parent, ScriptFileDialog mode, const QString &title,
                          const QString &initialPath);
 
+// Asks for an existing vocabulary file (JSON), starting from initialPath.
+// Returns the chosen absolute path, or an empty string when the user cancels.
+QString ChooseVocabularyFile(QWidget *parent, const QString &title, const QString &initialPath);
+
 #endif

@@ -65,6 +65,18 @@ protected:
         EXPECT_EQ(App().mainFrame()->messageText(), QStringLiteral("Ready"));
     }
 
+    // Runs Analyze, which shows one message; its text.
+    static QString AnalyzeMessage()
+    {
+        QString message;
+        ModalDriver driver;
+        driver.expectMessage(&message);
+        App().analyzeCommand().run();
+        EXPECT_TRUE(WaitFor([&] { return !App().analyzeCommand().isBusy(); }, 20000));
+        EXPECT_TRUE(driver.done());
+        return message;
+    }
+
     static QString ErrorMessage(const QString &file, int line, const QString &text)
     {
         return QStringLiteral("Analyze error: ") + file + QLatin1Char('(') + QString::number(line)
@@ -188,12 +200,7 @@ TEST_F(AnalyzeCommandTest, AProjectFileDecidesTheStrategy)
     EXPECT_EQ(AI_Symbol("villager-target"), 0u);
 
     WriteFile(m_dir, "korvax.json", R"({"constants": [)");
-    QString message;
-    ModalDriver driver;
-    driver.expectMessage(&message);
-    App().analyzeCommand().run();
-    ASSERT_TRUE(WaitFor([&] { return !App().analyzeCommand().isBusy(); }, 20000));
-    EXPECT_TRUE(driver.done());
+    const QString message = AnalyzeMessage();
     EXPECT_TRUE(message.contains(QStringLiteral("korvax.json"))) << message.toStdString();
 }
 
@@ -220,14 +227,31 @@ TEST_F(AnalyzeCommandTest, TheProjectsVocabularyFilesServeTheRun)
 
     WriteFile(m_dir, "later.json", R"({"facts": [{"name": "goal-count"},
                                                  {"name": "train"}]})");
-    QString message;
-    ModalDriver driver;
-    driver.expectMessage(&message);
-    App().analyzeCommand().run();
-    ASSERT_TRUE(WaitFor([&] { return !App().analyzeCommand().isBusy(); }, 20000));
-    EXPECT_TRUE(driver.done());
+    const QString message = AnalyzeMessage();
     EXPECT_TRUE(message.contains(QStringLiteral("later.json:2:51: 'train' is already a name of the vocabulary")))
         << message.toStdString();
+}
+
+// The analyzer options' vocabulary files serve Analyze besides the project
+// file's, each registered once; one that cannot be read is one message that
+// names it, nothing analysed.
+TEST_F(AnalyzeCommandTest, TheOptionsVocabularyFilesServeTheRunBesidesTheProjects)
+{
+    const QString later = WriteFile(m_dir, "later.json", R"({"facts": [{"name": "goal-count", "params": ["AI_ptGoalId"]}]})");
+    const QString more = WriteFile(m_dir, "more.json", R"({"actions": [{"name": "tribute-all"}]})");
+    OpenScript(WriteFile(m_dir, "both.per", "(defrule (goal-count 3) => (tribute-all))\n"));
+    App().setVocabularyFiles({later, more});
+    for (const bool bProject : {false, true}) {
+        if (bProject)
+            WriteFile(m_dir, "korvax.json", R"({"vocabulary": ["later.json"]})");
+        ModalDriver driver;
+        driver.expect("CAResultsSheet", [](QWidget *sheet) { static_cast<QDialog *>(sheet)->reject(); });
+        RunAnalyze(driver);
+    }
+
+    WriteFile(m_dir, "more.json", R"({"actions": [{"name": 5}]})");
+    const QString message = AnalyzeMessage();
+    EXPECT_TRUE(message.contains(QStringLiteral("more.json:1:"))) << message.toStdString();
 }
 
 TEST_F(AnalyzeCommandTest, ScriptWithoutAFileIsRefused)

@@ -108,6 +108,20 @@ protected:
     ScratchFolder m_dir;
 };
 
+// The analyzer options' vocabulary files serve the background analysis too,
+// after those of the script's project file.
+TEST_F(AssistTest, TheOptionsVocabularyFilesServeTheBackgroundAnalysis)
+{
+    WriteFile(m_dir, "later.json", R"({"facts": [{"name": "goal-count", "params": ["AI_ptGoalId"]}]})");
+    const QString more = WriteFile(m_dir, "more.json", R"({"actions": [{"name": "tribute-all"}]})");
+    WriteFile(m_dir, "korvax.json", R"({"vocabulary": ["later.json"]})");
+    open("both.per", "(defrule (goal-count 3) => (tribute-all))\n");
+    ASSERT_TRUE(WaitFor([&] { return problems()->topLevelItemCount() == 1; }, 10000));
+    EXPECT_TRUE(problems()->topLevelItem(0)->text(3).contains(QStringLiteral("tribute-all")));
+    App().setVocabularyFiles({more});
+    EXPECT_TRUE(WaitFor([&] { return problems()->topLevelItemCount() == 0; }, 10000));
+}
+
 // An error is marked where it stands, listed with its file and place, and
 // counted; fixing it by typing clears all three once the text rests.
 TEST_F(AssistTest, ErrorsStayOnScreenUntilFixed)

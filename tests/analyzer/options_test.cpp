@@ -249,6 +249,52 @@ TEST_F(AnalyzerOptionsTest, FileDialogBrowseOffersTheOpeningPath)
     EXPECT_EQ(dialog.path(), chosen);
 }
 
+// The vocabulary files' page, by keyboard: Add opens the File dialog, whose
+// Browse offers vocabulary files; the path typed is added after the
+// selection; Delete removes the selected one.
+TEST_F(AnalyzerOptionsTest, VocabularyPageByKeyboard)
+{
+    ScratchFolder dir;
+    const QString later = WriteFile(dir, "later.json", "{}");
+    CFilesPage page(nullptr, OptionFile::vocabulary);
+    page.setEntries({"first.json", "last.json"});
+    page.show();
+    EXPECT_EQ(page.title(), QStringLiteral("Vocabulary"));
+    auto *list = page.findChild<QListWidget *>(QStringLiteral("vocabulary"));
+    ASSERT_EQ(list->count(), 2);
+    const auto press = [&](const char *name) {
+        auto *button = page.findChild<QPushButton *>(QLatin1String(name));
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    };
+
+    ModalDriver driver;
+    driver.expect("CFileDlg", [&](QWidget *dialog) {
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        QTest::keyClicks(edit, "typed.json");
+        auto *browse = dialog->findChild<QPushButton *>(QStringLiteral("browse"));
+        browse->setFocus();
+        QTest::keyClick(browse, Qt::Key_Space);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    driver.expect("QFileDialog", [&](QWidget *widget) {
+        auto *files = static_cast<QFileDialog *>(widget);
+        EXPECT_EQ(files->fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(files->nameFilters(), QStringList({"Vocabulary files (*.json)", "All Files (*)"}));
+        TypeFileName(files, later);
+        static_cast<QDialog *>(files)->accept();
+    });
+    list->setCurrentRow(0);
+    press("add");
+    Wait(driver);
+    EXPECT_EQ(page.entries(), QStringList({"first.json", later, "last.json"}));
+
+    list->setCurrentRow(2);
+    press("delete");
+    EXPECT_EQ(page.entries(), QStringList({"first.json", later}));
+}
+
 TEST_F(AnalyzerOptionsTest, ConstantDialogAcceptsOnlyZeroTo32767)
 {
     struct Case
@@ -315,21 +361,24 @@ TEST_F(AnalyzerOptionsTest, OkWritesTheCopiesBackAndCancelLeavesEverything)
 {
     App().setExtraFiles({"x.per", "y.per"});
     App().setExtraConstants({{"k", 7}});
+    App().setVocabularyFiles({"v.json"});
     App().setSaveOnAnalyze(true);
     App().setExpandBlocks(true);
 
     const auto editEverything = [](QWidget *dialog) {
         auto *tabs = dialog->findChild<QTabWidget *>();
-        ASSERT_EQ(tabs->count(), 4);
+        ASSERT_EQ(tabs->count(), 5);
         EXPECT_EQ(tabs->tabText(0), QStringLiteral("Game Settings"));
         EXPECT_EQ(tabs->tabText(1), QStringLiteral("Files"));
         EXPECT_EQ(tabs->tabText(2), QStringLiteral("Constants"));
         EXPECT_EQ(tabs->tabText(3), QStringLiteral("Analyzer"));
+        EXPECT_EQ(tabs->tabText(4), QStringLiteral("Vocabulary"));
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Analyzer Options"));
-        for (int i = 1; i < 4; ++i)
+        for (int i = 1; i < 5; ++i)
             tabs->setCurrentIndex(i);
         Click(tabs->widget(1), "deleteAll");
         Click(tabs->widget(2), "deleteAll");
+        Click(tabs->widget(4), "deleteAll");
         tabs->widget(3)->findChild<QCheckBox *>(QStringLiteral("expandBlocks"))->setChecked(false);
     };
 
@@ -344,6 +393,7 @@ TEST_F(AnalyzerOptionsTest, OkWritesTheCopiesBackAndCancelLeavesEverything)
     }
     EXPECT_EQ(App().extraFiles(), QStringList({"x.per", "y.per"}));
     EXPECT_EQ(App().extraConstants().size(), 1);
+    EXPECT_EQ(App().vocabularyFiles(), QStringList({"v.json"}));
     EXPECT_TRUE(App().expandBlocks());
 
     {
@@ -357,6 +407,7 @@ TEST_F(AnalyzerOptionsTest, OkWritesTheCopiesBackAndCancelLeavesEverything)
     }
     EXPECT_TRUE(App().extraFiles().isEmpty());
     EXPECT_TRUE(App().extraConstants().isEmpty());
+    EXPECT_TRUE(App().vocabularyFiles().isEmpty());
     EXPECT_FALSE(App().expandBlocks());
     EXPECT_TRUE(App().saveOnAnalyze());
 }

@@ -74,6 +74,7 @@ void ResetSettings()
     App().setGameSettings(AI_gsSettings);
     App().setExtraFiles({});
     App().setExtraConstants({});
+    App().setVocabularyFiles({});
     App().setSaveOnAnalyze(true);
     App().setExpandBlocks(true);
 }

@@ -96,6 +96,7 @@ TEST_F(SettingsTest, EverySettingSurvivesSaveAndLoad)
                           QStringLiteral("C:\\three.per")});
     m_app->setExtraConstants({{QStringLiteral("alpha"), 1}, {QString(), 5},
                               {QStringLiteral("gamma"), -3}});
+    m_app->setVocabularyFiles({QStringLiteral("/v/later.json"), QStringLiteral("more.json")});
     m_app->setSaveOnAnalyze(false);
     m_app->setExpandBlocks(false);
     m_app->RemoveListKeys();
@@ -112,6 +113,8 @@ TEST_F(SettingsTest, EverySettingSurvivesSaveAndLoad)
     EXPECT_EQ(m_app->extraConstants(),
               QList<CConstantEntry>({{QStringLiteral("alpha"), 1}, {QString(), 5},
                                      {QStringLiteral("gamma"), -3}}));
+    EXPECT_EQ(m_app->vocabularyFiles(),
+              QStringList({QStringLiteral("/v/later.json"), QStringLiteral("more.json")}));
     EXPECT_FALSE(m_app->saveOnAnalyze());
     EXPECT_FALSE(m_app->expandBlocks());
 }
@@ -222,16 +225,21 @@ TEST_F(SettingsTest, ShortenedListsLeaveNoStaleEntries)
 {
     m_app->setExtraFiles({"1.per", "2.per", "3.per", "4.per"});
     m_app->setExtraConstants({{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}});
+    m_app->setVocabularyFiles({"1.json", "2.json"});
     m_app->RemoveListKeys();
     m_app->SaveSettings();
 
     m_app->setExtraFiles({"only.per"});
     m_app->setExtraConstants({});
+    m_app->setVocabularyFiles({"one.json"});
     m_app->RemoveListKeys();
     m_app->SaveSettings();
 
     QSettings store(QStringLiteral("Vantrell"), QStringLiteral("scrivet"));
     store.beginGroup(QStringLiteral("Files"));
+    EXPECT_EQ(store.childKeys(), QStringList({QStringLiteral("File_0")}));
+    store.endGroup();
+    store.beginGroup(QStringLiteral("Vocabulary Files"));
     EXPECT_EQ(store.childKeys(), QStringList({QStringLiteral("File_0")}));
     store.endGroup();
     for (const QString &group : store.childGroups())

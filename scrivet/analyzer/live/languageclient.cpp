@@ -2,6 +2,7 @@
 #include "scrivet/analyzer/live/languageclient.h"
 
 #include "scrivet/analyzer/librarytext.h"
+#include "scrivet/analyzer/vocabularyfiles.h"
 
 #include "korvax/project/projectfile.h"
 
@@ -17,8 +18,21 @@ CLanguageClient::CLanguageClient(QObject *parent)
     // The editor waits for the pause in typing itself.
     options.debounceMilliseconds = 0;
     // A script in a folder with a project file is analysed as the checker
-    // and the language server analyse it.
-    options.loadProject = korvaxproject::ReadProjectFile;
+    // and the language server analyse it, with the options' vocabulary
+    // files after its own.
+    m_vocabulary = std::make_shared<const std::vector<sv::VocabularyFile>>();
+    options.loadProject = [this](const std::string &path, std::string &error) {
+        std::optional<sv::Project> project = korvaxproject::ReadProjectFile(path, error);
+        if (project) {
+            std::shared_ptr<const std::vector<sv::VocabularyFile>> vocabulary;
+            {
+                const std::lock_guard<std::mutex> lock(m_vocabularyMutex);
+                vocabulary = m_vocabulary;
+            }
+            AddVocabularyFiles(*project, *vocabulary);
+        }
+        return project;
+    };
     options.publish = [this](const std::string &file, int,
                              const std::vector<sv::Diagnostic> &diagnostics) {
         // On the worker: hand a copy to the interface thread.
@@ -47,8 +61,17 @@ QString CLanguageClient::EditorPath(const std::string &path)
 }
 
 void CLanguageClient::setOptions(const AI_GameSettings &settings, const QStringList &extraFiles,
-                                 const QList<CConstantEntry> &constants, bool expand)
+                                 const QList<CConstantEntry> &constants, bool expand,
+                                 const QStringList &vocabularyFiles)
 {
+    // A file that cannot be read is left out here; Analyze names its fault.
+    QString error;
+    auto vocabulary = std::make_shared<const std::vector<sv::VocabularyFile>>(
+        ReadVocabularyFiles(vocabularyFiles, error));
+    {
+        const std::lock_guard<std::mutex> lock(m_vocabularyMutex);
+        m_vocabulary = vocabulary;
+    }
     m_settings = settings;
     sv::Project defaults;
     defaults.settings = settings;
@@ -57,6 +80,7 @@ void CLanguageClient::setOptions(const AI_GameSettings &settings, const QStringL
         defaults.extraFiles.push_back(ServicePath(file));
     for (const CConstantEntry &entry : constants)
         defaults.constants.emplace_back(ToLibrary(entry.name), entry.value);
+    defaults.vocabulary = *vocabulary;
     m_service->SetDefaults(defaults);
 }
 

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -36,9 +37,12 @@ public:
     const korvax::service::AI_CLanguageService &service() const { return *m_service; }
 
     // The analyzer options, for scripts that no project file covers (a
-    // project file's strategy is analysed as it says, as Analyze does).
+    // project file's strategy is analysed as it says, as Analyze does); the
+    // vocabulary files that can be read serve every script, after those of
+    // its project file.
     void setOptions(const AI_GameSettings &settings, const QStringList &extraFiles,
-                    const QList<CConstantEntry> &constants, bool expand);
+                    const QList<CConstantEntry> &constants, bool expand,
+                    const QStringList &vocabularyFiles = {});
     const AI_GameSettings &gameSettings() const { return m_settings; }
 
     // An open script's text, which every analysis reads for that file.
@@ -69,6 +73,10 @@ private:
     AI_GameSettings m_settings = AI_gsSettings;
     QHash<QString, int> m_versions;
     QHash<QString, std::vector<korvax::service::Diagnostic>> m_diagnostics;
+    // The options' vocabulary files as read, for the service's worker too,
+    // which adds them to each project file it reads.
+    mutable std::mutex m_vocabularyMutex;
+    std::shared_ptr<const std::vector<korvax::service::VocabularyFile>> m_vocabulary;
     // Declared last, so destroyed first: its worker reports to the above.
     std::unique_ptr<korvax::service::AI_CLanguageService> m_service;
 };

@@ -14,12 +14,14 @@ CAnalyzerOptionsSheet::CAnalyzerOptionsSheet(QWidget *parent)
     , m_files(new CFilesPage)
     , m_constants(new CConstantsPage)
     , m_analyzer(new CAnalyzerPage)
+    , m_vocabulary(new CFilesPage(nullptr, OptionFile::vocabulary))
 {
     setObjectName(QStringLiteral("analyzerOptionsSheet"));
     addPage(m_gameSettings);
     addPage(m_files);
     addPage(m_constants);
     addPage(m_analyzer);
+    addPage(m_vocabulary);
 }
 
 void CAnalyzerOptionsSheet::copyIn(const CAnalyzerHost &app)
@@ -29,6 +31,7 @@ void CAnalyzerOptionsSheet::copyIn(const CAnalyzerHost &app)
     m_constants->setEntries(app.extraConstants());
     m_analyzer->setSaveOnAnalyze(app.saveOnAnalyze());
     m_analyzer->setExpandBlocks(app.expandBlocks());
+    m_vocabulary->setEntries(app.vocabularyFiles());
 }
 
 void CAnalyzerOptionsSheet::copyOut(CAnalyzerHost &app) const
@@ -38,6 +41,7 @@ void CAnalyzerOptionsSheet::copyOut(CAnalyzerHost &app) const
     app.setExtraConstants(m_constants->entries());
     app.setSaveOnAnalyze(m_analyzer->saveOnAnalyze());
     app.setExpandBlocks(m_analyzer->expandBlocks());
+    app.setVocabularyFiles(m_vocabulary->entries());
 }
 
 void CAnalyzerOptionsSheet::run(CAnalyzerHost &app, QWidget *parent)

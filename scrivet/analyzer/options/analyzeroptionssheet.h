@@ -11,8 +11,8 @@ class CFilesPage;
 class CGameSettingsPage;
 
 // "Analyzer Options": the game settings, extra files, extra constants and
-// switches that the Analyze command uses, each page on a copy. The sheet
-// owns its four pages.
+// switches that the Analyze command uses, and the vocabulary files of every
+// analysis, each page on a copy. The sheet owns its five pages.
 class CAnalyzerOptionsSheet : public CPropertySheet
 {
     Q_OBJECT
@@ -32,12 +32,14 @@ public:
     CFilesPage *filesPage() const { return m_files; }
     CConstantsPage *constantsPage() const { return m_constants; }
     CAnalyzerPage *analyzerPage() const { return m_analyzer; }
+    CFilesPage *vocabularyPage() const { return m_vocabulary; }
 
 private:
     CGameSettingsPage *m_gameSettings;
     CFilesPage *m_files;
     CConstantsPage *m_constants;
     CAnalyzerPage *m_analyzer;
+    CFilesPage *m_vocabulary;
 };
 
 #endif

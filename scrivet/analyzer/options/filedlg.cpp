@@ -10,9 +10,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-CFileDlg::CFileDlg(const QString &path, QWidget *parent)
+CFileDlg::CFileDlg(const QString &path, QWidget *parent, OptionFile kind)
     : QDialog(parent)
     , m_path(path)
+    , m_kind(kind)
     , m_edit(new QLineEdit(path, this))
 {
     setWindowTitle(QStringLiteral("File"));
@@ -43,7 +44,10 @@ void CFileDlg::accept()
 
 void CFileDlg::browse()
 {
-    const QString chosen = ChooseScriptFile(this, ScriptFileDialog::Open, ResourceString(IDS_FILE), m_path);
+    const QString chosen =
+        m_kind == OptionFile::script
+            ? ChooseScriptFile(this, ScriptFileDialog::Open, ResourceString(IDS_FILE), m_path)
+            : ChooseVocabularyFile(this, ResourceString(IDS_FILE), m_path);
     if (!chosen.isEmpty())
         m_edit->setText(chosen);
 }

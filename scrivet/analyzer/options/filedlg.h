@@ -6,14 +6,20 @@
 
 class QLineEdit;
 
-// "File": edits one path of the extra files. OK takes the edit box's text
-// as it stands; Browse... offers the platform's file chooser, starting from
-// the path the dialog was opened with. Owns its controls.
+// What a path of the options names: a script analysed with every script,
+// or a vocabulary file (JSON) whose names every analysis knows.
+enum class OptionFile { script, vocabulary };
+
+// "File": edits one path of the extra files or of the vocabulary files. OK
+// takes the edit box's text as it stands; Browse... offers the platform's
+// file chooser for that kind of file, starting from the path the dialog was
+// opened with. Owns its controls.
 class CFileDlg : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CFileDlg(const QString &path, QWidget *parent = nullptr);
+    explicit CFileDlg(const QString &path, QWidget *parent = nullptr,
+                      OptionFile kind = OptionFile::script);
 
     QString path() const { return m_path; }
 
@@ -23,6 +29,7 @@ private:
     void browse();
 
     QString m_path;
+    OptionFile m_kind;
     QLineEdit *m_edit;
 };
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scrivet/analyzer/options/filespage.h"
 
-#include "scrivet/analyzer/options/filedlg.h"
-
 #include <QListWidget>
 
 namespace {
@@ -11,11 +9,22 @@ constexpr int MinimumPathCharacters = 50;
 
 } // namespace
 
-CFilesPage::CFilesPage(QWidget *parent)
-    : CEntryListPage(QStringLiteral("Files"), QStringLiteral("Files"), parent)
+namespace {
+
+QString PageTitle(OptionFile kind)
+{
+    return kind == OptionFile::script ? QStringLiteral("Files") : QStringLiteral("Vocabulary");
+}
+
+} // namespace
+
+CFilesPage::CFilesPage(QWidget *parent, OptionFile kind)
+    : CEntryListPage(PageTitle(kind), PageTitle(kind), parent)
+    , m_kind(kind)
     , m_list(new QListWidget(this))
 {
-    m_list->setObjectName(QStringLiteral("files"));
+    m_list->setObjectName(kind == OptionFile::script ? QStringLiteral("files")
+                                                     : QStringLiteral("vocabulary"));
     // Room for a path of some length; longer ones scroll.
     m_list->setMinimumWidth(m_list->fontMetrics().averageCharWidth() * MinimumPathCharacters);
     setView(m_list);
@@ -23,7 +32,7 @@ CFilesPage::CFilesPage(QWidget *parent)
 
 std::optional<QString> CFilesPage::editEntry(const QString &path)
 {
-    CFileDlg dialog(path, this);
+    CFileDlg dialog(path, this, m_kind);
     if (dialog.exec() != QDialog::Accepted || dialog.path().isEmpty())
         return std::nullopt;
     return dialog.path();
