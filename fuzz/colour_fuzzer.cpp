@@ -4,8 +4,7 @@
 // per byte, the script files' own view) and as UTF-16 code units (what an
 // edited document can hold, lone surrogates included). Each time the tokens
 // must equal the reference scanner's, and scanning line by line must give
-// the tokens of the whole text cut at the line ends. On the bytes, the fold
-// depth carried without tokens must equal the tokens' own.
+// the tokens of the whole text cut at the line ends.
 #include "colour_reference.h"
 
 #include "scrivet/editor/colourscanner.h"
@@ -69,27 +68,12 @@ void Check(std::u16string_view text)
     CompareLineByLine(text, tokens);
 }
 
-void CompareFoldDepth(std::string_view bytes, std::u16string_view latin1)
-{
-    int depth = 0;
-    for (const ColourToken &token : ScanColourTokens(latin1)) {
-        const FoldStep step = FoldStepOf(latin1, token);
-        if (step.closes && depth > 0)
-            --depth;
-        if (step.opens)
-            ++depth;
-    }
-    if (FoldDepthAfter(bytes, 0) != depth)
-        Fail("the carried fold depth and the tokens' depth disagree", bytes.size());
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     std::u16string latin1(data, data + size);
     Check(latin1);
-    CompareFoldDepth(std::string_view(reinterpret_cast<const char *>(data), size), latin1);
 
     std::u16string units(size / 2, u'\0');
     for (std::size_t i = 0; i < units.size(); ++i)

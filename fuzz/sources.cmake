@@ -57,6 +57,7 @@ set(fuzz_lexer_sources
   ${PROJECT_SOURCE_DIR}/scrivet/editor/charformat.cpp
   ${PROJECT_SOURCE_DIR}/scrivet/editor/tokenformat.cpp
   ${PROJECT_SOURCE_DIR}/scrivet/editor/colourscanner.cpp
+  ${PROJECT_SOURCE_DIR}/scrivet/editor/foldlevels.cpp
   ${PROJECT_SOURCE_DIR}/scrivet/res/strings.cpp)
 
 # korvax_fuzz_lexer(<target>): Qt, QScintilla and moc for the lexer.

@@ -154,20 +154,79 @@ KORVAX_API std::vector<Token> Tokenize(std::string_view text);
 class KORVAX_API TokenScanner {
 public:
     explicit TokenScanner(std::string_view text) : m_text(text) {}
+    // Reading on inside a string that a backslash continued over the line
+    // feed before the text, when inString: the first token is the string's
+    // rest.
+    TokenScanner(std::string_view text, bool inString) : m_text(text), m_inString(inString) {}
     // The next token; false at the end of the text.
     bool Next(Token &token);
 
 private:
     std::string_view m_text;
     std::size_t m_at = 0;
+    bool m_inString = false;
 };
 
 // A string literal's content as the scanner decodes it.
 KORVAX_API std::string StringValue(std::string_view literal);
 
 // ---------------------------------------------------------------------------
-// Structure (structure.cpp): pieces, blocks and defconsts at the top level
+// Structure (structure.cpp): nesting; pieces, blocks and defconsts at the
+// top level
 // ---------------------------------------------------------------------------
+
+// What is open at a place of a text: forms (parentheses) and conditional
+// blocks, and what goes on over a line feed there. A reader of a text in
+// pieces that end at line feeds (an editor styling some of its lines)
+// carries it from one piece to the next: reading a piece from the nesting
+// at its start gives what reading the whole text from its beginning gives.
+struct Nesting {
+    std::uint32_t forms = 0;
+    std::uint32_t blocks = 0;
+    bool afterHash = false; // a top-level '#' waits for the word naming its directive
+    bool inString = false;  // a string goes on over the line feed
+    std::uint64_t Depth() const { return std::uint64_t(forms) + blocks; }
+    friend bool operator==(const Nesting &, const Nesting &) = default;
+    friend auto operator<=>(const Nesting &, const Nesting &) = default;
+};
+
+// What a token does to the nesting. A directive takes effect at its word,
+// the token after its '#' that is no comment. A ')' with no form open, an
+// #else or #end-if with no block open and a '#' inside a form do nothing.
+enum class NestingStep : std::uint8_t {
+    none,
+    openForm,   // '('
+    closeForm,  // ')'
+    hash,       // '#' at the top level
+    openBlock,  // load-if-defined or load-if-not-defined
+    elseBlock,  // else: the block's first branch ends, its second begins
+    closeBlock, // end-if
+};
+
+// The tokens of a text (comments included) with what each does to the
+// nesting, read from the nesting at the text's start.
+class KORVAX_API NestingReader {
+public:
+    explicit NestingReader(std::string_view text, Nesting at = {})
+        : m_text(text), m_scanner(text, at.inString), m_at(at)
+    {
+        m_at.inString = false;
+    }
+    // The next token and what it did; false at the end of the text.
+    bool Next(Token &token, NestingStep &step);
+    // The nesting after the tokens read so far. A string goes on after
+    // them only when the last of them is a string the text's end leaves
+    // open after a backslash and a line feed (or that the end cuts short).
+    const Nesting &At() const { return m_at; }
+
+private:
+    std::string_view m_text;
+    TokenScanner m_scanner;
+    Nesting m_at;
+};
+
+// The nesting after a text that starts at the nesting given.
+KORVAX_API Nesting NestingAfter(std::string_view text, Nesting at = {});
 
 // A conditional block: #load-if-defined or #load-if-not-defined to #end-if.
 // A directive is a '#' at the top level and the next token that is no

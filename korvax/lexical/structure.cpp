@@ -1,25 +1,66 @@
 // SPDX-License-Identifier: MIT
-// One pass over a text's tokens: its top-level pieces, its conditional
-// blocks and its top-level defconsts.
+// One pass over a text's tokens: what each opens and closes, and from that
+// its top-level pieces, its conditional blocks and its top-level defconsts.
 
 #include "korvax/lexical/lexical.h"
 
 namespace korvax::lexical {
 
-namespace {
+bool NestingReader::Next(Token &t, NestingStep &step)
+{
+    if (!m_scanner.Next(t))
+        return false;
+    step = NestingStep::none;
+    m_at.inString = t.kind == Tok::string && !t.closed && t.End() == m_text.size();
+    if (t.kind == Tok::comment)
+        return true;
+    if (m_at.afterHash) {
+        // The token after a '#' names the directive; an #else or #end-if
+        // belongs to the innermost block still open.
+        m_at.afterHash = false;
+        if (t.kind == Tok::directive) {
+            const std::string_view word = t.Text(m_text);
+            if (word == "load-if-defined" || word == "load-if-not-defined") {
+                ++m_at.blocks;
+                step = NestingStep::openBlock;
+            } else if (m_at.blocks > 0 && word == "else") {
+                step = NestingStep::elseBlock;
+            } else if (m_at.blocks > 0) {
+                --m_at.blocks;
+                step = NestingStep::closeBlock;
+            }
+            return true;
+        }
+    }
+    if (t.kind == Tok::hash && m_at.forms == 0) {
+        m_at.afterHash = true;
+        step = NestingStep::hash;
+    } else if (t.kind == Tok::lparen) {
+        ++m_at.forms;
+        step = NestingStep::openForm;
+    } else if (t.kind == Tok::rparen && m_at.forms > 0) {
+        --m_at.forms;
+        step = NestingStep::closeForm;
+    }
+    return true;
+}
 
-// What the next token after a top-level '#' that is no comment decides.
-enum class AfterHash { nothing, directive, define };
-
-} // namespace
+Nesting NestingAfter(std::string_view text, Nesting at)
+{
+    NestingReader reader(text, at);
+    Token token;
+    NestingStep step;
+    while (reader.Next(token, step)) {
+    }
+    return reader.At();
+}
 
 Structure StructureOf(std::string_view source)
 {
     Structure out;
     std::vector<std::size_t> openBlocks; // innermost last
-    int depth = 0;
-    AfterHash expect = AfterHash::nothing;
-    std::uint32_t hash = 0; // the '#' the expected token follows
+    std::uint32_t hash = 0;              // the last top-level '#'
+    bool expectDefine = false;
     // The top-level form being read: how many items so far, and those a
     // defconst is made of.
     int items = 0;
@@ -29,72 +70,75 @@ Structure StructureOf(std::string_view source)
         if (defconst && items >= 2)
             out.defconsts.push_back(candidate);
     };
-    TokenScanner scanner(source);
-    for (Token t; scanner.Next(t);) {
-        // Comments are left out, as the analyzer skips them. The token after
-        // a '#' names the directive; the one after a load-if directive is
-        // its define when it is a symbol. Either is then read as any other
-        // token.
+    NestingReader reader(source);
+    Token t;
+    NestingStep step;
+    while (reader.Next(t, step)) {
+        // Comments are left out, as the analyzer skips them. A load-if
+        // directive's define is the next token when it is a symbol.
         if (t.kind == Tok::comment)
             continue;
-        if (expect == AfterHash::directive) {
-            expect = AfterHash::nothing;
-            const std::string_view word = t.kind == Tok::directive ? t.Text(source) : std::string_view();
-            if (word == "load-if-defined" || word == "load-if-not-defined") {
-                out.blocks.push_back({hash, t, {}, Block::kNone, 0, Block::kNone, 0});
-                openBlocks.push_back(out.blocks.size() - 1);
-                expect = AfterHash::define;
-            } else if (word == "else" && !openBlocks.empty()) {
-                Block &block = out.blocks[openBlocks.back()];
-                block.elseHash = hash;
-                block.elseEnd = static_cast<std::uint32_t>(t.End());
-            } else if (word == "end-if" && !openBlocks.empty()) {
-                Block &block = out.blocks[openBlocks.back()];
-                block.endHash = hash;
-                block.end = static_cast<std::uint32_t>(t.End());
-                openBlocks.pop_back();
-            }
-        } else if (expect == AfterHash::define) {
-            expect = AfterHash::nothing;
+        if (expectDefine) {
+            expectDefine = false;
             if (t.kind == Tok::symbol)
                 out.blocks.back().define = t;
         }
-        if (depth == 0) {
-            if (t.kind == Tok::hash) {
-                out.pieces.push_back({t.offset, Piece::kDirective});
-                hash = t.offset;
-                expect = AfterHash::directive;
-            } else if (t.kind == Tok::lparen) {
-                out.pieces.push_back({t.offset, Piece::kUnclosed});
-                depth = 1;
-                items = 0;
-                defconst = false;
-            }
+        const std::uint32_t forms = reader.At().forms;
+        switch (step) {
+        case NestingStep::hash:
+            out.pieces.push_back({t.offset, Piece::kDirective});
+            hash = t.offset;
+            continue;
+        case NestingStep::openBlock:
+            out.blocks.push_back({hash, t, {}, Block::kNone, 0, Block::kNone, 0});
+            openBlocks.push_back(out.blocks.size() - 1);
+            expectDefine = true;
+            continue;
+        case NestingStep::elseBlock: {
+            Block &block = out.blocks[openBlocks.back()];
+            block.elseHash = hash;
+            block.elseEnd = static_cast<std::uint32_t>(t.End());
             continue;
         }
-        if (t.kind == Tok::rparen) {
-            if (--depth == 0) {
+        case NestingStep::closeBlock: {
+            Block &block = out.blocks[openBlocks.back()];
+            block.endHash = hash;
+            block.end = static_cast<std::uint32_t>(t.End());
+            openBlocks.pop_back();
+            continue;
+        }
+        case NestingStep::openForm:
+            if (forms == 1) {
+                out.pieces.push_back({t.offset, Piece::kUnclosed});
+                items = 0;
+                defconst = false;
+                continue;
+            }
+            break;
+        case NestingStep::closeForm:
+            if (forms == 0) {
                 out.pieces.back().close = t.offset;
                 endForm();
             }
             continue;
+        case NestingStep::none:
+            break;
         }
-        if (depth == 1) {
-            // An item of the top-level form: its head, then its arguments.
-            if (items == 0)
-                defconst = t.kind == Tok::keyword && t.Text(source) == "defconst";
-            else if (items == 1)
-                defconst = defconst && t.kind == Tok::symbol;
-            if (defconst && items == 1)
-                candidate = {t, {}};
-            else if (defconst && items == 2)
-                candidate.value = t;
-            ++items;
-        }
-        if (t.kind == Tok::lparen)
-            ++depth;
+        // An item of the top-level form, its head, then its arguments: a
+        // token right inside it, or a form it opens.
+        if (forms - (step == NestingStep::openForm ? 1 : 0) != 1)
+            continue;
+        if (items == 0)
+            defconst = t.kind == Tok::keyword && t.Text(source) == "defconst";
+        else if (items == 1)
+            defconst = defconst && t.kind == Tok::symbol;
+        if (defconst && items == 1)
+            candidate = {t, {}};
+        else if (defconst && items == 2)
+            candidate.value = t;
+        ++items;
     }
-    if (depth > 0)
+    if (reader.At().forms > 0)
         endForm();
     out.pieces.shrink_to_fit();
     return out;

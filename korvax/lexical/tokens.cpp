@@ -74,6 +74,30 @@ std::size_t IntegerAt(std::string_view s, std::size_t i)
     return j > digits ? j - i : 0;
 }
 
+struct StringEnd {
+    std::size_t end;
+    bool closed; // at its closing quote
+};
+
+// Where a string whose text goes on at from ends: after its closing quote,
+// or before the line feed that ends its line; a backslash takes the
+// character after it (a CR LF as one) into the string.
+StringEnd StringEndFrom(std::string_view s, std::size_t from)
+{
+    std::size_t j = from;
+    while (j < s.size()) {
+        if (s[j] == '"')
+            return {j + 1, true};
+        if (s[j] == '\n')
+            break;
+        if (s[j] == '\\' && j + 1 < s.size())
+            j += (s[j + 1] == '\r' && j + 2 < s.size() && s[j + 2] == '\n') ? 3 : 2;
+        else
+            ++j;
+    }
+    return {j, false};
+}
+
 } // namespace
 
 bool TokenScanner::Next(Token &token)
@@ -92,6 +116,12 @@ bool TokenScanner::Next(Token &token)
         i += length;
         return true;
     };
+    if (m_inString) {
+        m_inString = false;
+        const StringEnd end = StringEndFrom(s, 0);
+        if (end.end > 0)
+            return make(end.end, Tok::string, end.closed);
+    }
     while (i < s.size()) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
         if (c == ' ' || c == '\t' || c == '\n') {
@@ -110,22 +140,8 @@ bool TokenScanner::Next(Token &token)
             return make(j - i, Tok::comment);
         }
         if (c == '"') {
-            std::size_t j = i + 1;
-            bool closed = false;
-            while (j < s.size()) {
-                if (s[j] == '"') {
-                    closed = true;
-                    ++j;
-                    break;
-                }
-                if (s[j] == '\n')
-                    break;
-                if (s[j] == '\\' && j + 1 < s.size())
-                    j += (s[j + 1] == '\r' && j + 2 < s.size() && s[j + 2] == '\n') ? 3 : 2;
-                else
-                    ++j;
-            }
-            return make(j - i, Tok::string, closed);
+            const StringEnd end = StringEndFrom(s, i + 1);
+            return make(end.end - i, Tok::string, end.closed);
         }
         if (c == '(' || c == ')' || c == '#')
             return make(1, c == '(' ? Tok::lparen : c == ')' ? Tok::rparen : Tok::hash);

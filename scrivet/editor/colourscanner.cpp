@@ -29,14 +29,12 @@ bool IsOneOf(View word, const std::array<View, N> &words)
     return false;
 }
 
-template <typename Char>
-bool IsDigit(Char c)
+bool IsDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
 }
 
-template <typename Char>
-bool IsSymbolCharacter(Char c)
+bool IsSymbolCharacter(char16_t c)
 {
     return IsDigit(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'-'
         || c == u'_';
@@ -47,8 +45,7 @@ bool IsBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-template <typename Text>
-std::size_t DigitsFrom(Text text, std::size_t i)
+std::size_t DigitsFrom(View text, std::size_t i)
 {
     std::size_t j = i;
     while (j < text.size() && IsDigit(text[j]))
@@ -57,8 +54,7 @@ std::size_t DigitsFrom(Text text, std::size_t i)
 }
 
 // Length of the string that opens with the quote at i.
-template <typename Text>
-std::size_t StringLength(Text text, std::size_t i)
+std::size_t StringLength(View text, std::size_t i)
 {
     std::size_t j = i + 1;
     while (j < text.size()) {
@@ -73,11 +69,10 @@ std::size_t StringLength(Text text, std::size_t i)
     return text.size() - i;
 }
 
-template <typename Text>
-std::size_t CommentLength(Text text, std::size_t i)
+std::size_t CommentLength(View text, std::size_t i)
 {
-    const std::size_t end = text.find('\n', i);
-    return (end == Text::npos ? text.size() : end) - i;
+    const std::size_t end = text.find(u'\n', i);
+    return (end == View::npos ? text.size() : end) - i;
 }
 
 // One character, a surrogate pair counting as one.
@@ -176,56 +171,4 @@ void ScanColourTokens(View text, std::vector<ColourToken> &tokens)
         tokens.push_back({i, length, tokenClass});
         i += length;
     }
-}
-
-FoldStep FoldStepOf(View text, const ColourToken &token)
-{
-    const char16_t first = text[token.offset];
-    const bool punctuation = token.tokenClass == TokenClass::Punctuation;
-    const bool directive = token.tokenClass == TokenClass::Directive;
-    // Directives: load-if-defined, load-if-not-defined, else, end-if.
-    return {(punctuation && first == u')') || (directive && first == u'e'),
-            (punctuation && first == u'(') || (directive && first == u'l')
-                || (directive && token.length == 4)};
-}
-
-int FoldDepthAfter(std::string_view bytes, int depth)
-{
-    auto step = [&depth](FoldStep fold) {
-        if (fold.closes && depth > 0)
-            --depth;
-        if (fold.opens)
-            ++depth;
-    };
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const char c = bytes[i];
-        if (c == '(' || c == ')') {
-            step({c == ')', c == '('});
-            ++i;
-        } else if (c == '"') {
-            i += StringLength(bytes, i);
-        } else if (c == ';') {
-            i += CommentLength(bytes, i);
-        } else if (c == '+') {
-            // An integer's digits are no start of a word.
-            i += 1 + DigitsFrom(bytes, i + 1);
-        } else if (IsSymbolCharacter(c)) {
-            std::size_t end = i;
-            while (end < n && IsSymbolCharacter(bytes[end]))
-                ++end;
-            const std::string_view word = bytes.substr(i, end - i);
-            if (word == "load-if-defined" || word == "load-if-not-defined")
-                step({false, true});
-            else if (word == "else")
-                step({true, true});
-            else if (word == "end-if")
-                step({true, false});
-            i = end;
-        } else {
-            ++i;
-        }
-    }
-    return depth;
 }

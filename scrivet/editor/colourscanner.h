@@ -93,21 +93,4 @@ constexpr int FormatElementOf(TokenClass tokenClass)
 
 inline constexpr int NonSystemSymbolElement = 1;
 
-// How a token moves the fold depth: "(" and the directives load-if-defined
-// and load-if-not-defined open a level, ")" and end-if close one, else
-// closes one and opens one. text is what the token was scanned from.
-struct FoldStep
-{
-    bool closes;
-    bool opens;
-};
-
-FoldStep FoldStepOf(std::u16string_view text, const ColourToken &token);
-
-// The fold depth after bytes, from depth, each byte read as one character
-// (a script file's own view): each token's FoldStepOf applied in turn, a
-// close at depth 0 doing nothing. It gives what the tokens give without
-// making them, so that the depth can be carried across text nobody sees.
-int FoldDepthAfter(std::string_view bytes, int depth);
-
 #endif

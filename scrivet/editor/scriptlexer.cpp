@@ -115,13 +115,19 @@ void CScriptLexer::setEditor(QsciScintilla *editor)
     m_shown = ShownLines();
     if (!editor)
         return;
-    // An edit before the end of the shown lines moves them or changes their
-    // depth; the notice before it comes even while the editor keeps quiet.
+    // An edit before the shown lines moves them and changes the nesting at
+    // their start; one among them leaves that nesting as it was, but their
+    // styles are to be made again. The notice before an edit comes even
+    // while the editor keeps quiet.
     connect(editor, &QsciScintillaBase::SCN_MODIFIED, this, [this](int position, int type) {
         constexpr int Edits = Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT
             | Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE;
-        if ((type & Edits) && position < m_shown.end)
+        if (!(type & Edits) || position >= m_shown.end)
+            return;
+        if (position < m_shown.start)
             m_shown = ShownLines();
+        else
+            m_shown.end = m_shown.start;
     });
 }
 
@@ -166,12 +172,13 @@ void CScriptLexer::styleText(int start, int end)
     if (!m_wholeText && styleShownLines(firstLine, endLine))
         return;
     m_shown = ShownLines();
-    styleLines(firstLine, endLine, lineDepth(firstLine));
+    styleLines(firstLine, endLine, lineNesting(firstLine));
 }
 
-int CScriptLexer::lineDepth(int line) const
+korvax::lexical::Nesting CScriptLexer::lineNesting(int line) const
 {
-    return line > 0 ? int(editor()->SendScintilla(Sci::SCI_GETLINESTATE, line - 1)) : 0;
+    return line > 0 ? m_states.NestingOf(int(editor()->SendScintilla(Sci::SCI_GETLINESTATE, line - 1)))
+                    : korvax::lexical::Nesting();
 }
 
 bool CScriptLexer::styleShownLines(int firstLine, int endLine)
@@ -198,22 +205,22 @@ bool CScriptLexer::styleShownLines(int firstLine, int endLine)
     if (known && shownEnd <= m_shown.end)
         return true;
 
-    // The depth from the nearest place it is known at.
+    // The nesting from the nearest place it is known at.
     const long from = known ? m_shown.start : gapStart;
     const char *bytes = reinterpret_cast<const char *>(
         text->SendScintilla(Sci::SCI_GETRANGEPOINTER, from, shownStart - from));
     if (!bytes)
         return false;
-    const int depth = FoldDepthAfter(std::string_view(bytes, std::size_t(shownStart - from)),
-                                     known ? m_shown.depth : lineDepth(firstLine));
-    styleLines(shownLine, endLine, depth);
+    const korvax::lexical::Nesting nesting = korvax::lexical::NestingAfter(
+        std::string_view(bytes, std::size_t(shownStart - from)), known ? m_shown.nesting : lineNesting(firstLine));
+    styleLines(shownLine, endLine, nesting);
     // The text before stays to be styled when it is asked for.
     text->SendScintilla(Sci::SCI_STARTSTYLING, gapStart, 0L);
-    m_shown = {gapStart, shownStart, shownEnd, depth};
+    m_shown = {gapStart, shownStart, shownEnd, nesting};
     return true;
 }
 
-void CScriptLexer::styleLines(int firstLine, int endLine, int depth)
+void CScriptLexer::styleLines(int firstLine, int endLine, korvax::lexical::Nesting nesting)
 {
     QsciScintilla *text = editor();
     const long length = text->SendScintilla(Sci::SCI_GETLENGTH);
@@ -250,7 +257,8 @@ void CScriptLexer::styleLines(int firstLine, int endLine, int depth)
     text->SendScintilla(Sci::SCI_STARTSTYLING, chunkStart, 0L);
     text->SendScintilla(Sci::SCI_SETSTYLINGEX, chunkLength, m_styles.data());
 
-    applyFolding(firstLine, endLine, int(chunkStart), depth);
+    applyFolding(firstLine, endLine, int(chunkStart), bytes ? std::string_view(bytes, chunkLength) : std::string_view(),
+                 nesting);
     applyStrikeOut(int(chunkStart), int(chunkLength));
 }
 
@@ -280,39 +288,24 @@ void CScriptLexer::splitLongRuns(int firstLine, int lastLine, int chunkStart, co
     }
 }
 
-// A line's level is its depth at its start, or lower when it closes and
-// then opens again (a line "#else" or ") (" lies one level out); it is a
-// fold header when it leaves more open than that. A line that only closes
-// stays inside the fold it ends.
-void CScriptLexer::applyFolding(int firstLine, int lastLine, int chunkStart, int depth)
+void CScriptLexer::applyFolding(int firstLine, int lastLine, int chunkStart, std::string_view bytes,
+                                korvax::lexical::Nesting nesting)
 {
     QsciScintilla *text = editor();
-    std::size_t t = 0;
+    CLineFolds folds(bytes, nesting);
     for (int line = firstLine; line <= lastLine; ++line) {
         const std::size_t lineEnd = line < lastLine
             ? std::size_t(text->SendScintilla(Sci::SCI_POSITIONFROMLINE, line + 1) - chunkStart)
-            : m_wide.size();
-        int level = depth;
-        int lowest = depth;
-        bool opened = false;
-        for (; t < m_tokens.size() && m_tokens[t].offset < lineEnd; ++t) {
-            const FoldStep step = FoldStepOf(m_wide, m_tokens[t]);
-            if (step.closes && depth > 0)
-                lowest = std::min(lowest, --depth);
-            if (step.opens) {
-                if (!opened)
-                    level = lowest;
-                opened = true;
-                ++depth;
-            }
-        }
-        int folding = Sci::SC_FOLDLEVELBASE + std::min(level, DeepestFold);
-        if (depth > level)
+            : bytes.size();
+        const LineFold fold = folds.Next(lineEnd);
+        int folding = Sci::SC_FOLDLEVELBASE + int(std::min<std::uint64_t>(fold.level, DeepestFold));
+        if (fold.header)
             folding |= Sci::SC_FOLDLEVELHEADERFLAG;
         if (text->SendScintilla(Sci::SCI_GETFOLDLEVEL, line) != folding)
             text->SendScintilla(Sci::SCI_SETFOLDLEVEL, line, folding);
-        if (text->SendScintilla(Sci::SCI_GETLINESTATE, line) != depth)
-            text->SendScintilla(Sci::SCI_SETLINESTATE, line, depth);
+        const int state = m_states.StateOf(folds.At());
+        if (text->SendScintilla(Sci::SCI_GETLINESTATE, line) != state)
+            text->SendScintilla(Sci::SCI_SETLINESTATE, line, state);
     }
 }
 

@@ -2,8 +2,9 @@
 #ifndef SCRIVET_EDITOR_SCRIPTLEXER_H
 #define SCRIVET_EDITOR_SCRIPTLEXER_H
 
-#include "scrivet/editor/tokenformat.h"
 #include "scrivet/editor/colourscanner.h"
+#include "scrivet/editor/foldlevels.h"
+#include "scrivet/editor/tokenformat.h"
 
 #include <Qsci/qscilexercustom.h>
 
@@ -26,16 +27,19 @@
 // short pieces: a change on a long line then costs a look-up per piece
 // instead of measuring every character of the line again.
 //
-// It also gives each line its fold level: the depth of open parentheses and
-// conditional blocks at the line's start (kept as the line's state, so that
-// styling can start at any line). Styling, line states and fold levels live
-// beside the text and never reach the undo history or the modified flag.
+// It also gives each line its fold level (foldlevels.h): the depth of open
+// forms and conditional blocks at the line's start, as the lexical model
+// reads them. The nesting at a line's end is kept as the line's state, so
+// that styling can start at any line. Styling, line states and fold levels
+// live beside the text and never reach the undo history or the modified
+// flag.
 //
 // A request that ends with the lines the editor shows and starts more than
 // FarBytes before the first of them (a paint or scroll after a far jump)
-// styles only the lines from there to its end: a line's styles depend on that line alone, and the fold depth at
-// the first line shown is carried across the text before it by a scan
-// (FoldDepthAfter). That text stays unstyled for Scintilla, which asks for
+// styles only the lines from there to its end: a line's styles depend on
+// that line alone, and the nesting at the first line shown is carried
+// across the text before it by a scan (NestingAfter). That text stays
+// unstyled for Scintilla, which asks for
 // it again when it is shown or needed outside a paint; those lines then get
 // the very styles a whole pass gives. What reads the styles or fold levels
 // of all the text (folding all, matching parentheses, printing) calls
@@ -81,22 +85,25 @@ public:
 private:
     // The lines styled while the text before them was left unstyled:
     // [start, end) of the text, valid while the styled text still ends at
-    // gapStart and no edit came before end; depth is the fold depth at start.
+    // gapStart and no edit came before start; nesting is the nesting at
+    // start. An edit among them leaves end at start: the nesting there is
+    // still known, but none of them counts as styled.
     struct ShownLines
     {
         long gapStart = -1;
         long start = 0;
         long end = 0;
-        int depth = 0;
+        korvax::lexical::Nesting nesting;
     };
 
-    void styleLines(int firstLine, int endLine, int depth);
+    void styleLines(int firstLine, int endLine, korvax::lexical::Nesting nesting);
     bool styleShownLines(int firstLine, int endLine);
-    int lineDepth(int line) const;
+    korvax::lexical::Nesting lineNesting(int line) const;
     // Whether line ends with a line feed (alone or after a carriage
     // return) or the text: the scanner carries no state across such ends.
     bool endsScannerLine(int line) const;
-    void applyFolding(int firstLine, int lastLine, int chunkStart, int depth);
+    void applyFolding(int firstLine, int lastLine, int chunkStart, std::string_view bytes,
+                      korvax::lexical::Nesting nesting);
     void splitLongRuns(int firstLine, int lastLine, int chunkStart, const char *bytes);
     void applyStrikeOut(int chunkStart, int length);
     bool isNonSystemSymbol(const char *text, std::size_t length);
@@ -107,6 +114,7 @@ private:
     std::string m_styles;
     bool m_wholeText = false;
     ShownLines m_shown;
+    CNestingStates m_states;
 };
 
 #endif

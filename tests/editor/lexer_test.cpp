@@ -199,6 +199,31 @@ TEST_F(LexerTest, RulesAndConditionalBlocksFold)
     EXPECT_EQ(shown.foldLevel(1) & Sci::SC_FOLDLEVELNUMBERMASK, base);
 }
 
+// Blocks fold where the analyzer reads them, whatever the colours say: a
+// directive's word on the line after its '#' counts on its own line, and a
+// string that a backslash continues over a line end hides the directive
+// and the parenthesis after it.
+TEST_F(LexerTest, BlocksFoldAsTheAnalyzerReadsThem)
+{
+    const QByteArray text = "# load-if-defined A\n" // 0: header, level 0
+                            "(chat-to-all \"\\\n"   // 1: header, level 1
+                            "#end-if (\")\n"        // 2: inside the string, then the form closes
+                            "#\n"                   // 3
+                            "else\n"                // 4: header, level 0
+                            "(w)\n"                 // 5
+                            "#end-if";              // 6
+    Shown shown(text);
+    const int base = Sci::SC_FOLDLEVELBASE;
+    const int header = Sci::SC_FOLDLEVELHEADERFLAG;
+    const int expected[] = {base | header, (base + 1) | header, base + 2, base + 1, base | header,
+                            base + 1,      base + 1};
+    for (int line = 0; line < 7; ++line)
+        EXPECT_EQ(shown.foldLevel(line) & (Sci::SC_FOLDLEVELNUMBERMASK | header), expected[line])
+            << "line " << line;
+    // The colouring still ends the string at the line end.
+    EXPECT_EQ(shown.styleAt(long(text.indexOf("#end-if") + 1)), feDirective);
+}
+
 // On a long line the long runs alternate between an element's style and its
 // twin, which looks the same; every byte still stands for its element, the
 // parentheses keep their own style and match, and strike-out covers twins.

@@ -10,10 +10,13 @@
 #include "clienttext.h"
 #include "korvax/lexical/lexical.h"
 #include "korvax/service/service_p.h"
+#include "scrivet/editor/foldlevels.h"
 #include "scrivet/editor/inactivebranches.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,24 +35,29 @@ int ViewLine(const std::string &text, std::size_t offset)
     return line;
 }
 
-// Each branch defines a constant of its own: the analysis keeps a branch
-// exactly when its constant is defined, and the editor dims it otherwise.
+// Conditional blocks as people space them, each branch defining a constant
+// of its own; every one is a script the analysis accepts.
+const std::string kBlockScripts[] = {
+    "#load-if-defined DEATH-MATCH\n(defconst T1 1)\n#else\n(defconst T2 1)\n#end-if\n",
+    "# load-if-defined DEATH-MATCH\n(defconst T1 1)\n# else\n(defconst T2 1)\n#  end-if\n",
+    "#\nload-if-defined\nDEATH-MATCH\n(defconst T1 1)\n#\nelse\n(defconst T2 1)\n#\nend-if\n",
+    "# load-if-defined ; the define follows\n DEATH-MATCH\n(defconst T1 1)\n#end-if\n",
+    "#load-if-not-defined DEATH-MATCH\r\n#load-if-defined REGICIDE\r\n(defconst T1 1)\r\n#else\r\n"
+    "(defconst T2 1)\r\n#end-if\r\n#else\r\n(defconst T3 1)\r\n#end-if\r\n",
+    "; #else\n#load-if-defined DEATH-MATCH (defconst T1 1)\n(defrule (true) => (chat-to-all \"#end-if\"))\n"
+    "; #end-if\n#else\n(defconst T3 1)\n#end-if\n",
+    "#load-if-defined DEATH-MATCH\n\n(defconst T1 1)\n(defrule (true) => (chat-to-all \"a\\\r\nb\"))\n"
+    "#end-if\n(defconst T2 1)\n",
+    "#load-if-defined DEATH-MATCH\n(defrule (true)\n=> (chat-to-all \"( \\\n(\"))\n#else\n(defconst T2 1)\n"
+    "(defrule (true) => (chat-to-all \"\\\n#end-if (\"))\n#end-if\n",
+};
+
+// The analysis keeps a branch exactly when its constant is defined, and the
+// editor dims it otherwise.
 TEST_F(LexicalAgreementTest, TheBranchesTheAnalysisKeepsAreTheOnesLeftUndimmed)
 {
-    const std::string blocks[] = {
-        "#load-if-defined DEATH-MATCH\n(defconst T1 1)\n#else\n(defconst T2 1)\n#end-if\n",
-        "# load-if-defined DEATH-MATCH\n(defconst T1 1)\n# else\n(defconst T2 1)\n#  end-if\n",
-        "#\nload-if-defined\nDEATH-MATCH\n(defconst T1 1)\n#\nelse\n(defconst T2 1)\n#\nend-if\n",
-        "# load-if-defined ; the define follows\n DEATH-MATCH\n(defconst T1 1)\n#end-if\n",
-        "#load-if-not-defined DEATH-MATCH\r\n#load-if-defined REGICIDE\r\n(defconst T1 1)\r\n#else\r\n"
-        "(defconst T2 1)\r\n#end-if\r\n#else\r\n(defconst T3 1)\r\n#end-if\r\n",
-        "; #else\n#load-if-defined DEATH-MATCH (defconst T1 1)\n(defrule (true) => (chat-to-all \"#end-if\"))\n"
-        "; #end-if\n#else\n(defconst T3 1)\n#end-if\n",
-        "#load-if-defined DEATH-MATCH\n\n(defconst T1 1)\n(defrule (true) => (chat-to-all \"a\\\r\nb\"))\n"
-        "#end-if\n(defconst T2 1)\n",
-    };
     int analysed = 0;
-    for (const std::string &text : blocks) {
+    for (const std::string &text : kBlockScripts) {
         for (const int deathmatch : {0, 1}) {
             Write("main.per", text);
             diagnosticstest::Options options;
@@ -118,6 +126,61 @@ TEST_F(LexicalAgreementTest, AnErrorIsAtTheSamePlaceForEveryFrontEnd)
                 EXPECT_EQ(client.ToService(view.line, position["character"], units), view) << text;
             }
         }
+    }
+}
+
+// The editor folds every branch of a block the analysis reads, from the
+// line of its directive's word to where the branch ends, and every form
+// that spans lines; nothing else heads a fold (a directive in a comment or
+// a string, a '#' apart from its word, a parenthesis in a string that goes
+// on over a line end).
+TEST_F(LexicalAgreementTest, TheEditorFoldsTheBlocksTheAnalysisReads)
+{
+    for (const std::string &text : kBlockScripts) {
+        const korvax::lexical::LineIndex lines(text);
+        const int count = lines.LineCount();
+        std::vector<LineFold> folds;
+        CLineFolds reader(text, {});
+        for (int line = 0; line < count; ++line)
+            folds.push_back(reader.Next(line + 1 < count ? lines.LineStart(line + 1) : text.size()));
+        // Each header and the last line of its fold, as the view folds them.
+        std::map<int, int> folded;
+        for (int line = 0; line < count; ++line) {
+            if (!folds[line].header)
+                continue;
+            int last = line;
+            while (last + 1 < count && folds[last + 1].level > folds[line].level)
+                ++last;
+            folded[line] = last;
+        }
+        auto lineOf = [&](std::size_t offset) { return lines.PositionOf(offset).line; };
+        // Forms from their '(' to their ')', as the lexical model pairs them.
+        std::map<int, int> expected;
+        std::vector<int> open;
+        korvax::lexical::NestingReader nesting(text);
+        korvax::lexical::Token token;
+        korvax::lexical::NestingStep step;
+        while (nesting.Next(token, step)) {
+            if (step == korvax::lexical::NestingStep::openForm) {
+                open.push_back(lineOf(token.offset));
+            } else if (step == korvax::lexical::NestingStep::closeForm) {
+                const int first = open.back();
+                open.pop_back();
+                if (first < lineOf(token.offset))
+                    expected[first] = std::max(expected[first], lineOf(token.offset));
+            }
+        }
+        const korvax::lexical::Structure structure = korvax::lexical::StructureOf(text);
+        for (const korvax::lexical::Block &block : structure.blocks) {
+            const int end = block.endHash == korvax::lexical::Block::kNone ? count - 1 : lineOf(block.end - 1);
+            if (block.elseHash == korvax::lexical::Block::kNone) {
+                expected[lineOf(block.directive.offset)] = end;
+            } else {
+                expected[lineOf(block.directive.offset)] = lineOf(block.elseEnd - 1) - 1;
+                expected[lineOf(block.elseEnd - 1)] = end;
+            }
+        }
+        EXPECT_EQ(folded, expected) << text;
     }
 }
 

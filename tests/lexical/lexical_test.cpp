@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,84 @@ TEST(LexicalStructure, DirectivesAsTheAnalyzerReadsThem)
     EXPECT_EQ(s.blocks[2].define.length, 0u);
     EXPECT_EQ(s.blocks[2].HeaderEnd(), text.rfind("load-if-defined") + 15);
     EXPECT_EQ(s.blocks[2].endHash, korvax::lexical::Block::kNone);
+}
+
+// What is open after a text: directives as the structure reads them (and
+// nothing for a directive word without its '#', a '#' inside a form, a
+// close with nothing open), strings that a backslash continues over a line
+// feed hiding what follows.
+TEST(LexicalStructure, TheNestingAfterATextCountsFormsAndBlocks)
+{
+    const struct {
+        const char *text;
+        std::uint32_t forms;
+        std::uint32_t blocks;
+        bool afterHash;
+        bool inString;
+    } cases[] = {
+        {"(defrule (a) => (b))", 0, 0, false, false},
+        {"#load-if-defined A\n(x)\n#else\n(y", 1, 1, false, false},
+        {"# load-if-not-defined ; c\r\n A (", 1, 1, false, false},
+        {"#\nload-if-defined X #end-if #end-if", 0, 0, false, false},
+        {"load-if-defined X (else", 1, 0, false, false},
+        {"(a # load-if-defined X", 1, 0, false, false},
+        {"#else #end-if ))) (", 1, 0, false, false},
+        {"; (\n\"(\" ( \"\\\"(\"", 1, 0, false, false},
+        {"\"( \\\n(\" (", 1, 0, false, false},
+        {"\"open ( \\\r\n(", 0, 0, false, true},
+        {"\"ends at its line (\n(", 1, 0, false, false},
+        {"#load-if-defined A\n#", 0, 1, true, false},
+    };
+    for (const auto &c : cases) {
+        const korvax::lexical::Nesting at = korvax::lexical::NestingAfter(c.text);
+        EXPECT_EQ(at.forms, c.forms) << c.text;
+        EXPECT_EQ(at.blocks, c.blocks) << c.text;
+        EXPECT_EQ(at.afterHash, c.afterHash) << c.text;
+        EXPECT_EQ(at.inString, c.inString) << c.text;
+    }
+}
+
+// A text read in pieces cut at its line feeds, each from the nesting the
+// pieces before it leave, does to the nesting what the whole text does, at
+// the same places, and ends at the same nesting.
+TEST(LexicalStructure, ReadInPiecesAtLineFeedsTheNestingIsTheWholeTexts)
+{
+    using korvax::lexical::NestingStep;
+    auto steps = [](std::string_view text, korvax::lexical::Nesting &at, std::size_t base) {
+        std::vector<std::pair<std::size_t, NestingStep>> out;
+        korvax::lexical::NestingReader reader(text, at);
+        korvax::lexical::Token token;
+        NestingStep step;
+        while (reader.Next(token, step))
+            if (step != NestingStep::none)
+                out.emplace_back(base + token.offset, step);
+        at = reader.At();
+        return out;
+    };
+    std::mt19937 random(20270103);
+    const std::string alphabet = "()#;\"\\ \n\r\rx";
+    const std::string words[] = {"load-if-defined", "load-if-not-defined", "else", "end-if", "X"};
+    for (int round = 0; round < 5000; ++round) {
+        std::string text;
+        for (int i = int(random() % 40); i > 0; --i)
+            text += random() % 4 == 0 ? words[random() % std::size(words)]
+                                      : std::string(1, alphabet[random() % alphabet.size()]);
+        korvax::lexical::Nesting whole;
+        const auto expected = steps(text, whole, 0);
+        korvax::lexical::Nesting at;
+        std::vector<std::pair<std::size_t, NestingStep>> pieces;
+        for (std::size_t start = 0; start < text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size() - 1) + 1;
+            const auto piece = steps(std::string_view(text).substr(start, end - start), at, start);
+            pieces.insert(pieces.end(), piece.begin(), piece.end());
+            start = end;
+        }
+        ASSERT_EQ(pieces, expected) << text;
+        ASSERT_EQ(at.forms, whole.forms) << text;
+        ASSERT_EQ(at.blocks, whole.blocks) << text;
+        ASSERT_EQ(at.afterHash, whole.afterHash) << text;
+        ASSERT_EQ(at.inString, whole.inString) << text;
+    }
 }
 
 // The analyzer's lines end at "\n" only: a CR, alone or before a LF, is a
