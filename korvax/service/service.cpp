@@ -13,6 +13,7 @@
 #include "korvax/base/statelock.h"
 
 #include <filesystem>
+#include <set>
 
 namespace korvax::service {
 
@@ -52,7 +53,9 @@ public:
         std::shared_ptr<const TextIndex> index = documents.Index(path);
         if (!index)
             return std::nullopt;
-        DocumentView view{path, std::move(index), nullptr, nullptr, vocabulary.get(), projects.Defaults()};
+        // The settings and constants of the document's project file, as its
+        // strategy is analysed with them.
+        DocumentView view{path, std::move(index), nullptr, nullptr, vocabulary.get(), projects.Find(path).project};
         view.analysis = results.ResultOf(path);
         if (view.analysis && view.analysis->vocabulary)
             view.vocabulary = view.analysis->vocabulary.get();
@@ -199,6 +202,35 @@ std::vector<DocumentSymbol> AI_CLanguageService::Symbols(const std::string &path
     std::vector<DocumentSymbol> out;
     if (auto snapshot = Snapshot(path))
         snapshot->EachSymbol([&](const DocumentSymbol &s) { out.push_back(s); });
+    return out;
+}
+
+std::vector<std::string> AI_CLanguageService::StrategyFiles() const
+{
+    const std::vector<std::string> open = m_state->documents.Names();
+    std::vector<std::string> files;
+    std::set<std::string> seen;
+    const auto add = [&](const std::string &file) {
+        if (seen.insert(file).second)
+            files.push_back(file);
+    };
+    for (const std::string &name : open)
+        add(name);
+    for (const std::string &name : open)
+        if (const std::shared_ptr<const AnalysisResult> result = m_state->results.ResultOf(name))
+            for (const std::string &file : result->files)
+                add(file);
+    return files;
+}
+
+std::vector<DocumentSymbol> AI_CLanguageService::FileSymbols(const std::string &path) const
+{
+    const std::string name = NormalPath(path);
+    if (m_state->documents.IsOpen(name))
+        return Symbols(name);
+    std::vector<DocumentSymbol> out;
+    EachSymbolOf(std::make_shared<const TextIndex>(ReadSource(name, {})),
+                 [&](const DocumentSymbol &s) { out.push_back(s); });
     return out;
 }
 

@@ -323,6 +323,13 @@ public:
     std::vector<Location> References(const std::string &path, Position at,
                                      bool includeDeclaration) const;
     std::vector<DocumentSymbol> Symbols(const std::string &path) const;
+    // Every open document and every file that the latest analysis of an
+    // open document's strategy read (its project's, or the one it heads),
+    // each once, open documents first.
+    std::vector<std::string> StrategyFiles() const;
+    // The symbols of a file: the open document's, else those of its text
+    // on disk (nothing when it is no regular file).
+    std::vector<DocumentSymbol> FileSymbols(const std::string &path) const;
     std::vector<FoldingRange> Folding(const std::string &path) const;
     std::vector<SemanticToken> SemanticTokens(const std::string &path) const;
     // The document as it stands, for a large answer written out as it is

@@ -838,8 +838,9 @@ Server::Result Server::OnWorkspaceSymbol(json &params)
             for (const auto &c : s.children)
                 add(path, c, s.name);
         };
-    for (const std::string &path : m_open)
-        for (const auto &s : m_service->Symbols(path))
+    // Every file of the open documents' strategies, open or not.
+    for (const std::string &path : m_service->StrategyFiles())
+        for (const auto &s : m_service->FileSymbols(path))
             add(path, s, "");
     return Dump(out);
 }
