@@ -193,10 +193,22 @@ void CLanguageAssist::documentRemoved(CScrivetDoc *document)
 void CLanguageAssist::viewCreated(CScrivetView *view)
 {
     view->assistance()->setAssist(this);
-    view->assistance()->setGameSettings(m_app.gameSettings());
     connect(view, &CScrivetView::definitionRequested, this, &CLanguageAssist::open);
     if (CScrivetDoc *document = view->scriptDocument())
         showDiagnostics(document);
+    else
+        view->assistance()->setGameSettings(m_app.gameSettings());
+}
+
+AI_GameSettings CLanguageAssist::settingsOf(CScrivetDoc *document) const
+{
+    // The settings the script's strategy is analysed with: its project
+    // file's, or the analyzer options' when it has none.
+    const auto it = m_documents.constFind(document);
+    if (it == m_documents.cend())
+        return m_app.gameSettings();
+    const QString path = AnalysedPath(document, it->untitled);
+    return m_client->service().ProjectOf(CLanguageClient::ServicePath(path)).settings;
 }
 
 void CLanguageAssist::flush(CScrivetDoc *document)
@@ -300,8 +312,12 @@ void CLanguageAssist::showDiagnostics(CScrivetDoc *document)
             shown.append(diagnostic);
         }
     }
-    for (CScrivetView *view : document->views())
+    // The dimmed branches follow the project file as the analysis does.
+    const AI_GameSettings settings = settingsOf(document);
+    for (CScrivetView *view : document->views()) {
+        view->assistance()->setGameSettings(settings);
         view->assistance()->setDiagnostics(shown);
+    }
 }
 
 void CLanguageAssist::updateCount()
@@ -324,8 +340,6 @@ void CLanguageAssist::optionsChanged()
             else
                 m_client->reanalyze(it->path);
         }
-        for (CScrivetView *view : document->views())
-            view->assistance()->setGameSettings(m_app.gameSettings());
         showDiagnostics(document);
     }
     if (!enabled()) {

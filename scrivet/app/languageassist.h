@@ -4,6 +4,8 @@
 
 #include "scrivet/editor/scriptassist.h"
 
+#include "korvax/symbols/gamesettings.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -79,6 +81,8 @@ private:
     void send(CScrivetDoc *document);
     void diagnosticsChanged(const QString &path);
     void showDiagnostics(CScrivetDoc *document);
+    // The game settings of the document's strategy.
+    AI_GameSettings settingsOf(CScrivetDoc *document) const;
     // The text of a file as the editor knows it (the open script's, else
     // the file's) and whether it reads as UTF-8.
     QByteArray textOf(const QString &path, bool *utf8) const;

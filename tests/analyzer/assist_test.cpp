@@ -541,6 +541,23 @@ TEST_F(AssistTest, DimmedBranchesFollowTheGameSettings)
     EXPECT_FALSE(indicatorAt(view, CViewAssistance::InactiveIndicator, elseLine));
 }
 
+// A project file's game settings decide the dimmed branches, as they decide
+// the analysis.
+TEST_F(AssistTest, DimmedBranchesFollowTheProjectFile)
+{
+    WriteFile(m_dir, "korvax.json", R"({"settings": {"deathmatch": 1}})");
+    CScrivetView *view = open("blocks.per",
+                              "#load-if-defined DEATH-MATCH\n"
+                              "(defrule (true) => (resign))\n"
+                              "#else\n"
+                              "(defrule (true) => (do-nothing))\n"
+                              "#end-if\n");
+    const long thenLine = positionOf(view, 1, 2);
+    const long elseLine = positionOf(view, 3, 2);
+    ASSERT_TRUE(WaitFor([&] { return indicatorAt(view, CViewAssistance::InactiveIndicator, elseLine); }, 5000));
+    EXPECT_FALSE(indicatorAt(view, CViewAssistance::InactiveIndicator, thenLine));
+}
+
 // F12 and Ctrl+click take a constant to its defconst and a load to its file.
 TEST_F(AssistTest, GoToDefinition)
 {
