@@ -103,10 +103,11 @@ private:
     std::FILE *m_file;
 };
 
-std::string WriteFormats(const korvaxcheck::FileReport &report)
+std::string WriteFormats(const korvaxcheck::FileReport &report,
+                         const std::vector<AI_Diagnostic> &diagnostics)
 {
     using korvaxcheck::DiagnosticWriter;
-    const std::size_t n = report.diagnostics.size();
+    const std::size_t n = diagnostics.size();
     struct Maker {
         const char *name;
         std::unique_ptr<DiagnosticWriter> (*make)(std::FILE *);
@@ -134,6 +135,8 @@ std::string WriteFormats(const korvaxcheck::FileReport &report)
     for (const Maker &maker : makers) {
         MemoryStream stream;
         std::unique_ptr<DiagnosticWriter> writer = maker.make(stream.File());
+        for (const AI_Diagnostic &d : diagnostics)
+            writer->Diagnostic(d);
         writer->File(report);
         writer->Finish();
         if (!writer->Good())
@@ -208,8 +211,7 @@ std::string CheckResult(const AI_AnalysisResult &result, const PlaceCheck &place
     report.correct = result.success;
     report.files = result.nFiles;
     report.constants = result.nConstants;
-    report.diagnostics = result.diagnostics;
-    return WriteFormats(report);
+    return WriteFormats(report, result.diagnostics);
 }
 
 } // namespace

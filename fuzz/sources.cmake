@@ -15,6 +15,7 @@ set(fuzz_harness_sources
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/formattext.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/report.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/jsontext.cpp
+  ${PROJECT_SOURCE_DIR}/tools/korvax-check/pendingtext.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/sourcetexts.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/terminal.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-check/textencoding.cpp)

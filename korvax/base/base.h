@@ -4,9 +4,11 @@
 
 // The platform layer: object root and run-time class records, exceptions,
 // path splitting, 32-bit number conversion, the random generator and the
-// whole-text file input, whole files read with their faults told apart.
+// whole-text file input, whole files read with their faults told apart,
+// fixed-size digests of texts.
 #include "korvax/base/export.h"
 #include "korvax/base/object.h"
+#include "korvax/base/digest.h"
 #include "korvax/base/exception.h"
 #include "korvax/base/limitedstream.h"
 #include "korvax/base/path.h"

@@ -195,6 +195,8 @@ const AI_AnalysisResult &AI_CAnalysisRun::Analyze()
     AI_CDiagnosticCollector collector(m_request.allErrors,
                                       m_request.allErrors ? m_request.maxErrors : 0,
                                       m_request.allBranches);
+    if (m_request.allErrors && m_request.onDiagnostic)
+        collector.SetSink(m_request.onDiagnostic, m_request.onDiagnosticAtOnce);
     m_pStrategy->SetCollector(&collector);
     struct Jobs {
         explicit Jobs(int nJobs) { AI_nParseJobs = nJobs; }
@@ -207,25 +209,31 @@ const AI_AnalysisResult &AI_CAnalysisRun::Analyze()
         }
     });
     m_pStrategy->SetCollector(nullptr);
+    // What is still held goes too, however the analysis ended.
+    AI_AnalysisResult handedOn = Guarded([&] { collector.HandOnAll(); });
+    if (result.success && !handedOn.success)
+        result = std::move(handedOn);
+    result.nDiagnostics = collector.Count();
     try {
+        // Errors that did not end the analysis fail it as the first would
+        // have.
+        if (const AI_Diagnostic *first = collector.First(); result.success && first) {
+            result.success = false;
+            result.failure =
+                first->code < AI_dcUnknownError ? Failure::ParseError : Failure::FileError;
+            result.message = first->analyzerMessage;
+            if (result.failure == Failure::ParseError) {
+                result.file = first->file;
+                result.line = first->line;
+                result.cause = first->code;
+            }
+        }
         result.diagnostics = collector.TakeDiagnostics();
     } catch (const std::bad_alloc &) {
         result = FailureOf(Failure::OutOfMemory);
     }
     result.nFiles = m_pStrategy->GetCommandLists().GetCount();
     result.nConstants = m_pStrategy->GetConstants().GetCount();
-    // Errors that did not end the analysis fail it as the first would have.
-    if (result.success && !result.diagnostics.empty()) {
-        const AI_Diagnostic &first = result.diagnostics.front();
-        result.success = false;
-        result.failure = first.code < AI_dcUnknownError ? Failure::ParseError : Failure::FileError;
-        result.message = first.analyzerMessage;
-        if (result.failure == Failure::ParseError) {
-            result.file = first.file;
-            result.line = first.line;
-            result.cause = first.code;
-        }
-    }
     return Settle(std::move(result), Stage::Analyzed);
 }
 

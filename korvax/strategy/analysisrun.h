@@ -21,6 +21,7 @@
 #include "korvax/symbols/symbols.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,6 +59,19 @@ struct AI_AnalysisRequest {
     // Script text given in place of the file of that name (standard input,
     // an editor's unsaved buffer).
     std::vector<std::pair<std::string, std::string>> sourceTexts;
+    // With allErrors: the diagnostics are handed here while the analysis
+    // runs, each as the result would list it and in the same order, and the
+    // result keeps none of them (it counts them, and its failure, message,
+    // file and line are still the first's), so that a front end can write
+    // them as they come. An unknown name may gain a note when a file read
+    // later defines it: such a diagnostic is held, with every one after
+    // it, until it gains the note or the analysis ends, unless
+    // onDiagnosticAtOnce says the receiver shows no related notes (it then
+    // gets each at once, without that note). Called on the thread that
+    // runs Analyze; what it throws ends the analysis as the analysis' own
+    // exceptions do (an allocation failure: OutOfMemory).
+    std::function<void(const AI_Diagnostic &)> onDiagnostic;
+    bool onDiagnosticAtOnce = false;
     // The threads the files are parsed with side by side before the
     // analysis reads them (1: one after the other). The result is the same.
     int jobs = 1;
@@ -99,6 +113,9 @@ struct AI_AnalysisResult {
     // for a refused constant or memory exhaustion. With allErrors, the
     // failure, message, file and line above are those of the first.
     std::vector<AI_Diagnostic> diagnostics;
+    // How many diagnostics the analysis recorded: those listed, or those
+    // handed to the request's onDiagnostic.
+    std::size_t nDiagnostics = 0;
     // The summary's counts: files read, constants given values (also when
     // errors were found).
     int nFiles = 0;

@@ -64,16 +64,58 @@ void AI_CDiagnosticCollector::Add(AI_Diagnostic diagnostic)
 
 void AI_CDiagnosticCollector::AddUnknownName(AI_Diagnostic diagnostic, const std::string &name)
 {
-    const std::size_t index = m_diagnostics.size();
-    // Noted before it is recorded: recording may end the analysis.
-    if (m_bAllErrors && !m_seen.contains(Identity(diagnostic)))
+    const std::size_t index = m_nCount;
+    // Noted before it is recorded: recording may end the analysis. A sink
+    // that shows no notes needs none.
+    if (m_bAllErrors && !(m_sink && m_bAtOnce) &&
+        !m_seen.contains(korvax::DigestOf(Identity(diagnostic)))) {
         m_unknownNames[name].push_back(index);
+        if (m_sink)
+            m_open.insert(index);
+    }
     Record(std::move(diagnostic));
+}
+
+void AI_CDiagnosticCollector::SetSink(Sink sink, bool bAtOnce)
+{
+    m_sink = std::move(sink);
+    m_bAtOnce = bAtOnce;
+}
+
+AI_Diagnostic &AI_CDiagnosticCollector::Recorded(std::size_t index)
+{
+    return m_sink ? m_held[index - m_nHandedOn] : m_diagnostics[index];
+}
+
+void AI_CDiagnosticCollector::Release()
+{
+    while (!m_held.empty() && !m_open.contains(m_nHandedOn)) {
+        // Taken off first: what the sink throws leaves nothing handed twice.
+        const AI_Diagnostic diagnostic = std::move(m_held.front());
+        m_held.pop_front();
+        ++m_nHandedOn;
+        m_sink(diagnostic);
+    }
+}
+
+void AI_CDiagnosticCollector::HandOnAll()
+{
+    m_open.clear();
+    m_unknownNames.clear();
+    if (m_sink)
+        Release();
+}
+
+const AI_Diagnostic *AI_CDiagnosticCollector::First() const
+{
+    if (m_first)
+        return &*m_first;
+    return m_diagnostics.empty() ? nullptr : &m_diagnostics.front();
 }
 
 bool AI_CDiagnosticCollector::Record(AI_Diagnostic diagnostic)
 {
-    if (!m_seen.insert(Identity(diagnostic)).second)
+    if (!m_seen.insert(korvax::DigestOf(Identity(diagnostic))).second)
         return false;
     if (diagnostic.code == AI_dcCannotOpenFile && !m_escapedNames.empty() &&
         m_escapedNames.contains(PlaceKey({diagnostic.file, diagnostic.range})))
@@ -94,8 +136,16 @@ bool AI_CDiagnosticCollector::Record(AI_Diagnostic diagnostic)
                                  " more loads, left out)";
         diagnostic.related.push_back(std::move(outermost));
     }
-    m_diagnostics.push_back(std::move(diagnostic));
-    if (m_nMaxErrors != 0 && m_diagnostics.size() >= m_nMaxErrors)
+    ++m_nCount;
+    if (m_sink) {
+        if (!m_first)
+            m_first = diagnostic;
+        m_held.push_back(std::move(diagnostic));
+        Release();
+    } else {
+        m_diagnostics.push_back(std::move(diagnostic));
+    }
+    if (m_nMaxErrors != 0 && m_nCount >= m_nMaxErrors)
         throw AI_DiagnosticLimitReached();
     return true;
 }
@@ -110,7 +160,7 @@ void AI_CDiagnosticCollector::DefineConstant(const std::string &name,
         return;
     std::vector<std::size_t> &indices = it->second;
     std::erase_if(indices, [&](std::size_t index) {
-        AI_Diagnostic &d = m_diagnostics[index];
+        AI_Diagnostic &d = Recorded(index);
         // The load in the diagnostic's file through which this definition
         // is read, innermost first; none when that file does not load it.
         for (std::size_t i = m_loads.size(); i-- > 0;) {
@@ -123,12 +173,15 @@ void AI_CDiagnosticCollector::DefineConstant(const std::string &name,
             text += "at line " + std::to_string(m_loads[i].note.location.range.start.line) +
                     " and read only after this file";
             d.related.insert(d.related.begin(), {place, std::move(text)});
+            m_open.erase(index);
             return true;
         }
         return false;
     });
     if (indices.empty())
         m_unknownNames.erase(it);
+    if (m_sink)
+        Release();
 }
 
 void AI_CDiagnosticCollector::EscapedLoadName(const AI_SourceLocation &place)

@@ -9,12 +9,16 @@
 // commands are already loaded. The parser reports into it through the
 // strategy; the analysis run owns it.
 
+#include "korvax/base/digest.h"
 #include "korvax/base/exception.h"
 #include "korvax/base/export.h"
 #include "korvax/base/sourcespan.h"
 #include "korvax/strategy/diagnostic.h"
 
 #include <cstddef>
+#include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -40,9 +44,21 @@ public:
     bool IsAllErrors() const { return m_bAllErrors; }
     bool IsAllBranches() const { return m_bAllBranches; }
 
+    // Where the diagnostics go, in the order recorded, instead of being
+    // kept (null: kept). bAtOnce: the receiver shows no related notes, so
+    // each goes as soon as it is recorded; otherwise an unknown name that a
+    // later definition may note (AddUnknownName) is held until it is noted
+    // or HandOnAll, with every diagnostic after it. Set before the first Add.
+    using Sink = std::function<void(const AI_Diagnostic &)>;
+    void SetSink(Sink sink, bool bAtOnce);
+    // Hands every diagnostic still held to the sink (at the analysis' end).
+    void HandOnAll();
+
     // Records the diagnostic, with the loads in progress appended as notes,
-    // unless the same one (file, range, code, text) is recorded already.
-    // Throws AI_DiagnosticLimitReached once the limit is reached.
+    // unless the same one (file, line, range, code, text) is recorded
+    // already: kept, or handed to the sink. Of each one recorded only a
+    // digest stays for that test. Throws AI_DiagnosticLimitReached once the
+    // limit is reached.
     void Add(AI_Diagnostic diagnostic);
     // Add for an unknown name. When every error is collected the name is
     // remembered: should a file that this one loads define it as a constant
@@ -64,6 +80,10 @@ public:
 
     const std::vector<AI_Diagnostic> &GetDiagnostics() const { return m_diagnostics; }
     std::vector<AI_Diagnostic> TakeDiagnostics();
+    // How many were recorded, kept or handed on, and the first of them
+    // (null when none was).
+    std::size_t Count() const { return m_nCount; }
+    const AI_Diagnostic *First() const;
 
     // A load in progress: the place of the name in the including file and
     // the name of the file being loaded. Loads nest.
@@ -95,6 +115,11 @@ private:
     // Records the diagnostic unless the same one is recorded already;
     // whether it was recorded now.
     bool Record(AI_Diagnostic diagnostic);
+    // The diagnostic recorded index-th (from 0), kept or held.
+    AI_Diagnostic &Recorded(std::size_t index);
+    // Hands on the held diagnostics up to the first that may still gain a
+    // note.
+    void Release();
 
     struct Load {
         AI_DiagnosticNote note; // the site of the name in the loading file
@@ -104,8 +129,17 @@ private:
     bool m_bAllErrors;
     bool m_bAllBranches;
     std::size_t m_nMaxErrors;
-    std::vector<AI_Diagnostic> m_diagnostics;
-    std::unordered_set<std::string> m_seen;
+    Sink m_sink;
+    bool m_bAtOnce = false;
+    std::size_t m_nCount = 0;
+    std::vector<AI_Diagnostic> m_diagnostics; // without a sink
+    // With a sink: those held, the first of them recorded m_nHandedOn-th;
+    // the indices of those that may still gain a note; the first recorded.
+    std::deque<AI_Diagnostic> m_held;
+    std::size_t m_nHandedOn = 0;
+    std::unordered_set<std::size_t> m_open;
+    std::optional<AI_Diagnostic> m_first;
+    std::unordered_set<korvax::Digest, korvax::DigestHash> m_seen;
     std::vector<Load> m_loads; // outermost first
     // The unknown names met, each with the diagnostics that report it,
     // until a definition in a loaded file notes them.

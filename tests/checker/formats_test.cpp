@@ -568,4 +568,46 @@ TEST_F(Formats, TheErrorsAreCountedAtTheEnd)
     EXPECT_EQ(nlohmann::json::parse(Check({"--format", "json", "ok.per"}).out)["counts"]["errors"], 0);
 }
 
+// Diagnostics are written as they are found; a FILE's json diagnostics wait
+// for its result past a megabyte of text in a temporary file. Whatever the
+// size, the documents hold every diagnostic in the order the text gives.
+TEST_F(Formats, ManyDiagnosticsComeWholeAndInOrder)
+{
+    std::string script;
+    for (int i = 0; i < 4000; ++i)
+        script += "(defrule (goal unknown-goal-" + std::to_string(i) + " 1) => (do-nothing))\n";
+    Write("big.per", script);
+    const Result text = Check({"--all-errors", "big.per", "main.per", "big.per"});
+    std::vector<std::string> messages;
+    for (std::size_t at = 0, end; (end = text.err.find('\n', at)) != std::string::npos; at = end + 1)
+        messages.push_back(text.err.substr(at, end - at));
+    ASSERT_EQ(messages.size(), 8006u);
+    EXPECT_EQ(messages.back(), "8005 errors (4005 distinct); most frequent: Unknown symbol: "
+                               "'unknown-goal-0' \xC3\x97" "2, Unknown symbol: 'unknown-goal-1' "
+                               "\xC3\x97" "2, Unknown symbol: 'unknown-goal-2' \xC3\x97" "2");
+    messages.pop_back();
+
+    const Result jsonRun = Check({"--format", "json", "big.per", "main.per", "big.per"});
+    const json document = json::parse(jsonRun.out);
+    std::vector<std::string> fromJson;
+    for (const json &file : document["files"])
+        for (const json &d : file["diagnostics"])
+            fromJson.push_back(d["analyzerMessage"]);
+    ASSERT_EQ(document["files"].size(), 3u);
+    EXPECT_EQ(document["files"][2]["summary"]["files"], 1);
+    EXPECT_EQ(document["counts"]["errors"], 8005);
+    // Of main.per's, the text gives a Latin-1 message in its bytes and the
+    // missing file's place before its message.
+    EXPECT_EQ(fromJson.size(), messages.size());
+    EXPECT_EQ(std::vector<std::string>(fromJson.begin(), fromJson.begin() + 4003),
+              std::vector<std::string>(messages.begin(), messages.begin() + 4003));
+    EXPECT_EQ(std::vector<std::string>(fromJson.end() - 4000, fromJson.end()),
+              std::vector<std::string>(messages.end() - 4000, messages.end()));
+
+    const json sarif = json::parse(Check({"--format", "sarif", "big.per", "big.per"}).out);
+    ASSERT_EQ(sarif["runs"][0]["results"].size(), 8000u);
+    EXPECT_EQ(sarif["runs"][0]["results"][7999]["message"]["text"],
+              "Unknown symbol: 'unknown-goal-3999'.");
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 #include "korvax/strategy/analysisrun.h"
 
 #include <algorithm>
+#include <new>
+#include <vector>
 
 namespace strategytest {
 namespace {
@@ -217,6 +219,70 @@ TEST_F(AnalysisRunTest, WithoutSeedingTheGeneratorGoesOnWhereItStood)
         const int next = korvax::RandomDraw();
         EXPECT_EQ(next, secondDraw(seeding ? 3 : 11));
     }
+}
+
+} // namespace
+} // namespace strategytest
+
+namespace strategytest {
+namespace {
+
+// With a receiver every diagnostic goes to it while the analysis runs, the
+// same ones in the same order as a run that keeps them, and the result
+// still tells the first and how many there were.
+TEST_F(AnalysisRunTest, EachDiagnosticIsHandedOnWhileTheAnalysisRuns)
+{
+    const std::string file = Write("main.per", "(defrule (true) => (a1))\n(load \"sub\")\n"
+                                               "(load \"sub\")\n(load \"gone\")\n(defrule (true)\n");
+    Write("sub.per", "(defrule (true) => (a2))\n(defrule (true) => (a2))\n");
+    AI_AnalysisRequest kept = Request(file);
+    kept.allErrors = true;
+    AI_CAnalysisRun keptRun(kept);
+    const AI_AnalysisResult expected = keptRun.Run();
+    ASSERT_EQ(expected.diagnostics.size(), 5u);
+    EXPECT_EQ(expected.nDiagnostics, 5u);
+
+    struct Case {
+        std::size_t maxErrors;
+        std::size_t handed;
+    };
+    for (const Case c : {Case{0, 5}, Case{3, 3}}) {
+        SCOPED_TRACE(c.maxErrors);
+        AI_AnalysisRequest request = kept;
+        request.maxErrors = c.maxErrors;
+        std::vector<AI_Diagnostic> handed;
+        std::vector<int> filesRead; // how far the analysis was at each
+        const AI_CAnalysisRun *pRun = nullptr;
+        request.onDiagnostic = [&](const AI_Diagnostic &d) {
+            handed.push_back(d);
+            filesRead.push_back(pRun->GetStrategy()->GetCommandLists().GetCount());
+        };
+        AI_CAnalysisRun streamed(request);
+        pRun = &streamed;
+        const AI_AnalysisResult &result = streamed.Run();
+        ASSERT_EQ(filesRead.size(), c.handed);
+        EXPECT_LT(filesRead.front(), filesRead.back());
+        EXPECT_TRUE(result.diagnostics.empty());
+        EXPECT_EQ(result.nDiagnostics, c.handed);
+        EXPECT_EQ(handed, std::vector<AI_Diagnostic>(expected.diagnostics.begin(),
+                                                     expected.diagnostics.begin() + c.handed));
+        EXPECT_EQ(result.failure, expected.failure);
+        EXPECT_EQ(result.message, expected.message);
+        EXPECT_EQ(result.line, expected.line);
+        EXPECT_EQ(result.file, expected.file);
+    }
+}
+
+// What the receiver throws ends the analysis as the analysis' own faults.
+TEST_F(AnalysisRunTest, AReceiverThatRunsOutOfMemoryEndsTheRun)
+{
+    AI_AnalysisRequest request = Request(Write("main.per", "(defrule (true) => (a1))\n"));
+    request.allErrors = true;
+    request.onDiagnostic = [](const AI_Diagnostic &) { throw std::bad_alloc(); };
+    AI_CAnalysisRun run(request);
+    EXPECT_EQ(run.Run().failure, Failure::OutOfMemory);
+    EXPECT_EQ(run.GetStrategy(), nullptr);
+    EXPECT_EQ(AI_Symbol("a1"), 0u);
 }
 
 } // namespace

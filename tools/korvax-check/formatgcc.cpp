@@ -38,32 +38,36 @@ public:
     {
     }
 
-    void File(const FileReport &report) override
+    void Diagnostic(const AI_Diagnostic &d) override
     {
         std::string text;
-        for (const AI_Diagnostic &d : report.diagnostics) {
-            Line(text, d.file, d.range, "error", kRed, EscapeControls(d.message));
-            text += ' ';
-            text += Paint(kBold, std::string("[") + AI_DiagnosticCodeText(d.code) + "]");
+        Line(text, d.file, d.range, "error", kRed, EscapeControls(d.message));
+        text += ' ';
+        text += Paint(kBold, std::string("[") + AI_DiagnosticCodeText(d.code) + "]");
+        text += '\n';
+        Excerpt(text, d.file, d.range, kRed);
+        for (const std::string &name : d.suggestions) {
+            Line(text, d.file, d.range, "note", kCyan,
+                 "did you mean '" + Paint(kGreen, EscapeControls(name)) + "'?");
             text += '\n';
-            Excerpt(text, d.file, d.range, kRed);
-            for (const std::string &name : d.suggestions) {
-                Line(text, d.file, d.range, "note", kCyan,
-                     "did you mean '" + Paint(kGreen, EscapeControls(name)) + "'?");
-                text += '\n';
-            }
-            for (const AI_DiagnosticNote &note : d.related) {
-                Line(text, note.location.file, note.location.range, "note", kCyan,
-                     EscapeControls(note.message));
-                text += '\n';
-                Excerpt(text, note.location.file, note.location.range, kCyan);
-            }
+        }
+        for (const AI_DiagnosticNote &note : d.related) {
+            Line(text, note.location.file, note.location.range, "note", kCyan,
+                 EscapeControls(note.message));
+            text += '\n';
+            Excerpt(text, note.location.file, note.location.range, kCyan);
         }
         Write(text);
-        m_tally.Add(report);
+        m_tally.Add(d);
     }
 
-    void Finish() override { Write(m_tally.SummaryLine(EscapeControls)); }
+    void File(const FileReport &) override { Flush(); }
+
+    void Finish() override
+    {
+        Write(m_tally.SummaryLine(EscapeControls));
+        Flush();
+    }
 
 private:
     std::string Paint(const char *colour, const std::string &text) const

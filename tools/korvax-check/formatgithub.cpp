@@ -39,27 +39,26 @@ class GithubWriter : public StreamWriter {
 public:
     GithubWriter(std::FILE *out, const Columns &columns) : StreamWriter(out), m_columns(columns) {}
 
-    void File(const FileReport &report) override
+    void Diagnostic(const AI_Diagnostic &d) override
     {
-        std::string text;
-        for (const AI_Diagnostic &d : report.diagnostics) {
-            text += "::error file=" + Escaped(SlashPath(d.file), true);
-            if (d.range.IsKnown()) {
-                text += ",line=" + std::to_string(d.range.start.line);
-                text += ",col=" + std::to_string(m_columns.Of(d.file, d.range.start));
-                text += ",endLine=" + std::to_string(d.range.end.line);
-                text += ",endColumn=" + std::to_string(m_columns.Of(d.file, d.range.end));
-            }
-            text += ",title=" + Escaped(std::string(AI_DiagnosticCodeText(d.code)) + " " +
-                                            AI_DiagnosticName(d.code),
-                                        true);
-            text += "::" + Escaped(d.message, false);
-            for (const std::string &name : d.suggestions)
-                text += "%0Adid you mean '" + Escaped(name, false) + "'?";
-            text += '\n';
+        std::string text = "::error file=" + Escaped(SlashPath(d.file), true);
+        if (d.range.IsKnown()) {
+            text += ",line=" + std::to_string(d.range.start.line);
+            text += ",col=" + std::to_string(m_columns.Of(d.file, d.range.start));
+            text += ",endLine=" + std::to_string(d.range.end.line);
+            text += ",endColumn=" + std::to_string(m_columns.Of(d.file, d.range.end));
         }
+        text += ",title=" + Escaped(std::string(AI_DiagnosticCodeText(d.code)) + " " +
+                                        AI_DiagnosticName(d.code),
+                                    true);
+        text += "::" + Escaped(d.message, false);
+        for (const std::string &name : d.suggestions)
+            text += "%0Adid you mean '" + Escaped(name, false) + "'?";
+        text += '\n';
         Write(text);
     }
+
+    void File(const FileReport &) override { Flush(); }
 
 private:
     Columns m_columns;

@@ -13,25 +13,31 @@
 // A range is {"line", "column", "endLine", "endColumn"}, or null for an
 // error about a file as a whole; columns count bytes, or the unit of
 // --column-unit, which the document's "columnUnit" then names. File names
-// have '/' between folders.
+// have '/' between folders. Written as it comes: the head at the first FILE's end,
+// each FILE's diagnostics held as text (PendingText) until its result is
+// known, the counts last.
 #include "formats.h"
 
 #include "jsontext.h"
+#include "pendingtext.h"
 
 namespace korvaxcheck {
 
 namespace {
 
-using json = nlohmann::ordered_json;
-
-json Range(const Columns &columns, const std::string &file, const AI_SourceSpan &range)
+void Range(JsonValue &v, const Columns &columns, const std::string &file,
+           const AI_SourceSpan &range)
 {
-    if (!range.IsKnown())
-        return nullptr;
-    return {{"line", range.start.line},
-            {"column", columns.Of(file, range.start)},
-            {"endLine", range.end.line},
-            {"endColumn", columns.Of(file, range.end)}};
+    if (!range.IsKnown()) {
+        v.Null();
+        return;
+    }
+    v.Object()
+        .Key("line").Number(range.start.line)
+        .Key("column").Number(columns.Of(file, range.start))
+        .Key("endLine").Number(range.end.line)
+        .Key("endColumn").Number(columns.Of(file, range.end))
+        .End();
 }
 
 const char *Severity(int severity)
@@ -46,26 +52,28 @@ const char *Severity(int severity)
     }
 }
 
-json Diagnostic(const Columns &columns, const AI_Diagnostic &d)
+// An element of a FILE's "diagnostics".
+std::string DiagnosticText(const Columns &columns, const AI_Diagnostic &d)
 {
-    json suggestions = json::array();
+    JsonValue v(4);
+    v.Object().Key("file").String(SlashPath(d.file)).Key("line").Number(d.line).Key("range");
+    Range(v, columns, d.file, d.range);
+    v.Key("severity").String(Severity(d.severity))
+        .Key("code").String(AI_DiagnosticCodeText(d.code))
+        .Key("name").String(AI_DiagnosticName(d.code))
+        .Key("message").String(d.message)
+        .Key("analyzerMessage").String(d.analyzerMessage)
+        .Key("suggestions").Array();
     for (const std::string &name : d.suggestions)
-        suggestions.push_back(JsonString(name));
-    json related = json::array();
-    for (const AI_DiagnosticNote &note : d.related)
-        related.push_back({{"file", JsonString(SlashPath(note.location.file))},
-                           {"range", Range(columns, note.location.file, note.location.range)},
-                           {"message", JsonString(note.message)}});
-    return {{"file", JsonString(SlashPath(d.file))},
-            {"line", d.line},
-            {"range", Range(columns, d.file, d.range)},
-            {"severity", Severity(d.severity)},
-            {"code", AI_DiagnosticCodeText(d.code)},
-            {"name", AI_DiagnosticName(d.code)},
-            {"message", JsonString(d.message)},
-            {"analyzerMessage", JsonString(d.analyzerMessage)},
-            {"suggestions", suggestions},
-            {"related", related}};
+        v.String(name);
+    v.End().Key("related").Array();
+    for (const AI_DiagnosticNote &note : d.related) {
+        v.Object().Key("file").String(SlashPath(note.location.file)).Key("range");
+        Range(v, columns, note.location.file, note.location.range);
+        v.Key("message").String(note.message).End();
+    }
+    v.End().End();
+    return v.Text();
 }
 
 class JsonWriter : public StreamWriter {
@@ -75,34 +83,66 @@ public:
     {
     }
 
+    void Diagnostic(const AI_Diagnostic &d) override
+    {
+        m_pending.Append(m_diagnostics.Next());
+        m_pending.Append(DiagnosticText(m_columns, d));
+        m_tally.Add(d);
+    }
+
     void File(const FileReport &report) override
     {
-        json diagnostics = json::array();
-        for (const AI_Diagnostic &d : report.diagnostics)
-            diagnostics.push_back(Diagnostic(m_columns, d));
-        m_files.push_back({{"file", JsonString(SlashPath(report.file))},
-                           {"correct", report.correct},
-                           {"summary", {{"files", report.files}, {"constants", report.constants}}},
-                           {"diagnostics", diagnostics}});
-        m_tally.Add(report);
+        Start();
+        Write(m_files.Next());
+        JsonValue name(3);
+        name.String(SlashPath(report.file));
+        JsonValue summary(3);
+        summary.Object()
+            .Key("files").Number(report.files)
+            .Key("constants").Number(report.constants)
+            .End();
+        Write("{\n      \"file\": " + name.Text() + ",\n      \"correct\": " +
+              (report.correct ? "true" : "false") + ",\n      \"summary\": " + summary.Text() +
+              ",\n      \"diagnostics\": ");
+        if (!m_pending.Take([this](std::string_view text) { Write(text); }))
+            m_pendingLost = true;
+        Write(m_diagnostics.Close() + "\n    }");
+        Flush();
     }
 
     void Finish() override
     {
-        json document = {{"version", 1},
-                         {"tool", {{"name", "korvax-check"}, {"version", m_version}}},
-                         {"files", m_files},
-                         {"counts", Counts(m_tally)}};
+        Start();
+        Write(m_files.Close() + ",\n  \"counts\": " + CountsText(m_tally, 1));
         // Bytes are the columns' unit when the document names none.
         if (m_columns.Unit() != ColumnUnit::bytes)
-            document["columnUnit"] = m_columns.Unit() == ColumnUnit::utf16 ? "utf-16" : "chars";
-        Write(JsonText(document));
+            Write(std::string(",\n  \"columnUnit\": \"") +
+                  (m_columns.Unit() == ColumnUnit::utf16 ? "utf-16" : "chars") + "\"");
+        Write("\n}\n");
+        Flush();
     }
 
+    bool Good() const override { return StreamWriter::Good() && !m_pendingLost; }
+
 private:
+    // The document's head, once.
+    void Start()
+    {
+        if (m_started)
+            return;
+        m_started = true;
+        JsonValue tool(1);
+        tool.Object().Key("name").String("korvax-check").Key("version").String(m_version).End();
+        Write("{\n  \"version\": 1,\n  \"tool\": " + tool.Text() + ",\n  \"files\": ");
+    }
+
     std::string m_version;
     Columns m_columns;
-    json m_files = json::array();
+    bool m_started = false;
+    JsonArray m_files{1};
+    JsonArray m_diagnostics{3};
+    PendingText m_pending;
+    bool m_pendingLost = false;
     ErrorTally m_tally;
 };
 

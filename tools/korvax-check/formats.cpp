@@ -25,25 +25,31 @@ int Columns::Of(const std::string &file, AI_SourcePosition p) const
     }
 }
 
-void ErrorTally::Add(const FileReport &report)
+void ErrorTally::Add(const AI_Diagnostic &diagnostic)
 {
-    for (const AI_Diagnostic &d : report.diagnostics) {
-        ++m_errors;
-        if (m_counts[d.message]++ == 0)
-            m_order.push_back(d.message);
-    }
+    ++m_errors;
+    const korvax::Digest digest = korvax::DigestOf(diagnostic.message);
+    const auto [it, bNew] = m_counts.try_emplace(digest, Count{0, m_counts.size()});
+    if (++it->second.times == 2)
+        m_repeated.emplace(digest, diagnostic.message);
 }
 
 std::vector<ErrorTally::Frequent> ErrorTally::MostFrequent(std::size_t nMax) const
 {
+    struct Candidate {
+        const Count *count;
+        const std::string *message;
+    };
+    std::vector<Candidate> candidates;
+    for (const auto &[digest, message] : m_repeated)
+        candidates.push_back({&m_counts.at(digest), &message});
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {
+        return a.count->times != b.count->times ? a.count->times > b.count->times
+                                                : a.count->first < b.count->first;
+    });
     std::vector<Frequent> out;
-    for (const std::string &message : m_order)
-        if (std::size_t n = m_counts.at(message); n > 1)
-            out.push_back({message, n});
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Frequent &a, const Frequent &b) { return a.count > b.count; });
-    if (out.size() > nMax)
-        out.resize(nMax);
+    for (std::size_t i = 0; i < candidates.size() && i < nMax; ++i)
+        out.push_back({*candidates[i].message, candidates[i].count->times});
     return out;
 }
 
@@ -74,10 +80,19 @@ std::string SlashPath(const std::string &file)
     return path;
 }
 
-void StreamWriter::Write(const std::string &text)
+void StreamWriter::Write(std::string_view text)
 {
-    if (std::fwrite(text.data(), 1, text.size(), m_out) != text.size())
+    m_pending += text;
+    if (m_pending.size() >= (std::size_t(1) << 16))
+        Flush();
+}
+
+void StreamWriter::Flush()
+{
+    if (!m_pending.empty() &&
+        std::fwrite(m_pending.data(), 1, m_pending.size(), m_out) != m_pending.size())
         m_good = false;
+    m_pending.clear();
     if (std::fflush(m_out) != 0)
         m_good = false;
 }

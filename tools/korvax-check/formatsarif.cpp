@@ -6,11 +6,11 @@
 // --column-unit chars), as the log's
 // columnKind says and as its readers assume; each rule's helpUri is the
 // code's section of the documentation. The run's properties hold the error
-// counts as the json format gives them.
+// counts as the json format gives them. Written as it comes: the head
+// before the first result, each result as it is found, the counts last.
 #include "formats.h"
 
 #include "jsontext.h"
-#include "sourcetexts.h"
 #include "textencoding.h"
 
 #include <cctype>
@@ -22,8 +22,6 @@
 namespace korvaxcheck {
 
 namespace {
-
-using json = nlohmann::ordered_json;
 
 // A URI reference for a file name: relative names stay relative, absolute
 // ones become file URIs; '\' separates directories like '/'; every byte
@@ -59,16 +57,19 @@ std::string HelpUri(int code)
     return std::string(KORVAX_CHECK_HOMEPAGE) + "/docs/diagnostics.md#" + anchor;
 }
 
-json Rules()
+// The driver's rules, as a value at depth.
+void Rules(JsonValue &v)
 {
-    json rules = json::array();
+    v.Array();
     for (int code = 0; code < AI_dcCount; ++code)
-        rules.push_back({{"id", AI_DiagnosticCodeText(code)},
-                         {"name", AI_DiagnosticName(code)},
-                         {"shortDescription", {{"text", AI_DiagnosticSummary(code)}}},
-                         {"helpUri", HelpUri(code)},
-                         {"defaultConfiguration", {{"level", "error"}}}});
-    return rules;
+        v.Object()
+            .Key("id").String(AI_DiagnosticCodeText(code))
+            .Key("name").String(AI_DiagnosticName(code))
+            .Key("shortDescription").Object().Key("text").String(AI_DiagnosticSummary(code)).End()
+            .Key("helpUri").String(HelpUri(code))
+            .Key("defaultConfiguration").Object().Key("level").String("error").End()
+            .End();
+    v.End();
 }
 
 // The results of the diagnostics, their columns in UTF-16 code units or
@@ -77,58 +78,70 @@ class Results {
 public:
     explicit Results(const Columns &columns) : m_columns(columns) {}
 
-    json Result(const AI_Diagnostic &d) const
+    // An element of the run's "results".
+    std::string Result(const AI_Diagnostic &d) const
     {
-        json result = {{"ruleId", AI_DiagnosticCodeText(d.code)},
-                       {"level", "error"},
-                       {"message", {{"text", JsonString(d.message)}}},
-                       {"locations", json::array({{{"physicalLocation",
-                                                    PhysicalLocation(d.file, d.range)}}})}};
+        JsonValue v(4);
+        v.Object()
+            .Key("ruleId").String(AI_DiagnosticCodeText(d.code))
+            .Key("level").String("error")
+            .Key("message").Object().Key("text").String(d.message).End()
+            .Key("locations").Array().Object().Key("physicalLocation");
+        PhysicalLocation(v, d.file, d.range);
+        v.End().End();
         if (d.code >= 0 && d.code < AI_dcCount)
-            result["ruleIndex"] = d.code;
+            v.Key("ruleIndex").Number(d.code);
         if (!d.related.empty()) {
-            json related = json::array();
+            v.Key("relatedLocations").Array();
             int id = 0;
-            for (const AI_DiagnosticNote &note : d.related)
-                related.push_back(
-                    {{"id", id++},
-                     {"physicalLocation", PhysicalLocation(note.location.file, note.location.range)},
-                     {"message", {{"text", JsonString(note.message)}}}});
-            result["relatedLocations"] = related;
+            for (const AI_DiagnosticNote &note : d.related) {
+                v.Object().Key("id").Number(id++).Key("physicalLocation");
+                PhysicalLocation(v, note.location.file, note.location.range);
+                v.Key("message").Object().Key("text").String(note.message).End().End();
+            }
+            v.End();
         }
         if (!d.suggestions.empty() && d.range.IsKnown()) {
-            json fixes = json::array();
-            for (const std::string &name : d.suggestions)
-                fixes.push_back(
-                    {{"description", {{"text", JsonString("Replace with '" + name + "'")}}},
-                     {"artifactChanges",
-                      json::array({{{"artifactLocation", {{"uri", Uri(d.file)}}},
-                                    {"replacements",
-                                     json::array({{{"deletedRegion", Region(d.file, d.range)},
-                                                   {"insertedContent",
-                                                    {{"text", JsonString(name)}}}}})}}})}});
-            result["fixes"] = fixes;
+            v.Key("fixes").Array();
+            for (const std::string &name : d.suggestions) {
+                v.Object()
+                    .Key("description").Object().Key("text").String("Replace with '" + name + "'").End()
+                    .Key("artifactChanges").Array().Object()
+                    .Key("artifactLocation").Object().Key("uri").String(Uri(d.file)).End()
+                    .Key("replacements").Array().Object().Key("deletedRegion");
+                Region(v, d.file, d.range);
+                v.Key("insertedContent").Object().Key("text").String(name).End()
+                    .End().End() // the replacement
+                    .End().End() // the artifact change
+                    .End();      // the fix
+            }
+            v.End();
         }
-        return result;
+        v.End();
+        return v.Text();
     }
 
 private:
     int Column(const std::string &file, AI_SourcePosition p) const { return m_columns.Of(file, p); }
 
-    json Region(const std::string &file, const AI_SourceSpan &range) const
+    void Region(JsonValue &v, const std::string &file, const AI_SourceSpan &range) const
     {
-        return {{"startLine", range.start.line},
-                {"startColumn", Column(file, range.start)},
-                {"endLine", range.end.line},
-                {"endColumn", Column(file, range.end)}};
+        v.Object()
+            .Key("startLine").Number(range.start.line)
+            .Key("startColumn").Number(Column(file, range.start))
+            .Key("endLine").Number(range.end.line)
+            .Key("endColumn").Number(Column(file, range.end))
+            .End();
     }
 
-    json PhysicalLocation(const std::string &file, const AI_SourceSpan &range) const
+    void PhysicalLocation(JsonValue &v, const std::string &file, const AI_SourceSpan &range) const
     {
-        json location = {{"artifactLocation", {{"uri", Uri(file)}}}};
-        if (range.IsKnown())
-            location["region"] = Region(file, range);
-        return location;
+        v.Object().Key("artifactLocation").Object().Key("uri").String(Uri(file)).End();
+        if (range.IsKnown()) {
+            v.Key("region");
+            Region(v, file, range);
+        }
+        v.End();
     }
 
     Columns m_columns;
@@ -142,37 +155,53 @@ public:
     {
     }
 
-    void File(const FileReport &report) override
+    void Diagnostic(const AI_Diagnostic &d) override
     {
-        for (const AI_Diagnostic &d : report.diagnostics)
-            m_list.push_back(m_results.Result(d));
-        m_tally.Add(report);
+        Start();
+        Write(m_list.Next());
+        Write(m_results.Result(d));
+        m_tally.Add(d);
     }
+
+    void File(const FileReport &) override { Flush(); }
 
     void Finish() override
     {
-        const json driver = {{"name", "korvax-check"},
-                             {"version", m_version},
-                             {"informationUri", KORVAX_CHECK_HOMEPAGE},
-                             {"rules", Rules()}};
-        // The run itself went through: what it found is in the results.
-        const json invocation = {{"executionSuccessful", true}};
-        const json run = {{"tool", {{"driver", driver}}},
-                          {"invocations", json::array({invocation})},
-                          {"columnKind", m_columnKind},
-                          {"results", m_list},
-                          {"properties", {{"errorCounts", Counts(m_tally)}}}};
-        const json document = {{"$schema", "https://json.schemastore.org/sarif-2.1.0.json"},
-                               {"version", "2.1.0"},
-                               {"runs", json::array({run})}};
-        Write(JsonText(document));
+        Start();
+        Write(m_list.Close() + ",\n      \"properties\": {\n        \"errorCounts\": " +
+              CountsText(m_tally, 4) + "\n      }\n    }\n  ]\n}\n");
+        Flush();
     }
 
 private:
+    // The log's head up to its results, once.
+    void Start()
+    {
+        if (m_started)
+            return;
+        m_started = true;
+        JsonValue tool(3);
+        tool.Object().Key("driver").Object()
+            .Key("name").String("korvax-check")
+            .Key("version").String(m_version)
+            .Key("informationUri").String(KORVAX_CHECK_HOMEPAGE)
+            .Key("rules");
+        Rules(tool);
+        tool.End().End();
+        // The run itself went through: what it found is in the results.
+        JsonValue invocations(3);
+        invocations.Array().Object().Key("executionSuccessful").Bool(true).End().End();
+        Write("{\n  \"$schema\": \"https://json.schemastore.org/sarif-2.1.0.json\",\n"
+              "  \"version\": \"2.1.0\",\n  \"runs\": [\n    {\n      \"tool\": " +
+              tool.Text() + ",\n      \"invocations\": " + invocations.Text() +
+              ",\n      \"columnKind\": \"" + m_columnKind + "\",\n      \"results\": ");
+    }
+
     std::string m_version;
     Results m_results;
     const char *m_columnKind;
-    json m_list = json::array();
+    bool m_started = false;
+    JsonArray m_list{3};
     ErrorTally m_tally;
 };
 

@@ -17,24 +17,24 @@ class TextWriter : public StreamWriter {
 public:
     explicit TextWriter(std::FILE *out) : StreamWriter(out), m_terminal(IsTerminal(out)) {}
 
-    void File(const FileReport &report) override
+    void Diagnostic(const AI_Diagnostic &d) override
     {
-        std::string text;
-        for (const AI_Diagnostic &d : report.diagnostics) {
-            const std::string place = d.file + "(" + std::to_string(d.range.start.line) + "): ";
-            if (d.range.IsKnown() && d.analyzerMessage.compare(0, d.file.size() + 1, d.file + "(") != 0)
-                text += m_terminal ? EscapeControls(place) : place;
-            // As the first-error message: escaped on a terminal.
-            text += (m_terminal ? EscapeControls(d.analyzerMessage) : d.analyzerMessage) + '\n';
-        }
-        Write(text);
-        m_tally.Add(report);
+        const std::string place = d.file + "(" + std::to_string(d.range.start.line) + "): ";
+        if (d.range.IsKnown() && d.analyzerMessage.compare(0, d.file.size() + 1, d.file + "(") != 0)
+            Write(m_terminal ? EscapeControls(place) : place);
+        // As the first-error message: escaped on a terminal.
+        Write(m_terminal ? EscapeControls(d.analyzerMessage) : d.analyzerMessage);
+        Write("\n");
+        m_tally.Add(d);
     }
+
+    void File(const FileReport &) override { Flush(); }
 
     void Finish() override
     {
         Write(m_terminal ? m_tally.SummaryLine(EscapeControls)
                          : m_tally.SummaryLine([](std::string_view m) { return std::string(m); }));
+        Flush();
     }
 
 private:

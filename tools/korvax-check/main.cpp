@@ -831,6 +831,13 @@ std::unique_ptr<AI_CAnalysisRun> MakeRun(const Options &o, const Target &target)
     request.allErrors = target.pWriter != nullptr;
     request.maxErrors = target.pnErrorsLeft ? *target.pnErrorsLeft : 0;
     request.allBranches = o.allBranches;
+    if (target.pWriter) {
+        request.onDiagnostic = [pWriter = target.pWriter](const AI_Diagnostic &d) {
+            pWriter->Diagnostic(d);
+        };
+        // Those two show no related notes.
+        request.onDiagnosticAtOnce = o.format == Format::text || o.format == Format::github;
+    }
     if (target.pText)
         request.sourceTexts.emplace_back(target.file, *target.pText);
     return std::make_unique<AI_CAnalysisRun>(std::move(request));
@@ -859,9 +866,9 @@ void NoteUnreadFile(AI_CAnalysisRun &run, const Options &o)
                   "every file)").c_str());
 }
 
-// The run, then its results. With a writer every error goes to it; without,
-// the first error's message alone to standard error, exactly as the editor
-// shows it.
+// The run, then its results. With a writer every error goes to it as the
+// analysis finds it; without, the first error's message alone to standard
+// error, exactly as the editor shows it.
 int Checked(AI_CAnalysisRun &run, const Options &o, const Target &target)
 {
     const AI_AnalysisResult &result = run.Run();
@@ -873,6 +880,9 @@ int Checked(AI_CAnalysisRun &run, const Options &o, const Target &target)
     if (!target.pWriter || result.failure == Failure::RefusedConstant ||
         result.failure == Failure::OutOfMemory || result.failure == Failure::OtherError) {
         if (!result.success) {
+            // After the diagnostics found before it.
+            if (target.pWriter)
+                target.pWriter->Flush();
             status = ReportFailure(result);
             // The first-error mode reports one error for the FILE, which
             // counts towards --max-errors as the all-errors mode's do.
@@ -887,9 +897,8 @@ int Checked(AI_CAnalysisRun &run, const Options &o, const Target &target)
     report.correct = result.success;
     report.files = result.nFiles;
     report.constants = result.nConstants;
-    report.diagnostics = result.diagnostics;
     if (target.pnErrorsLeft)
-        *target.pnErrorsLeft -= std::min(*target.pnErrorsLeft, report.diagnostics.size());
+        *target.pnErrorsLeft -= std::min(*target.pnErrorsLeft, result.nDiagnostics);
     // The document formats hold the summary themselves.
     const bool bDocument = o.format == Format::json || o.format == Format::sarif;
     if (result.success && (!bDocument || o.prettyPrint || o.prettyPrintFile || o.tree))
