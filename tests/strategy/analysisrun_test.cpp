@@ -227,29 +227,38 @@ TEST_F(AnalysisRunTest, WithoutSeedingTheGeneratorGoesOnWhereItStood)
 namespace strategytest {
 namespace {
 
-// With a receiver every diagnostic goes to it while the analysis runs, the
+// With a receiver the diagnostics go to it while the analysis runs, the
 // same ones in the same order as a run that keeps them, and the result
-// still tells the first and how many there were.
+// still tells the first and how many there were. An unknown name that a
+// loaded file defines later gains a note then: it waits for it, with those
+// after it, unless the receiver shows no notes.
 TEST_F(AnalysisRunTest, EachDiagnosticIsHandedOnWhileTheAnalysisRuns)
 {
-    const std::string file = Write("main.per", "(defrule (true) => (a1))\n(load \"sub\")\n"
-                                               "(load \"sub\")\n(load \"gone\")\n(defrule (true)\n");
-    Write("sub.per", "(defrule (true) => (a2))\n(defrule (true) => (a2))\n");
+    const std::string file = Write("main.per", "(defrule (true) => (chat-to-all))\n(load \"sub\")\n"
+                                               "(load \"sub\")\n(load \"gone\")\n"
+                                               "(defrule (goal later 1) => (do-nothing))\n"
+                                               "(defrule (true)\n");
+    Write("sub.per", "(defrule (true) => (a2))\n(defrule (true) => (a2))\n(defconst later 3)\n");
     AI_AnalysisRequest kept = Request(file);
     kept.allErrors = true;
     AI_CAnalysisRun keptRun(kept);
     const AI_AnalysisResult expected = keptRun.Run();
-    ASSERT_EQ(expected.diagnostics.size(), 5u);
-    EXPECT_EQ(expected.nDiagnostics, 5u);
+    ASSERT_EQ(expected.diagnostics.size(), 6u);
+    EXPECT_EQ(expected.nDiagnostics, 6u);
+    ASSERT_EQ(expected.diagnostics[1].related.size(), 1u); // the definition's note
+    std::vector<AI_Diagnostic> withoutNote = expected.diagnostics;
+    withoutNote[1].related.clear();
 
     struct Case {
+        bool atOnce;
         std::size_t maxErrors;
         std::size_t handed;
     };
-    for (const Case c : {Case{0, 5}, Case{3, 3}}) {
-        SCOPED_TRACE(c.maxErrors);
+    for (const Case c : {Case{false, 0, 6}, Case{true, 0, 6}, Case{false, 3, 3}, Case{true, 3, 3}}) {
+        SCOPED_TRACE(std::to_string(c.atOnce) + " " + std::to_string(c.maxErrors));
         AI_AnalysisRequest request = kept;
         request.maxErrors = c.maxErrors;
+        request.onDiagnosticAtOnce = c.atOnce;
         std::vector<AI_Diagnostic> handed;
         std::vector<int> filesRead; // how far the analysis was at each
         const AI_CAnalysisRun *pRun = nullptr;
@@ -260,12 +269,15 @@ TEST_F(AnalysisRunTest, EachDiagnosticIsHandedOnWhileTheAnalysisRuns)
         AI_CAnalysisRun streamed(request);
         pRun = &streamed;
         const AI_AnalysisResult &result = streamed.Run();
-        ASSERT_EQ(filesRead.size(), c.handed);
-        EXPECT_LT(filesRead.front(), filesRead.back());
         EXPECT_TRUE(result.diagnostics.empty());
         EXPECT_EQ(result.nDiagnostics, c.handed);
-        EXPECT_EQ(handed, std::vector<AI_Diagnostic>(expected.diagnostics.begin(),
-                                                     expected.diagnostics.begin() + c.handed));
+        // Three end the analysis before the definition is read.
+        const std::vector<AI_Diagnostic> &all =
+            c.atOnce || c.maxErrors ? withoutNote : expected.diagnostics;
+        EXPECT_EQ(handed, std::vector<AI_Diagnostic>(all.begin(), all.begin() + c.handed));
+        // The first came while the top-level file was parsed.
+        ASSERT_EQ(filesRead.size(), c.handed);
+        EXPECT_EQ(filesRead.front(), 0);
         EXPECT_EQ(result.failure, expected.failure);
         EXPECT_EQ(result.message, expected.message);
         EXPECT_EQ(result.line, expected.line);
