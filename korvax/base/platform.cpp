@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <new>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #if defined(_WIN32)
@@ -17,35 +18,40 @@
 
 namespace korvax {
 
-namespace {
-struct Job {
-    void (*job)(void *);
-    void *context;
-};
-} // namespace
-
 #if defined(_WIN32)
 
+struct DeepStackThread::Native {
+    HANDLE thread = nullptr;
+};
+
 namespace {
-DWORD WINAPI RunJob(LPVOID arg)
+DWORD WINAPI RunThreadJob(LPVOID job)
 {
-    Job *job = static_cast<Job *>(arg);
-    job->job(job->context);
+    (*static_cast<std::function<void()> *>(job))();
     return 0;
 }
 } // namespace
 
-void RunWithStack(std::size_t stackBytes, void (*job)(void *), void *context)
+DeepStackThread::DeepStackThread(std::function<void()> job, std::size_t stackBytes)
+    : m_job(std::move(job)), m_native(std::make_unique<Native>())
 {
-    Job data{job, context};
-    HANDLE thread = CreateThread(nullptr, stackBytes, RunJob, &data,
-                                 STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-    if (!thread) {
-        job(context);
+    auto start = [this](std::size_t bytes) {
+        m_native->thread = CreateThread(nullptr, bytes, RunThreadJob, &m_job,
+                                        STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+        return m_native->thread != nullptr;
+    };
+    if (!start(stackBytes) && !(stackBytes > kFallbackStackBytes && start(kFallbackStackBytes)))
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                                "cannot start a thread");
+}
+
+void DeepStackThread::Join()
+{
+    if (!m_native->thread)
         return;
-    }
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
+    WaitForSingleObject(m_native->thread, INFINITE);
+    CloseHandle(m_native->thread);
+    m_native->thread = nullptr;
 }
 
 std::filesystem::path MakeTempDirectory(const std::string &prefix)
@@ -69,30 +75,47 @@ std::filesystem::path MakeTempDirectory(const std::string &prefix)
 
 #else
 
+struct DeepStackThread::Native {
+    pthread_t thread{};
+    bool joinable = false;
+};
+
 namespace {
-void *RunJob(void *arg)
+void *RunThreadJob(void *job)
 {
-    Job *job = static_cast<Job *>(arg);
-    job->job(job->context);
+    (*static_cast<std::function<void()> *>(job))();
     return nullptr;
 }
 } // namespace
 
-void RunWithStack(std::size_t stackBytes, void (*job)(void *), void *context)
+DeepStackThread::DeepStackThread(std::function<void()> job, std::size_t stackBytes)
+    : m_job(std::move(job)), m_native(std::make_unique<Native>())
 {
-    Job data{job, context};
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) == 0) {
-        pthread_t thread;
-        const bool started = pthread_attr_setstacksize(&attr, stackBytes) == 0 &&
-                             pthread_create(&thread, &attr, RunJob, &data) == 0;
+    auto start = [this](std::size_t bytes) {
+        pthread_attr_t attr;
+        int error = pthread_attr_init(&attr);
+        if (error != 0)
+            return error;
+        error = pthread_attr_setstacksize(&attr, bytes);
+        if (error == 0)
+            error = pthread_create(&m_native->thread, &attr, RunThreadJob, &m_job);
         pthread_attr_destroy(&attr);
-        if (started) {
-            pthread_join(thread, nullptr);
-            return;
-        }
-    }
-    job(context);
+        return error;
+    };
+    int error = start(stackBytes);
+    if (error != 0 && stackBytes > kFallbackStackBytes)
+        error = start(kFallbackStackBytes);
+    if (error != 0)
+        throw std::system_error(error, std::generic_category(), "cannot start a thread");
+    m_native->joinable = true;
+}
+
+void DeepStackThread::Join()
+{
+    if (!m_native->joinable)
+        return;
+    pthread_join(m_native->thread, nullptr);
+    m_native->joinable = false;
 }
 
 std::filesystem::path MakeTempDirectory(const std::string &prefix)
@@ -109,6 +132,25 @@ std::filesystem::path MakeTempDirectory(const std::string &prefix)
 }
 
 #endif
+
+DeepStackThread::~DeepStackThread()
+{
+    Join();
+}
+
+void RunWithStack(std::size_t stackBytes, void (*job)(void *), void *context)
+{
+    try {
+        DeepStackThread thread([job, context] { job(context); }, stackBytes);
+        return;
+    } catch (const std::system_error &) {
+        // No thread: the job runs here.
+    } catch (const std::bad_alloc &) {
+        // No memory for one: the job, which answers for its own lack of
+        // memory, runs here.
+    }
+    job(context);
+}
 
 } // namespace korvax
 

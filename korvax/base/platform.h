@@ -8,13 +8,42 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace korvax {
 
-// Runs job(context) on a thread of its own whose stack reserves stackBytes
-// (reserved, not committed) and waits for it; where no such thread can be
-// made, runs it on the calling thread.
+// Loading, printing and destroying a strategy go as deep as its nesting and
+// its chain of loaded files: the threads that do it reserve this much stack
+// (reserved, not committed until used).
+inline constexpr std::size_t kDeepStackBytes = std::size_t(1) << 30;
+// What such a thread reserves where the system will not reserve more.
+inline constexpr std::size_t kFallbackStackBytes = std::size_t(64) << 20;
+
+// A thread that runs one job on a stack that reserves stackBytes, or
+// kFallbackStackBytes where so much cannot be reserved. The job must not
+// throw (as with std::thread, an exception that leaves it ends the program).
+class KORVAX_API DeepStackThread {
+public:
+    // Starts the thread; throws std::system_error when none can be started.
+    explicit DeepStackThread(std::function<void()> job, std::size_t stackBytes = kDeepStackBytes);
+    DeepStackThread(const DeepStackThread &) = delete;
+    DeepStackThread &operator=(const DeepStackThread &) = delete;
+    // Waits for the job to end (Join).
+    ~DeepStackThread();
+    // Waits for the job to end; then nothing more.
+    void Join();
+
+private:
+    struct Native;
+    std::function<void()> m_job;
+    std::unique_ptr<Native> m_native;
+};
+
+// Runs job(context) on a DeepStackThread whose stack reserves stackBytes
+// and waits for it; where no such thread can be made (no thread, or no
+// memory for one), runs it on the calling thread.
 KORVAX_API void RunWithStack(std::size_t stackBytes, void (*job)(void *), void *context);
 
 // Makes a new, empty directory in the system's temporary directory, named

@@ -3,14 +3,12 @@
 
 #include "korvax/service/service_p.h"
 
-#include <pthread.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include <chrono>
 #include <condition_variable>
-#include <stdexcept>
 
 namespace korvax::service {
 
@@ -28,7 +26,6 @@ struct Worker::State {
     unsigned long generation = 0;
     bool running = false;
     bool stop = false;
-    pthread_t thread{};
 
     void Loop()
     {
@@ -80,28 +77,10 @@ struct Worker::State {
     }
 };
 
-Worker::Worker() : m_state(std::make_shared<State>())
+Worker::Worker()
+    : m_state(std::make_shared<State>()),
+      m_thread(std::make_unique<DeepStackThread>([state = m_state] { state->Loop(); }))
 {
-    // Loading and destroying a strategy go as deep as its chain of loaded
-    // files: reserve a large stack (not committed until used).
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0)
-        throw std::runtime_error("cannot start the analysis worker");
-    pthread_attr_setstacksize(&attr, std::size_t(1) << 30);
-    int error = pthread_create(&m_state->thread, &attr, &Worker::Run, m_state.get());
-    if (error != 0) {
-        pthread_attr_setstacksize(&attr, std::size_t(64) << 20);
-        error = pthread_create(&m_state->thread, &attr, &Worker::Run, m_state.get());
-    }
-    pthread_attr_destroy(&attr);
-    if (error != 0)
-        throw std::runtime_error("cannot start the analysis worker");
-}
-
-void *Worker::Run(void *state)
-{
-    static_cast<State *>(state)->Loop();
-    return nullptr;
 }
 
 Worker::~Worker()
@@ -112,7 +91,7 @@ Worker::~Worker()
         m_state->pending.clear();
     }
     m_state->wake.notify_all();
-    pthread_join(m_state->thread, nullptr);
+    m_thread->Join();
 }
 
 void Worker::Submit(const std::string &key, int delayMilliseconds, Job job)

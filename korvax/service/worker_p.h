@@ -5,6 +5,7 @@
 // The worker thread that runs the analyses (worker.cpp). Not part of the
 // library's interface.
 
+#include "korvax/base/platform.h"
 #include "korvax/service/service.h"
 
 #include <chrono>
@@ -34,8 +35,8 @@ public:
 
 private:
     struct State;
-    static void *Run(void *state);
     std::shared_ptr<State> m_state;
+    std::unique_ptr<DeepStackThread> m_thread;
 };
 
 } // namespace korvax::service

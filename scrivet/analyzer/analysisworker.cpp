@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scrivet/analyzer/analysisworker.h"
 
+#include "korvax/base/platform.h"
 #include "korvax/base/statelock.h"
 
 #include <QMetaObject>
 #include <QPointer>
-#include <QThread>
 
 #include <condition_variable>
 #include <mutex>
@@ -22,17 +22,21 @@ struct CAnalysisWorker::Shared
     bool stop = false;
 };
 
-class CAnalysisWorker::Thread : public QThread
+// Loading and destroying a strategy go as deep as its chain of loaded files
+// and its nesting: the thread's stack is a deep one, as the language
+// service's worker's is.
+class CAnalysisWorker::Thread
 {
 public:
     Thread(std::shared_ptr<Shared> shared, CAnalysisWorker *owner)
         : m_shared(std::move(shared))
         , m_owner(owner)
+        , m_thread([this] { run(); })
     {
     }
 
-protected:
-    void run() override
+private:
+    void run()
     {
         for (;;) {
             AI_AnalysisRequest request;
@@ -52,7 +56,6 @@ protected:
         }
     }
 
-private:
     // One run, from its preparation until it has ended and the vocabulary
     // additions are gone again. They stay registered while the results are
     // shown. They were checked before the start: one refused now (the tables
@@ -89,6 +92,8 @@ private:
 private:
     std::shared_ptr<Shared> m_shared;
     CAnalysisWorker *m_owner;
+    // Last: it starts once the rest is made, and is waited for first.
+    korvax::DeepStackThread m_thread;
 };
 
 CAnalysisWorker::CAnalysisWorker(QObject *parent)
@@ -96,15 +101,6 @@ CAnalysisWorker::CAnalysisWorker(QObject *parent)
     , m_shared(std::make_shared<Shared>())
     , m_thread(std::make_unique<Thread>(m_shared, this))
 {
-    // Loading and destroying a strategy go as deep as its chain of loaded
-    // files and its nesting: reserve a large stack (not committed until
-    // used), as the language service's worker does.
-    m_thread->setStackSize(std::size_t(1) << 30);
-    m_thread->start();
-    if (!m_thread->isRunning()) {
-        m_thread->setStackSize(std::size_t(64) << 20);
-        m_thread->start();
-    }
 }
 
 CAnalysisWorker::~CAnalysisWorker()
@@ -114,7 +110,7 @@ CAnalysisWorker::~CAnalysisWorker()
         m_shared->stop = true;
     }
     m_shared->wake.notify_all();
-    m_thread->wait();
+    m_thread.reset();
 }
 
 bool CAnalysisWorker::start(AI_AnalysisRequest request, std::vector<AI_VocabularyAddition> vocabulary)

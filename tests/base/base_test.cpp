@@ -116,6 +116,43 @@ TEST(Random, SourceCanBeReplacedAndRestored)
     }
 }
 
+// Goes depth calls deep, each holding a kilobyte of stack until the calls
+// below it return.
+int GoDeep(int depth)
+{
+    volatile char frame[1024];
+    frame[0] = 1;
+    return depth == 0 ? 0 : GoDeep(depth - 1) + frame[0];
+}
+
+// About 32 MB of stack, four times what an ordinary thread has: a deep
+// stack thread runs it (on the fallback reservation when the one asked for
+// is more than the system gives), joined once, by Join or at its end, and
+// RunWithStack runs it the same way.
+TEST(DeepStackThread, RunsWorkDeeperThanAnOrdinaryThreadsStack)
+{
+    constexpr int kDepth = 32 * 1024;
+    for (const std::size_t stack : {korvax::kDeepStackBytes, std::size_t(1) << 46}) {
+        int reached = 0;
+        {
+            korvax::DeepStackThread thread([&reached] { reached = GoDeep(kDepth); }, stack);
+        }
+        EXPECT_EQ(reached, kDepth) << stack;
+    }
+    int reached = 0;
+    korvax::DeepStackThread thread([&reached] { reached = GoDeep(kDepth); });
+    thread.Join();
+    EXPECT_EQ(reached, kDepth);
+    thread.Join();
+
+    struct Context {
+        int reached = 0;
+    } context;
+    korvax::RunWithStack(
+        korvax::kDeepStackBytes, [](void *p) { static_cast<Context *>(p)->reached = GoDeep(kDepth); }, &context);
+    EXPECT_EQ(context.reached, kDepth);
+}
+
 // Whole files: what is read, and every way it can fail, told apart. A FIFO
 // nobody writes to must not block the open; /proc/self/mem is a regular
 // file whose first read fails (EIO), a real failing disk in miniature.

@@ -986,7 +986,7 @@ void RunJob(void *arg)
 // other strategy.
 void RunWithLargeStack(void (*job)(void *), void *context)
 {
-    korvax::RunWithStack(std::size_t(1) << 30, job, context);
+    korvax::RunWithStack(korvax::kDeepStackBytes, job, context);
 }
 
 struct MembershipJob {

@@ -254,7 +254,7 @@ std::string ParseErrorMessage(const std::string &name, const std::string &text, 
 {
     ErrorSearch search{&name, &text, {}};
     // Deep nesting goes as deep in the parser's clean-up.
-    korvax::RunWithStack(std::size_t(1) << 28, FindSyntaxError, &search);
+    korvax::RunWithStack(korvax::kDeepStackBytes, FindSyntaxError, &search);
     if (!search.message.empty())
         return search.message;
     const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
