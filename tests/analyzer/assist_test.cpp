@@ -515,16 +515,19 @@ TEST_F(AssistTest, ComparisonsOfferTheSigns)
     EXPECT_EQ(view->scriptDocument()->text(), QStringLiteral("(defrule (food-amount >="));
 }
 
+// A block whose first branch (line 1) counts in a death match, the other
+// (line 3) otherwise.
+const char *const kDeathMatchBlocks = "#load-if-defined DEATH-MATCH\n"
+                                      "(defrule (true) => (resign))\n"
+                                      "#else\n"
+                                      "(defrule (true) => (do-nothing))\n"
+                                      "#end-if\n";
+
 // The branches the game settings leave out are dimmed, and follow the
 // settings.
 TEST_F(AssistTest, DimmedBranchesFollowTheGameSettings)
 {
-    CScrivetView *view = open("blocks.per",
-                              "#load-if-defined DEATH-MATCH\n"
-                              "(defrule (true) => (resign))\n"
-                              "#else\n"
-                              "(defrule (true) => (do-nothing))\n"
-                              "#end-if\n");
+    CScrivetView *view = open("blocks.per", kDeathMatchBlocks);
     const long thenLine = positionOf(view, 1, 2);
     const long elseLine = positionOf(view, 3, 2);
     ASSERT_TRUE(WaitFor([&] { return indicatorAt(view, CViewAssistance::InactiveIndicator, thenLine); }, 5000));
@@ -546,12 +549,7 @@ TEST_F(AssistTest, DimmedBranchesFollowTheGameSettings)
 TEST_F(AssistTest, DimmedBranchesFollowTheProjectFile)
 {
     WriteFile(m_dir, "korvax.json", R"({"settings": {"deathmatch": 1}})");
-    CScrivetView *view = open("blocks.per",
-                              "#load-if-defined DEATH-MATCH\n"
-                              "(defrule (true) => (resign))\n"
-                              "#else\n"
-                              "(defrule (true) => (do-nothing))\n"
-                              "#end-if\n");
+    CScrivetView *view = open("blocks.per", kDeathMatchBlocks);
     const long thenLine = positionOf(view, 1, 2);
     const long elseLine = positionOf(view, 3, 2);
     ASSERT_TRUE(WaitFor([&] { return indicatorAt(view, CViewAssistance::InactiveIndicator, elseLine); }, 5000));
