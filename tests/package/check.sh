@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Checks the Debian package that tools/setup.sh package built in BUILD: its
 # control fields, its file list against contents.txt, the unpacked checker at
-# work, the desktop files as the desktop's own tools read them, and lintian.
+# work, the VS Code package's server, the desktop files as the desktop's own
+# tools read them, and lintian.
 #
 #   tests/package/check.sh BUILD
 set -euo pipefail
@@ -73,6 +74,20 @@ unpacked "$work/wrong.per" 2> "$work/wrong.err" || status=$?
 [ $status -eq 1 ] && grep -q "^$work/wrong.per(1): " "$work/wrong.err" ||
   fail "the unpacked korvax-check on a wrong script: status $status, $(cat "$work/wrong.err")"
 cd - > /dev/null
+
+# The linux-x64 VS Code package carries a korvax-lsp that runs on the
+# package's library and answers as the installed one does.
+vsix=$(ls "$root"/usr/share/scrivet/editors/vscode/korvax-per-linux-x64-*.vsix 2> /dev/null | head -1)
+if [ -n "$vsix" ]; then
+  unzip -q "$vsix" -d "$work/vsix"
+  grep -q 'TargetPlatform="linux-x64"' "$work/vsix/extension.vsixmanifest" || fail "$vsix is not for linux-x64"
+  bundled=$(LD_LIBRARY_PATH="$libdir" "$work/vsix/extension/server/korvax-lsp" --version 2>&1) ||
+    fail "the server in $vsix does not run: $bundled"
+  [ "$bundled" = "$(LD_LIBRARY_PATH="$libdir" "$root/usr/bin/korvax-lsp" --version)" ] ||
+    fail "the server in $vsix is not the installed one: $bundled"
+else
+  fail "no linux-x64 VS Code package under /usr/share/scrivet/editors/vscode"
+fi
 
 # Desktop integration, read by the desktop's own tools.
 share="$root/usr/share"
