@@ -80,6 +80,18 @@ std::string Compare(const Outcome &generated, const Outcome &fast)
     return {};
 }
 
+// The language options half the cases are read with: typed operands,
+// numbers for unit and building symbols, defconsts over parameter symbols'
+// and facts' names.
+AI_LanguageOptions FuzzLanguageOptions()
+{
+    AI_LanguageOptions options;
+    options.operandPrefixes = {{"c", AI_ptValue}, {"g", AI_ptGoalId}, {"s", AI_ptStrategicNumber}};
+    options.symbolNumbers = {{AI_ptUnit, 0, 1999}, {AI_ptBuilding, 0, 1999}};
+    options.bDefconstOverParams = options.bDefconstOverFacts = true;
+    return options;
+}
+
 } // namespace
 
 std::string RunParsePathCase(const korvaxtest::ScratchDir &dir, std::string_view input)
@@ -88,6 +100,8 @@ std::string RunParsePathCase(const korvaxtest::ScratchDir &dir, std::string_view
     const auto [textA, textB] = SplitCase(input);
     const CaseFiles files{dir.Write("a.per", textA), textA, dir.Write("b.per", textB), textB};
     AI_AnalysisRequest request = CheckerRequest(files, Hash(input));
+    if ((Hash(input) >> 30) & 1)
+        request.languageOptions = FuzzLanguageOptions();
     const std::size_t maxErrors = request.maxErrors;
     for (bool allBranches : {false, true}) {
         request.allBranches = allBranches;

@@ -13,7 +13,9 @@
 // deeper than it reads), and on a script error it gave up on one at least.
 // Then the same with the files parsed side by side on three threads, in the
 // first-error and in the all-errors mode: the same result and objects as
-// with one.
+// with one. Half the cases, as the case's hash chooses, are read with
+// language options on (typed operands, numbers for symbols, defconsts over
+// built-in names).
 
 #include "tests/support/scratchdir.h"
 

@@ -557,7 +557,14 @@ public:
     int GetType() const { return m_nType; }
     const Contents &GetContents() const { return m_contents; }
 
-    // "symbol: %s", "string: %s", "integer: %d"; empty for another type.
+    // A typed operand's prefix word ("g" of "g: my-goal"), or null for an
+    // argument written without one. The word's text is kept by the library
+    // for the life of the process.
+    char const *GetPrefix() const;
+    void SetPrefix(std::string const &word);
+
+    // "symbol: %s", "string: %s", "integer: %d"; empty for another type. A
+    // typed operand's adds its prefix: "integer: 5 (g:)".
     std::string GetDescription() override;
     void PrettyPrint(std::ostream &os, int nLevel) const override;
 
@@ -573,6 +580,9 @@ protected:
 
 private:
     int m_nType;
+    // The prefix word's number in the library's list of them, from 1; 0
+    // for none.
+    int m_nPrefix = 0;
     Contents m_contents;
 };
 

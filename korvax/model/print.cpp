@@ -108,6 +108,8 @@ void AI_CExprList::PrettyPrint(std::ostream &os, int nLevel) const
 
 void AI_CExpression::PrettyPrint(std::ostream &os, int) const
 {
+    if (char const *pszPrefix = GetPrefix())
+        os << pszPrefix << ": ";
     switch (m_nType) {
     case typeSymbol:
         os << AI_String(m_contents.nSID);

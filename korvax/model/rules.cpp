@@ -5,6 +5,9 @@
 #include "korvax/model/model.h"
 #include "korvax/symbols/symbols.h"
 
+#include <algorithm>
+#include <deque>
+#include <mutex>
 #include <string>
 
 // --- AI_CCE -----------------------------------------------------------------
@@ -198,7 +201,44 @@ int AI_CAction::Execute()
 
 // --- AI_CExpression ---------------------------------------------------------
 
+namespace {
+
+// Every prefix word of a typed operand met so far, each once, numbered
+// from 1: an expression holds the number, not a copy of the word. Files are
+// parsed on several threads at once, so the list has its own lock.
+struct PrefixWords {
+    std::mutex mutex;
+    std::deque<std::string> words;
+};
+
+PrefixWords &Prefixes()
+{
+    static PrefixWords prefixes;
+    return prefixes;
+}
+
+} // namespace
+
 IMPLEMENT_DYNCREATE(AI_CExpression, AI_CObject)
+
+char const *AI_CExpression::GetPrefix() const
+{
+    if (m_nPrefix == 0)
+        return nullptr;
+    PrefixWords &p = Prefixes();
+    const std::lock_guard<std::mutex> lock(p.mutex);
+    return p.words[static_cast<std::size_t>(m_nPrefix - 1)].c_str();
+}
+
+void AI_CExpression::SetPrefix(std::string const &word)
+{
+    PrefixWords &p = Prefixes();
+    const std::lock_guard<std::mutex> lock(p.mutex);
+    auto it = std::find(p.words.begin(), p.words.end(), word);
+    if (it == p.words.end())
+        it = p.words.insert(p.words.end(), word);
+    m_nPrefix = static_cast<int>(it - p.words.begin()) + 1;
+}
 
 AI_CExpression::AI_CExpression() : m_nType(typeInteger)
 {
@@ -233,16 +273,23 @@ int AI_CExpression::IsExpressionID(unsigned int nSID)
 
 std::string AI_CExpression::GetDescription()
 {
+    std::string text;
     switch (m_nType) {
     case typeSymbol:
-        return "symbol: " + AI_String(m_contents.nSID);
+        text = "symbol: " + AI_String(m_contents.nSID);
+        break;
     case typeString:
-        return "string: " + (m_contents.pString ? *m_contents.pString : std::string());
+        text = "string: " + (m_contents.pString ? *m_contents.pString : std::string());
+        break;
     case typeInteger:
-        return "integer: " + std::to_string(m_contents.nValue);
+        text = "integer: " + std::to_string(m_contents.nValue);
+        break;
     default:
         return std::string();
     }
+    if (char const *pszPrefix = GetPrefix())
+        text += std::string(" (") + pszPrefix + ":)";
+    return text;
 }
 
 int AI_CExpression::IsValid() const

@@ -302,7 +302,7 @@ std::vector<std::string> AI_CParser::Suggest(const std::string &name, int nPlace
             if (AI_IsParam(id))
                 return !bTyped || AI_IsOfType(nType, id) != 0;
             return bConstants && AI_IsConstant(id) &&
-                   (!bTyped || AI_IsOfType(nType, ConstantValue(id)) != 0);
+                   (!bTyped || ValueFits(nType, ConstantValue(id)));
         }
     };
     std::vector<std::string> names;
@@ -729,24 +729,15 @@ void AI_CParser::CheckParams(AI_CFunction const *pFunction, AI_CExprList *pExpre
     for (std::size_t i = 0; i < nArgs; ++i) {
         const AI_CExpression *pExpression = pExpressions->GetExpressions()[i];
         const AI_CExpression::Contents &contents = pExpression->GetContents();
-        std::string text;
-        switch (pExpression->GetType()) {
-        case AI_CExpression::typeSymbol:
-            if (contents.nSID == 0 || AI_IsOfType(params[i], contents.nSID))
-                continue;
-            text = AI_String(contents.nSID);
-            break;
-        case AI_CExpression::typeString:
-            if (AI_IsOfType(params[i], *contents.pString))
-                continue;
-            text = *contents.pString;
-            break;
-        default:
-            if (AI_IsOfType(params[i], contents.nValue))
-                continue;
-            text = std::to_string(contents.nValue);
-            break;
-        }
+        const int nType = pExpression->GetType();
+        if ((nType == AI_CExpression::typeSymbol && contents.nSID == 0) ||
+            ArgumentFits(params[i], *pExpression))
+            continue;
+        std::string text = nType == AI_CExpression::typeSymbol   ? AI_String(contents.nSID)
+                           : nType == AI_CExpression::typeString ? *contents.pString
+                                                                 : std::to_string(contents.nValue);
+        if (char const *pszPrefix = pExpression->GetPrefix())
+            text = pszPrefix + (": " + text);
         const bool bKnown = i < m_aArguments.size();
         const unsigned int nWritten = bKnown ? m_aArguments[i].nSID : 0;
         Fail(AI_CParseException::wrongParam, text,
@@ -785,6 +776,57 @@ int AI_ConstantValueIn(const AI_CStrategy &strategy, unsigned int nSID)
     return nValue != AI_NoValue ? nValue : AI_Constant(nSID, 0);
 }
 
+const AI_LanguageOptions &AI_CParser::Options() const
+{
+    return AI_pLanguageOptions ? *AI_pLanguageOptions : m_pStrategy->GetLanguageOptions();
+}
+
+bool AI_CParser::ValueFits(int nType, int nValue) const
+{
+    if (AI_IsOfType(nType, nValue))
+        return true;
+    const AI_LanguageOptions &options = Options();
+    return !options.symbolNumbers.empty() && options.NumberStandsForSymbol(nType, nValue);
+}
+
+bool AI_CParser::ArgumentFits(int nType, const AI_CExpression &expression) const
+{
+    const AI_CExpression::Contents &contents = expression.GetContents();
+    auto fits = [&](int nCode) {
+        switch (expression.GetType()) {
+        case AI_CExpression::typeSymbol:
+            return AI_IsOfType(nCode, contents.nSID) != 0;
+        case AI_CExpression::typeString:
+            return AI_IsOfType(nCode, *contents.pString) != 0;
+        default:
+            return ValueFits(nCode, contents.nValue);
+        }
+    };
+    if (!fits(nType))
+        return false;
+    // A typed operand is also of the type its prefix marks.
+    char const *pszPrefix = expression.GetPrefix();
+    return !pszPrefix || fits(Options().OperandType(pszPrefix));
+}
+
+unsigned int AI_CParser::ReadAsConstant(unsigned int nSID, bool bValueOnly) const
+{
+    const AI_LanguageOptions &options = Options();
+    if (!options.bDefconstOverParams && !options.bDefconstOverFacts)
+        return nSID;
+    const unsigned int nConstant = AI_ShadowConstant(nSID);
+    // Only a value stands for a constant's value, and a fact is never an
+    // argument; a parameter symbol gives way where the constant's value
+    // fits the argument's type.
+    if (!nConstant || bValueOnly || !AI_IsParam(nSID))
+        return nConstant ? nConstant : nSID;
+    const std::vector<int> *pParams = m_pArgFunction ? &m_pArgFunction->GetParams() : nullptr;
+    const std::size_t nArgument = m_aArguments.size();
+    const bool bFits = pParams && nArgument < pParams->size() &&
+                       ValueFits((*pParams)[nArgument], ConstantValue(nConstant));
+    return bFits ? nConstant : nSID;
+}
+
 int AI_CParser::ConstantValue(unsigned int nSID) const
 {
     if (AI_pConstantsAhead)
@@ -800,6 +842,13 @@ bool IsConstantID(unsigned int nSID)
     return AI_IsConstant(nSID) || (AI_pConstantsAhead && AI_CConstantsAhead::IsProvisional(nSID));
 }
 
+// Whether a defconst may reuse the built-in symbol's name.
+bool ReusesBuiltinName(const AI_LanguageOptions &options, unsigned int nSID)
+{
+    return (options.bDefconstOverParams && AI_IsParam(nSID)) ||
+           (options.bDefconstOverFacts && AI_IsFact(nSID));
+}
+
 } // namespace
 
 AI_CExpression *AI_CParser::UnjudgedExpression()
@@ -810,9 +859,12 @@ AI_CExpression *AI_CParser::UnjudgedExpression()
 
 AI_CExpression *AI_CParser::expression(unsigned int nSID)
 {
-    m_nArgumentSID = nSID;
-    if (nSID == 0)
+    if (nSID == 0) {
+        m_nArgumentSID = 0;
         return UnjudgedExpression();
+    }
+    nSID = ReadAsConstant(nSID, false);
+    m_nArgumentSID = nSID;
     const bool bParam = AI_IsParam(nSID) != 0;
     if (!bParam && !IsConstantID(nSID)) {
         const std::string name = AI_String(nSID);
@@ -836,6 +888,14 @@ AI_CExpression *AI_CParser::expression(std::string *pString)
     m_nArgumentSID = 0;
     ReserveObject();
     return KeepExpression(new AI_CExpression(pString), pString);
+}
+
+AI_CExpression *AI_CParser::typed_operand(int nPrefix, AI_CExpression *pOperand)
+{
+    const std::vector<AI_LanguageOptions::OperandPrefix> &prefixes = Options().operandPrefixes;
+    if (nPrefix >= 0 && static_cast<std::size_t>(nPrefix) < prefixes.size())
+        pOperand->SetPrefix(prefixes[static_cast<std::size_t>(nPrefix)].word);
+    return pOperand;
 }
 
 AI_CExpression *AI_CParser::expression(int nValue)
@@ -871,6 +931,15 @@ AI_CCommand *AI_CParser::defconst_command(char const *pszName, int nValue)
         }
         if (bValueFailed)
             m_pStrategy->GetCollector()->RefuseConstant(nSID);
+    } else if (ReusesBuiltinName(Options(), nSID)) {
+        // The built-in symbol keeps its name; the constant stands beside it.
+        if (const unsigned int nConstant = AI_ShadowConstant(nSID)) {
+            nSID = nConstant;
+        } else {
+            nSID = AI_AddShadowConstant(nSID, nValue);
+            if (bValueFailed)
+                m_pStrategy->GetCollector()->RefuseConstant(nSID);
+        }
     } else if (!IsConstantID(nSID)) {
         Fail(AI_CParseException::duplicateSymbol, pszName, AI_RuleRange(3));
     }
@@ -895,6 +964,7 @@ int AI_CParser::const_value(unsigned int nSID)
 {
     if (nSID == 0)
         return 0;
+    nSID = ReadAsConstant(nSID, true);
     if (!IsConstantID(nSID)) {
         const std::string name = AI_String(nSID);
         Fail(AI_CParseException::nonConstSymbol, name, AI_RuleRange(1),

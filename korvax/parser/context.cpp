@@ -15,6 +15,7 @@ thread_local std::string s_strParseFilename;
 KORVAX_PARSE_LOCAL char const *AI_pszParseFilename = "";
 KORVAX_PARSE_LOCAL int AI_nParseLine = 1;
 KORVAX_PARSE_LOCAL AI_CParser *AI_pParser = nullptr;
+KORVAX_PARSE_LOCAL AI_LanguageOptions const *AI_pLanguageOptions = nullptr;
 
 void AI_RaiseParseException(int nCause, char const *pszParam1, const AI_SourceSpan &range)
 {

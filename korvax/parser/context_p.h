@@ -20,6 +20,7 @@
 using namespace korvax::tokens;
 
 class AI_CParser;
+struct AI_LanguageOptions;
 namespace korvax {
 class CTextInput;
 }
@@ -51,6 +52,8 @@ void AI_SetParseFilename(char const *pszFilename);
 extern KORVAX_PARSE_LOCAL int AI_nParseLine;
 // The parser whose operations the productions call.
 extern KORVAX_PARSE_LOCAL AI_CParser *AI_pParser;
+// The language options the file is read with (its strategy's).
+extern KORVAX_PARSE_LOCAL AI_LanguageOptions const *AI_pLanguageOptions;
 
 // Throws AI_CParseException with the context's file and line, the cause, the
 // text, an empty second parameter and the range the error blames.

@@ -18,6 +18,8 @@
 //                | '#' if_dir symbol command_list '#' [else command_list '#'] end-if
 //   ce           : '(' SYMBOL expression* ')' | '(' not ce ')' | '(' and|or|... ce ce ')'
 //   action       : '(' SYMBOL expression* ')'
+//   expression   : SYMBOL | STRING | INTEGER | relational operator
+//                | OPERAND_PREFIX (SYMBOL | INTEGER)
 
 #include "korvax/parser/context_p.h"
 #include "korvax/parser/parser.h"
@@ -110,6 +112,9 @@ private:
     List *OneOrMore(const Range &prev, int nEnd, Range &span, Read read, First first, More more);
     // expr_list: the arguments after the function name at prev.
     AI_CExprList *Arguments(const Range &prev, Range &span);
+    // A typed operand, its prefix at hand, after the place before: the
+    // prefix, then the operand, read; span is set to its place.
+    AI_CExpression *TypedOperand(const Range &before, Range &span);
     // The '#' that ends a command list.
     Range TakeHash();
 
@@ -513,6 +518,7 @@ AI_CExprList *AI_CFastParse::Arguments(const Range &prev, Range &span)
         const Range rhs[] = {span, m_loc};
         AI_SetRule(rhs, 1);
         AI_CExpression *pExpression;
+        Range expression = m_loc;
         switch (m_nCode) {
         case TOK_SYMBOL:
             pExpression = m_parser.expression(m_parser.symbol(m_value.text));
@@ -531,15 +537,41 @@ AI_CExprList *AI_CFastParse::Arguments(const Range &prev, Range &span)
         case TOK_INTEGER:
             pExpression = m_parser.expression(m_value.number);
             break;
+        case TOK_OPERAND_PREFIX:
+            pExpression = TypedOperand(span, expression);
+            break;
         default:
             return pList;
         }
-        const Range listRhs[] = {prev, span, m_loc};
+        const Range listRhs[] = {prev, span, expression};
         AI_SetRule(listRhs, 2);
         pList = m_parser.expr_list(pList, pExpression);
-        span = Span(span, m_loc);
+        span = Span(span, expression);
         Next();
     }
+}
+
+AI_CExpression *AI_CFastParse::TypedOperand(const Range &before, Range &span)
+{
+    const Range prefix = m_loc;
+    const int nPrefix = m_value.number;
+    Next();
+    const Range operand = m_loc;
+    AI_CExpression *pOperand;
+    {
+        const Range rhs[] = {prefix, operand};
+        AI_SetRule(rhs, 1);
+        if (m_nCode == TOK_SYMBOL)
+            pOperand = m_parser.expression(m_parser.symbol(m_value.text));
+        else if (m_nCode == TOK_INTEGER)
+            pOperand = m_parser.expression(m_value.number);
+        else
+            Decline();
+    }
+    const Range rhs[] = {before, prefix, operand};
+    AI_SetRule(rhs, 2);
+    span = Span(prefix, operand);
+    return m_parser.typed_operand(nPrefix, pOperand);
 }
 
 bool AI_CFastParse::Run(AI_CParser &parser)

@@ -145,7 +145,7 @@ void AI_SpanRule(AI_YYLTYPE &current, AI_YYLTYPE const *pRhs, int nRhs);
     AI_CExpression *expr;
 }
 
-/* ORDER TOKENS: the codes 258-282 of AI_Token in this order, then the three
+/* ORDER TOKENS: the codes 258-283 of AI_Token in this order, then the three
  * character tokens, which are declared last so that they are numbered after
  * the named ones (the order of the names in the messages). The scanner's
  * keyword rules and kTokenNames follow this table. */
@@ -174,6 +174,7 @@ void AI_SpanRule(AI_YYLTYPE &current, AI_YYLTYPE const *pRhs, int nRhs);
 %token <text> TOK_SYMBOL 280
 %token <text> TOK_STRING 281
 %token <number> TOK_INTEGER 282
+%token <number> TOK_OPERAND_PREFIX 283
 %token '(' ')' '#'
 
 %type <commands> command_list opt_else
@@ -188,7 +189,7 @@ void AI_SpanRule(AI_YYLTYPE &current, AI_YYLTYPE const *pRhs, int nRhs);
 %type <action> action
 %type <exprs> expr_list
 %type <id> fact_function_name action_function_name symbol
-%type <expr> expression
+%type <expr> expression operand
 
 %start command_list
 
@@ -329,6 +330,14 @@ expression
     | TOK_RW_EQUAL              { $$ = AI_pParser->expression(AI_pParser->rel_op(TOK_RW_EQUAL)); }
     | TOK_RW_NOT_EQUAL          { $$ = AI_pParser->expression(AI_pParser->rel_op(TOK_RW_NOT_EQUAL)); }
     | TOK_INTEGER               { $$ = AI_pParser->expression($1); }
+    | TOK_OPERAND_PREFIX operand
+                                { $$ = AI_pParser->typed_operand($1, $2); }
+    ;
+
+/* ---- operand: what a typed operand's prefix marks ---- */
+operand
+    : TOK_SYMBOL                { $$ = AI_pParser->expression(AI_pParser->symbol($1)); }
+    | TOK_INTEGER               { $$ = AI_pParser->expression($1); }
     ;
 
 /* ---- file_name ---- */
@@ -376,6 +385,7 @@ constexpr char const *kTokenNames[] = {
     "TOK_SYMBOL",
     "TOK_STRING",
     "TOK_INTEGER",
+    "TOK_OPERAND_PREFIX",
     "'('",
     "')'",
     "'#'",
@@ -408,6 +418,7 @@ constexpr int kTokenCodes[][2] = {
     {GEN_TOK_SYMBOL, TOK_SYMBOL},
     {GEN_TOK_STRING, TOK_STRING},
     {GEN_TOK_INTEGER, TOK_INTEGER},
+    {GEN_TOK_OPERAND_PREFIX, TOK_OPERAND_PREFIX},
 };
 
 constexpr bool SameTokenCodes()
@@ -415,7 +426,7 @@ constexpr bool SameTokenCodes()
     for (const auto &pair : kTokenCodes)
         if (pair[0] != pair[1])
             return false;
-    return sizeof kTokenCodes / sizeof *kTokenCodes == TOK_INTEGER - TOK_RW_DEFRULE + 1;
+    return sizeof kTokenCodes / sizeof *kTokenCodes == TOK_OPERAND_PREFIX - TOK_RW_DEFRULE + 1;
 }
 static_assert(SameTokenCodes());
 static_assert(YYSYMBOL_TOK_RW_DEFRULE == 3 && YYSYMBOL_TOK_INTEGER == 27);

@@ -153,6 +153,11 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     // Everything the parse builds lives in the strategy's arena.
     korvax::ObjectArenaScope scope(bAhead ? korvax::ObjectArena::Current()
                                           : &m_pStrategy->GetObjectArena());
+    // The scanner reads the options only while the parse runs.
+    struct Options {
+        explicit Options(const AI_LanguageOptions &options) { AI_pLanguageOptions = &options; }
+        ~Options() { AI_pLanguageOptions = nullptr; }
+    } options(m_pStrategy->GetLanguageOptions());
     return ParseFile(pszFilename);
 }
 

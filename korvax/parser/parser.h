@@ -27,6 +27,7 @@ class AI_CCommandList;
 class AI_CExprList;
 class AI_CExpression;
 class AI_CFunction;
+struct AI_LanguageOptions;
 class AI_CLoadOption;
 class AI_CLoadOptionList;
 class AI_CNameIndex;
@@ -76,7 +77,11 @@ enum AI_Token : int {
     TOK_ARROW = 279,
     TOK_SYMBOL = 280,
     TOK_STRING = 281,
-    TOK_INTEGER = 282
+    TOK_INTEGER = 282,
+    // A typed operand's prefix word with its colon ("g:"), delivered only
+    // where the language options declare the word; its value is the word's
+    // index in AI_LanguageOptions::operandPrefixes.
+    TOK_OPERAND_PREFIX = 283
 };
 
 } // namespace korvax::tokens
@@ -312,6 +317,9 @@ protected:
     AI_CExpression *expression(unsigned int nSID);
     AI_CExpression *expression(std::string *pString);
     AI_CExpression *expression(int nValue);
+    // A typed operand: the operand (a symbol's or an integer's expression)
+    // marked with the prefix of that index.
+    AI_CExpression *typed_operand(int nPrefix, AI_CExpression *pOperand);
     std::string *file_name(std::string *pFilename);
     unsigned int symbol(char const *pszText);
     std::string *string(char const *pszText);
@@ -390,6 +398,19 @@ private:
     // The value a constant stands for: its first value in the strategy, else
     // its registered value.
     int ConstantValue(unsigned int nSID) const;
+    // The language options the file is read with: the strategy's.
+    const AI_LanguageOptions &Options() const;
+    // Whether an integer is acceptable where the type code stands: in its
+    // range, or standing for one of its symbols (the language options'
+    // numbers for symbols).
+    bool ValueFits(int nType, int nValue) const;
+    // Whether the argument is acceptable where the type code stands; for a
+    // typed operand, also where its prefix's type stands.
+    bool ArgumentFits(int nType, const AI_CExpression &expression) const;
+    // For a symbol read as an argument or a constant's value: the constant
+    // that reuses its name, where it is to be read as that constant (a value
+    // fits, or only a value can stand there); otherwise the symbol.
+    unsigned int ReadAsConstant(unsigned int nSID, bool bValueOnly) const;
 
     std::vector<CObject *> m_lstObjects;
     std::vector<std::string *> m_lstStrings;

@@ -11,13 +11,16 @@
  * and its value in AI_tokenValue: the text of a symbol (in one of two alternating
  * buffers, so the two most recent symbols stay valid together), the decoded
  * text of a string literal (in the string buffer, valid until the next
- * literal), the value of an integer. Nothing is allocated per token, and no
+ * literal), the value of an integer, the index of a typed operand's prefix
+ * word (a word the language options declare, with the colon after it, is one
+ * token). Nothing is allocated per token, and no
  * token, however long, needs more memory than the text itself.
  */
 
 #include "korvax/base/textinput.h"
 #include "korvax/parser/context_p.h"
 #include "korvax/parser/parser.h"
+#include "korvax/symbols/symbols.h"
 #include "grammar.hpp"
 
 #include <algorithm>
@@ -26,6 +29,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 #if defined(__SSE2__)
 #  include <emmintrin.h>
@@ -238,6 +242,24 @@ void Load()
     }
 }
 
+// Whether the word from pWord to pEnd is a prefix word of typed operands
+// in the running parse's language options; its index is left in
+// AI_tokenValue.number.
+bool IsOperandPrefix(Byte const *pWord, Byte const *pEnd)
+{
+    if (!AI_pLanguageOptions)
+        return false;
+    const std::string_view word(reinterpret_cast<char const *>(pWord),
+                                static_cast<std::size_t>(pEnd - pWord));
+    const auto &prefixes = AI_pLanguageOptions->operandPrefixes;
+    for (std::size_t i = 0; i < prefixes.size(); ++i)
+        if (prefixes[i].word == word) {
+            AI_tokenValue.number = static_cast<int>(i);
+            return true;
+        }
+    return false;
+}
+
 // One character as a text, the text of an invalid character.
 struct CharText {
     explicit CharText(Byte c) : sz{static_cast<char>(c), '\0'} {}
@@ -356,13 +378,20 @@ tokens:
     return nCode;
 
 word:
-    if (!kSymbolBytes.a[*pCursor]) {
+    if (!kSymbolBytes.a[*pCursor] && (*pCursor != ':' || !IsOperandPrefix(pToken, pCursor))) {
         s_pCursor = pCursor;
         SetPlace(AI_nParseLine, Column(pToken), pCursor);
         return nCode;
     }
 symbol:
     pCursor = SymbolRunEnd(pCursor);
+    // A prefix word of typed operands with its colon is one token.
+    if (*pCursor == ':' && IsOperandPrefix(pToken, pCursor)) {
+        ++pCursor;
+        s_pCursor = pCursor;
+        SetPlace(AI_nParseLine, Column(pToken), pCursor);
+        return TOK_OPERAND_PREFIX;
+    }
     AI_tokenValue.text = CopySymbol(pToken, static_cast<std::size_t>(pCursor - pToken));
     s_pCursor = pCursor;
     SetPlace(AI_nParseLine, Column(pToken), pCursor);

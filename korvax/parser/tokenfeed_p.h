@@ -57,7 +57,7 @@ int ResumableToken();
 inline void AI_PassToken(int code)
 {
     AI_yylloc = AI_tokenPlace;
-    if (code == TOK_INTEGER)
+    if (code == TOK_INTEGER || code == TOK_OPERAND_PREFIX)
         AI_yylval.number = AI_tokenValue.number;
     else
         AI_yylval.text = AI_tokenValue.text;

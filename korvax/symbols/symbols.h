@@ -233,6 +233,15 @@ KORVAX_API void AI_AddParam(unsigned int nSID, char const *pszName);
 // never reset or rewound) with a value list holding nValue; returns the id.
 // Does not look the name up first.
 KORVAX_API unsigned int AI_AddConstant(char const *pszName, int nValue);
+// A constant that reuses the name of a registered symbol (a parameter
+// symbol's or a fact's, where the language options let a defconst do so):
+// registered under the next-constant counter's id with that name and a
+// value list holding nValue, while the name still leads to the symbol
+// (AI_Symbol). Returns the constant's id; AI_ShadowConstant finds it from
+// the symbol's, until the constant is removed.
+KORVAX_API unsigned int AI_AddShadowConstant(unsigned int nBuiltinSID, int nValue);
+// The constant that reuses the symbol's name; 0 when none does.
+KORVAX_API unsigned int AI_ShadowConstant(unsigned int nBuiltinSID);
 // Appends a value to the id's value list; an id without a list leaves every
 // table unchanged.
 KORVAX_API void AI_AddConstantValue(unsigned int nSID, int nValue);

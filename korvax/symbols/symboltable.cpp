@@ -120,6 +120,8 @@ struct SymbolTable {
     FlatMap<unsigned int, std::unique_ptr<AI_CFunction>, IdOps> actions;
     // constant id -> value list (never empty), owned.
     FlatMap<unsigned int, std::vector<int>, IdOps> constants;
+    // built-in symbol id -> the constant that reuses its name.
+    FlatMap<unsigned int, unsigned int, IdOps> shadows;
     // The next constant's id; only ever grows.
     unsigned int nextConstant = korvax::kConstantIds.first;
 };
@@ -336,6 +338,30 @@ unsigned int AI_AddConstant(char const *pszName, int nValue)
     return nSID;
 }
 
+unsigned int AI_AddShadowConstant(unsigned int nBuiltinSID, int nValue)
+{
+    std::vector<int> values{nValue};
+    SymbolTable &t = Table();
+    std::string name = AI_String(nBuiltinSID);
+    t.ids.Reserve(1);
+    t.constants.Reserve(1);
+    t.shadows.Reserve(1);
+    const unsigned int nSID = t.nextConstant;
+    t.ids.Assign(unsigned(nSID), std::move(name));
+    if (nSID < SymbolTable::kDirectIds)
+        t.registered.set(nSID);
+    t.constants.Assign(unsigned(nSID), std::move(values));
+    t.shadows.Assign(unsigned(nBuiltinSID), unsigned(nSID));
+    ++t.nextConstant;
+    return nSID;
+}
+
+unsigned int AI_ShadowConstant(unsigned int nBuiltinSID)
+{
+    auto const *entry = Table().shadows.Find(nBuiltinSID);
+    return entry ? entry->value : 0;
+}
+
 void AI_AddConstantValue(unsigned int nSID, int nValue)
 {
     // push_back leaves the list as it was when it fails.
@@ -369,11 +395,36 @@ int AI_DeleteDefine(unsigned int nSID) { return Unregister(nSID) ? 1 : 0; }
 
 int AI_DeleteParam(unsigned int nSID) { return Unregister(nSID) ? 1 : 0; }
 
+namespace {
+
+// A constant that reuses a symbol's name never had the name: removing it
+// leaves the name to the symbol.
+bool UnregisterShadow(unsigned int nSID) noexcept
+{
+    SymbolTable &t = Table();
+    if (nSID < SymbolTable::kDirectIds)
+        t.registered.reset(nSID);
+    return t.ids.Erase(nSID);
+}
+
+} // namespace
+
 int AI_DeleteConstant(unsigned int nSID)
 {
+    SymbolTable &t = Table();
+    unsigned int nShadowed = 0;
+    t.shadows.ForEach([&](auto const &entry) {
+        if (entry.value == nSID)
+            nShadowed = entry.key;
+    });
+    if (nShadowed) {
+        t.shadows.Erase(nShadowed);
+        t.constants.Erase(nSID);
+        return UnregisterShadow(nSID) ? 1 : 0;
+    }
     if (!Unregister(nSID))
         return 0;
-    Table().constants.Erase(nSID);
+    t.constants.Erase(nSID);
     return 1;
 }
 
@@ -381,7 +432,14 @@ void AI_DeleteFacts() { DeleteClass(Table().facts); }
 
 void AI_DeleteActions() { DeleteClass(Table().actions); }
 
-void AI_DeleteConstants() { DeleteClass(Table().constants); }
+void AI_DeleteConstants()
+{
+    SymbolTable &t = Table();
+    // Their ids first, so that removing the class leaves the names alone.
+    t.shadows.ForEach([](auto const &entry) { UnregisterShadow(entry.value); });
+    t.shadows.Clear();
+    DeleteClass(t.constants);
+}
 
 void AI_DeleteAll()
 {

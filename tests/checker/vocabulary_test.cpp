@@ -137,4 +137,31 @@ TEST_F(VocabularyFiles, LaterFilesUseEarlierTypes)
     EXPECT_NE(r.err.find("b.json:1:47: 'AI_ptPercent' is not a parameter type"), std::string::npos) << r.err;
 }
 
+// The language options a file turns on, as the tree and the pretty-print
+// show what was read; without the file, the built-in language's error. The
+// files read side by side give what they give read one after the other.
+TEST_F(VocabularyFiles, LanguageOptionsComeFromTheFile)
+{
+    Write("v.json", R"({"options": {
+        "typedOperands": [{"word": "g", "type": "AI_ptGoalId"}, {"word": "c", "type": "AI_ptValue"}],
+        "numbersForSymbols": [{"type": "AI_ptUnit", "low": 0, "high": 1999}],
+        "defconstReuses": ["parameters"]}})");
+    Write("a.per", "(defconst archer 4)\n(load \"b\")\n(defrule (goal g: 5 c: 1) => (train 83))\n");
+    Write("b.per", "(defrule (true) => (train archer) (build house))\n");
+    Result r = Check({"--no-project", "a.per"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "a.per(1): Duplicate symbol: 'archer'.\n");
+    for (const char *jobs : {"1", "3"}) {
+        r = Check({"--no-project", "--vocabulary", "v.json", "--jobs", jobs, "--tree", "a.per"});
+        EXPECT_EQ(r.status, 0) << r.err;
+        for (const char *line : {"defconst command: archer = 4", "integer: 5 (g:)", "integer: 1 (c:)",
+                                 "integer: 4\n",
+                                 "symbol: house", "integer: 83"})
+            EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+        r = Check({"--no-project", "--vocabulary", "v.json", "--jobs", jobs, "--pretty-print", "a.per"});
+        EXPECT_NE(r.out.find("\t(goal g: 5 c: 1)\n=>\n\t(train 83)\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\t(train 4)\n\t(build house)\n"), std::string::npos) << r.out;
+    }
+}
+
 } // namespace

@@ -282,6 +282,30 @@ TEST_F(Vocabulary, ConstantsCountUpAndHoldValues)
     EXPECT_EQ(AI_Constant(b, 1), AI_NoValue);
 }
 
+// A constant beside a built-in symbol of the same name: the name still
+// leads to the symbol, before and after the constant is removed, whichever
+// way it is.
+TEST_F(Vocabulary, AShadowConstantLeavesTheNameToTheSymbol)
+{
+    const unsigned int archer = AI_Symbol("archer");
+    for (const bool bAll : {false, true}) {
+        const unsigned int c = AI_AddShadowConstant(archer, 4);
+        EXPECT_EQ(AI_ShadowConstant(archer), c);
+        EXPECT_EQ(AI_IsConstant(c), 1);
+        EXPECT_EQ(AI_String(c), "archer");
+        EXPECT_EQ(AI_Constant(c, 0), 4);
+        EXPECT_EQ(AI_Symbol("archer"), archer);
+        if (bAll)
+            AI_DeleteConstants();
+        else
+            EXPECT_EQ(AI_DeleteConstant(c), 1);
+        EXPECT_EQ(AI_ShadowConstant(archer), 0u);
+        EXPECT_EQ(AI_IsConstant(c), 0);
+        EXPECT_EQ(AI_Symbol("archer"), archer);
+        EXPECT_EQ(AI_String(archer), "archer");
+    }
+}
+
 TEST_F(Vocabulary, AddConstantDoesNotLookTheNameUp)
 {
     unsigned int first = AI_AddConstant("twice", 1);
