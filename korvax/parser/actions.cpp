@@ -273,14 +273,16 @@ bool AI_CParser::FailedSince(const AI_SourcePosition &position) const
 std::vector<std::string> AI_CParser::Suggest(const std::string &name, int nPlace,
                                              std::size_t nArgument) const
 {
-    if (!m_pStrategy->GetCollector())
+    if (!m_pStrategy->GetCollector() || !m_pStrategy->GetCollector()->WantsSuggestions())
         return {};
     // Every name the table holds when the first suggestion is asked for;
     // the constants this parse defines are added as they come.
     if (!m_pNames) {
-        m_pNames = std::make_unique<AI_CNameIndex>();
+        std::vector<std::pair<std::string, unsigned int>> names;
         for (unsigned int id : AI_SymbolsInRange(korvax::kDefineIds.first, korvax::kConstantIds.last))
-            m_pNames->Add(AI_String(id), id);
+            names.emplace_back(AI_String(id), id);
+        m_pNames = std::make_unique<AI_CNameIndex>();
+        m_pNames->AddAll(names);
     }
     // The parameter symbols and constants an argument's type accepts; every
     // one of them where the type is not known.

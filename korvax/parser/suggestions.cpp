@@ -177,7 +177,19 @@ template <class Each>
 void EachForm(std::string_view text, std::size_t nDeletions, Each each)
 {
     const std::size_t n = text.size();
-    std::vector<std::uint64_t> prefix(n + 1, 0), power(n + 1, 1);
+    // Names are short: the prefix hashes stay on the stack unless one is not.
+    constexpr std::size_t kShort = 64;
+    std::uint64_t aPrefix[kShort + 1], aPower[kShort + 1];
+    std::vector<std::uint64_t> longPrefix, longPower;
+    std::uint64_t *prefix = aPrefix, *power = aPower;
+    if (n > kShort) {
+        longPrefix.resize(n + 1);
+        longPower.resize(n + 1);
+        prefix = longPrefix.data();
+        power = longPower.data();
+    }
+    prefix[0] = 0;
+    power[0] = 1;
     for (std::size_t i = 0; i < n; ++i) {
         prefix[i + 1] = prefix[i] * kBase + static_cast<unsigned char>(Lower(text[i])) + 1;
         power[i + 1] = power[i] * kBase;
@@ -200,7 +212,34 @@ void EachForm(std::string_view text, std::size_t nDeletions, Each each)
     }
 }
 
+// How many forms EachForm gives with two characters left out.
+std::size_t FormCount(std::string_view text)
+{
+    std::size_t nLetters = 0;
+    for (char c : text)
+        nLetters += IsDigit(c) ? 0 : 1;
+    return 1 + nLetters + nLetters * (nLetters - (nLetters > 0 ? 1 : 0)) / 2;
+}
+
+// What the index keeps of a form's hash: its slot, the filter's bit and the
+// check of an entry found are all taken from it, so the table can grow
+// without the forms' full hashes.
+std::uint32_t TagOf(std::uint64_t hash)
+{
+    return static_cast<std::uint32_t>(hash >> 32) ^ static_cast<std::uint32_t>(hash);
+}
+
 } // namespace
+
+void AI_CNameIndex::AddAll(const std::vector<std::pair<std::string, unsigned int>> &names)
+{
+    std::size_t nForms = m_nEntries;
+    for (const auto &entry : names)
+        nForms += FormCount(entry.first);
+    Reserve(nForms);
+    for (const auto &[name, nId] : names)
+        Add(name, nId);
+}
 
 void AI_CNameIndex::Add(std::string_view name, unsigned int nId)
 {
@@ -209,33 +248,42 @@ void AI_CNameIndex::Add(std::string_view name, unsigned int nId)
 
 void AI_CNameIndex::Insert(std::uint64_t hash, unsigned int nId)
 {
+    InsertTag(TagOf(hash), nId);
+}
+
+void AI_CNameIndex::InsertTag(std::uint32_t tag, unsigned int nId)
+{
     if ((m_nEntries + 1) * 2 > m_slots.size())
-        Grow();
+        Reserve(std::max<std::size_t>(512, m_nEntries * 2));
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = static_cast<std::size_t>(hash) & mask;
+    std::size_t i = tag & mask;
     while (m_slots[i].id != 0) {
-        if (m_slots[i].hash == hash && m_slots[i].id == nId)
+        if (m_slots[i].tag == tag && m_slots[i].id == nId)
             return; // the same form twice (a doubled letter)
         i = (i + 1) & mask;
     }
-    m_slots[i] = {hash, nId};
+    m_slots[i] = {tag, nId};
     ++m_nEntries;
-    const std::uint64_t bit = (hash >> 32) & (m_filter.size() * 64 - 1);
+    const std::uint64_t bit = tag & (m_filter.size() * 64 - 1);
     m_filter[bit / 64] |= std::uint64_t(1) << (bit % 64);
 }
 
-void AI_CNameIndex::Grow()
+void AI_CNameIndex::Reserve(std::size_t nEntries)
 {
+    std::size_t nSlots = 1024;
+    while (nSlots < nEntries * 2)
+        nSlots *= 2;
+    if (nSlots <= m_slots.size())
+        return;
     std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(std::max<std::size_t>(1024, old.size() * 2), Slot{0, 0});
-    // Eight bits per entry at the most: at most one in eight set.
+    m_slots.assign(nSlots, Slot{0, 0});
+    // Four bits per slot: at most one in eight set.
     m_filter.assign(m_slots.size() * 4 / 64, 0);
     m_nEntries = 0;
     for (const Slot &slot : old)
         if (slot.id != 0)
-            Insert(slot.hash, slot.id);
+            InsertTag(slot.tag, slot.id);
 }
-
 std::vector<unsigned int> AI_CNameIndex::Near(std::string_view name, std::size_t nLimit) const
 {
     std::vector<unsigned int> ids;
@@ -244,11 +292,12 @@ std::vector<unsigned int> AI_CNameIndex::Near(std::string_view name, std::size_t
     const std::size_t mask = m_slots.size() - 1;
     const std::uint64_t bits = m_filter.size() * 64 - 1;
     EachForm(name, std::min<std::size_t>(nLimit, 2), [&](std::uint64_t hash) {
-        const std::uint64_t bit = (hash >> 32) & bits;
+        const std::uint32_t tag = TagOf(hash);
+        const std::uint64_t bit = tag & bits;
         if (!(m_filter[bit / 64] >> (bit % 64) & 1))
             return;
-        for (std::size_t i = static_cast<std::size_t>(hash) & mask; m_slots[i].id != 0; i = (i + 1) & mask)
-            if (m_slots[i].hash == hash)
+        for (std::size_t i = tag & mask; m_slots[i].id != 0; i = (i + 1) & mask)
+            if (m_slots[i].tag == tag)
                 ids.push_back(m_slots[i].id);
     });
     std::sort(ids.begin(), ids.end());

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // At most nMax candidates near name, nearest first: those that differ from
@@ -37,6 +38,8 @@ std::vector<std::string> AI_NearestNames(const std::string &name,
 // grows with its length, not with the number of names.
 class AI_CNameIndex {
 public:
+    // Names added together, with room made for all of them at once.
+    void AddAll(const std::vector<std::pair<std::string, unsigned int>> &names);
     void Add(std::string_view name, unsigned int nId);
     // The ids of every name within nLimit (at most 2) edits of name, and
     // some others sharing a form by chance; each once, ascending.
@@ -44,12 +47,17 @@ public:
     bool Empty() const { return m_nEntries == 0; }
 
 private:
+    // A form's hash is its slot (low bits) and its tag (high bits): two
+    // forms with the same slot and tag are taken for one, which at worst
+    // offers a name that the caller's distance check then refuses.
     struct Slot {
-        std::uint64_t hash;
+        std::uint32_t tag;
         unsigned int id; // 0: empty
     };
     void Insert(std::uint64_t hash, unsigned int nId);
-    void Grow();
+    void InsertTag(std::uint32_t tag, unsigned int nId);
+    // Room for nEntries entries in all, at most half the slots full.
+    void Reserve(std::size_t nEntries);
     std::vector<Slot> m_slots;
     std::size_t m_nEntries = 0;
     // Four bits per slot, one set for every hash filed: most forms of

@@ -197,6 +197,7 @@ const AI_AnalysisResult &AI_CAnalysisRun::Analyze()
                                       m_request.allBranches);
     if (m_request.allErrors && m_request.onDiagnostic)
         collector.SetSink(m_request.onDiagnostic, m_request.onDiagnosticAtOnce);
+    collector.SetSuggestions(m_request.suggestions);
     m_pStrategy->SetCollector(&collector);
     struct Jobs {
         explicit Jobs(int nJobs) { AI_nParseJobs = nJobs; }

@@ -56,6 +56,9 @@ struct AI_AnalysisRequest {
     // of every load-random are loaded, each file once: the result depends
     // neither on the random draw nor on the game settings.
     bool allBranches = false;
+    // The nearest names offered with an unknown or misplaced one ("did you
+    // mean"); a front end that shows none can spare their cost.
+    bool suggestions = true;
     // Script text given in place of the file of that name (standard input,
     // an editor's unsaved buffer).
     std::vector<std::pair<std::string, std::string>> sourceTexts;

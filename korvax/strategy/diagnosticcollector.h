@@ -43,6 +43,10 @@ public:
 
     bool IsAllErrors() const { return m_bAllErrors; }
     bool IsAllBranches() const { return m_bAllBranches; }
+    // Whether the diagnostics offer the names nearest to an unknown or
+    // misplaced one (on unless switched off).
+    void SetSuggestions(bool bOn) { m_bSuggestions = bOn; }
+    bool WantsSuggestions() const { return m_bSuggestions; }
 
     // Where the diagnostics go, in the order recorded, instead of being
     // kept (null: kept). bAtOnce: the receiver shows no related notes, so
@@ -128,6 +132,7 @@ private:
 
     bool m_bAllErrors;
     bool m_bAllBranches;
+    bool m_bSuggestions = true;
     std::size_t m_nMaxErrors;
     Sink m_sink;
     bool m_bAtOnce = false;

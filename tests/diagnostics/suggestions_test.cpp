@@ -107,6 +107,17 @@ TEST(NameIndex, FindsEveryNameWithinTwoEdits)
     AI_CNameIndex index;
     for (unsigned int i = 0; i < pool.size(); ++i)
         index.Add(pool[i], i + 1);
+    // The same names among thousands, added at once, then one more: the
+    // index made room for them all and grows past it.
+    std::vector<std::pair<std::string, unsigned int>> many;
+    for (unsigned int i = 0; i < pool.size(); ++i)
+        many.emplace_back(pool[i], i + 1);
+    for (unsigned int i = 0; i < 5000; ++i)
+        many.emplace_back("filler-" + std::to_string(i) + "-name", 100 + i);
+    AI_CNameIndex big;
+    big.AddAll(many);
+    big.AddAll({{"sn-one-more-name", 99}});
+    EXPECT_EQ(big.Near("sn-one-mroe-name", 2), (std::vector<unsigned int>{99}));
     std::mt19937 random(7);
     for (int round = 0; round < 2000; ++round) {
         const unsigned int id = static_cast<unsigned int>(random() % pool.size());
@@ -125,8 +136,12 @@ TEST(NameIndex, FindsEveryNameWithinTwoEdits)
                     std::swap(name[at], name[at + 1]);
             }
         }
-        const std::vector<unsigned int> near = index.Near(name, std::min<std::size_t>(2, name.size() / 3) + 1);
-        EXPECT_TRUE(std::find(near.begin(), near.end(), id + 1) != near.end()) << pool[id] << " -> " << name;
+        const std::size_t budget = std::min<std::size_t>(2, name.size() / 3) + 1;
+        for (const AI_CNameIndex *searched : {&index, &big}) {
+            const std::vector<unsigned int> near = searched->Near(name, budget);
+            EXPECT_TRUE(std::find(near.begin(), near.end(), id + 1) != near.end())
+                << pool[id] << " -> " << name;
+        }
     }
     // Nothing near, nothing found; case is ignored.
     EXPECT_TRUE(index.Near("xylophone", 2).empty());

@@ -47,6 +47,29 @@ TEST_F(AnalysisRunTest, ASuccessfulRunKeepsTheStrategyUntilItEnds)
     EXPECT_NE(AI_Symbol("true"), 0u);
 }
 
+// A front end that shows no suggestions asks for none; the diagnostics are
+// otherwise the same.
+TEST_F(AnalysisRunTest, SuggestionsOnlyWhenAskedFor)
+{
+    AI_AnalysisRequest request = Request(Write("top.per", "(defrule (food-amont < 5) => (bild))\n"));
+    request.allErrors = true;
+    std::vector<AI_Diagnostic> found[2];
+    for (const bool bSuggestions : {true, false}) {
+        request.suggestions = bSuggestions;
+        AI_CAnalysisRun run(request);
+        found[bSuggestions ? 0 : 1] = run.Run().diagnostics;
+    }
+    ASSERT_EQ(found[0].size(), 2u);
+    ASSERT_EQ(found[1].size(), 2u);
+    EXPECT_EQ(found[0][0].suggestions, (std::vector<std::string>{"food-amount", "wood-amount"}));
+    EXPECT_EQ(found[0][1].suggestions, (std::vector<std::string>{"build"}));
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(found[1][i].suggestions.empty());
+        EXPECT_EQ(found[1][i].message, found[0][i].message);
+        EXPECT_EQ(found[1][i].range, found[0][i].range);
+    }
+}
+
 TEST_F(AnalysisRunTest, EveryFailureEndsTheRunAtOnceWithItsMessage)
 {
     struct Case {

@@ -838,6 +838,8 @@ std::unique_ptr<AI_CAnalysisRun> MakeRun(const Options &o, const Target &target)
         // Those two show no related notes.
         request.onDiagnosticAtOnce = o.format == Format::text || o.format == Format::github;
     }
+    // The plain text format shows no suggestions.
+    request.suggestions = o.format != Format::text;
     if (target.pText)
         request.sourceTexts.emplace_back(target.file, *target.pText);
     return std::make_unique<AI_CAnalysisRun>(std::move(request));
