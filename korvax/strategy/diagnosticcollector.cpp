@@ -36,13 +36,23 @@ std::string PlaceKey(const AI_SourceLocation &place)
 
 std::string MessageOf(CException &e)
 {
-    std::string text(1024, '\0');
+    // Nearly every message fits the buffer on the stack; the string is made
+    // of its length, so that thousands of diagnostics do not each hold a
+    // buffer's worth.
+    char szText[1024];
+    szText[0] = '\0';
+    e.GetErrorMessage(szText, sizeof szText);
+    std::size_t length = std::strlen(szText);
+    if (length + 1 < sizeof szText)
+        return std::string(szText, length);
+    std::string text(2 * sizeof szText, '\0');
     for (;;) {
         text[0] = '\0';
         e.GetErrorMessage(text.data(), static_cast<unsigned int>(text.size()));
-        const std::size_t length = std::strlen(text.c_str());
+        length = std::strlen(text.c_str());
         if (length + 1 < text.size() || text.size() >= (std::size_t(1) << 24)) {
             text.resize(length);
+            text.shrink_to_fit();
             return text;
         }
         text.assign(text.size() * 2, '\0');
