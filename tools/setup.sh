@@ -56,7 +56,7 @@ packages+=(help2man librsvg2-bin nodejs)
 # Node.js, a package of its own in Debian's).
 command -v npm > /dev/null || packages+=(npm)
 case "$mode" in
-  test) packages+=(pkg-config man-db pre-commit git python3-jsonschema fonts-dejavu-extra fonts-urw-base35 fonts-droid-fallback) ;;
+  test) packages+=(pkg-config man-db pre-commit git python3-jsonschema fonts-dejavu-extra fonts-urw-base35 fonts-droid-fallback kate) ;;
   package) packages+=(dpkg-dev lintian desktop-file-utils appstream shared-mime-info file) ;;
   windows) packages+=(g++-mingw-w64-x86-64-posix wine64 wine zip unzip) ;;
   fuzz) packages+=(clang libclang-rt-dev) ;;
