@@ -2,9 +2,7 @@
 // The checker as a whole program with one allocation of its own failing,
 // for a sample of every allocation a run makes: it ends with "out of
 // memory" and exit 2 (1 inside an analysis), never killed by a signal (an
-// uncaught std::bad_alloc aborts). The json and sarif formats are left out:
-// the JSON library's destructor allocates, and a failure there ends the
-// program.
+// uncaught std::bad_alloc aborts).
 
 #include "tests/checker/run.h"
 #include "tests/support/scratchdir.h"
@@ -53,6 +51,9 @@ TEST(WholeProcessAllocation, TheCheckerEndsInOutOfMemoryAtEveryAllocation)
         {"--all-errors", "bad.per"},
         {"--format", "gcc", "bad.per"},
         {"--format", "github", "bad.per"},
+        {"--format", "json", "bad.per", "good.per"},
+        {"--format", "sarif", "bad.per"},
+        {"--format", "tty", "bad.per"},
     };
     const std::string countFile = (dir.Dir() / "count").string();
     for (const auto &args : runs) {
