@@ -33,6 +33,7 @@ set(fuzz_server_sources
   ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/clienttext.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/encoding.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/messagejson.cpp
+  ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/outofmemory.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/server.cpp
   ${PROJECT_SOURCE_DIR}/tools/korvax-lsp/transport.cpp
   ${fuzz_project_sources})

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Loaded into a whole program (LD_PRELOAD) to fail one operator new of its
 // own, counted from the start of main: KORVAX_FAIL_NEW=N fails the Nth
-// with std::bad_alloc; KORVAX_COUNT_NEW_TO=FILE writes how many main made
+// as operator new fails (the new handler is called when there is one, else
+// std::bad_alloc is thrown); KORVAX_COUNT_NEW_TO=FILE writes how many main made
 // once it returns. Allocations before main (the libraries' own set-up) are
 // never failed: no program can answer for them.
 
@@ -25,8 +26,14 @@ void *Allocate(std::size_t size)
 {
     if (g_armed.load(std::memory_order_relaxed)) {
         const long n = g_count.fetch_add(1, std::memory_order_relaxed) + 1;
-        if (n == g_fail)
-            throw std::bad_alloc();
+        // As an allocation that finds no memory: the program's new handler,
+        // when it has one, may make some (or throw itself).
+        if (n == g_fail) {
+            const std::new_handler handler = std::get_new_handler();
+            if (!handler)
+                throw std::bad_alloc();
+            handler();
+        }
     }
     if (void *p = std::malloc(size ? size : 1))
         return p;

@@ -2,6 +2,7 @@
 // korvax-lsp: the language server of the script language, over standard
 // input and output.
 
+#include "outofmemory.h"
 #include "server.h"
 
 #include "korvax/korvax.h"
@@ -17,6 +18,13 @@
 #include <iostream>
 #include <mutex>
 #include <new>
+
+namespace {
+
+// What memory running out gives back, so that the server can end cleanly.
+constexpr std::size_t kReserve = std::size_t(16) << 20;
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -73,17 +81,16 @@ int main(int argc, char **argv)
             return 2;
         }
     }
+    korvaxlsp::ReserveMemoryForTheEnd(kReserve);
+    int status;
     try {
         AI_AddBuiltins();
-    } catch (const std::bad_alloc &) {
-        std::fputs("korvax-lsp: out of memory\n", stderr);
-        return 2;
-    }
-    int status;
-    {
         korvaxlsp::Transport transport(stdin, stdout, maxMessage);
         korvaxlsp::Server server(transport, delay);
         status = server.Run();
+    } catch (const std::bad_alloc &) {
+        std::fputs("korvax-lsp: out of memory\n", stderr);
+        return korvaxlsp::Server::kExitOutOfMemory;
     }
     AI_DeleteAll();
     return status;

@@ -2,6 +2,7 @@
 #include "server.h"
 
 #include "messagejson.h"
+#include "outofmemory.h"
 
 #include "korvax/project/projectcache.h"
 #include "korvax/project/projectfile.h"
@@ -14,6 +15,8 @@
 #include <climits>
 #include <cstdint>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iterator>
 #include <thread>
@@ -225,11 +228,19 @@ void Server::StopService()
 int Server::Run()
 {
     std::thread reader(&Server::ReadMessages, this);
+    bool outOfMemory = false;
     while (!m_exit) {
         Incoming next;
         {
             std::unique_lock<std::mutex> lock(m_queueMutex);
-            m_queued.wait(lock, [this] { return !m_queue.empty(); });
+            // An allocation that fails in another thread is noticed while
+            // waiting too.
+            while (m_queue.empty() && !MemoryRanOut())
+                m_queued.wait_for(lock, std::chrono::milliseconds(100));
+            if (MemoryRanOut()) {
+                outOfMemory = true;
+                break;
+            }
             next = std::move(m_queue.front());
             m_queue.pop_front();
             // Current from the moment it leaves the queue: a cancellation
@@ -238,17 +249,30 @@ int Server::Run()
         }
         if (next.kind == Incoming::Kind::end)
             break;
-        Serve(std::move(next));
+        try {
+            Serve(std::move(next));
+        } catch (const std::bad_alloc &) {
+            NoteMemoryRanOut();
+        }
         EndCurrent();
+        if (MemoryRanOut()) {
+            outOfMemory = true;
+            break;
+        }
         if (m_transport.OutputBroken())
             break;
     }
     // The reader has stopped: at the end of input, or after the exit it
-    // queued; or it is stopped because the output is gone.
-    if (m_transport.OutputBroken())
+    // queued; or it is stopped because the output is gone or memory ran
+    // out.
+    if (m_transport.OutputBroken() || outOfMemory)
         StopReading(reader);
     reader.join();
     StopService();
+    if (outOfMemory || MemoryRanOut()) {
+        std::fputs("korvax-lsp: out of memory\n", stderr);
+        return kExitOutOfMemory;
+    }
     return ExitStatus();
 }
 
@@ -299,8 +323,25 @@ void Server::StopReading(std::thread &reader)
 
 void Server::ReadMessages()
 {
+    try {
+        ReadAll();
+    } catch (const std::bad_alloc &) {
+        // The serving thread ends the server.
+        NoteMemoryRanOut();
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_readerDone = true;
+    }
+    m_queued.notify_all();
+}
+
+void Server::ReadAll()
+{
     std::string body;
     for (;;) {
+        if (MemoryRanOut())
+            return;
         Incoming in;
         Transport::Read r;
         try {
@@ -309,6 +350,7 @@ void Server::ReadMessages()
             // A message that does not fit: refused, and the reading goes on
             // from where it stopped (a client that sends more finds out).
             std::string().swap(body);
+            MemoryIsBack();
             r = Transport::Read::tooLarge;
         }
         if (r == Transport::Read::end || m_stopReading) {

@@ -44,8 +44,11 @@ public:
     explicit Server(Transport &transport, int analysisDelayMilliseconds = kAnalysisDelayMilliseconds);
     ~Server();
     // Serves until exit or the end of input; returns the exit status (0
-    // after a shutdown request, 1 otherwise).
+    // after a shutdown request, 1 otherwise). When memory runs out
+    // (outofmemory.h) it ends after the message being served, with "out of
+    // memory" on standard error and kExitOutOfMemory.
     int Run();
+    static constexpr int kExitOutOfMemory = 2;
 
     // Handles one message body at once, as Run does with each one it reads
     // (without a queue, nothing can be cancelled).
@@ -68,6 +71,7 @@ private:
     // The reading thread: fills the queue until exit or the end of input;
     // answers the cancelled requests that are still queued.
     void ReadMessages();
+    void ReadAll();
     // The message of a body, or what is wrong with it.
     static Incoming Parse(const std::string &body);
     // Ends the reading thread once nothing more can be answered, though
