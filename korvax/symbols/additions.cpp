@@ -283,6 +283,30 @@ private:
         return true;
     }
 
+    // A name accepted after the block directives: a define already (built
+    // in, added before or by this addition), or a new one that, as every
+    // added define, never holds.
+    bool DirectiveSymbol(std::size_t index, std::string const &name)
+    {
+        const unsigned int known = AI_Symbol(name.c_str());
+        if (known != 0) {
+            if (AI_IsDefine(known))
+                return true;
+            return Fail("directiveSymbols", index, "", -1, "'" + name + "' is already a name of the vocabulary");
+        }
+        if (!m_names.insert(name).second) {
+            for (NewSymbol const &planned : symbols)
+                if (planned.name == name && planned.id >= kAddedDefines[0] && planned.id <= kAddedDefines[1])
+                    return true;
+            return Fail("directiveSymbols", index, "", -1, "'" + name + "' is already a name of the vocabulary");
+        }
+        const unsigned int id = FreeId(kAddedDefines[0], kAddedDefines[1]);
+        if (!id)
+            return Fail("directiveSymbols", index, "", -1, "no free id is left for defines");
+        symbols.push_back({id, name, 0, {}});
+        return true;
+    }
+
     // Whether the type holds parameter symbols (built in, added before, or
     // a set type planned here).
     bool HoldsSymbols(int code) const
@@ -327,6 +351,8 @@ private:
             std::string const &name = o.directiveSymbols[i];
             if (name.empty())
                 return Fail("directiveSymbols", i, "", -1, "a name must not be empty");
+            if (!DirectiveSymbol(i, name))
+                return false;
             if (std::find(options.directiveSymbols.begin(), options.directiveSymbols.end(), name) ==
                 options.directiveSymbols.end())
                 options.directiveSymbols.push_back(name);

@@ -47,6 +47,13 @@ const Case kCases[] = {
      "--pretty-print",
      {";gathering.per (read as Gathering.per)\n;sub/Other.per (read as SUB/other.per)\n",
       ";START gathering.per *", "(defconst G1 1)"}},
+    {"extra names after the block directives: defines that never hold",
+     R"({"directiveSymbols": ["UP-EXTENSION", "DEATH-MATCH"]})",
+     {{"main.per", "#load-if-defined UP-EXTENSION\n(defconst U 1)\n#else\n(defconst U 2)\n#end-if\n"
+                   "#load-if-not-defined UP-EXTENSION\n(defconst V 3)\n#end-if\n"}},
+     "main.per(1): Unknown symbol: 'UP-EXTENSION'.",
+     "--tree",
+     {"  command list: 2 commands\n    defconst command: U = 2\n    defconst command: V = 3\n"}},
 };
 
 TEST(LanguageOptions, EachIsRefusedOffAndReadAsWrittenOn)

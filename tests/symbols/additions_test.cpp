@@ -222,6 +222,10 @@ TEST_F(Additions, LanguageOptionsAreMergedOverAdditions)
     EXPECT_TRUE(o.bStringConstants && o.bDefconstOverFacts && o.bCaseInsensitiveLoads);
     EXPECT_FALSE(o.bDefconstOverParams || o.bLoadsInPlace || o.bBackslashLoadNames);
     EXPECT_EQ(o.directiveSymbols, (std::vector<std::string>{"UP-EXTENSION", "DE-VERSION"}));
+    // A directive symbol that is no name yet is a define that never holds;
+    // a define stays what it is.
+    for (const char *name : {"UP-EXTENSION", "DE-VERSION"})
+        EXPECT_EQ(AI_IsDefine(AI_Symbol(name)), 1) << name;
 
     // Refused: nothing of it is merged.
     using Options = AI_VocabularyAddition::Options;
@@ -239,6 +243,8 @@ TEST_F(Additions, LanguageOptionsAreMergedOverAdditions)
         {"a reversed range", [](Options &x) { x.numbersForSymbols = {{"AI_ptUnit", 5, 1}}; },
          "numbersForSymbols", "high"},
         {"an empty directive symbol", [](Options &x) { x.directiveSymbols = {""}; }, "directiveSymbols", ""},
+        {"a directive symbol that names a fact", [](Options &x) { x.directiveSymbols = {"true"}; },
+         "directiveSymbols", ""},
     };
     const AI_LanguageOptions before = o;
     for (Case &c : cases) {
@@ -253,4 +259,5 @@ TEST_F(Additions, LanguageOptionsAreMergedOverAdditions)
 
     AI_RemoveVocabularies();
     EXPECT_EQ(AI_RegisteredLanguageOptions(), AI_LanguageOptions());
+    EXPECT_EQ(AI_Symbol("UP-EXTENSION"), 0u);
 }
