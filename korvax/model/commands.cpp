@@ -83,6 +83,26 @@ void AI_CDefconstCommand::Invalidate()
     m_nSID = 0;
 }
 
+// --- AI_CStringConstCommand -------------------------------------------------
+
+IMPLEMENT_DYNCREATE(AI_CStringConstCommand, AI_CDefconstCommand)
+
+AI_CStringConstCommand::AI_CStringConstCommand(unsigned int nSID, std::string *pText,
+                                               AI_CStrategy *pStrategy)
+    : AI_CDefconstCommand(nSID, 0, pStrategy), m_pText(pText)
+{
+}
+
+AI_CStringConstCommand::~AI_CStringConstCommand() = default;
+
+std::string AI_CStringConstCommand::GetDescription()
+{
+    return "defconst command: " + AI_String(GetSID()) + " = \"" + NameOrQuestionMark(m_pText.get()) +
+           '"';
+}
+
+void AI_CStringConstCommand::Load() {}
+
 // --- AI_CLoadCommand --------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(AI_CLoadCommand, AI_CCommand)

@@ -677,6 +677,30 @@ private:
     AI_CStrategy *m_pStrategy = nullptr;
 };
 
+// defconst of a string, where the language option allows it: the constant
+// stands for its text where a string is expected. Owns its text; its value
+// is 0, and loading it gives the strategy no value.
+class KORVAX_API AI_CStringConstCommand : public AI_CDefconstCommand {
+    DECLARE_DYNCREATE(AI_CStringConstCommand)
+public:
+    AI_CStringConstCommand(unsigned int nSID, std::string *pText, AI_CStrategy *pStrategy);
+    ~AI_CStringConstCommand() override;
+
+    const std::string *GetText() const { return m_pText.get(); }
+
+    // "defconst command: %s = \"%s\""
+    std::string GetDescription() override;
+    void PrettyPrint(std::ostream &os, int nLevel) const override;
+    // Nothing: a text is no value of the strategy's constant table.
+    void Load() override;
+
+protected:
+    AI_CStringConstCommand() = default;
+
+private:
+    std::unique_ptr<std::string> m_pText;
+};
+
 // load: parses its file (once per strategy) and loads that file's list.
 // Owns its file name; refers to the loaded list and to the strategy.
 class KORVAX_API AI_CLoadCommand : public AI_CCommand {

@@ -228,6 +228,13 @@ void AI_CDefconstCommand::PrettyPrint(std::ostream &os, int nLevel) const
        << std::endl;
 }
 
+void AI_CStringConstCommand::PrettyPrint(std::ostream &os, int nLevel) const
+{
+    Offset(os, nLevel);
+    os << '(' << "defconst" << ' ' << AI_String(GetSID()) << " \"" << NameOrEmpty(m_pText.get())
+       << "\")" << std::endl;
+}
+
 void AI_CLoadCommand::PrettyPrint(std::ostream &os, int nLevel) const
 {
     const std::string &f = NameOrEmpty(m_pFilename.get());

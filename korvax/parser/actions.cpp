@@ -879,7 +879,14 @@ AI_CExpression *AI_CParser::expression(unsigned int nSID)
         MarkFailed(AI_RuleRange(1).start);
         return UnjudgedExpression();
     }
-    // A constant stands for its value: it is tested and printed as one.
+    // A constant stands for its value, a string constant for its text: it
+    // is tested and printed as one.
+    if (!bParam)
+        if (const std::string *pText = m_pStrategy->ConstantText(nSID)) {
+            std::string *pString = string(pText->c_str());
+            ReserveObject();
+            return KeepExpression(new AI_CExpression(pString), pString);
+        }
     const int nValue = bParam ? 0 : ConstantValue(nSID);
     ReserveObject();
     return KeepExpression(bParam ? new AI_CExpression(nSID) : new AI_CExpression(nValue));
@@ -915,6 +922,12 @@ AI_CExpression *AI_CParser::expression(int nValue)
 
 AI_CCommand *AI_CParser::defconst_command(char const *pszName, int nValue)
 {
+    // The value named a string constant: this is one too.
+    if (m_pValueText) {
+        const std::string *pText = m_pValueText;
+        m_pValueText = nullptr;
+        return defconst_command(pszName, string(pText->c_str()));
+    }
     const AI_SourcePosition start = AI_RuleRange(1).start;
     const bool bValueFailed = FailedSince(start);
     unsigned int nSID = AI_Symbol(pszName);
@@ -942,7 +955,8 @@ AI_CCommand *AI_CParser::defconst_command(char const *pszName, int nValue)
             if (bValueFailed)
                 m_pStrategy->GetCollector()->RefuseConstant(nSID);
         }
-    } else if (!IsConstantID(nSID)) {
+    } else if (!IsConstantID(nSID) || m_pStrategy->ConstantText(nSID)) {
+        // A string constant does not take a number.
         Fail(AI_CParseException::duplicateSymbol, pszName, AI_RuleRange(3));
     }
     if (FailedSince(start))
@@ -957,13 +971,40 @@ AI_CCommand *AI_CParser::defconst_command(char const *pszName, int nValue)
     return Keep(pCommand);
 }
 
+AI_CCommand *AI_CParser::defconst_command(char const *pszName, std::string *pText)
+{
+    // Files read ahead leave string constants to the analysis.
+    if (AI_pConstantsAhead)
+        throw AI_FastParseDecline{};
+    const AI_SourcePosition start = AI_RuleRange(1).start;
+    unsigned int nSID = AI_Symbol(pszName);
+    if (nSID == 0) {
+        // Registered at once, as a number's constant is; its text is the
+        // strategy's.
+        nSID = AI_AddConstant(pszName, 0);
+        m_pStrategy->DefineConstantText(nSID, *pText);
+        Defined(pszName, nSID, {AI_pszParseFilename, AI_RuleRange(3)});
+    } else if (!IsConstantID(nSID) || !m_pStrategy->ConstantText(nSID)) {
+        // A number's constant does not take a text.
+        Fail(AI_CParseException::duplicateSymbol, pszName, AI_RuleRange(3));
+    }
+    if (FailedSince(start)) {
+        Drop(pText);
+        return nullptr;
+    }
+    ReserveObject();
+    return Keep(new AI_CStringConstCommand(nSID, pText, m_pStrategy), pText);
+}
+
 int AI_CParser::const_value(int nValue)
 {
+    m_pValueText = nullptr;
     return nValue;
 }
 
 int AI_CParser::const_value(unsigned int nSID)
 {
+    m_pValueText = nullptr;
     if (nSID == 0)
         return 0;
     nSID = ReadAsConstant(nSID, true);
@@ -975,6 +1016,10 @@ int AI_CParser::const_value(unsigned int nSID)
     }
     if (m_pStrategy->GetCollector() && m_pStrategy->GetCollector()->IsRefusedConstant(nSID)) {
         MarkFailed(AI_RuleRange(1).start);
+        return 0;
+    }
+    if (const std::string *pText = m_pStrategy->ConstantText(nSID)) {
+        m_pValueText = pText;
         return 0;
     }
     return ConstantValue(nSID);

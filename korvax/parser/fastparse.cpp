@@ -15,6 +15,7 @@
 //   command_list : command+
 //   command      : '(' load file_name ')' | '(' load-random option* [file_name] ')'
 //                | '(' defrule ce+ '=>' action+ ')' | '(' defconst SYMBOL const_value ')'
+//                | '(' defconst SYMBOL STRING ')'   (string constants on)
 //                | '#' if_dir symbol command_list '#' [else command_list '#'] end-if
 //   ce           : '(' SYMBOL expression* ')' | '(' not ce ')' | '(' and|or|... ce ce ')'
 //   action       : '(' SYMBOL expression* ')'
@@ -102,6 +103,9 @@ private:
     AI_CCommand *LoadRandom(const Range &open, Range &span);
     AI_CCommand *Defrule(const Range &open, Range &span);
     AI_CCommand *Defconst(const Range &open, Range &span);
+    // (defconst name "text") from the string on: a string constant.
+    AI_CCommand *StringConstant(const Range &open, const Range &word, char const *pszName,
+                                const Range &name, Range &span);
     // file_name: the string at hand, read.
     std::string *FileName(const Range &prev);
     AI_CCE *Condition(Range &span);
@@ -388,6 +392,8 @@ AI_CCommand *AI_CFastParse::Defconst(const Range &open, Range &span)
     char const *pszName = m_value.text;
     const Range name = m_loc;
     Next();
+    if (m_nCode == TOK_STRING && korvax::feed::g_bStringConstants)
+        return StringConstant(open, word, pszName, name, span);
     int nValue;
     {
         const Range rhs[] = {name, m_loc};
@@ -405,6 +411,22 @@ AI_CCommand *AI_CFastParse::Defconst(const Range &open, Range &span)
     const Range rhs[] = {open, open, word, name, value, m_loc};
     AI_SetRule(rhs, 5);
     AI_CCommand *pCommand = m_parser.command(m_parser.defconst_command(pszName, nValue));
+    span = Span(open, m_loc);
+    Next();
+    return pCommand;
+}
+
+AI_CCommand *AI_CFastParse::StringConstant(const Range &open, const Range &word,
+                                           char const *pszName, const Range &name, Range &span)
+{
+    char const *pszText = m_value.text;
+    const Range value = m_loc;
+    Next();
+    Expect(')');
+    const Range rhs[] = {open, open, word, name, value, m_loc};
+    AI_SetRule(rhs, 5);
+    AI_CCommand *pCommand =
+        m_parser.command(m_parser.defconst_command(pszName, m_parser.string(pszText)));
     span = Span(open, m_loc);
     Next();
     return pCommand;

@@ -269,7 +269,7 @@ AI_CCommandList *AI_CFilesAhead::Take(const std::string &name, AI_AheadTaken &ta
     std::vector<unsigned int> ids(defined.size());
     for (std::size_t i = 0; i < defined.size(); ++i) {
         ids[i] = AI_Symbol(defined[i].name.c_str());
-        if (ids[i] != 0 && !AI_IsConstant(ids[i]))
+        if (ids[i] != 0 && (!AI_IsConstant(ids[i]) || m_strategy.ConstantText(ids[i])))
             return nullptr;
     }
     for (const AI_CConstantsAhead::Used &used : file.constants.GetUsed()) {

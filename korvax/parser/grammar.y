@@ -57,6 +57,7 @@ class AI_CLoadOptionList;
 #include "korvax/parser/context_p.h"
 #include "korvax/parser/parser.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -175,6 +176,9 @@ void AI_SpanRule(AI_YYLTYPE &current, AI_YYLTYPE const *pRhs, int nRhs);
 %token <text> TOK_STRING 281
 %token <number> TOK_INTEGER 282
 %token <number> TOK_OPERAND_PREFIX 283
+/* Not one of AI_Token: a string after "(defconst name" where string
+ * constants are on, as the token feed delivers it; no message names it. */
+%token <text> TOK_STRING_CONSTANT 284
 %token '(' ')' '#'
 
 %type <commands> command_list opt_else
@@ -215,6 +219,9 @@ command
     /* (defconst name value) */
     | '(' TOK_RW_DEFCONST TOK_SYMBOL const_value ')'
                                 { $$ = AI_pParser->command(AI_pParser->defconst_command($3, $4)); }
+    /* (defconst name "text"), a string constant */
+    | '(' TOK_RW_DEFCONST TOK_SYMBOL TOK_STRING_CONSTANT ')'
+                                { $$ = AI_pParser->command(AI_pParser->defconst_command($3, AI_pParser->string($4))); }
     /* #directive define commands # [else commands #] end-if */
     | '#' if_dir symbol command_list '#' opt_else TOK_D_END_IF
                                 { $$ = AI_pParser->command(AI_pParser->block($2, $3, $4, $6)); }
@@ -386,6 +393,7 @@ constexpr char const *kTokenNames[] = {
     "TOK_STRING",
     "TOK_INTEGER",
     "TOK_OPERAND_PREFIX",
+    "TOK_STRING_CONSTANT",
     "'('",
     "')'",
     "'#'",
@@ -438,11 +446,14 @@ constexpr int kMaxListed = 5;
 } // namespace
 
 /* "parse error", then ", expecting `A' or `B'..." when fewer than five
- * tokens have an action in the state where the error was found. */
+ * tokens have an action in the state where the error was found; the token
+ * of string constants is none of them, whether they are on or not. */
 static int yyreport_syntax_error(yypcontext_t const *pContext)
 {
-    yysymbol_kind_t aExpected[kMaxListed];
-    int nExpected = yypcontext_expected_tokens(pContext, aExpected, kMaxListed);
+    yysymbol_kind_t aExpected[kMaxListed + 1];
+    int nExpected = yypcontext_expected_tokens(pContext, aExpected, kMaxListed + 1);
+    nExpected = static_cast<int>(
+        std::remove(aExpected, aExpected + nExpected, YYSYMBOL_TOK_STRING_CONSTANT) - aExpected);
     char szMessage[256] = "parse error";
     if (nExpected > 0 && nExpected < kMaxListed) {
         for (int i = 0; i < nExpected; ++i) {

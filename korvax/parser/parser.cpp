@@ -146,6 +146,8 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     AI_ScanBegin();
     const AI_CDiagnosticCollector *pCollector = m_pStrategy->GetCollector();
     AI_FeedBegin(pCollector && pCollector->IsAllErrors() && !bAhead);
+    AI_FeedStringConstants(m_pStrategy->GetLanguageOptions().bStringConstants);
+    m_pValueText = nullptr;
     m_pTopList = nullptr;
     m_posFailed = m_posBadInteger = AI_SourcePosition();
     m_pArgFunction = nullptr;

@@ -293,6 +293,8 @@ protected:
     AI_CActionList *action_list(AI_CAction *pAction);
     AI_CActionList *action_list(AI_CActionList *pList, AI_CAction *pAction);
     AI_CCommand *defconst_command(char const *pszName, int nValue);
+    // A string constant's defconst (a language option).
+    AI_CCommand *defconst_command(char const *pszName, std::string *pText);
     int const_value(int nValue);
     int const_value(unsigned int nSID);
     AI_CCommand *block(int bIf, unsigned int nSID, AI_CCommandList *pIfCommands,
@@ -434,6 +436,9 @@ private:
     AI_CFunction const *m_pArgFunction = nullptr;
     std::vector<Argument> m_aArguments;
     unsigned int m_nArgumentSID = 0;
+    // The text of the string constant the value of the defconst being read
+    // names; null when it names none.
+    const std::string *m_pValueText = nullptr;
     // The names suggestions are drawn from; made on the first one.
     mutable std::unique_ptr<AI_CNameIndex> m_pNames;
 

@@ -216,6 +216,7 @@ void ReplayToEnd()
 } // namespace
 
 KORVAX_PARSE_LOCAL bool korvax::feed::g_bResumable = false;
+KORVAX_PARSE_LOCAL bool korvax::feed::g_bStringConstants = false;
 KORVAX_PARSE_LOCAL korvax::feed::RecentCodes korvax::feed::g_recent;
 
 void AI_FeedBegin(bool bResumable)
@@ -245,6 +246,7 @@ int korvax::feed::ResumableToken()
             AI_yylloc = token.loc;
         } else {
             token = Scan();
+            token.code = AI_FeedCode(token.code, f.aRecent[1].code, Newest().code);
             if (f.bLexicalError) {
                 f.bLexicalError = false;
                 f.bHasUndelivered = true;

@@ -46,6 +46,8 @@ struct RecentCodes {
     bool bAfterArrow = false;
 };
 extern KORVAX_PARSE_LOCAL bool g_bResumable;
+// Whether string constants are on (a language option) in the running parse.
+extern KORVAX_PARSE_LOCAL bool g_bStringConstants;
 extern KORVAX_PARSE_LOCAL RecentCodes g_recent;
 // The next token of a parse that goes on after errors.
 int ResumableToken();
@@ -63,13 +65,30 @@ inline void AI_PassToken(int code)
         AI_yylval.text = AI_tokenValue.text;
 }
 
+// Whether string constants (a language option) are read in this parse.
+inline void AI_FeedStringConstants(bool bOn)
+{
+    korvax::feed::g_bStringConstants = bOn;
+}
+
+// The code the generated parser reads for the scanner's token after the
+// two given: a string after "(defconst name" is a string constant's value
+// where string constants are on.
+inline int AI_FeedCode(int code, int nBefore2, int nBefore1)
+{
+    if (code == TOK_STRING && korvax::feed::g_bStringConstants && nBefore1 == TOK_SYMBOL &&
+        nBefore2 == TOK_RW_DEFCONST)
+        return GEN_TOK_STRING_CONSTANT;
+    return code;
+}
+
 // The generated parser's token source.
 inline int AI_FeedToken()
 {
     using namespace korvax::feed;
     if (g_bResumable)
         return ResumableToken();
-    const int code = AI_ScanToken();
+    const int code = AI_FeedCode(AI_ScanToken(), g_recent.a[1], g_recent.a[2]);
     AI_PassToken(code);
     g_recent.a[0] = g_recent.a[1];
     g_recent.a[1] = g_recent.a[2];

@@ -6,8 +6,11 @@
 
 #include "korvax/symbols/symbols.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -102,6 +105,17 @@ void AI_CStrategy::PrettyPrintConstants(std::ostream &os, int nLevel) const
             separator = ", ";
         }
         os << std::endl;
+    }
+    // The string constants after them, by id.
+    std::vector<std::pair<unsigned int, const std::string *>> texts;
+    texts.reserve(m_constantTexts.size());
+    for (const auto &[nSID, text] : m_constantTexts)
+        texts.emplace_back(nSID, &text);
+    std::sort(texts.begin(), texts.end());
+    for (const auto &[nSID, pText] : texts) {
+        os << ';';
+        Offset(os, nLevel);
+        os << AI_String(nSID) << " = \"" << *pText << '"' << std::endl;
     }
 }
 

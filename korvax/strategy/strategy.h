@@ -186,6 +186,22 @@ public:
         return m_languageOptions ? *m_languageOptions : AI_RegisteredLanguageOptions();
     }
 
+    // String constants (a language option): the text a constant stands for,
+    // given by the first of its defconsts that the analysis parsed. A name
+    // defined so stays a string constant for the analysis.
+    void DefineConstantText(unsigned int nSID, const std::string &text)
+    {
+        m_constantTexts.try_emplace(nSID, text);
+    }
+    // The constant's text, or null when it is no string constant.
+    const std::string *ConstantText(unsigned int nSID) const
+    {
+        if (m_constantTexts.empty())
+            return nullptr;
+        auto it = m_constantTexts.find(nSID);
+        return it == m_constantTexts.end() ? nullptr : &it->second;
+    }
+
     // A file read under another name than the one built for it: found on
     // disk only when case is ignored (a language option). The pretty-print
     // names it beside the built name.
@@ -230,6 +246,7 @@ private:
     AI_CDiagnosticCollector *m_pCollector = nullptr;
     std::optional<AI_LanguageOptions> m_languageOptions;
     std::unordered_map<std::string, std::string> m_readAs;
+    std::unordered_map<unsigned int, std::string> m_constantTexts;
 };
 
 #endif

@@ -47,6 +47,20 @@ const Case kCases[] = {
      "--pretty-print",
      {";gathering.per (read as Gathering.per)\n;sub/Other.per (read as SUB/other.per)\n",
       ";START gathering.per *", "(defconst G1 1)"}},
+    {"string constants, usable where a string is, also through another constant",
+     R"({"stringConstants": true})",
+     {{"main.per", "(defconst greeting \"hello\")\n(defconst again greeting)\n"
+                   "(defrule (true) => (chat-to-all greeting) (chat-local-to-self again))\n"}},
+     "main.per(1): Parse error, Bison says: parse error, expecting `TOK_SYMBOL' or `TOK_INTEGER'.",
+     "--tree",
+     {"    defconst command: greeting = \"hello\"\n    defconst command: again = \"hello\"\n",
+      "action: chat-to-all\n          expression list: 1 expressions\n            string: hello\n"}},
+    {"string constants in the pretty-print: their commands and their texts",
+     R"({"stringConstants": true})",
+     {{"main.per", "(defconst n 1)\n(defconst greeting \"hello\")\n(defrule (true) => (chat-to-all greeting))\n"}},
+     "main.per(2): Parse error, Bison says: parse error, expecting `TOK_SYMBOL' or `TOK_INTEGER'.",
+     "--pretty-print",
+     {";n = 1\n;greeting = \"hello\"\n", "\n(defconst greeting \"hello\")\n", "\t(chat-to-all \"hello\")\n"}},
     {"extra names after the block directives: defines that never hold",
      R"({"directiveSymbols": ["UP-EXTENSION", "DEATH-MATCH"]})",
      {{"main.per", "#load-if-defined UP-EXTENSION\n(defconst U 1)\n#else\n(defconst U 2)\n#end-if\n"
@@ -88,6 +102,26 @@ TEST(LanguageOptions, EachIsRefusedOffAndReadAsWrittenOn)
             EXPECT_EQ(same.out, on.out) << c.name << " " << mode[0];
         }
     }
+}
+
+// What string constants refuse, every error collected: a constant is a
+// number's or a text's for the whole analysis, and a text is judged where it
+// is used as a string is.
+TEST(LanguageOptions, StringConstantsAreJudgedWhereUsed)
+{
+    const korvaxtest::ScratchDir dir("korvax-option-");
+    dir.Write("v.json", R"({"options": {"stringConstants": true}})");
+    dir.Write("main.per", "(defconst greeting \"hello\")\n(defconst n 1)\n(defconst greeting 2)\n"
+                          "(defconst n \"one\")\n(defrule (true) => (set-goal greeting 1))\n"
+                          "(defconst true \"x\")\n");
+    const Result r = checkertest::Run(
+        kChecker, {"--no-project", "--vocabulary", "v.json", "--all-errors", "main.per"}, dir.Dir().string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "main.per(3): Duplicate symbol: 'greeting'.\n"
+                     "main.per(4): Duplicate symbol: 'n'.\n"
+                     "main.per(5): Wrong parameter: 'hello'.\n"
+                     "main.per(6): Duplicate symbol: 'true'.\n"
+                     "4 errors (4 distinct)\n");
 }
 
 } // namespace
