@@ -105,7 +105,7 @@ void CheckTokens(Checker &check, const TextLines &lines, const std::vector<sv::S
             || t.column + t.length > lines.Length(t.line))
             return check.Fail("a semantic token at " + where + " of length "
                               + std::to_string(t.length) + " outside its line");
-        if (static_cast<int>(t.kind) < 0 || t.kind > sv::TokenKind::comment)
+        if (static_cast<int>(t.kind) < 0 || t.kind > sv::SemanticKind::comment)
             return check.Fail("a semantic token of an unknown kind at " + where);
         if (sv::Position{t.line, t.column} < last)
             return check.Fail("semantic tokens overlap or go backwards at " + where);

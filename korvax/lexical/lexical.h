@@ -122,7 +122,7 @@ private:
 // Tokens (tokens.cpp): the analyzer's scanner's rules, with byte ranges
 // ---------------------------------------------------------------------------
 
-enum class Tok : std::uint32_t {
+enum class TokenKind : std::uint32_t {
     lparen, rparen, hash, arrow,
     keyword,   // defrule defconst load load-random
     logic,     // not and or xor nor xnor nand
@@ -130,6 +130,47 @@ enum class Tok : std::uint32_t {
     directive, // load-if-defined load-if-not-defined else end-if
     integer, symbol, string, comment, invalid
 };
+
+// The reserved words of the scanner, each with its kind, in the order of the
+// grammar's token codes (ORDER TOKENS, korvax/parser/parser.h). Whatever
+// else names them (the colouring, completion, hover) takes them from here.
+struct ReservedWord {
+    std::string_view word;
+    TokenKind kind;
+};
+
+inline constexpr ReservedWord kReservedWords[] = {
+    {"defrule", TokenKind::keyword},
+    {"defconst", TokenKind::keyword},
+    {"load", TokenKind::keyword},
+    {"load-random", TokenKind::keyword},
+    {"not", TokenKind::logic},
+    {"and", TokenKind::logic},
+    {"xor", TokenKind::logic},
+    {"or", TokenKind::logic},
+    {"nor", TokenKind::logic},
+    {"xnor", TokenKind::logic},
+    {"nand", TokenKind::logic},
+    {"less-than", TokenKind::relop},
+    {"less-or-equal", TokenKind::relop},
+    {"greater-than", TokenKind::relop},
+    {"greater-or-equal", TokenKind::relop},
+    {"equal", TokenKind::relop},
+    {"not-equal", TokenKind::relop},
+    {"load-if-defined", TokenKind::directive},
+    {"load-if-not-defined", TokenKind::directive},
+    {"else", TokenKind::directive},
+    {"end-if", TokenKind::directive},
+};
+
+// Whether word is a reserved word of that kind.
+constexpr bool IsReservedWord(std::string_view word, TokenKind kind)
+{
+    for (const ReservedWord &r : kReservedWords)
+        if (r.word == word)
+            return r.kind == kind;
+    return false;
+}
 
 // Eight bytes, as an open document keeps one for every token of its text.
 // A word, string or comment longer than kMaxTokenLength is cut there, and
@@ -141,7 +182,7 @@ struct Token {
     std::uint32_t closed : 1;  // a string's closing quote was found
     // A bit-field of the same 32-bit type, so that layouts which start a new
     // unit whenever the declared type changes (MSVC, MinGW) also pack it.
-    Tok kind : 8;
+    TokenKind kind : 8;
     std::string_view Text(std::string_view source) const { return source.substr(offset, length); }
     std::size_t End() const { return std::size_t(offset) + length; }
 };

@@ -11,14 +11,14 @@ bool NestingReader::Next(Token &t, NestingStep &step)
     if (!m_scanner.Next(t))
         return false;
     step = NestingStep::none;
-    m_at.inString = t.kind == Tok::string && !t.closed && t.End() == m_text.size();
-    if (t.kind == Tok::comment)
+    m_at.inString = t.kind == TokenKind::string && !t.closed && t.End() == m_text.size();
+    if (t.kind == TokenKind::comment)
         return true;
     if (m_at.afterHash) {
         // The token after a '#' names the directive; an #else or #end-if
         // belongs to the innermost block still open.
         m_at.afterHash = false;
-        if (t.kind == Tok::directive) {
+        if (t.kind == TokenKind::directive) {
             const std::string_view word = t.Text(m_text);
             if (word == "load-if-defined" || word == "load-if-not-defined") {
                 ++m_at.blocks;
@@ -32,13 +32,13 @@ bool NestingReader::Next(Token &t, NestingStep &step)
             return true;
         }
     }
-    if (t.kind == Tok::hash && m_at.forms == 0) {
+    if (t.kind == TokenKind::hash && m_at.forms == 0) {
         m_at.afterHash = true;
         step = NestingStep::hash;
-    } else if (t.kind == Tok::lparen) {
+    } else if (t.kind == TokenKind::lparen) {
         ++m_at.forms;
         step = NestingStep::openForm;
-    } else if (t.kind == Tok::rparen && m_at.forms > 0) {
+    } else if (t.kind == TokenKind::rparen && m_at.forms > 0) {
         --m_at.forms;
         step = NestingStep::closeForm;
     }
@@ -76,11 +76,11 @@ Structure StructureOf(std::string_view source)
     while (reader.Next(t, step)) {
         // Comments are left out, as the analyzer skips them. A load-if
         // directive's define is the next token when it is a symbol.
-        if (t.kind == Tok::comment)
+        if (t.kind == TokenKind::comment)
             continue;
         if (expectDefine) {
             expectDefine = false;
-            if (t.kind == Tok::symbol)
+            if (t.kind == TokenKind::symbol)
                 out.blocks.back().define = t;
         }
         const std::uint32_t forms = reader.At().forms;
@@ -129,9 +129,9 @@ Structure StructureOf(std::string_view source)
         if (forms - (step == NestingStep::openForm ? 1 : 0) != 1)
             continue;
         if (items == 0)
-            defconst = t.kind == Tok::keyword && t.Text(source) == "defconst";
+            defconst = t.kind == TokenKind::keyword && t.Text(source) == "defconst";
         else if (items == 1)
-            defconst = defconst && t.kind == Tok::symbol;
+            defconst = defconst && t.kind == TokenKind::symbol;
         if (defconst && items == 1)
             candidate = {t, {}};
         else if (defconst && items == 2)

@@ -5,6 +5,7 @@
 
 #include "korvax/lexical/lexical.h"
 
+#include <algorithm>
 #include <array>
 
 namespace korvax::lexical {
@@ -29,37 +30,38 @@ bool IsDigit(unsigned char c)
     return c >= '0' && c <= '9';
 }
 
-struct Reserved {
-    std::string_view word;
-    Tok kind;
-};
+// What tells most names apart from the reserved words without comparing
+// them: the letters those begin with, and their shortest and longest.
+constexpr std::array<bool, 256> kReservedFirsts = [] {
+    std::array<bool, 256> table{};
+    for (const ReservedWord &r : kReservedWords)
+        table[static_cast<unsigned char>(r.word.front())] = true;
+    return table;
+}();
 
-// The reserved words of the scanner, each with its token class.
-constexpr std::array<Reserved, 21> kReserved = {{
-    {"defrule", Tok::keyword},           {"defconst", Tok::keyword},
-    {"load", Tok::keyword},              {"load-random", Tok::keyword},
-    {"not", Tok::logic},                 {"and", Tok::logic},
-    {"xor", Tok::logic},                 {"or", Tok::logic},
-    {"nor", Tok::logic},                 {"xnor", Tok::logic},
-    {"nand", Tok::logic},                {"less-than", Tok::relop},
-    {"less-or-equal", Tok::relop},       {"greater-than", Tok::relop},
-    {"greater-or-equal", Tok::relop},    {"equal", Tok::relop},
-    {"not-equal", Tok::relop},           {"load-if-defined", Tok::directive},
-    {"load-if-not-defined", Tok::directive}, {"else", Tok::directive},
-    {"end-if", Tok::directive},
-}};
+constexpr std::size_t kShortestReserved = [] {
+    std::size_t n = kReservedWords[0].word.size();
+    for (const ReservedWord &r : kReservedWords)
+        n = std::min(n, r.word.size());
+    return n;
+}();
 
-Tok WordKind(std::string_view word)
+constexpr std::size_t kLongestReserved = [] {
+    std::size_t n = 0;
+    for (const ReservedWord &r : kReservedWords)
+        n = std::max(n, r.word.size());
+    return n;
+}();
+
+TokenKind WordKind(std::string_view word)
 {
-    // Every reserved word begins with one of these letters and is 2 to 19
-    // bytes long: most names are told apart without a comparison.
-    constexpr std::string_view kFirst = "adeglnox";
-    if (word.size() < 2 || word.size() > 19 || kFirst.find(word.front()) == std::string_view::npos)
-        return Tok::symbol;
-    for (const Reserved &r : kReserved)
+    if (word.size() < kShortestReserved || word.size() > kLongestReserved ||
+        !kReservedFirsts[static_cast<unsigned char>(word.front())])
+        return TokenKind::symbol;
+    for (const ReservedWord &r : kReservedWords)
         if (r.word == word)
             return r.kind;
-    return Tok::symbol;
+    return TokenKind::symbol;
 }
 
 // Length of the integer [+-]?[0-9]+ at i, 0 if none.
@@ -104,7 +106,7 @@ bool TokenScanner::Next(Token &token)
 {
     const std::string_view s = m_text;
     std::size_t &i = m_at;
-    auto make = [&](std::size_t length, Tok kind, bool closed = true) {
+    auto make = [&](std::size_t length, TokenKind kind, bool closed = true) {
         if (length > Token::kMaxTokenLength) {
             length = Token::kMaxTokenLength;
             closed = false;
@@ -120,7 +122,7 @@ bool TokenScanner::Next(Token &token)
         m_inString = false;
         const StringEnd end = StringEndFrom(s, 0);
         if (end.end > 0)
-            return make(end.end, Tok::string, end.closed);
+            return make(end.end, TokenKind::string, end.closed);
     }
     while (i < s.size()) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
@@ -137,31 +139,31 @@ bool TokenScanner::Next(Token &token)
             std::size_t j = i;
             while (j < s.size() && s[j] != '\n' && !(s[j] == '\r' && j + 1 < s.size() && s[j + 1] == '\n'))
                 ++j;
-            return make(j - i, Tok::comment);
+            return make(j - i, TokenKind::comment);
         }
         if (c == '"') {
             const StringEnd end = StringEndFrom(s, i + 1);
-            return make(end.end - i, Tok::string, end.closed);
+            return make(end.end - i, TokenKind::string, end.closed);
         }
         if (c == '(' || c == ')' || c == '#')
-            return make(1, c == '(' ? Tok::lparen : c == ')' ? Tok::rparen : Tok::hash);
+            return make(1, c == '(' ? TokenKind::lparen : c == ')' ? TokenKind::rparen : TokenKind::hash);
         if (c == '=' && i + 1 < s.size() && s[i + 1] == '>')
-            return make(2, Tok::arrow);
+            return make(2, TokenKind::arrow);
         if (c == '<' || c == '>' || c == '=' || c == '!') {
             const bool eq = i + 1 < s.size() && s[i + 1] == '=';
             if (eq || c == '<' || c == '>')
-                return make(eq ? 2 : 1, Tok::relop);
-            return make(1, Tok::invalid);
+                return make(eq ? 2 : 1, TokenKind::relop);
+            return make(1, TokenKind::invalid);
         }
         std::size_t word = 0;
         while (i + word < s.size() && IsWordChar(static_cast<unsigned char>(s[i + word])))
             ++word;
         const std::size_t integer = IntegerAt(s, i);
         if (integer > 0 && integer >= word)
-            return make(integer, Tok::integer);
+            return make(integer, TokenKind::integer);
         if (word > 0)
             return make(word, WordKind(s.substr(i, word)));
-        return make(1, Tok::invalid);
+        return make(1, TokenKind::invalid);
     }
     return false;
 }

@@ -103,9 +103,9 @@ void ForEachCommandItem(std::string_view text, Visit visit)
     Token head{};
     bool haveHead = false;
     for (Token t; scanner.Next(t);) {
-        if (t.kind == Tok::comment)
+        if (t.kind == TokenKind::comment)
             continue;
-        if (t.kind == Tok::lparen) {
+        if (t.kind == TokenKind::lparen) {
             if (depth == 1 && index++ == 0)
                 haveHead = false;
             if (depth++ == 0) {
@@ -114,7 +114,7 @@ void ForEachCommandItem(std::string_view text, Visit visit)
             }
             continue;
         }
-        if (t.kind == Tok::rparen) {
+        if (t.kind == TokenKind::rparen) {
             depth = std::max(0, depth - 1);
             continue;
         }
@@ -139,7 +139,7 @@ void CollectDefinitions(const std::vector<std::string> &files, const Overlay &ov
         LineCursor lines(*text);
         ForEachCommandItem(*text, [&](const Token *head, int index, const Token &t) {
             // A form that begins with a nested form has no head.
-            if (index != 1 || t.kind != Tok::symbol || !head || head->Text(*text) != "defconst")
+            if (index != 1 || t.kind != TokenKind::symbol || !head || head->Text(*text) != "defconst")
                 return;
             const Position start = lines.Advance(t.offset);
             constants[std::string(t.Text(*text))].definitions.push_back(

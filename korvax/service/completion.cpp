@@ -12,10 +12,10 @@ namespace korvax::service {
 
 namespace {
 
-bool IsWord(Tok kind)
+bool IsWord(TokenKind kind)
 {
-    return kind == Tok::symbol || kind == Tok::keyword || kind == Tok::logic ||
-           kind == Tok::relop || kind == Tok::directive || kind == Tok::integer;
+    return kind == TokenKind::symbol || kind == TokenKind::keyword || kind == TokenKind::logic ||
+           kind == TokenKind::relop || kind == TokenKind::directive || kind == TokenKind::integer;
 }
 
 class Collector {
@@ -99,9 +99,13 @@ void AddFiles(Collector &out, const std::string &path)
         out.Add(std::move(name), CompletionKind::file, "file");
 }
 
-constexpr const char *kDirectives[] = {"load-if-defined", "load-if-not-defined", "else", "end-if"};
-constexpr const char *kCommands[] = {"defrule", "defconst", "load", "load-random"};
-constexpr const char *kLogic[] = {"not", "and", "or", "xor", "nand", "nor", "xnor"};
+// The reserved words of a kind, each with its kind of completion.
+void AddReserved(Collector &out, TokenKind kind, CompletionKind completion, const char *detail)
+{
+    for (const lexical::ReservedWord &r : lexical::kReservedWords)
+        if (r.kind == kind)
+            out.Add(std::string(r.word), completion, detail);
+}
 
 } // namespace
 
@@ -112,9 +116,9 @@ std::vector<CompletionItem> CompleteAt(const DocumentView &doc, std::size_t offs
     const int before = o.TokenBefore(offset);
     if (before >= 0) {
         const Token &t = tokens[before];
-        if (t.kind == Tok::comment && offset <= t.End())
+        if (t.kind == TokenKind::comment && offset <= t.End())
             return {};
-        if (t.kind == Tok::string && (offset < t.End() || !t.closed)) {
+        if (t.kind == TokenKind::string && (offset < t.End() || !t.closed)) {
             // Inside a string: a file name in a load, else nothing.
             const int form = o.FormAt(offset);
             const int head = o.Head(form);
@@ -133,14 +137,13 @@ std::vector<CompletionItem> CompleteAt(const DocumentView &doc, std::size_t offs
         start = tokens[at].offset;
     Collector out(o.Source().substr(start, offset - start));
     int prev = o.TokenBefore(start);
-    while (prev >= 0 && tokens[prev].kind == Tok::comment)
+    while (prev >= 0 && tokens[prev].kind == TokenKind::comment)
         --prev;
-    if (prev >= 0 && tokens[prev].kind == Tok::hash) {
-        for (const char *d : kDirectives)
-            out.Add(d, CompletionKind::directive, "directive");
+    if (prev >= 0 && tokens[prev].kind == TokenKind::hash) {
+        AddReserved(out, TokenKind::directive, CompletionKind::directive, "directive");
         return out.Take();
     }
-    if (prev >= 1 && tokens[prev].kind == Tok::directive && tokens[prev - 1].kind == Tok::hash &&
+    if (prev >= 1 && tokens[prev].kind == TokenKind::directive && tokens[prev - 1].kind == TokenKind::hash &&
         o.TextOf(prev).substr(0, 8) == "load-if-") {
         AddWords(out, doc, SymbolClass::define, CompletionKind::define);
         return out.Take();
@@ -157,13 +160,11 @@ std::vector<CompletionItem> CompleteAt(const DocumentView &doc, std::size_t offs
     if (index == 0) {
         switch (f.role) {
         case FormRole::command:
-            for (const char *c : kCommands)
-                out.Add(c, CompletionKind::keyword, "command");
+            AddReserved(out, TokenKind::keyword, CompletionKind::keyword, "command");
             break;
         case FormRole::condition:
             AddWords(out, doc, SymbolClass::fact, CompletionKind::fact);
-            for (const char *l : kLogic)
-                out.Add(l, CompletionKind::operation, "logical operator");
+            AddReserved(out, TokenKind::logic, CompletionKind::operation, "logical operator");
             break;
         case FormRole::action:
             AddWords(out, doc, SymbolClass::action, CompletionKind::action);

@@ -19,7 +19,7 @@ const Word *CalledFunction(const DocumentView &doc, int form)
     const Outline &o = *doc.outline;
     const FormRole role = o.Forms()[form].role;
     const int head = o.Head(form);
-    if (head < 0 || o.Tokens()[head].kind != Tok::symbol ||
+    if (head < 0 || o.Tokens()[head].kind != TokenKind::symbol ||
         (role != FormRole::condition && role != FormRole::action))
         return nullptr;
     const Word *w = doc.vocabulary->Find(o.TextOf(head));
@@ -55,7 +55,7 @@ ConstantScope::ConstantScope(const DocumentView &doc) : m_path(doc.path)
         if (!k.values.empty() || d.value.length == 0)
             continue;
         const std::string_view text = d.value.Text(index.Source());
-        if (d.value.kind == Tok::integer) {
+        if (d.value.kind == TokenKind::integer) {
             int value = 0;
             const char *first = text.data() + (text.front() == '+' ? 1 : 0);
             if (std::from_chars(first, text.data() + text.size(), value).ec == std::errc())

@@ -18,7 +18,7 @@ namespace korvax::service {
 
 namespace {
 
-using lexical::Tok;
+using lexical::TokenKind;
 using lexical::Token;
 
 // The widest line a load-random may take before it is broken one option a
@@ -161,8 +161,8 @@ struct Unit {
 
 bool IsExpression(const Token &t)
 {
-    return t.kind == Tok::symbol || t.kind == Tok::integer || t.kind == Tok::relop ||
-           (t.kind == Tok::string && t.closed);
+    return t.kind == TokenKind::symbol || t.kind == TokenKind::integer || t.kind == TokenKind::relop ||
+           (t.kind == TokenKind::string && t.closed);
 }
 
 class Formatter {
@@ -230,7 +230,7 @@ private:
 std::size_t Formatter::NextSignificant(std::size_t i) const
 {
     for (++i; i < m_tokens.size(); ++i)
-        if (m_tokens[i].kind != Tok::comment)
+        if (m_tokens[i].kind != TokenKind::comment)
             return i;
     return m_tokens.size();
 }
@@ -242,8 +242,8 @@ bool Formatter::LaidOutBroken(std::size_t open, std::size_t keyword, int depth) 
     int width = depth * (m_style.indent > 0 ? m_style.indent : kTabWidth) + 1 +
                 static_cast<int>(m_tokens[keyword].length);
     std::size_t i = keyword + 1;
-    for (; i < m_tokens.size() && m_tokens[i].kind != Tok::rparen; ++i) {
-        if (m_tokens[i].kind == Tok::comment)
+    for (; i < m_tokens.size() && m_tokens[i].kind != TokenKind::rparen; ++i) {
+        if (m_tokens[i].kind == TokenKind::comment)
             return true;
         width += 1 + static_cast<int>(m_tokens[i].length);
     }
@@ -364,12 +364,12 @@ bool Formatter::Step(std::size_t i, int breaks)
             f.argument.spaces -= static_cast<int>(t.length);
         }
     };
-    if (t.kind == Tok::string && !t.closed)
+    if (t.kind == TokenKind::string && !t.closed)
         return false;
     switch (f.frame) {
     case Frame::list: {
         const Placement p{Sep::line, {d, 0}, m_blanks};
-        if (t.kind == Tok::lparen) {
+        if (t.kind == TokenKind::lparen) {
             ++f.count;
             Emit(p, i, breaks);
             Unit u;
@@ -384,9 +384,9 @@ bool Formatter::Step(std::size_t i, int breaks)
             Push(g);
             return true;
         }
-        if (t.kind == Tok::hash) {
+        if (t.kind == TokenKind::hash) {
             const std::size_t next = NextSignificant(i);
-            const bool closing = next < m_tokens.size() && m_tokens[next].kind == Tok::directive &&
+            const bool closing = next < m_tokens.size() && m_tokens[next].kind == TokenKind::directive &&
                                  m_tokens[next].Text(m_text).substr(0, 4) != "load";
             // A block is a command of the list it opens in.
             if (!closing)
@@ -401,7 +401,7 @@ bool Formatter::Step(std::size_t i, int breaks)
         return false;
     }
     case Frame::hash: {
-        if (t.kind != Tok::directive)
+        if (t.kind != TokenKind::directive)
             return false;
         const std::string_view word = t.Text(m_text);
         Emit({Sep::none, {d, 0}, 0}, i, breaks);
@@ -428,7 +428,7 @@ bool Formatter::Step(std::size_t i, int breaks)
         return true;
     }
     case Frame::define:
-        if (t.kind != Tok::symbol)
+        if (t.kind != TokenKind::symbol)
             return false;
         Emit({Sep::space, {d + 1, 0}, 0}, i, breaks);
         f.frame = Frame::list;
@@ -437,7 +437,7 @@ bool Formatter::Step(std::size_t i, int breaks)
         f.count = 0;
         return true;
     case Frame::command: {
-        if (t.kind != Tok::keyword)
+        if (t.kind != TokenKind::keyword)
             return false;
         const std::string_view word = t.Text(m_text);
         Emit({Sep::none, {d + 1, 0}, 0}, i, breaks);
@@ -455,7 +455,7 @@ bool Formatter::Step(std::size_t i, int breaks)
         return true;
     }
     case Frame::rule:
-        if (t.kind == Tok::lparen) {
+        if (t.kind == TokenKind::lparen) {
             ++f.count;
             const Frame next = f.state == 0 ? Frame::condition : Frame::action;
             Emit({Sep::line, {d + 1, 0}, RuleBlanks(f)}, i, breaks);
@@ -464,20 +464,20 @@ bool Formatter::Step(std::size_t i, int breaks)
         }
         if (f.count == 0)
             return false;
-        if (f.state == 0 && t.kind == Tok::arrow) {
+        if (f.state == 0 && t.kind == TokenKind::arrow) {
             Emit({Sep::line, {d, 0}, 0}, i, breaks);
             f.state = 1;
             f.count = 0;
             f.flag = true;
             return true;
         }
-        if (f.state == 1 && t.kind == Tok::rparen) {
+        if (f.state == 1 && t.kind == TokenKind::rparen) {
             Emit({Sep::line, {d, 0}, 0}, i, breaks);
             break;
         }
         return false;
     case Frame::condition:
-        if (t.kind == Tok::logic) {
+        if (t.kind == TokenKind::logic) {
             Emit({Sep::none, Continuation(f), 0}, i, breaks);
             f.frame = Frame::logic;
             f.state = t.Text(m_text) == "not" ? 1 : 2;
@@ -486,20 +486,20 @@ bool Formatter::Step(std::size_t i, int breaks)
         }
         [[fallthrough]];
     case Frame::action:
-        if (t.kind != Tok::symbol)
+        if (t.kind != TokenKind::symbol)
             return false;
         Emit({Sep::none, Continuation(f), 0}, i, breaks);
         f.frame = Frame::call;
         ++f.tokens;
         return true;
     case Frame::logic:
-        if (t.kind == Tok::lparen && f.count < f.state) {
+        if (t.kind == TokenKind::lparen && f.count < f.state) {
             ++f.count;
             argument(flow(false));
             pushForm(Frame::condition);
             return true;
         }
-        if (t.kind == Tok::rparen && f.count == f.state) {
+        if (t.kind == TokenKind::rparen && f.count == f.state) {
             Emit(flow(true), i, breaks);
             break;
         }
@@ -509,32 +509,32 @@ bool Formatter::Step(std::size_t i, int breaks)
             argument(flow(false));
             return true;
         }
-        if (t.kind == Tok::rparen) {
+        if (t.kind == TokenKind::rparen) {
             Emit(flow(true), i, breaks);
             break;
         }
         return false;
     case Frame::defconst:
-        if (f.state == 0 ? t.kind != Tok::symbol
-            : f.state == 1 ? t.kind != Tok::symbol && t.kind != Tok::integer
-                           : t.kind != Tok::rparen)
+        if (f.state == 0 ? t.kind != TokenKind::symbol
+            : f.state == 1 ? t.kind != TokenKind::symbol && t.kind != TokenKind::integer
+                           : t.kind != TokenKind::rparen)
             return false;
         Emit(oneLine(f.state == 2), i, breaks);
         if (f.state++ == 2)
             break;
         return true;
     case Frame::load:
-        if (f.state == 0 ? !(t.kind == Tok::string) : t.kind != Tok::rparen)
+        if (f.state == 0 ? !(t.kind == TokenKind::string) : t.kind != TokenKind::rparen)
             return false;
         Emit(oneLine(f.state == 1), i, breaks);
         if (f.state++ == 1)
             break;
         return true;
     case Frame::loadRandom: {
-        const bool close = t.kind == Tok::rparen;
-        if (f.state == 1 ? t.kind != Tok::string
+        const bool close = t.kind == TokenKind::rparen;
+        if (f.state == 1 ? t.kind != TokenKind::string
             : f.state == 2 ? !close
-                           : t.kind != Tok::integer && t.kind != Tok::string && !close)
+                           : t.kind != TokenKind::integer && t.kind != TokenKind::string && !close)
             return false;
         Placement p = oneLine(close);
         if (f.flag && (close || f.state == 0))
@@ -542,7 +542,7 @@ bool Formatter::Step(std::size_t i, int breaks)
         Emit(p, i, breaks);
         if (close)
             break;
-        f.state = f.state == 0 && t.kind == Tok::integer ? 1 : f.state == 1 ? 0 : 2;
+        f.state = f.state == 0 && t.kind == TokenKind::integer ? 1 : f.state == 1 ? 0 : 2;
         return true;
     }
     }
@@ -571,17 +571,17 @@ bool Formatter::Run(std::size_t &errorOffset)
         // A literal the end of the text breaks is dropped by the scanner,
         // so between top-level forms it ends the script: it is kept as
         // written after the formatted text.
-        if (t.kind == Tok::string && !t.closed && t.End() == m_text.size() && m_stack.size() == 1) {
+        if (t.kind == TokenKind::string && !t.closed && t.End() == m_text.size() && m_stack.size() == 1) {
             m_tail = t.offset;
             break;
         }
-        if (t.kind == Tok::comment) {
+        if (t.kind == TokenKind::comment) {
             Comment(i, breaks);
         } else if (!Step(i, breaks)) {
             errorOffset = t.offset;
             return false;
         }
-        if (t.kind == Tok::string)
+        if (t.kind == TokenKind::string)
             m_line += static_cast<int>(std::count(m_text.begin() + t.offset,
                                                   m_text.begin() + static_cast<std::ptrdiff_t>(t.End()), '\n'));
         previous = t.End();

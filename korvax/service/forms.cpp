@@ -23,7 +23,7 @@ FormRole RoleOf(const std::vector<Form> &forms, const Form &form, const Outline 
     const std::string_view word = head >= 0 ? outline.TextOf(head) : std::string_view();
     if (p.role == FormRole::command && word == "defrule")
         return p.arrow >= 0 && p.arrow < form.open ? FormRole::action : FormRole::condition;
-    if (p.role == FormRole::condition && head >= 0 && outline.Tokens()[head].kind == Tok::logic)
+    if (p.role == FormRole::condition && head >= 0 && outline.Tokens()[head].kind == TokenKind::logic)
         return FormRole::condition;
     return FormRole::other;
 }
@@ -63,7 +63,7 @@ void Outline::Read(std::size_t begin, std::size_t end)
     for (Token &token : m_tokens)
         token.offset += static_cast<std::uint32_t>(begin);
     m_forms.reserve(static_cast<std::size_t>(std::count_if(
-        m_tokens.begin(), m_tokens.end(), [](const Token &t) { return t.kind == Tok::lparen; })));
+        m_tokens.begin(), m_tokens.end(), [](const Token &t) { return t.kind == TokenKind::lparen; })));
     m_items.reserve(m_tokens.size() - std::min(m_tokens.size(), m_forms.capacity()));
     std::vector<int> open;    // forms not yet closed, innermost last
     std::vector<int> pending; // the items of the open forms, each one's after its parent's
@@ -80,11 +80,11 @@ void Outline::Read(std::size_t begin, std::size_t end)
         open.pop_back();
     };
     for (int t = 0; t < static_cast<int>(m_tokens.size()); ++t) {
-        const Tok kind = m_tokens[t].kind;
+        const TokenKind kind = m_tokens[t].kind;
         const int current = open.empty() ? -1 : open.back();
-        if (kind == Tok::comment)
+        if (kind == TokenKind::comment)
             continue;
-        if (kind == Tok::lparen) {
+        if (kind == TokenKind::lparen) {
             if (current >= 0)
                 pending.push_back(t);
             m_forms.push_back({t, -1, current, -1, 0, 0, FormRole::other});
@@ -92,7 +92,7 @@ void Outline::Read(std::size_t begin, std::size_t end)
             pendingFrom.push_back(pending.size());
             continue;
         }
-        if (kind == Tok::rparen) {
+        if (kind == TokenKind::rparen) {
             if (current >= 0) {
                 m_forms[current].close = t;
                 finish();
@@ -102,7 +102,7 @@ void Outline::Read(std::size_t begin, std::size_t end)
         // Outside every form only '(' counts; the blocks are the index's.
         if (current < 0)
             continue;
-        if (kind == Tok::arrow && m_forms[current].arrow < 0)
+        if (kind == TokenKind::arrow && m_forms[current].arrow < 0)
             m_forms[current].arrow = t;
         pending.push_back(t);
     }
@@ -115,7 +115,7 @@ void Outline::Read(std::size_t begin, std::size_t end)
 
 int Outline::FormOpenedBy(int token) const
 {
-    if (token < 0 || token >= static_cast<int>(m_tokens.size()) || m_tokens[token].kind != Tok::lparen)
+    if (token < 0 || token >= static_cast<int>(m_tokens.size()) || m_tokens[token].kind != TokenKind::lparen)
         return -1;
     auto it = std::lower_bound(m_forms.begin(), m_forms.end(), token,
                                [](const Form &f, int t) { return f.open < t; });
@@ -139,9 +139,9 @@ int Outline::TokenAt(std::size_t offset) const
         return t;
     // The cursor right after a word is on that word.
     if (offset == token.End() && t >= 0) {
-        const Tok k = token.kind;
-        if (k == Tok::symbol || k == Tok::keyword || k == Tok::logic || k == Tok::relop ||
-            k == Tok::directive || k == Tok::integer)
+        const TokenKind k = token.kind;
+        if (k == TokenKind::symbol || k == TokenKind::keyword || k == TokenKind::logic || k == TokenKind::relop ||
+            k == TokenKind::directive || k == TokenKind::integer)
             return t;
     }
     return -1;
@@ -166,7 +166,7 @@ int Outline::Head(int form) const
     if (form < 0)
         return -1;
     const std::span<const int> items = Items(m_forms[form]);
-    if (items.empty() || m_tokens[items.front()].kind == Tok::lparen)
+    if (items.empty() || m_tokens[items.front()].kind == TokenKind::lparen)
         return -1;
     return items.front();
 }

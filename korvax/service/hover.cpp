@@ -28,6 +28,19 @@ constexpr KeywordText kKeywords[] = {
     {"xnor", "(xnor condition condition)\nholds when both or neither hold"},
 };
 
+// One text for every reserved word but the comparisons, which are parameter
+// symbols with texts of their own.
+static_assert([] {
+    std::size_t words = 0;
+    for (const lexical::ReservedWord &r : lexical::kReservedWords)
+        words += r.kind != TokenKind::relop;
+    for (const KeywordText &k : kKeywords)
+        if (!lexical::IsReservedWord(k.word, TokenKind::keyword) && !lexical::IsReservedWord(k.word, TokenKind::logic) &&
+            !lexical::IsReservedWord(k.word, TokenKind::directive))
+            return false;
+    return words == std::size(kKeywords);
+}());
+
 // A comparison operator written as a sign names its symbol.
 std::string_view RelOpName(std::string_view sign)
 {
@@ -72,16 +85,16 @@ std::optional<Hover> HoverAt(const DocumentView &doc, std::size_t offset)
     const std::string_view text = o.TextOf(t);
     const Range range = o.TokenRange(t);
     switch (token.kind) {
-    case Tok::keyword:
-    case Tok::logic:
-    case Tok::directive:
+    case TokenKind::keyword:
+    case TokenKind::logic:
+    case TokenKind::directive:
         for (const KeywordText &k : kKeywords)
             if (k.word == text)
                 return Hover{k.text, range};
         return std::nullopt;
-    case Tok::relop:
-    case Tok::symbol: {
-        const std::string_view name = token.kind == Tok::relop ? RelOpName(text) : text;
+    case TokenKind::relop:
+    case TokenKind::symbol: {
+        const std::string_view name = token.kind == TokenKind::relop ? RelOpName(text) : text;
         if (const Word *w = doc.vocabulary->Find(name))
             return Hover{doc.vocabulary->Describe(*w, doc.project.settings), range};
         const ConstantScope scope(doc);
@@ -89,16 +102,16 @@ std::optional<Hover> HoverAt(const DocumentView &doc, std::size_t offset)
             return Hover{ConstantText(*k), range};
         return Hover{std::string(name) + "\nunknown symbol", range};
     }
-    case Tok::string: {
+    case TokenKind::string: {
         const int form = o.FormAt(offset);
         const int head = o.Head(form);
         if (form >= 0 && head >= 0 && o.Forms()[form].role == FormRole::command &&
-            o.Tokens()[head].kind == Tok::keyword)
+            o.Tokens()[head].kind == TokenKind::keyword)
             return Hover{"loads " + AI_CLanguageService::NormalPath(LoadTarget(doc.path, StringValue(text))),
                          range};
         return std::nullopt;
     }
-    case Tok::integer: {
+    case TokenKind::integer: {
         // A number given to a fact or action: what its position accepts.
         const int form = o.FormAt(offset);
         if (const Word *function = CalledFunction(doc, form)) {

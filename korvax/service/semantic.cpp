@@ -20,33 +20,33 @@ void EachSemanticTokenOf(const DocumentView &doc, const std::function<void(const
     TokenScanner scanner(source);
     for (Token token; scanner.Next(token);) {
         const Position start = cursor.Advance(token.offset);
-        TokenKind kind;
+        SemanticKind kind;
         switch (token.kind) {
-        case Tok::lparen:
-        case Tok::rparen:
-        case Tok::invalid:
+        case TokenKind::lparen:
+        case TokenKind::rparen:
+        case TokenKind::invalid:
             continue;
-        case Tok::keyword:
-        case Tok::logic: kind = TokenKind::keyword; break;
-        case Tok::hash:
-        case Tok::directive: kind = TokenKind::directive; break;
-        case Tok::arrow:
-        case Tok::relop: kind = TokenKind::operation; break;
-        case Tok::integer: kind = TokenKind::number; break;
-        case Tok::string: kind = TokenKind::string; break;
-        case Tok::comment: kind = TokenKind::comment; break;
-        case Tok::symbol: {
+        case TokenKind::keyword:
+        case TokenKind::logic: kind = SemanticKind::keyword; break;
+        case TokenKind::hash:
+        case TokenKind::directive: kind = SemanticKind::directive; break;
+        case TokenKind::arrow:
+        case TokenKind::relop: kind = SemanticKind::operation; break;
+        case TokenKind::integer: kind = SemanticKind::number; break;
+        case TokenKind::string: kind = SemanticKind::string; break;
+        case TokenKind::comment: kind = SemanticKind::comment; break;
+        case TokenKind::symbol: {
             const std::string_view name = token.Text(index.Source());
             const Word *w = doc.vocabulary->Find(name);
             if (w) {
-                kind = w->cls == SymbolClass::fact     ? TokenKind::fact
-                       : w->cls == SymbolClass::action ? TokenKind::action
-                       : w->cls == SymbolClass::define ? TokenKind::define
-                                                       : TokenKind::parameter;
+                kind = w->cls == SymbolClass::fact     ? SemanticKind::fact
+                       : w->cls == SymbolClass::action ? SemanticKind::action
+                       : w->cls == SymbolClass::define ? SemanticKind::define
+                                                       : SemanticKind::parameter;
             } else {
                 kind = constants.Find(name, doc.path, start)
-                           ? TokenKind::constant
-                           : TokenKind::unknown;
+                           ? SemanticKind::constant
+                           : SemanticKind::unknown;
             }
             break;
         }

@@ -169,15 +169,15 @@ struct FoldingRange {
     friend bool operator==(const FoldingRange &, const FoldingRange &) = default;
 };
 
-// ORDER TOKENKINDS: korvax-lsp's legend (kTokenLegend) has one entry per
+// ORDER SEMANTICKINDS: korvax-lsp's legend (kTokenLegend) has one entry per
 // kind, in this order; comment stays last.
-enum class TokenKind { fact, action, parameter, define, constant, unknown, keyword, directive, operation, string, number, comment };
+enum class SemanticKind { fact, action, parameter, define, constant, unknown, keyword, directive, operation, string, number, comment };
 
 struct SemanticToken {
     int line = 0;
     int column = 0;
     int length = 0; // bytes, never across a line end
-    TokenKind kind = TokenKind::unknown;
+    SemanticKind kind = SemanticKind::unknown;
     friend bool operator==(const SemanticToken &, const SemanticToken &) = default;
 };
 

@@ -54,7 +54,7 @@ std::optional<DocumentSymbol> CommandSymbol(const Outline &o, int form)
         s.kind = SymbolKind::load;
         s.detail = std::string(word);
         for (int item : items)
-            if (o.Tokens()[item].kind == Tok::string)
+            if (o.Tokens()[item].kind == TokenKind::string)
             {
                 if (!s.name.empty())
                     s.name += ", ";

@@ -26,7 +26,7 @@ using lexical::Defconst;
 using lexical::LineCursor;
 using lexical::LineIndex;
 using lexical::StringValue;
-using lexical::Tok;
+using lexical::TokenKind;
 using lexical::Token;
 using lexical::Tokenize;
 using lexical::TokenScanner;

@@ -31,9 +31,9 @@ public:
     // name.
     bool Next(const Token &token, std::string_view source)
     {
-        if (token.kind == Tok::comment)
+        if (token.kind == TokenKind::comment)
             return false;
-        if (token.kind == Tok::rparen) {
+        if (token.kind == TokenKind::rparen) {
             if (!m_open.empty())
                 m_open.pop_back();
             return false;
@@ -42,11 +42,11 @@ public:
         if (!m_open.empty()) {
             Open &form = m_open.back();
             if (form.items == 0)
-                form.defconst = token.kind != Tok::lparen && token.Text(source) == "defconst";
+                form.defconst = token.kind != TokenKind::lparen && token.Text(source) == "defconst";
             defined = form.items == 1 && form.defconst;
             ++form.items;
         }
-        if (token.kind == Tok::lparen)
+        if (token.kind == TokenKind::lparen)
             m_open.push_back({});
         return defined;
     }
@@ -67,12 +67,12 @@ std::vector<Location> DefinitionAt(const DocumentView &doc, std::size_t offset)
     const int t = o.TokenAt(offset);
     if (t < 0)
         return {};
-    if (o.Tokens()[t].kind == Tok::string) {
+    if (o.Tokens()[t].kind == TokenKind::string) {
         if (auto file = LoadedFile(doc, t))
             return {Location{*file, {}}};
         return {};
     }
-    if (o.Tokens()[t].kind != Tok::symbol)
+    if (o.Tokens()[t].kind != TokenKind::symbol)
         return {};
     const ConstantScope scope(doc);
     const Position at = o.TokenRange(t).start;
@@ -85,7 +85,7 @@ std::vector<Location> ReferencesAt(const DocumentView &doc, std::size_t offset,
 {
     const Outline &o = *doc.outline;
     const int t = o.TokenAt(offset);
-    if (t < 0 || o.Tokens()[t].kind != Tok::symbol)
+    if (t < 0 || o.Tokens()[t].kind != TokenKind::symbol)
         return {};
     const std::string name(o.TextOf(t));
     const ConstantScope scope(doc);
@@ -104,7 +104,7 @@ std::vector<Location> ReferencesAt(const DocumentView &doc, std::size_t offset,
         DefinedNames defined;
         for (Token u; scanner.Next(u);) {
             const bool declaration = defined.Next(u, source);
-            if (u.kind != Tok::symbol || u.Text(source) != name)
+            if (u.kind != TokenKind::symbol || u.Text(source) != name)
                 continue;
             if (!includeDeclaration && declaration)
                 continue;

@@ -1,32 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scrivet/editor/colourscanner.h"
 
-#include <array>
+#include "korvax/lexical/lexical.h"
+
+#include <algorithm>
 
 namespace {
 
 using View = std::u16string_view;
 
-// Words that are whole Keyword or Directive tokens; a longer run of symbol
-// characters is a Symbol. Case matters.
-constexpr std::array<View, 17> KeywordWords = {
-    u"defrule", u"defconst", u"load", u"load-random", u"not", u"and",
-    u"xor", u"or", u"nor", u"xnor", u"nand", u"less-than", u"less-or-equal",
-    u"greater-than", u"greater-or-equal", u"equal", u"not-equal",
-};
-
-constexpr std::array<View, 4> DirectiveWords = {
-    u"load-if-defined", u"load-if-not-defined", u"else", u"end-if",
-};
-
-template <std::size_t N>
-bool IsOneOf(View word, const std::array<View, N> &words)
+// The class of a run of symbol characters that is a whole reserved word of
+// the language (korvax/lexical/lexical.h): Directive for the directive
+// words, Keyword for the others; Symbol for any other run. Case matters.
+TokenClass WordClass(View word)
 {
-    for (View candidate : words) {
-        if (candidate == word)
-            return true;
+    for (const korvax::lexical::ReservedWord &reserved : korvax::lexical::kReservedWords) {
+        if (reserved.word.size() == word.size()
+            && std::equal(word.begin(), word.end(), reserved.word.begin(),
+                          [](char16_t a, char b) { return a == char16_t(b); }))
+            return reserved.kind == korvax::lexical::TokenKind::directive ? TokenClass::Directive
+                                                                           : TokenClass::Keyword;
     }
-    return false;
+    return TokenClass::Symbol;
 }
 
 bool IsDigit(char16_t c)
@@ -154,15 +149,9 @@ void ScanColourTokens(View text, std::vector<ColourToken> &tokens)
                     const std::size_t digits = DigitsFrom(text, i + 1);
                     integer = digits > 0 ? 1 + digits : 0;
                 }
-                const View word = text.substr(i, length);
-                if (IsOneOf(word, KeywordWords))
-                    tokenClass = TokenClass::Keyword;
-                else if (IsOneOf(word, DirectiveWords))
-                    tokenClass = TokenClass::Directive;
-                else if (integer == length)
+                tokenClass = WordClass(text.substr(i, length));
+                if (tokenClass == TokenClass::Symbol && integer == length)
                     tokenClass = TokenClass::Integer;
-                else
-                    tokenClass = TokenClass::Symbol;
             } else {
                 length = CharacterLength(text, i);
             }

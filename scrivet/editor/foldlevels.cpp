@@ -5,7 +5,7 @@
 
 using korvax::lexical::Nesting;
 using korvax::lexical::NestingStep;
-using korvax::lexical::Tok;
+using korvax::lexical::TokenKind;
 
 CLineFolds::CLineFolds(std::string_view text, Nesting at)
     : m_reader(text, at)
@@ -29,7 +29,7 @@ LineFold CLineFolds::Next(std::size_t lineEnd)
         if (m_token.offset >= lineEnd)
             break;
         m_ahead = false;
-        m_lastIsString = m_token.kind == Tok::string;
+        m_lastIsString = m_token.kind == TokenKind::string;
         m_lastEnd = m_token.End();
         const bool closes = m_step == NestingStep::closeForm || m_step == NestingStep::closeBlock
             || m_step == NestingStep::elseBlock;

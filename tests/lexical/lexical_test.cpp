@@ -14,7 +14,7 @@
 
 namespace {
 
-using korvax::lexical::Tok;
+using korvax::lexical::TokenKind;
 
 std::string Kinds(const std::string &text)
 {
@@ -53,11 +53,11 @@ TEST(LexicalTokens, AWordLongerThanATokenHoldsIsCut)
     const std::string text = "(" + std::string(Token::kMaxTokenLength + 3, 'a') + ")";
     const auto tokens = korvax::lexical::Tokenize(text);
     ASSERT_EQ(tokens.size(), 4u);
-    EXPECT_EQ(tokens[1].kind, Tok::symbol);
+    EXPECT_EQ(tokens[1].kind, TokenKind::symbol);
     EXPECT_EQ(tokens[1].length, Token::kMaxTokenLength);
     EXPECT_EQ(tokens[2].offset, 1 + Token::kMaxTokenLength);
     EXPECT_EQ(tokens[2].length, 3u);
-    EXPECT_EQ(tokens[3].kind, Tok::rparen);
+    EXPECT_EQ(tokens[3].kind, TokenKind::rparen);
 }
 
 TEST(LexicalTokens, StringValueDecodesEscapes)

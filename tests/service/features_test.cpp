@@ -278,11 +278,11 @@ TEST_F(ServiceTest, AConstantIsKnownFromItsFirstDefconstInTheOrderFilesAreParsed
               (std::vector<Location>{{Path("z.per"), z.ranges[1]}}));
     EXPECT_EQ(m_service->References(Path("z.per"), z.ranges[1].start, true),
               (std::vector<Location>{{Path("z.per"), z.ranges[1]}, {Path("z.per"), z.ranges[2]}}));
-    std::vector<TokenKind> kinds;
+    std::vector<SemanticKind> kinds;
     for (const auto &t : m_service->SemanticTokens(Path("z.per")))
-        if (t.length == 1 && t.kind != TokenKind::number)
+        if (t.length == 1 && t.kind != SemanticKind::number)
             kinds.push_back(t.kind);
-    EXPECT_EQ(kinds, (std::vector<TokenKind>{TokenKind::unknown, TokenKind::constant, TokenKind::constant}));
+    EXPECT_EQ(kinds, (std::vector<SemanticKind>{SemanticKind::unknown, SemanticKind::constant, SemanticKind::constant}));
 }
 
 TEST_F(ServiceTest, SymbolsFoldingRangesAndBlocks)
@@ -319,7 +319,7 @@ TEST_F(ServiceTest, SemanticTokensTellNamesApart)
          "(defrule (escrow-amount food > five) (fod-amount)\n => (train militiaman)) ; x\n"
          "#load-if-defined SMALL-MAP\n#end-if");
     const std::string text = *m_service->Text(Path("main.per"));
-    std::map<std::string, TokenKind> kinds;
+    std::map<std::string, SemanticKind> kinds;
     const auto tokens = m_service->SemanticTokens(Path("main.per"));
     std::vector<std::string> lines;
     for (std::size_t start = 0, nl; start <= text.size(); start = nl + 1) {
@@ -330,17 +330,17 @@ TEST_F(ServiceTest, SemanticTokensTellNamesApart)
     }
     for (const auto &t : tokens)
         kinds[lines[t.line].substr(t.column, t.length)] = t.kind;
-    EXPECT_EQ(kinds["escrow-amount"], TokenKind::fact);
-    EXPECT_EQ(kinds["train"], TokenKind::action);
-    EXPECT_EQ(kinds["militiaman"], TokenKind::parameter);
-    EXPECT_EQ(kinds["food"], TokenKind::parameter);
-    EXPECT_EQ(kinds["five"], TokenKind::constant);
-    EXPECT_EQ(kinds["fod-amount"], TokenKind::unknown);
-    EXPECT_EQ(kinds["SMALL-MAP"], TokenKind::define);
-    EXPECT_EQ(kinds["defrule"], TokenKind::keyword);
-    EXPECT_EQ(kinds[">"], TokenKind::operation);
-    EXPECT_EQ(kinds["; x"], TokenKind::comment);
-    EXPECT_EQ(kinds["5"], TokenKind::number);
+    EXPECT_EQ(kinds["escrow-amount"], SemanticKind::fact);
+    EXPECT_EQ(kinds["train"], SemanticKind::action);
+    EXPECT_EQ(kinds["militiaman"], SemanticKind::parameter);
+    EXPECT_EQ(kinds["food"], SemanticKind::parameter);
+    EXPECT_EQ(kinds["five"], SemanticKind::constant);
+    EXPECT_EQ(kinds["fod-amount"], SemanticKind::unknown);
+    EXPECT_EQ(kinds["SMALL-MAP"], SemanticKind::define);
+    EXPECT_EQ(kinds["defrule"], SemanticKind::keyword);
+    EXPECT_EQ(kinds[">"], SemanticKind::operation);
+    EXPECT_EQ(kinds["; x"], SemanticKind::comment);
+    EXPECT_EQ(kinds["5"], SemanticKind::number);
 }
 
 } // namespace

@@ -58,28 +58,28 @@ constexpr int kReadonly = 1 << 0;
 constexpr int kDefaultLibrary = 1 << 1;
 const char *const kLegendModifiers[] = {"readonly", "defaultLibrary"};
 
-// ORDER TOKENKINDS: one entry per korvax::service::TokenKind, in its order:
+// ORDER SEMANTICKINDS: one entry per korvax::service::SemanticKind, in its order:
 // the index into kLegendTypes (a directive is coloured as a keyword) and
 // the modifiers (the built-in names are the default library's, a constant
 // is read-only).
 struct TokenLegend {
-    sv::TokenKind kind;
+    sv::SemanticKind kind;
     int type;
     int modifiers;
 };
 constexpr TokenLegend kTokenLegend[] = {
-    {sv::TokenKind::fact, 0, kDefaultLibrary},
-    {sv::TokenKind::action, 1, kDefaultLibrary},
-    {sv::TokenKind::parameter, 2, kDefaultLibrary},
-    {sv::TokenKind::define, 3, kDefaultLibrary},
-    {sv::TokenKind::constant, 4, kReadonly},
-    {sv::TokenKind::unknown, 5, 0},
-    {sv::TokenKind::keyword, 6, 0},
-    {sv::TokenKind::directive, 6, 0},
-    {sv::TokenKind::operation, 7, 0},
-    {sv::TokenKind::string, 8, 0},
-    {sv::TokenKind::number, 9, 0},
-    {sv::TokenKind::comment, 10, 0},
+    {sv::SemanticKind::fact, 0, kDefaultLibrary},
+    {sv::SemanticKind::action, 1, kDefaultLibrary},
+    {sv::SemanticKind::parameter, 2, kDefaultLibrary},
+    {sv::SemanticKind::define, 3, kDefaultLibrary},
+    {sv::SemanticKind::constant, 4, kReadonly},
+    {sv::SemanticKind::unknown, 5, 0},
+    {sv::SemanticKind::keyword, 6, 0},
+    {sv::SemanticKind::directive, 6, 0},
+    {sv::SemanticKind::operation, 7, 0},
+    {sv::SemanticKind::string, 8, 0},
+    {sv::SemanticKind::number, 9, 0},
+    {sv::SemanticKind::comment, 10, 0},
 };
 constexpr bool LegendInOrder()
 {
@@ -89,9 +89,9 @@ constexpr bool LegendInOrder()
             return false;
     return true;
 }
-static_assert(LegendInOrder(), "kTokenLegend: one entry per TokenKind, in its order");
-static_assert(static_cast<std::size_t>(sv::TokenKind::comment) + 1 == std::size(kTokenLegend),
-              "kTokenLegend: every TokenKind (comment is the last)");
+static_assert(LegendInOrder(), "kTokenLegend: one entry per SemanticKind, in its order");
+static_assert(static_cast<std::size_t>(sv::SemanticKind::comment) + 1 == std::size(kTokenLegend),
+              "kTokenLegend: every SemanticKind (comment is the last)");
 
 class InvalidParams : public std::runtime_error {
 public:
