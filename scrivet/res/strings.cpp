@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "scrivet/res/strings.h"
 
+#include "korvax/strategy/analysisrun.h"
+
 #include <QStringView>
 
 #include <algorithm>
@@ -103,7 +105,6 @@ constexpr Entry StringTable[] = {
     {IDS_FILE, "File"},
     {IDS_NAME, "Name"},
     {IDS_VALUE, "Value"},
-    {IDS_BUILTIN_CONSTANT, "Can't use the built-in symbol '%s' as a constant."},
     {IDS_ANALYSIS_RESULTS, "Analysis Results"},
     {IDS_OPEN_FAILED, "Can't open '%s': %s"},
     {IDS_SAVE_FAILED, "Can't save '%s': %s"},
@@ -265,6 +266,12 @@ QString Part(const QString &text, int n)
 
 QString ResourceString(int id)
 {
+    // The refused constant's message is the library's (the checker and the
+    // language service give the same), its name the argument.
+    if (id == IDS_BUILTIN_CONSTANT) {
+        static const QString text = QString::fromStdString(AI_RefusedConstantMessage("%s"));
+        return text;
+    }
     return Lookup(StringTable, id);
 }
 
