@@ -307,9 +307,12 @@ std::string RunServerCase(std::string_view input)
             return problem;
     }
 
+    // A request that waits for the analysis may be answered after requests
+    // that came later: each is matched with the first response not yet
+    // matched that bears its id.
+    std::vector<bool> matched(responses.size(), false);
     bool initialized = false;
     bool shutDown = false;
-    std::size_t next = 0;
     for (const Sent &message : sent) {
         Expected expected;
         if (message.body) {
@@ -320,10 +323,14 @@ std::string RunServerCase(std::string_view input)
         }
         if (expected.kind == Expected::Kind::nothing)
             continue;
+        std::size_t next = 0;
+        while (next < responses.size() && (matched[next] || responses[next]["id"] != expected.id))
+            ++next;
         if (next == responses.size())
             return "no response to message " + std::to_string(&message - sent.data() + 1) + " ("
                    + (expected.method.empty() ? std::string("malformed") : expected.method) + ")";
-        const json &response = responses[next++];
+        matched[next] = true;
+        const json &response = responses[next];
         if (std::string problem = CheckResponse(response, expected); !problem.empty())
             return problem;
         if (response.contains("result")) {
@@ -333,8 +340,9 @@ std::string RunServerCase(std::string_view input)
                 shutDown = true;
         }
     }
-    if (next != responses.size())
-        return "a response to no request: " + responses[next].dump();
+    for (std::size_t i = 0; i < responses.size(); ++i)
+        if (!matched[i])
+            return "a response to no request: " + responses[i].dump();
     if (status != (shutDown ? 0 : 1))
         return "exit status " + std::to_string(status) + (shutDown ? " after" : " without")
                + " a successful shutdown";

@@ -135,6 +135,18 @@ bool IsCancellable(const json &message)
            message["method"] != "initialize" && message["method"] != "shutdown";
 }
 
+// The requests answered from the analysis: they wait for it to settle.
+bool IsAnsweredFromAnalysis(const json &message)
+{
+    static const std::set<std::string, std::less<>> kMethods = {
+        "textDocument/codeAction",        "textDocument/definition",
+        "textDocument/references",        "textDocument/documentHighlight",
+        "textDocument/prepareRename",     "textDocument/rename"};
+    return message.is_object() && message.contains("id") && message.contains("method") &&
+           message["method"].is_string() &&
+           kMethods.contains(message["method"].get_ref<const std::string &>());
+}
+
 bool IsNotification(const json &message, const char *method)
 {
     return message.is_object() && !message.contains("id") && message.contains("method") &&
@@ -225,35 +237,87 @@ void Server::StopService()
     m_service.reset();
 }
 
+bool Server::AnalysisSettled() const
+{
+    return !m_service || m_service->WaitIdle(std::chrono::milliseconds(0), [] { return true; });
+}
+
+bool Server::ChangesState(const Incoming &incoming)
+{
+    if (incoming.kind == Incoming::Kind::end)
+        return true;
+    if (incoming.kind != Incoming::Kind::message || !incoming.message.is_object() ||
+        !incoming.message.contains("method"))
+        return false;
+    return !incoming.message.contains("id") || !IsCancellable(incoming.message);
+}
+
+bool Server::NextToServe(Incoming &next, bool &waited)
+{
+    std::unique_lock<std::mutex> lock(m_queueMutex);
+    for (;;) {
+        // An allocation that fails in another thread is noticed while
+        // waiting too.
+        if (MemoryRanOut())
+            return false;
+        if (!m_waiting.empty()) {
+            const bool due = std::chrono::steady_clock::now() >= m_waiting.front().deadline;
+            lock.unlock();
+            const bool settled = due || AnalysisSettled();
+            lock.lock();
+            if (settled && !m_waiting.empty()) {
+                next = std::move(m_waiting.front().incoming);
+                m_waiting.pop_front();
+                waited = true;
+                MakeCurrent(next);
+                return true;
+            }
+        }
+        // What changes the state waits for the requests that wait, so that
+        // they are answered as the state was when they came.
+        if (!m_queue.empty() && (m_waiting.empty() || !ChangesState(m_queue.front()))) {
+            next = std::move(m_queue.front());
+            m_queue.pop_front();
+            waited = false;
+            // Current from the moment it leaves the queue: a cancellation
+            // read before it is served must still find it.
+            MakeCurrent(next);
+            return true;
+        }
+        m_queued.wait_for(lock, std::chrono::milliseconds(m_waiting.empty() ? 100 : 5));
+    }
+}
+
 int Server::Run()
 {
     std::thread reader(&Server::ReadMessages, this);
     bool outOfMemory = false;
     while (!m_exit) {
         Incoming next;
-        {
-            std::unique_lock<std::mutex> lock(m_queueMutex);
-            // An allocation that fails in another thread is noticed while
-            // waiting too.
-            while (m_queue.empty() && !MemoryRanOut())
-                m_queued.wait_for(lock, std::chrono::milliseconds(100));
-            if (MemoryRanOut()) {
-                outOfMemory = true;
-                break;
-            }
-            next = std::move(m_queue.front());
-            m_queue.pop_front();
-            // Current from the moment it leaves the queue: a cancellation
-            // read before it is served must still find it.
-            MakeCurrent(next);
+        bool waited = false;
+        if (!NextToServe(next, waited)) {
+            outOfMemory = true;
+            break;
         }
         if (next.kind == Incoming::Kind::end)
             break;
+        // A request answered from an analysis that has not settled waits
+        // for it aside, while the messages after it that only read are
+        // served.
+        if (!waited && next.kind == Incoming::Kind::message && IsAnsweredFromAnalysis(next.message) &&
+            m_initialized && !m_shutdown && !AnalysisSettled()) {
+            std::lock_guard<std::mutex> lock(m_queueMutex);
+            m_waiting.push_back({std::move(next), std::chrono::steady_clock::now() + kAnalysisWait});
+            m_currentId.reset();
+            continue;
+        }
+        m_analysisAwaited = waited;
         try {
             Serve(std::move(next));
         } catch (const std::bad_alloc &) {
             NoteMemoryRanOut();
         }
+        m_analysisAwaited = false;
         EndCurrent();
         if (MemoryRanOut()) {
             outOfMemory = true;
@@ -398,6 +462,13 @@ void Server::Cancel(const json &id)
         if (it->kind == Incoming::Kind::message && IsCancellable(it->message) &&
             it->message["id"] == id) {
             m_queue.erase(it);
+            ReplyError(id, kRequestCancelled, "the request was cancelled");
+            return;
+        }
+    }
+    for (auto it = m_waiting.begin(); it != m_waiting.end(); ++it) {
+        if (it->incoming.message["id"] == id) {
+            m_waiting.erase(it);
             ReplyError(id, kRequestCancelled, "the request was cancelled");
             return;
         }
@@ -889,7 +960,8 @@ Server::Result Server::OnWorkspaceSymbol(json &params)
 
 void Server::AwaitAnalysis()
 {
-    m_service->WaitIdle(kAnalysisWait, [this] { return m_currentCancelled.load(); });
+    if (!m_analysisAwaited)
+        m_service->WaitIdle(kAnalysisWait, [this] { return m_currentCancelled.load(); });
     if (m_currentCancelled)
         throw Cancelled();
 }

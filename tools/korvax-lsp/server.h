@@ -11,6 +11,10 @@
 // thread works through in order, so that a $/cancelRequest is seen while
 // the request it names waits: in the queue, or for the analysis its answer
 // depends on. Such a request is answered with the RequestCancelled error.
+// A request that waits for the analysis waits aside: the requests after it
+// that only read are served meanwhile, and what changes the state (an
+// edit, any notification, shutdown, the end of input) waits until it is
+// answered, so that every answer is the one the state when it came gives.
 
 #include "clienttext.h"
 #include "encoding.h"
@@ -22,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -78,6 +83,13 @@ private:
     // the client may never end the input.
     void StopReading(std::thread &reader);
     void Cancel(const json &id);
+    // The next message to serve: a waiting request once the analysis has
+    // settled (or it has waited long enough; waited is then set), else the
+    // queue's first unless it changes the state while requests wait. False
+    // when memory ran out.
+    bool NextToServe(Incoming &next, bool &waited);
+    static bool ChangesState(const Incoming &incoming);
+    bool AnalysisSettled() const;
     // Makes the message the one being served, which a cancellation names;
     // with m_queueMutex held.
     void MakeCurrent(const Incoming &incoming);
@@ -191,6 +203,13 @@ private:
     std::mutex m_queueMutex; // the queue and the current request's id
     std::condition_variable m_queued;
     std::deque<Incoming> m_queue;
+    // The requests waiting for the analysis, in the order they came.
+    struct Waiting {
+        Incoming incoming;
+        std::chrono::steady_clock::time_point deadline;
+    };
+    std::deque<Waiting> m_waiting;
+    bool m_analysisAwaited = false; // the request served has waited already
     std::optional<json> m_currentId; // the request being served
     std::atomic<bool> m_currentCancelled = false;
     std::atomic<bool> m_stopReading = false;
