@@ -10,6 +10,7 @@
 #include "korvax/symbols/symboltable_p.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -61,6 +62,17 @@ void RemoveSymbol(unsigned int nSID)
         AI_DeleteAction(nSID);
     else
         AI_DeleteParam(nSID);
+}
+
+// Whether the scanner can read the word, with a colon after it, as a typed
+// operand's prefix: the bytes of a symbol, and no integer.
+bool IsPrefixWord(std::string const &word)
+{
+    const auto symbolByte = [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; };
+    const std::size_t digits = word.size() > 1 && word[0] == '-' ? 1 : 0;
+    return !word.empty() && std::all_of(word.begin(), word.end(), symbolByte) &&
+           !std::all_of(word.begin() + static_cast<std::ptrdiff_t>(digits), word.end(),
+                        [](unsigned char c) { return std::isdigit(c); });
 }
 
 // The plan of one addition: checked, with every id and code decided.
@@ -323,8 +335,9 @@ private:
         options = State().options;
         for (std::size_t i = 0; i < o.typedOperands.size(); ++i) {
             AI_VocabularyAddition::Options::Prefix const &p = o.typedOperands[i];
-            if (p.word.empty())
-                return Fail("typedOperands", i, "word", -1, "a prefix word must not be empty");
+            if (!IsPrefixWord(p.word))
+                return Fail("typedOperands", i, "word", -1,
+                            "a prefix word is made of letters, digits, '-' and '_', and is no number");
             const int code = CodeOf(p.type);
             if (!code)
                 return Fail("typedOperands", i, "type", -1, "'" + p.type + "' is not a parameter type");
