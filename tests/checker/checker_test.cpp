@@ -9,6 +9,7 @@
 
 #include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -744,8 +745,8 @@ TEST_F(Checker, InAFolderThatIsNotWritableTheFileIsWrittenInPlaceAndPutBackOnFai
 
 // -o through a link to a file yet to be made makes that file and keeps the
 // link; a file with a second name is written in place for both; another
-// user's writable file in a sticky folder, which no rename may replace, is
-// written in place too.
+// user's writable file in a sticky folder, which no rename may replace, and
+// a file whose rename is refused at the end are written in place too.
 TEST_F(Checker, TheOutputFileKeepsLinksAndIsWrittenWhereARenameIsRefused)
 {
     Write("s.per", "(defrule (true) => (do-nothing))\n");
@@ -766,6 +767,29 @@ TEST_F(Checker, TheOutputFileKeepsLinksAndIsWrittenWhereARenameIsRefused)
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadAll(m_dir / "h2.txt"), ReadAll(m_dir / "h.txt"));
     EXPECT_EQ(ReadAll(m_dir / "h2.txt").find("strategy: Strategy (s.per)\n"), 0u);
+
+#if defined(KORVAX_REFUSED_RENAME)
+    // A rename refused for another reason (a file mounted on its own, a
+    // security rule) writes the file in place: the same file, the new text.
+    Write("m.txt", "old\n");
+    struct stat before;
+    ASSERT_EQ(stat((m_dir / "m.txt").c_str(), &before), 0);
+    const std::string cacheHome = (m_dir / "cache-m").string();
+    r = checkertest::Run(kChecker, {"--tree", "-o", "m.txt", "s.per"}, m_dir.string(), 60, [cacheHome] {
+        setenv("LD_PRELOAD", KORVAX_REFUSED_RENAME, 1);
+        setenv("KORVAX_REFUSE_RENAME_ONTO", "/m.txt", 1);
+        setenv("XDG_CACHE_HOME", cacheHome.c_str(), 1);
+    });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadAll(m_dir / "m.txt").find("strategy: Strategy (s.per)\n"), 0u);
+    struct stat after;
+    ASSERT_EQ(stat((m_dir / "m.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    for (const auto &entry : std::filesystem::directory_iterator(m_dir))
+        EXPECT_EQ(entry.path().filename().string().find(".m.txt."), std::string::npos) << entry.path();
+    // The copy of the original kept meanwhile is gone.
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(cacheHome) / "korvax-check"));
+#endif
 
     if (getuid() != 0)
         GTEST_SKIP() << "another user is needed for the sticky folder";

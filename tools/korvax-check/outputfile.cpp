@@ -316,8 +316,13 @@ bool OutputFile::Commit(std::string &error)
     int reason = CloseStream();
     const Mode mode = std::exchange(m_mode, Mode::Closed);
     if (mode == Mode::Replace) {
-        if (reason == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+        if (reason == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0) {
             reason = errno;
+            // Refused though the file can be written (a file mounted on
+            // its own, a security rule): the output goes in place.
+            if (m_targetExisted && (reason == EBUSY || reason == EPERM || reason == EACCES))
+                return CommitInPlace(error);
+        }
         if (reason != 0)
             ::unlink(m_temporary.c_str());
         m_temporary.clear();
@@ -334,6 +339,41 @@ bool OutputFile::Commit(std::string &error)
     else if (mode == Mode::InPlace)
         error += "; " + Restore();
     return false;
+}
+
+bool OutputFile::CommitInPlace(std::string &error)
+{
+    const std::string temporary = std::exchange(m_temporary, std::string());
+    const int from = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) {
+        error = ErrorText(errno) + "; the file was left as it was";
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    std::string reason;
+    const bool opened = OpenInPlace(reason);
+    bool copied = false;
+    if (opened) {
+        std::fflush(m_stream);
+        copied = CopyContents(from, ::fileno(m_stream));
+    }
+    const int copyError = errno;
+    ::close(from);
+    ::unlink(temporary.c_str());
+    if (!opened) {
+        error = "it cannot be replaced, nor written in place: " + reason;
+        return false;
+    }
+    if (!copied) {
+        CloseStream();
+        m_mode = Mode::Closed;
+        error = ErrorText(copyError) + "; " + Restore();
+        return false;
+    }
+    // The bytes went past the stream: its position is moved to their end
+    // for the size check.
+    std::fseek(m_stream, 0, SEEK_END);
+    return Commit(error);
 }
 
 // Writes the copy of the original back over the target; the copy goes once

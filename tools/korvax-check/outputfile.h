@@ -8,10 +8,11 @@
 // target's folder, flushed to the disk and renamed over the target; a
 // symbolic link is followed to the file it names, which is made if it is
 // missing. Where that folder cannot hold a new file, where the file has
-// other names (hard links) or where a sticky folder refuses the rename of
-// another user's file, the original is first copied aside to the user's
-// cache folder, then written in place, flushed and its size checked; on any
-// failure the copy is put back. A target that is not a
+// other names (hard links), where a sticky folder refuses the rename of
+// another user's file or where the rename is refused at the end (a file
+// mounted on its own, a security rule), the original is first copied aside
+// to the user's cache folder, then written in place, flushed and its size
+// checked; on any failure the copy is put back. A target that is not a
 // regular file (a device, a FIFO) is written directly. On Windows
 // (outputfile_windows.cpp) a folder that cannot hold a new file refuses the
 // output instead, and the target is left as it was.
@@ -50,6 +51,9 @@ private:
 
     bool OpenReplace(const std::string &folder, const std::string &base, std::string &error);
     bool OpenInPlace(std::string &error);
+    // The rename of the finished temporary file was refused: its contents
+    // are written over the target in place, as OpenInPlace does.
+    bool CommitInPlace(std::string &error);
     std::string Restore();
     int CloseStream();
 
