@@ -39,20 +39,13 @@ QByteArray Comments(int first, int count)
     return text;
 }
 
-class AnalyzeCommandTest : public ::testing::Test
+class AnalyzeCommandTest : public ApplicationTest
 {
 protected:
     void SetUp() override
     {
-        ResetSettings();
-        CloseAllDocuments();
-        App().mainFrame()->resize(1000, 800);
-        App().mainFrame()->show();
-    }
-    void TearDown() override
-    {
-        CloseAllDocuments();
-        ResetSettings();
+        ApplicationTest::SetUp();
+        ShowMainFrame();
     }
 
     // Runs Analyze to its end while the driver answers; the driver must

@@ -42,22 +42,15 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-class AssistTest : public ::testing::Test
+class AssistTest : public ApplicationTest
 {
 protected:
     void SetUp() override
     {
-        ResetSettings();
-        CloseAllDocuments();
-        App().mainFrame()->resize(1000, 800);
-        App().mainFrame()->show();
+        ApplicationTest::SetUp();
+        ShowMainFrame();
         App().mainFrame()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(App().mainFrame()));
-    }
-    void TearDown() override
-    {
-        CloseAllDocuments();
-        ResetSettings();
     }
 
     CScrivetView *open(const QString &name, const QByteArray &text)

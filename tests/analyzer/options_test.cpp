@@ -53,12 +53,7 @@ void Wait(const ModalDriver &driver)
     ASSERT_TRUE(WaitFor([&] { return driver.done(); }, 10000));
 }
 
-class AnalyzerOptionsTest : public ::testing::Test
-{
-protected:
-    void SetUp() override { ResetSettings(); }
-    void TearDown() override { ResetSettings(); }
-};
+using AnalyzerOptionsTest = ApplicationTest;
 
 TEST_F(AnalyzerOptionsTest, GameSettingsPageShowsTwelveControlsInOrderWithTheirChoices)
 {

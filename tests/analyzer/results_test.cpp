@@ -62,19 +62,13 @@ QStringList AllTexts(const QAbstractItemModel *model, const QModelIndex &parent 
     return texts;
 }
 
-class ResultsSheetTest : public ::testing::Test
+class ResultsSheetTest : public ApplicationTest
 {
 protected:
     void SetUp() override
     {
-        ResetSettings();
-        CloseAllDocuments();
-        App().mainFrame()->show();
-    }
-    void TearDown() override
-    {
-        CloseAllDocuments();
-        ResetSettings();
+        ApplicationTest::SetUp();
+        ShowMainFrame();
     }
 
     // Analyses script and hands the results sheet to inspect.

@@ -49,20 +49,7 @@ CFontChoice Choice(const QString &face, qreal points, int weight, bool italic, Q
     return {font, colour};
 }
 
-class SettingsSheetTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ResetSettings();
-        CloseAllDocuments();
-    }
-    void TearDown() override
-    {
-        CloseAllDocuments();
-        ResetSettings();
-    }
-};
+using SettingsSheetTest = ApplicationTest;
 
 TEST_F(SettingsSheetTest, DescriptionsNameFaceWholePointsAndEffects)
 {

@@ -79,6 +79,24 @@ void ResetSettings()
     App().setExpandBlocks(true);
 }
 
+void ApplicationTest::SetUp()
+{
+    ResetSettings();
+    CloseAllDocuments();
+}
+
+void ApplicationTest::TearDown()
+{
+    CloseAllDocuments();
+    ResetSettings();
+}
+
+void ApplicationTest::ShowMainFrame()
+{
+    App().mainFrame()->resize(1000, 800);
+    App().mainFrame()->show();
+}
+
 CScrivetDoc *OpenScript(const QString &path)
 {
     CScrivetDoc *document = App().FindOrOpenDocument(path);

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <gtest/gtest.h>
+
 class CScrivetApp;
 class CScrivetDoc;
 class CScrivetView;
@@ -22,6 +24,17 @@ void CloseAllDocuments();
 
 // Puts back the defaults of the analyzer options and the editor settings.
 void ResetSettings();
+
+// A test of the one application object: it starts and ends with no script
+// open and the default settings.
+class ApplicationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Shows the main window, 1000 by 800.
+    static void ShowMainFrame();
+};
 
 // Opens a script in the editor and returns its document.
 CScrivetDoc *OpenScript(const QString &path);

@@ -315,15 +315,20 @@ TEST_F(PrintStrategy, SameFileLoadedTwicePrintsTwice)
     EXPECT_EQ(Print(*main, 0), once + once);
 }
 
-TEST_F(PrintStrategy, ConstantLoadAndRule)
+// The strategy of tests/strategy/golden/constant-load-rule built by hand
+// prints that folder's expected file, which its analysis prints too.
+TEST(PrettyPrint, ConstantLoadAndRule)
 {
+    AI_CStrategy strategy{"Strategy", "main.per", AI_gsSettings};
     const unsigned int startTime = Constant("start-time");
-    AI_CCommandList *main = File("C:\\ai\\main.per");
-    AI_CCommandList *econ = File("C:\\ai\\econ.per");
+    auto *main = new AI_CCommandList;
+    auto *econ = new AI_CCommandList;
+    strategy.AddCommandList("main.per", main);
+    strategy.AddCommandList("econ.per", econ);
     econ->Add(Rule({Fact("true")},
                    {Action("chat-local-to-self", Args({new AI_CExpression(Str("econ"))}))}));
     main->Add(new AI_CDefconstCommand(startTime, 300, &strategy));
-    main->Add(new AI_CLoadCommand(Str("C:\\ai\\econ.per"), &strategy));
+    main->Add(new AI_CLoadCommand(Str("econ.per"), &strategy));
     main->Add(Rule({Fact("game-time", Args({new AI_CExpression(Sym("greater-than")),
                                             new AI_CExpression(300)})),
                     new AI_COpCE(AI_COpCE::opNot, Fact("true"), nullptr)},
@@ -331,7 +336,8 @@ TEST_F(PrintStrategy, ConstantLoadAndRule)
     main->Load();
     std::ostringstream os;
     strategy.PrettyPrint(os, 0);
-    EXPECT_EQ(os.str(), Golden("constant_load_rule.pp.per"));
+    EXPECT_EQ(os.str(), korvaxtest::ReadFile(std::string(KORVAX_TEST_DATA) +
+                                             "/strategy/golden/constant-load-rule/expected.pp.per"));
 }
 
 // Deep nesting prints from an explicit stack.

@@ -85,22 +85,17 @@ const CheckCase kCases[] = {
     {"(defconst b any-enemy)", 1, "Non-const symbol in constant definition: 'any-enemy'."},
 };
 
+// Each error as the first error ends the parse, and as the first of all
+// errors when every one is collected.
 TEST_F(ParserTest, EveryCheckQuotesAndLocatesItsError)
 {
     for (const auto &c : kCases) {
-        const auto outcome = ParseText(c.script);
-        EXPECT_EQ(outcome.message, outcome.path + "(" + std::to_string(c.line) + "): " + c.text)
-            << "script: " << c.script;
-        EXPECT_EQ(outcome.line, c.line) << c.script;
-        EXPECT_TRUE(m_strategy->GetCommandLists().empty()) << c.script;
-    }
-}
-
-TEST_F(ParserTest, CollectingEveryErrorStartsWithTheFirst)
-{
-    for (const auto &c : kCases) {
         SCOPED_TRACE(c.script);
-        ExpectFirstOfAllErrors(ParseText(c.script));
+        const auto outcome = ParseText(c.script);
+        EXPECT_EQ(outcome.message, outcome.path + "(" + std::to_string(c.line) + "): " + c.text);
+        EXPECT_EQ(outcome.line, c.line);
+        EXPECT_TRUE(m_strategy->GetCommandLists().empty());
+        ExpectFirstOfAllErrors(outcome);
     }
 }
 

@@ -105,24 +105,20 @@ const SyntaxCase kCases[] = {
     {"#load-if-defined DEATH-MATCH " RULE " #else " RULE " # x", 1, kEndIf},
 };
 
+// Each syntax error as the first error ends the parse, and as the first of
+// all errors when every one is collected.
 TEST_F(ParserTest, SyntaxErrorsNameWhatWasExpected)
 {
     for (const auto &c : kCases) {
+        SCOPED_TRACE(c.script);
         const auto outcome = ParseText(c.script);
         const std::string expected = outcome.path + "(" + std::to_string(c.line)
                                      + "): Parse error, Bison says: " + c.bison + ".";
-        EXPECT_EQ(outcome.message, expected) << "script: " << c.script;
-        EXPECT_TRUE(outcome.parseException) << c.script;
-        EXPECT_EQ(outcome.cause, AI_CParseException::parseError) << c.script;
-        EXPECT_EQ(outcome.line, c.line) << c.script;
-    }
-}
-
-TEST_F(ParserTest, CollectingEveryErrorStartsWithTheFirstSyntaxError)
-{
-    for (const auto &c : kCases) {
-        SCOPED_TRACE(c.script);
-        ExpectFirstOfAllErrors(ParseText(c.script));
+        EXPECT_EQ(outcome.message, expected);
+        EXPECT_TRUE(outcome.parseException);
+        EXPECT_EQ(outcome.cause, AI_CParseException::parseError);
+        EXPECT_EQ(outcome.line, c.line);
+        ExpectFirstOfAllErrors(outcome);
     }
 }
 
