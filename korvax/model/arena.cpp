@@ -290,8 +290,19 @@ void PtrArray::Reserve(std::size_t nSize, std::uint32_t nArena)
     m_nBits = static_cast<std::uint32_t>(size()) | nFlags;
 }
 
+bool PtrArray::InlineSlotAligned() const
+{
+    return reinterpret_cast<std::uintptr_t>(InlineSlot()) % alignof(void *) == 0;
+}
+
 void PtrArray::AppendGrowing(void *pElement, std::uint32_t nArena)
 {
+    // The first element needs no array: most lists hold one.
+    if (m_nBits == 0 && InlineSlotAligned()) {
+        m_ppSlots = static_cast<void **>(pElement);
+        m_nBits = 1 | kInline;
+        return;
+    }
     const std::size_t nSize = size();
     Reserve(nSize + 1, nArena);
     m_ppSlots[nSize] = pElement;
@@ -320,7 +331,7 @@ void PtrArray::ShrinkToFit(std::uint32_t nArena) noexcept
         return;
     // One element takes the pointer's place where that is aligned for it
     // (always in a list object).
-    if (nSize == 1 && reinterpret_cast<std::uintptr_t>(InlineSlot()) % alignof(void *) == 0) {
+    if (nSize == 1 && InlineSlotAligned()) {
         void *pElement = m_ppSlots[0];
         Release(nArena);
         m_ppSlots = static_cast<void **>(pElement);

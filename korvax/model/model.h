@@ -57,10 +57,11 @@ namespace detail {
 // The element array of a typed list: a count with three flags, and a
 // pointer. Twelve bytes aligned to four, so that a list object holds it in
 // the four bytes the family's root leaves free and the eight after them (a
-// list is 24 bytes). While a list grows its array has room for the count
-// rounded up to a power of two, at least four; once cut to size it has
-// room for exactly the count, and a single element is kept in the
-// pointer's place, with no array at all. The array lives in the owner's
+// list is 24 bytes). A single element is kept in the pointer's place, with
+// no array at all (where that place is aligned for a pointer, as it is in
+// a list object); with more, while a list grows its array has room for the
+// count rounded up to a power of two, at least four, and once cut to size
+// room for exactly the count. The array lives in the owner's
 // arena when that is current as it grows, else on the heap.
 #pragma pack(push, 4)
 class KORVAX_API PtrArray {
@@ -93,8 +94,8 @@ public:
     void ShrinkToFit(std::uint32_t nArena) noexcept;
     // Forgets the elements and gives the storage back.
     void Clear(std::uint32_t nArena) noexcept;
-    // Exchanges the elements and storage of two arrays of the same owner,
-    // neither of them cut to size.
+    // Exchanges the elements and storage of two arrays of the same owner
+    // whose elements are not in the pointer's place (copies never are).
     void Swap(PtrArray &other) noexcept
     {
         const std::uint32_t nBits = m_nBits;
@@ -120,6 +121,7 @@ private:
     {
         return reinterpret_cast<void *const *>(reinterpret_cast<char const *>(this) + kSlotOffset);
     }
+    bool InlineSlotAligned() const;
     std::size_t Capacity() const;
     void AppendGrowing(void *pElement, std::uint32_t nArena);
     void **Grow(std::size_t nCapacity, std::uint32_t nArena, std::uint32_t &nFlags);
