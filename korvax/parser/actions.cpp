@@ -149,8 +149,9 @@ std::string *AI_CParser::Remember(std::string *pString)
 namespace {
 
 // Removes the entry, keeping the others in order. What a production hands
-// over was nearly always remembered last, so that case is a pop; otherwise
-// the search runs from the end, past the fewest entries.
+// over was nearly always remembered last or just before, so those cases
+// are a pop; otherwise the search runs from the end, past the fewest
+// entries.
 template <class T>
 [[gnu::noinline]] void UnlistInside(std::vector<T *> &list, T *pEntry)
 {
@@ -162,7 +163,14 @@ template <class T>
 template <class T>
 inline void Unlist(std::vector<T *> &list, T *pEntry)
 {
-    if (!list.empty() && list.back() == pEntry) {
+    const std::size_t nSize = list.size();
+    if (nSize > 0 && list[nSize - 1] == pEntry) {
+        list.pop_back();
+        return;
+    }
+    // A new list's first element, remembered just before the list.
+    if (nSize > 1 && list[nSize - 2] == pEntry) {
+        list[nSize - 2] = list[nSize - 1];
         list.pop_back();
         return;
     }
