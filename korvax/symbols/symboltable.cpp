@@ -82,18 +82,39 @@ struct Name {
     std::uint64_t hash;
 };
 
+// Whether two texts of n bytes are the same, in whole loads that stay
+// inside both (the last ones overlap the ones before): a name is short, and
+// a call of the library's comparison costs more than comparing it.
+bool SameBytes(const char *a, const char *b, std::size_t n) noexcept
+{
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            if (Load<std::uint64_t>(a + i) != Load<std::uint64_t>(b + i))
+                return false;
+        return Load<std::uint64_t>(a + n - 8) == Load<std::uint64_t>(b + n - 8);
+    }
+    if (n >= 4)
+        return Load<std::uint32_t>(a) == Load<std::uint32_t>(b) &&
+               Load<std::uint32_t>(a + n - 4) == Load<std::uint32_t>(b + n - 4);
+    if (n >= 2)
+        return Load<std::uint16_t>(a) == Load<std::uint16_t>(b) &&
+               Load<std::uint16_t>(a + n - 2) == Load<std::uint16_t>(b + n - 2);
+    return n == 0 || *a == *b;
+}
+
 // Names compared byte for byte; a lookup by std::string_view allocates
 // nothing.
 struct NameOps {
     static std::uint64_t Hash(const Name &name) noexcept { return name.hash; }
     static std::uint64_t Hash(std::string_view text) noexcept { return HashOf(text); }
-    static bool Equal(const Name &stored, const Name &name, std::uint64_t hash) noexcept
-    {
-        return stored.hash == hash && stored.text == name.text;
-    }
     static bool Equal(const Name &stored, std::string_view text, std::uint64_t hash) noexcept
     {
-        return stored.hash == hash && stored.text == text;
+        return stored.hash == hash && stored.text.size() == text.size() &&
+               SameBytes(stored.text.data(), text.data(), text.size());
+    }
+    static bool Equal(const Name &stored, const Name &name, std::uint64_t hash) noexcept
+    {
+        return Equal(stored, std::string_view(name.text), hash);
     }
 };
 
