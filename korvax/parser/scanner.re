@@ -294,6 +294,10 @@ int AI_ScanToken()
 
 tokens:
     for (;;) {
+        // The blanks between tokens, nearly always one space or a line's
+        // indentation, skipped before the automaton dispatches.
+        while (*pCursor == ' ' || *pCursor == '\t')
+            ++pCursor;
         pToken = pCursor;
     /*!local:re2c
         // ORDER TOKENS: the keyword and operator rules deliver the token
