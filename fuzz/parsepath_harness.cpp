@@ -82,15 +82,16 @@ std::string Compare(const Outcome &generated, const Outcome &fast)
 
 // The language options half the cases are read with: typed operands,
 // numbers for unit and building symbols, defconsts over parameter symbols'
-// and facts' names, string constants, backslashes in load names as folder
-// separators and loads found when case is ignored.
+// and facts' names, string constants, loads read where they stand,
+// backslashes in load names as folder separators and loads found when case
+// is ignored.
 AI_LanguageOptions FuzzLanguageOptions()
 {
     AI_LanguageOptions options;
     options.operandPrefixes = {{"c", AI_ptValue}, {"g", AI_ptGoalId}, {"s", AI_ptStrategicNumber}};
     options.symbolNumbers = {{AI_ptUnit, 0, 1999}, {AI_ptBuilding, 0, 1999}};
     options.bDefconstOverParams = options.bDefconstOverFacts = true;
-    options.bStringConstants = true;
+    options.bStringConstants = options.bLoadsInPlace = true;
     options.bBackslashLoadNames = options.bCaseInsensitiveLoads = true;
     return options;
 }

@@ -20,6 +20,7 @@
 #include "korvax/parser/parser.h"
 
 #include "korvax/base/number.h"
+#include "korvax/base/platform.h"
 #include "korvax/model/model.h"
 #include "korvax/parser/context_p.h"
 #include "korvax/parser/filesahead_p.h"
@@ -34,13 +35,20 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <iterator>
+#include <system_error>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t kMinReserve = 16;
+
+// Loads read where they stand: the longest chain of files read so, each in
+// the middle of the one before, and the stack each such parse reserves.
+constexpr std::size_t kMaxInPlace = 64;
+constexpr std::size_t kInPlaceStack = korvax::kFallbackStackBytes;
 
 template <class T>
 [[gnu::noinline]] void Grow(std::vector<T> &list)
@@ -500,11 +508,55 @@ std::string *AI_CParser::file_name(std::string *pFilename)
 AI_CCommand *AI_CParser::load_command(std::string *pFilename)
 {
     const AI_SourceSpan name = AI_RuleRange(3);
+    // Read where it stands: its constants are known from the next command.
+    if (Options().bLoadsInPlace && !AI_pConstantsAhead &&
+        (AI_FeedIsResumable() ? AI_FeedBlockDepth() : m_nBlockDepth) == 0)
+        ReadInPlace(*pFilename, name);
     ReserveObject();
     AI_CLoadCommand *pCommand = Keep(new AI_CLoadCommand(pFilename, m_pStrategy), pFilename);
     if (pCommand)
         pCommand->SetSource({AI_pszParseFilename, name});
     return pCommand;
+}
+
+void AI_CParser::ReadInPlace(const std::string &filename, const AI_SourceSpan &name)
+{
+    // A file parsed already is read; one whose parse is on the way here (it
+    // loads itself) and one past the deepest chain are read after the file
+    // that loads them, as every load is without the option.
+    if (m_pStrategy->CommandList(filename.c_str()) || filename == AI_pszParseFilename ||
+        m_inPlace.size() >= kMaxInPlace ||
+        std::find(m_inPlace.begin(), m_inPlace.end(), filename) != m_inPlace.end())
+        return;
+    std::vector<std::string> chain = m_inPlace;
+    chain.push_back(AI_pszParseFilename);
+    const AI_SourceLocation site{AI_pszParseFilename, name};
+    // The parse context is the thread's: the file is parsed on a thread of
+    // its own while this parse waits, and only the generated parser's
+    // globals are kept aside.
+    std::exception_ptr failure;
+    auto read = [&]() noexcept {
+        try {
+            AI_CDiagnosticCollector::LoadScope scope(m_pStrategy->GetCollector(), site, filename);
+            AI_CParser parser(m_pStrategy);
+            parser.m_inPlace = std::move(chain);
+            parser.Parse(filename.c_str());
+        } catch (const CFileException &) {
+            // Reported where the load is loaded.
+        } catch (const AI_CScanFailure &) {
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    };
+    const AI_GeneratedGlobals saved = AI_SaveGeneratedGlobals();
+    try {
+        korvax::DeepStackThread thread(read, kInPlaceStack);
+    } catch (const std::system_error &) {
+        // No thread: read after the file, as without the option.
+    }
+    AI_RestoreGeneratedGlobals(saved);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 AI_CCommand *AI_CParser::load_random_command(AI_CLoadOptionList *pOptions,
@@ -1040,6 +1092,7 @@ int AI_CParser::const_value(unsigned int nSID)
 AI_CCommand *AI_CParser::block(int bIf, unsigned int nSID, AI_CCommandList *pIfCommands,
                                AI_CCommandList *pElseCommands)
 {
+    --m_nBlockDepth;
     // The commands of a block that is refused were judged each on its own;
     // the block goes with all of them.
     if (nSID == 0) {
@@ -1060,6 +1113,7 @@ AI_CCommand *AI_CParser::block(int bIf, unsigned int nSID, AI_CCommandList *pIfC
 
 int AI_CParser::if_dir(int nToken)
 {
+    ++m_nBlockDepth;
     return nToken == TOK_D_LOAD_IF_DEFINED;
 }
 

@@ -60,6 +60,8 @@ class AI_CLoadOptionList;
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -76,8 +78,10 @@ char const *ParserText(char const *pszText)
 #define YY_(Msgid) ParserText(Msgid)
 
 /* The state, value and place stacks start with 200 entries on the C stack and grow
- * by doubling up to 10000. The grown stacks live in static storage, so an
- * exception that leaves yyparse leaves nothing allocated behind. */
+ * by doubling up to 10000. The grown stacks are the thread's, made once and
+ * kept until it ends, so an exception that leaves yyparse leaves nothing
+ * allocated behind, and a parse on another thread in the middle of this one
+ * (a load read where it stands) has stacks of its own. */
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
 #define yyoverflow(Msg, Ss, SsBytes, Vs, VsBytes, Ls, LsBytes, Size) \
@@ -88,15 +92,28 @@ char const *ParserText(char const *pszText)
 
 namespace {
 
+template <class State, class Value, class Place>
+struct GrownStacks {
+    State aStates[YYMAXDEPTH];
+    Value aValues[YYMAXDEPTH];
+    Place aPlaces[YYMAXDEPTH];
+};
+
 template <class State, class Value, class Place, class Size>
 bool GrowStacks(State **ppStates, Value **ppValues, Place **ppPlaces, std::ptrdiff_t nUsed,
                 Size *pnSize)
 {
-    static State s_aStates[YYMAXDEPTH];
-    static Value s_aValues[YYMAXDEPTH];
-    static Place s_aPlaces[YYMAXDEPTH];
+    static thread_local std::unique_ptr<GrownStacks<State, Value, Place>> s_pStacks;
     if (*pnSize >= YYMAXDEPTH)
         return false;
+    if (!s_pStacks) {
+        s_pStacks.reset(new (std::nothrow) GrownStacks<State, Value, Place>);
+        if (!s_pStacks)
+            return false;
+    }
+    State *const s_aStates = s_pStacks->aStates;
+    Value *const s_aValues = s_pStacks->aValues;
+    Place *const s_aPlaces = s_pStacks->aPlaces;
     if (*ppStates != s_aStates) {
         std::memcpy(s_aStates, *ppStates, static_cast<std::size_t>(nUsed) * sizeof(State));
         std::memcpy(s_aValues, *ppValues, static_cast<std::size_t>(nUsed) * sizeof(Value));
@@ -515,6 +532,19 @@ void AI_ForgetRule()
 {
     s_pRule = nullptr;
     s_nRule = 0;
+}
+
+AI_GeneratedGlobals AI_SaveGeneratedGlobals()
+{
+    return {AI_yychar, AI_yylval, AI_yylloc, AI_yynerrs};
+}
+
+void AI_RestoreGeneratedGlobals(const AI_GeneratedGlobals &saved)
+{
+    AI_yychar = saved.nChar;
+    AI_yylval = saved.value;
+    AI_yylloc = saved.place;
+    AI_yynerrs = saved.nErrors;
 }
 
 void AI_yyerror(char const *pszMessage)

@@ -148,6 +148,7 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     AI_FeedBegin(pCollector && pCollector->IsAllErrors() && !bAhead);
     AI_FeedStringConstants(m_pStrategy->GetLanguageOptions().bStringConstants);
     m_pValueText = nullptr;
+    m_nBlockDepth = 0;
     m_pTopList = nullptr;
     m_posFailed = m_posBadInteger = AI_SourcePosition();
     m_pArgFunction = nullptr;

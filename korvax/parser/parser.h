@@ -345,6 +345,10 @@ private:
     // Whether an error was found in this file at or after the position (the
     // start of the command being reduced).
     bool FailedSince(const AI_SourcePosition &position) const;
+    // Parses the loaded file now (a language option: loads read where they
+    // stand), on a thread of its own, so that its constants are known after
+    // the load; name is where the load names it.
+    void ReadInPlace(const std::string &filename, const AI_SourceSpan &name);
     // A constant the parse registered (place: its name in the defconst), for
     // the suggestions and the collector.
     void Defined(const std::string &name, unsigned int nSID, const AI_SourceLocation &place);
@@ -436,6 +440,12 @@ private:
     AI_CFunction const *m_pArgFunction = nullptr;
     std::vector<Argument> m_aArguments;
     unsigned int m_nArgumentSID = 0;
+    // The conditional blocks open at the command being read (in a parse
+    // that stops at its first error; the token feed counts them in one that
+    // goes on); the files whose parse this one runs in the middle of, each
+    // reading a load where it stands, outermost first.
+    int m_nBlockDepth = 0;
+    std::vector<std::string> m_inPlace;
     // The text of the string constant the value of the defconst being read
     // names; null when it names none.
     const std::string *m_pValueText = nullptr;

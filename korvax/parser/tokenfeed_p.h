@@ -100,6 +100,19 @@ inline int AI_FeedToken()
     return code;
 }
 
+// The generated parser's own globals, the process's: its lookahead, that
+// token's value and place, its error count. Kept aside while a parse on
+// another thread runs in the middle of this one (a load read where it
+// stands), and put back after.
+struct AI_GeneratedGlobals {
+    int nChar;
+    AI_YYSTYPE value;
+    AI_YYLTYPE place;
+    int nErrors;
+};
+AI_GeneratedGlobals AI_SaveGeneratedGlobals();
+void AI_RestoreGeneratedGlobals(const AI_GeneratedGlobals &saved);
+
 // The place of the symbol that was read last.
 AI_SymbolPlace AI_FeedSymbolPlace();
 // The range of the token the parser read last (the unexpected one, when a

@@ -216,11 +216,13 @@ void AI_CStrategy::Analyze()
     // the parse would build (filesahead_p.h). A failure to read ahead
     // leaves every file to the parse.
     // Where a defconst may reuse a built-in name, which of the two a name
-    // means depends on the constants of the files read before: those are
-    // read in order.
+    // means depends on the constants of the files read before, and loads
+    // read where they stand need the files in their order: those are read
+    // in order.
     const AI_LanguageOptions &options = GetLanguageOptions();
     std::optional<AI_CFilesAhead> ahead;
-    if (AI_nParseJobs > 1 && !options.bDefconstOverParams && !options.bDefconstOverFacts) {
+    if (AI_nParseJobs > 1 && !options.bDefconstOverParams && !options.bDefconstOverFacts &&
+        !options.bLoadsInPlace) {
         try {
             std::vector<std::string> roots = m_aFilenames;
             roots.push_back(m_strFilename);

@@ -61,6 +61,26 @@ const Case kCases[] = {
      "main.per(2): Parse error, Bison says: parse error, expecting `TOK_SYMBOL' or `TOK_INTEGER'.",
      "--pretty-print",
      {";n = 1\n;greeting = \"hello\"\n", "\n(defconst greeting \"hello\")\n", "\t(chat-to-all \"hello\")\n"}},
+    {"loads read where they stand: a loaded file's constants are known after its load, "
+     "through a chain of loads and with the constants before the load known there",
+     R"({"loadsInPlace": true})",
+     {{"main.per", "(defconst base 3)\n(load \"values\")\n"
+                   "(defrule (true) => (set-goal my-goal 1) (set-goal derived deep-goal))\n(load \"main\")\n"},
+      {"values.per", "(defconst my-goal 5)\n(defconst derived base)\n(load \"deep\")\n"},
+      {"deep.per", "(defconst deep-goal 7)\n"}},
+     "main.per(3): Unknown symbol: 'my-goal'.",
+     "--tree",
+     {"        defconst command: derived = 3\n        load command: deep.per\n",
+      "            integer: 5\n            integer: 1\n",
+      "            integer: 3\n            integer: 7\n"}},
+    {"loads read where they stand, in the order read",
+     R"({"loadsInPlace": true})",
+     {{"main.per", "(load \"values\")\n(defrule (true) => (set-goal my-goal 1))\n"},
+      {"values.per", "(defconst my-goal 5)\n"}},
+     "main.per(2): Unknown symbol: 'my-goal'.",
+     "--pretty-print",
+     {";Files:  ****************************************************************"
+      "**\n;values.per\n;main.per\n"}},
     {"extra names after the block directives: defines that never hold",
      R"({"directiveSymbols": ["UP-EXTENSION", "DEATH-MATCH"]})",
      {{"main.per", "#load-if-defined UP-EXTENSION\n(defconst U 1)\n#else\n(defconst U 2)\n#end-if\n"
@@ -122,6 +142,36 @@ TEST(LanguageOptions, StringConstantsAreJudgedWhereUsed)
                      "main.per(5): Wrong parameter: 'hello'.\n"
                      "main.per(6): Duplicate symbol: 'true'.\n"
                      "4 errors (4 distinct)\n");
+}
+
+// What loads read where they stand leave as they were: a load inside a
+// block is read after its file (the note says so); a loaded file's errors
+// come where it is read, and a missing one is reported at its load.
+TEST(LanguageOptions, LoadsReadWhereTheyStandReportWhereTheyAreRead)
+{
+    const korvaxtest::ScratchDir dir("korvax-option-");
+    dir.Write("v.json", R"({"options": {"loadsInPlace": true}})");
+    dir.Write("main.per", "(load \"bad\")\n(load \"missing\")\n(defrule (true) => (set-goal g1 1))\n"
+                          "#load-if-not-defined DEATH-MATCH\n(load \"inblock\")\n#end-if\n"
+                          "(defrule (true) => (set-goal g2 1))\n");
+    dir.Write("bad.per", "(defconst g1 1)\n(defrule (true) => (nothing))\n");
+    dir.Write("inblock.per", "(defconst g2 2)\n");
+    auto run = [&](const char *format) {
+        return checkertest::Run(kChecker,
+                                {"--no-project", "--vocabulary", "v.json", "--format", format, "main.per"},
+                                dir.Dir().string());
+    };
+    Result r = run("text");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "bad.per(2): Unknown symbol: 'nothing'.\n");
+    r = run("gcc");
+    EXPECT_EQ(r.err, "bad.per:2:21: error: Unknown symbol: 'nothing'. [K007]\n"
+                     "main.per:1:7: note: 'bad.per' is loaded here\n"
+                     "main.per:7:30: error: Unknown symbol: 'g2'. [K007]\n"
+                     "inblock.per:1:11: note: 'g2' is defined in 'inblock.per' line 1, which is "
+                     "loaded at line 5 and read only after this file\n"
+                     "main.per:2:7: error: missing.per: No such file or directory [K015]\n"
+                     "3 errors (3 distinct)\n");
 }
 
 } // namespace
