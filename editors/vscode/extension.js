@@ -29,6 +29,31 @@ function serverCommand(context) {
   return fs.existsSync(bundled) ? bundled : 'korvax-lsp';
 }
 
+// Dims the lines that a script's conditional blocks leave out under its
+// game settings (the server's korvax/inactiveBranches): once the server has
+// analysed it, and again after each pause in typing.
+function dimInactiveBranches(context) {
+  const inactive = vscode.window.createTextEditorDecorationType({ opacity: '0.5' });
+  context.subscriptions.push(inactive);
+  const dim = (editor) => {
+    if (!client || !editor || editor.document.languageId !== 'per')
+      return;
+    client.sendRequest('korvax/inactiveBranches', { textDocument: { uri: editor.document.uri.toString() } })
+      .then((ranges) => editor.setDecorations(inactive, ranges.map((r) => client.protocol2CodeConverter.asRange(r))),
+            () => {});
+  };
+  const dimShown = () => vscode.window.visibleTextEditors.forEach(dim);
+  let pause;
+  context.subscriptions.push(
+    vscode.window.onDidChangeVisibleTextEditors(dimShown),
+    vscode.languages.onDidChangeDiagnostics(dimShown),
+    vscode.workspace.onDidChangeTextDocument(() => {
+      clearTimeout(pause);
+      pause = setTimeout(dimShown, 300);
+    }));
+  return dimShown;
+}
+
 function activate(context) {
   const command = serverCommand(context);
   client = new LanguageClient('korvax', 'Strategy Script', { command, args: ['--stdio'] }, {
@@ -39,7 +64,8 @@ function activate(context) {
     if (e.affectsConfiguration('korvax') && client)
       client.sendNotification('workspace/didChangeConfiguration', { settings: { korvax: configuration() } });
   }));
-  client.start();
+  const dimShown = dimInactiveBranches(context);
+  Promise.resolve(client.start()).then(dimShown, () => {});
 }
 
 function deactivate() {

@@ -22,9 +22,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace korvax::lexical {
@@ -315,6 +317,18 @@ struct Structure {
 
 // One pass of the tokens of a text.
 KORVAX_API Structure StructureOf(std::string_view text);
+
+// The lines the blocks' tests leave out: for each closed block whose test
+// holds says (nothing: it cannot tell, and the block is left alone), the
+// lines of the branch that does not count, the directives' own lines
+// kept: the branch after "#load-if-defined D" when D does not hold, the
+// "#else" branch when it does (the other way round for
+// "#load-if-not-defined"). Everything inside a branch left out is out and
+// not asked about. Each pair is a first and last 0-based line, in text
+// order; blocks nested any depth are read without recursion.
+KORVAX_API std::vector<std::pair<int, int>> LeftOutLines(
+    const std::vector<Block> &blocks, const LineIndex &lines,
+    const std::function<std::optional<bool>(const Block &)> &holds);
 
 } // namespace korvax::lexical
 

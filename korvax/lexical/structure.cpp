@@ -4,6 +4,8 @@
 
 #include "korvax/lexical/lexical.h"
 
+#include <algorithm>
+
 namespace korvax::lexical {
 
 bool NestingReader::Next(Token &t, NestingStep &step)
@@ -141,6 +143,51 @@ Structure StructureOf(std::string_view source)
     if (reader.At().forms > 0)
         endForm();
     out.pieces.shrink_to_fit();
+    return out;
+}
+
+std::vector<std::pair<int, int>> LeftOutLines(const std::vector<Block> &blocks, const LineIndex &lines,
+                                              const std::function<std::optional<bool>(const Block &)> &holds)
+{
+    std::vector<std::pair<int, int>> out;
+    const auto add = [&](std::size_t contentStart, std::size_t contentEnd) {
+        const int first = lines.PositionOf(contentStart).line + 1;
+        const int last = lines.PositionOf(contentEnd).line - 1;
+        if (last >= first)
+            out.emplace_back(first, last);
+    };
+    // The blocks that hold the one being read, innermost last, each with
+    // whether its content is left out whole and whether its test holds. A
+    // block not closed holds everything after it.
+    struct Open {
+        const Block *block;
+        bool out;
+        std::optional<bool> holds;
+    };
+    std::vector<Open> open;
+    for (const Block &block : blocks) {
+        while (!open.empty() && open.back().block->endHash != Block::kNone
+               && open.back().block->endHash < block.hash)
+            open.pop_back();
+        bool leftOut = false;
+        if (!open.empty()) {
+            const Open &parent = open.back();
+            const bool inThen = parent.block->elseHash == Block::kNone || block.hash < parent.block->elseHash;
+            leftOut = parent.out || (parent.holds && *parent.holds != inThen);
+        }
+        // Inside a branch left out, everything is out already.
+        const std::optional<bool> test =
+            leftOut || block.endHash == Block::kNone ? std::nullopt : holds(block);
+        open.push_back({&block, leftOut, test});
+        if (!test)
+            continue;
+        const bool hasElse = block.elseHash != Block::kNone;
+        if (!*test)
+            add(block.HeaderEnd(), hasElse ? block.elseHash : block.endHash);
+        else if (hasElse)
+            add(block.elseEnd, block.endHash);
+    }
+    std::sort(out.begin(), out.end());
     return out;
 }
 

@@ -234,6 +234,25 @@ std::vector<DocumentSymbol> AI_CLanguageService::FileSymbols(const std::string &
     return out;
 }
 
+std::vector<Range> AI_CLanguageService::InactiveBranches(const std::string &path) const
+{
+    const std::optional<DocumentView> view = m_state->View(NormalPath(path));
+    if (!view)
+        return {};
+    const TextIndex &index = *view->index;
+    const auto holds = [&](const lexical::Block &block) -> std::optional<bool> {
+        const Word *word = view->vocabulary->Find(block.define.Text(index.Source()));
+        if (!word || word->cls != SymbolClass::define)
+            return std::nullopt;
+        const bool defined = AI_EvaluateDefine(view->project.settings, word->id) != 0;
+        return block.IfDefined() ? defined : !defined;
+    };
+    std::vector<Range> out;
+    for (const auto &[first, last] : lexical::LeftOutLines(index.Blocks(), index.Lines(), holds))
+        out.push_back({{first, 0}, {last + 1, 0}});
+    return out;
+}
+
 std::vector<FoldingRange> AI_CLanguageService::Folding(const std::string &path) const
 {
     auto view = m_state->View(NormalPath(path));

@@ -331,6 +331,11 @@ public:
     // on disk (nothing when it is no regular file).
     std::vector<DocumentSymbol> FileSymbols(const std::string &path) const;
     std::vector<FoldingRange> Folding(const std::string &path) const;
+    // The lines of the document that its conditional blocks leave out under
+    // its project's game settings, each a range of whole lines (to the start
+    // of the line after), in text order; the directives' own lines stay.
+    // Only defines are decided: a block over any other name is left alone.
+    std::vector<Range> InactiveBranches(const std::string &path) const;
     std::vector<SemanticToken> SemanticTokens(const std::string &path) const;
     // The document as it stands, for a large answer written out as it is
     // read; none when it is not open.

@@ -610,6 +610,7 @@ const std::map<std::string, Server::RequestHandler, std::less<>> &Server::Reques
         {"textDocument/prepareRename", &Server::OnPrepareRename},
         {"textDocument/rename", &Server::OnRename},
         {"workspace/symbol", &Server::OnWorkspaceSymbol},
+        {"korvax/inactiveBranches", &Server::OnInactiveBranches},
         {"textDocument/formatting", &Server::OnFormatting},
         {"textDocument/rangeFormatting", &Server::OnRangeFormatting},
         {"textDocument/onTypeFormatting", &Server::OnTypeFormatting},
@@ -927,6 +928,17 @@ Server::Result Server::OnRename(json &params)
 
 // The symbols of the open documents whose names hold the query, letters in
 // either case.
+// The lines a document's conditional blocks leave out under its project's
+// settings, for a client to dim (no request of the protocol says so).
+Server::Result Server::OnInactiveBranches(json &params)
+{
+    const std::string path = DocumentOf(params);
+    json out = json::array();
+    for (const sv::Range &range : m_service->InactiveBranches(path))
+        out.push_back(ToClient(path, range));
+    return Dump(out);
+}
+
 Server::Result Server::OnWorkspaceSymbol(json &params)
 {
     std::string query = params.contains("query") && params["query"].is_string() ? params["query"].get<std::string>() : "";

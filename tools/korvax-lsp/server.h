@@ -128,6 +128,7 @@ private:
     Result OnPrepareRename(json &params);
     Result OnRename(json &params);
     Result OnWorkspaceSymbol(json &params);
+    Result OnInactiveBranches(json &params);
     // The constant's place at the position, and all of its places in all.
     std::optional<korvax::service::Location> RenamedAt(const std::string &path,
                                                        korvax::service::Position at,
