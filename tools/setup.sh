@@ -7,9 +7,10 @@
 #   tools/setup.sh test --sanitize  the same in an ASan + UBSan build
 #   tools/setup.sh test --tsan      the tests of the library's threads (the
 #                                   language service's worker beside analysis
-#                                   runs and requests) in a ThreadSanitizer
-#                                   build of the library and its tools
-#                                   (build-tsan/)
+#                                   runs and requests, and the editor's Analyze
+#                                   runs and colouring, driven without Qt) in a
+#                                   ThreadSanitizer build of the library and its
+#                                   tools (build-tsan/)
 #   tools/setup.sh package          build the Debian package (build-package/), then
 #                                   check it: contents, unpacked run, lintian
 #   tools/setup.sh windows          cross-build the library and the tools for

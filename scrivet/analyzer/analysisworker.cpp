@@ -2,7 +2,7 @@
 #include "scrivet/analyzer/analysisworker.h"
 
 #include "korvax/base/platform.h"
-#include "korvax/base/statelock.h"
+#include "scrivet/analyzer/heldanalysis.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -57,36 +57,22 @@ private:
     }
 
     // One run, from its preparation until it has ended and the vocabulary
-    // additions are gone again. They stay registered while the results are
-    // shown. They were checked before the start: one refused now (the tables
-    // changed since) leaves all out.
+    // additions are gone again; they stay registered while the results are
+    // shown, until the interface thread releases them.
     void analyse(AI_AnalysisRequest request, const std::vector<AI_VocabularyAddition> &vocabulary)
     {
-        const korvax::StateLock state;
-        struct Additions {
-            ~Additions() { AI_RemoveVocabularies(); }
-        } additions;
-        for (const AI_VocabularyAddition &addition : vocabulary) {
-            AI_VocabularyError error;
-            if (!AI_AddVocabulary(addition, error)) {
-                AI_RemoveVocabularies();
-                break;
-            }
-        }
-        // The run holds the library's lock from here until it ends.
-        AI_CAnalysisRun run(std::move(request));
         // The status text follows the refusals of the preparation.
-        if (run.Prepare().success)
+        auto prepared = [this] {
             QMetaObject::invokeMethod(m_owner, &CAnalysisWorker::prepared, Qt::QueuedConnection);
-        run.Analyze();
-        QMetaObject::invokeMethod(m_owner, [owner = m_owner, pointer = &run] {
-            owner->deliver(pointer);
-        }, Qt::QueuedConnection);
-        std::unique_lock<std::mutex> lock(m_shared->mutex);
-        m_shared->wake.wait(lock, [this] { return m_shared->stop || m_shared->released; });
-        m_shared->released = false;
-        lock.unlock();
-        run.End();
+        };
+        RunHeldAnalysis(std::move(request), vocabulary, prepared, [this](AI_CAnalysisRun &run) {
+            QMetaObject::invokeMethod(m_owner, [owner = m_owner, pointer = &run] {
+                owner->deliver(pointer);
+            }, Qt::QueuedConnection);
+            std::unique_lock<std::mutex> lock(m_shared->mutex);
+            m_shared->wake.wait(lock, [this] { return m_shared->stop || m_shared->released; });
+            m_shared->released = false;
+        });
     }
 
 private:
