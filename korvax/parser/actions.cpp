@@ -333,6 +333,13 @@ std::vector<std::string> AI_CParser::Suggest(const std::string &name, int nPlace
 // After an error inside a block: see parser.h.
 AI_CCommand *AI_CParser::resumed_command()
 {
+    for (AI_CCommandList *pList : m_lstDiscarded) {
+        if (std::find(m_lstObjects.begin(), m_lstObjects.end(), pList) != m_lstObjects.end()) {
+            Forget(pList);
+            delete pList;
+        }
+    }
+    m_lstDiscarded.clear();
     std::erase_if(m_lstObjects, [](CObject *pObject) {
         if (pObject->GetRuntimeClass() == RUNTIME_CLASS(AI_CCommandList))
             return false;
@@ -345,6 +352,12 @@ AI_CCommand *AI_CParser::resumed_command()
     m_aArguments.clear();
     AI_FeedSkipToCommand();
     return nullptr;
+}
+
+void AI_DiscardedList(AI_CCommandList *pList)
+{
+    if (pList && AI_pParser)
+        AI_pParser->m_lstDiscarded.push_back(pList);
 }
 
 void AI_CParser::RefuseUnfinishedConstant()

@@ -138,6 +138,7 @@ bool GrowStacks(State **ppStates, Value **ppValues, Place **ppPlaces, std::ptrdi
 #define yylex AI_FeedToken
 
 void AI_yyerror(char const *pszMessage);
+void AI_DiscardedList(AI_CCommandList *pList);
 
 /* The place of a reduced rule spans its symbols; an empty rule stands where
  * the symbol before it ends. The symbols' places stay readable while the
@@ -211,6 +212,12 @@ void AI_SpanRule(AI_YYLTYPE &current, AI_YYLTYPE const *pRhs, int nRhs);
 %type <exprs> expr_list
 %type <id> fact_function_name action_function_name symbol
 %type <expr> expression operand
+
+/* A list the recovery inside a block pops (an #else part that a second
+ * #else cut off) is owned by nothing any more: resumed_command destroys it.
+ * The parser also discards the start symbol's list when it succeeds, which
+ * the parse driver then keeps. */
+%destructor { AI_DiscardedList($$); } <commands>
 
 %start command_list
 

@@ -216,6 +216,7 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
             }
         }
     } catch (...) {
+        m_lstDiscarded.clear();
         AI_ForgetRule();
         AI_ScanRestart(nullptr);
         file.Close();
@@ -223,6 +224,8 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
         DeleteStrings();
         throw;
     }
+    // Nothing is destroyed for what the parser discarded at its end.
+    m_lstDiscarded.clear();
     AI_ForgetRule();
     AI_ScanRestart(nullptr);
     file.Close();
@@ -250,6 +253,7 @@ AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)
 
 void AI_CParser::DiscardPartial()
 {
+    m_lstDiscarded.clear();
     for (CObject *pObject : m_lstObjects)
         if (pObject != m_pTopList)
             delete pObject;

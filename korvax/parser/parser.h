@@ -254,6 +254,8 @@ protected:
     friend int AI_yyparse();
     friend int AI_ScanToken();
     friend void AI_yyerror(char const *pszMessage);
+    // A command list the generated parser discards (see resumed_command).
+    friend void AI_DiscardedList(AI_CCommandList *pList);
     friend class AI_CFastParse;
 
     CObject *Remember(CObject *pObject);
@@ -429,6 +431,8 @@ private:
     // the file (the commands that hold it are dropped); the latest integer
     // that could not be converted.
     AI_CCommandList *m_pTopList = nullptr;
+    // The lists the generated parser discarded since the last recovery.
+    std::vector<AI_CCommandList *> m_lstDiscarded;
     AI_SourcePosition m_posFailed;
     AI_SourcePosition m_posBadInteger;
     // The fact or action whose arguments are being read, and the place and
