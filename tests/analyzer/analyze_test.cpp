@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 
 namespace {
 
@@ -245,6 +247,19 @@ TEST_F(AnalyzeCommandTest, TheOptionsVocabularyFilesServeTheRunBesidesTheProject
     WriteFile(m_dir, "more.json", R"({"actions": [{"name": 5}]})");
     const QString message = AnalyzeMessage();
     EXPECT_TRUE(message.contains(QStringLiteral("more.json:1:"))) << message.toStdString();
+}
+
+// The strategy that needs every language option of its vocabulary file (see
+// tests/checker/everyoption_test.cpp): Analyze reports its one error, in
+// its last loaded file, as the checker and the language server do.
+TEST_F(AnalyzeCommandTest, TheStrategyOfEveryLanguageOptionHoldsOnlyItsOneError)
+{
+    std::filesystem::copy(KORVAX_STRATEGIES "/every-option", m_dir.Dir(),
+                          std::filesystem::copy_options::recursive);
+    OpenScript(m_dir.filePath("main.per"));
+    EXPECT_EQ(AnalyzeMessage(),
+              ErrorMessage(m_dir.filePath("late.per"), 1, QStringLiteral("Unknown symbol: 'hous'.")));
+    EXPECT_EQ(App().mainFrame()->activeDocument()->filePath(), m_dir.filePath("late.per"));
 }
 
 TEST_F(AnalyzeCommandTest, ScriptWithoutAFileIsRefused)

@@ -11,8 +11,10 @@
 //   --> raw: text       a message whose body is the text (malformed JSON)
 //   --> header: text    a header block that cannot be understood
 //   file: NAME = text   a file written beside the scripts (\n, \xNN escapes)
+//   copy: NAME          the strategy tests/strategies/NAME copied there
 //   args: A B ...       the server's arguments (the first line only)
 //   ${DIR}              the scratch directory of the exchange
+//   ${TEXT:NAME}        the text of the file NAME there, as a JSON string
 
 #include "tests/support/scratchdir.h"
 
@@ -58,6 +60,19 @@ std::string Unescape(const std::string &s)
         }
     }
     return out;
+}
+
+// Each ${TEXT:NAME} of the line replaced by the JSON string of that file of
+// the directory.
+std::string WithTexts(std::string line, const fs::path &dir)
+{
+    const std::string mark = "${TEXT:";
+    for (std::size_t at; (at = line.find(mark)) != std::string::npos;) {
+        const std::size_t end = line.find('}', at);
+        const std::string name = line.substr(at + mark.size(), end - at - mark.size());
+        line.replace(at, end + 1 - at, json(korvaxtest::ReadFile(dir / name)).dump());
+    }
+    return line;
 }
 
 std::string Frame(const std::string &body)
@@ -235,7 +250,7 @@ Played Play(const std::string &name, std::vector<json> &wantResponses,
         (message.contains("id") ? run.responses : run.notifications).push_back(std::move(message));
     };
     while (std::getline(record, line)) {
-        line = Replace(line, "${DIR}", dir.string());
+        line = WithTexts(Replace(line, "${DIR}", dir.string()), dir);
         if (line.rfind("--> raw: ", 0) == 0) {
             child.Send(Frame(line.substr(9)));
         } else if (line.rfind("--> header: ", 0) == 0) {
@@ -268,6 +283,8 @@ Played Play(const std::string &name, std::vector<json> &wantResponses,
         } else if (line.rfind("file: ", 0) == 0) {
             const std::size_t eq = line.find(" = ");
             scratch.Write(line.substr(6, eq - 6), Unescape(line.substr(eq + 3)));
+        } else if (line.rfind("copy: ", 0) == 0) {
+            fs::copy(fs::path(KORVAX_STRATEGIES) / line.substr(6), dir, fs::copy_options::recursive);
         }
     }
     run.status = child.Wait();
@@ -314,7 +331,8 @@ TEST_P(Exchange, Replays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, Exchange, ::testing::Values("lifecycle.txt", "utf8.txt", "cancel.txt", "resync.txt", "formatting.txt", "rename.txt", "watched.txt",
-                                                               "project_change.txt", "project_settings.txt", "waiting.txt"),
+                                                               "project_change.txt", "project_settings.txt", "waiting.txt",
+                                                               "every_option.txt"),
                          [](const auto &info) {
                              std::string n = info.param;
                              return n.substr(0, n.find('.'));
