@@ -135,7 +135,9 @@ enum class Frame : std::uint8_t {
 struct Open {
     Frame frame = Frame::list;
     int depth = 0; // block depth of the command list it is in
-    int state = 0; // list: 0 the file's, 1 first part, 2 else part
+    // list: 0 the file's, 1 first part, 2 else part; a call: 1 after a
+    // typed operand's prefix word, 2 after its colon
+    int state = 0;
     int count = 0; // commands, conditions, actions or operands so far
     // A rule: nothing placed since its keyword or arrow. A load-random: laid
     // out one option a line.
@@ -169,7 +171,7 @@ class Formatter {
 public:
     Formatter(std::string_view text, const FormatRequest &request, std::string &out, std::string_view eol)
         : m_text(text), m_style(request.style), m_tokens(lexical::Tokenize(text)), m_writer(out, m_style, eol),
-          m_wanted(request.positions)
+          m_wanted(request.positions), m_prefixes(request.operandPrefixes)
     {
         m_blanks = std::max(0, m_style.blankLines);
         m_order.resize(m_wanted.size());
@@ -198,6 +200,10 @@ private:
     Indent Continuation(const Open &f) const { return f.aligned ? f.argument : Indent{f.open.levels + 1, f.open.spaces}; }
     Indent ContentIndent() const;
     void Push(Open f) { m_stack.push_back(f); }
+    bool IsPrefix(std::string_view word) const
+    {
+        return std::find(m_prefixes.begin(), m_prefixes.end(), word) != m_prefixes.end();
+    }
     int RuleBlanks(Open &rule)
     {
         const int blanks = rule.flag ? 0 : m_blanks;
@@ -220,6 +226,7 @@ private:
     // Following positions: the requested ones in ascending order, the next
     // one to place, and where the last token placed ended.
     const std::vector<std::size_t> &m_wanted;
+    const std::vector<std::string> &m_prefixes;
     std::vector<std::size_t> m_order;
     std::vector<std::size_t> m_found;
     std::size_t m_nextWanted = 0;
@@ -505,8 +512,25 @@ bool Formatter::Step(std::size_t i, int breaks)
         }
         return false;
     case Frame::call:
+        // A typed operand: its prefix word, the colon right after it, then
+        // an integer or a symbol, as the scanner reads them with the
+        // language options; written "g: 5".
+        if (f.state == 1 && t.kind == TokenKind::invalid && t.offset == m_tokens[i - 1].End() &&
+            t.Text(m_text) == ":") {
+            Emit({Sep::none, Continuation(f), 0}, i, breaks);
+            f.state = 2;
+            return true;
+        }
+        if (f.state == 2) {
+            if (t.kind != TokenKind::symbol && t.kind != TokenKind::integer)
+                return false;
+            Emit(flow(false), i, breaks);
+            f.state = 0;
+            return true;
+        }
         if (IsExpression(t)) {
             argument(flow(false));
+            f.state = t.kind == TokenKind::symbol && IsPrefix(t.Text(m_text)) ? 1 : 0;
             return true;
         }
         if (t.kind == TokenKind::rparen) {
@@ -609,6 +633,16 @@ ByteEdit SmallestEdit(std::string_view before, std::string_view after)
     while (tail < shorter - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
         ++tail;
     return {head, before.size() - head - tail, std::string(after.substr(head, after.size() - head - tail))};
+}
+
+std::vector<std::string> OperandPrefixes(const Project &project)
+{
+    std::vector<std::string> words;
+    for (const VocabularyFile &file : project.vocabulary)
+        for (const AI_VocabularyAddition::Options::Prefix &prefix : file.addition.options.typedOperands)
+            if (std::find(words.begin(), words.end(), prefix.word) == words.end())
+                words.push_back(prefix.word);
+    return words;
 }
 
 FormatResult FormatScript(std::string_view whole, const FormatRequest &request)

@@ -229,7 +229,16 @@ struct FormatRequest {
     // Byte offsets into the text (a caret, a selection's ends) to find
     // again in the result, each on its token.
     std::vector<std::size_t> positions;
+    // The prefix words of typed operands the script is read with (its
+    // vocabulary files' language options, OperandPrefixes): a word of them
+    // with a colon right after it, then an integer or a symbol, is one
+    // argument, written "g: 5". None: the built-in language.
+    std::vector<std::string> operandPrefixes;
 };
+
+// The prefix words of typed operands that the project's vocabulary files
+// declare, in their order, each once.
+KORVAX_API std::vector<std::string> OperandPrefixes(const Project &project);
 
 struct FormatResult {
     // False when the text does not parse: then nothing was formatted, text

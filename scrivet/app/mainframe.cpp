@@ -281,10 +281,12 @@ void CMainFrame::createFormatActions()
             return;
         const CScrivetDoc *document = view->scriptDocument();
         const std::string path = CLanguageClient::ServicePath(document ? document->filePath() : QString());
-        const korvax::service::FormatStyle style =
-            app->languageAssist() ? app->languageAssist()->client().service().ProjectOf(path).format
-                                  : korvax::service::FormatStyle();
-        if (const std::optional<int> line = FormatView(*view, style, selectionOnly)) {
+        const korvax::service::Project project =
+            app->languageAssist() ? app->languageAssist()->client().service().ProjectOf(path)
+                                  : korvax::service::Project();
+        if (const std::optional<int> line = FormatView(*view, project.format,
+                                                       korvax::service::OperandPrefixes(project),
+                                                       selectionOnly)) {
             QApplication::beep();
             app->SetStatus(IDS_FORMAT_NOT_PARSED, QString::number(*line));
         }

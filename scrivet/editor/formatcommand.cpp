@@ -8,7 +8,8 @@
 
 namespace sv = korvax::service;
 
-std::optional<int> FormatView(CScrivetView &view, const sv::FormatStyle &style, bool selectionOnly)
+std::optional<int> FormatView(CScrivetView &view, const sv::FormatStyle &style,
+                              const std::vector<std::string> &operandPrefixes, bool selectionOnly)
 {
     if (view.isReadOnly())
         return std::nullopt;
@@ -19,6 +20,7 @@ std::optional<int> FormatView(CScrivetView &view, const sv::FormatStyle &style, 
 
     sv::FormatRequest request;
     request.style = style;
+    request.operandPrefixes = operandPrefixes;
     request.positions = {std::size_t(anchor), std::size_t(caret)};
     if (selectionOnly) {
         const long from = std::min(anchor, caret);

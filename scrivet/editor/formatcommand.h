@@ -8,15 +8,18 @@
 #include "korvax/service/service.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 class CScrivetView;
 
 // Lays the view's script out in the style (only the commands on the
 // selection's lines, when asked) as the smallest replacement, one undo
-// step; the caret and the selection's other end stay on their tokens. A
-// script that does not parse is left as it is: the line where it stops is
-// returned.
+// step; the caret and the selection's other end stay on their tokens. The
+// script is read with the prefix words of typed operands given (its
+// project's, korvax::service::OperandPrefixes). A script that does not
+// parse is left as it is: the line where it stops is returned.
 std::optional<int> FormatView(CScrivetView &view, const korvax::service::FormatStyle &style,
-                              bool selectionOnly);
+                              const std::vector<std::string> &operandPrefixes, bool selectionOnly);
 
 #endif

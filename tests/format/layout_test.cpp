@@ -238,6 +238,26 @@ TEST(FormatErrors, TextsThatDoNotParse)
     }
 }
 
+// Typed operands only with the prefix words the script is read with: the
+// word and its colon together, one space before the value.
+TEST(FormatTypedOperands, OnlyWithTheirPrefixWords)
+{
+    const std::string text = "(defrule (goal g: 5   c:1) => (set-goal g:7 c: x))\n";
+    const std::string formatted = "(defrule\n\t(goal g: 5 c: 1)\n=>\n\t(set-goal g: 7 c: x)\n)\n";
+    EXPECT_FALSE(Format(text).parsed);
+    EXPECT_EQ(Format(text).errorOffset, text.find(':'));
+    FormatRequest request;
+    request.operandPrefixes = {"g", "c"};
+    const FormatResult once = FormatScript(text, request);
+    ASSERT_TRUE(once.parsed);
+    EXPECT_EQ(once.text, formatted);
+    EXPECT_EQ(FormatScript(once.text, request).text, formatted);
+    for (const std::string refused : {"(defrule (goal g: \"x\") => (y))", "(defrule (goal g:) => (y))",
+                                      "(defrule (goal g :5) => (y))", "(defrule (goal x: 5) => (y))",
+                                      "(defconst a c: 5)", "(defrule (goal g: : 5) => (y))"})
+        EXPECT_FALSE(FormatScript(refused, request).parsed) << refused;
+}
+
 // Deep nesting is no recursion.
 TEST(FormatErrors, DeepNesting)
 {

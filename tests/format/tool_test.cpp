@@ -178,6 +178,29 @@ TEST(FormatTool, TheProjectFileSetsTheStyle)
         << r.err;
 }
 
+// The typed operands of the project's vocabulary files are formatted; a
+// syntax error after one is the checker's, as read with them.
+TEST(FormatTool, TheProjectsTypedOperands)
+{
+    ScratchDir dir;
+    const std::string a = dir.Write("a.per", "(defrule (goal g:5 1) => (x))\n");
+    Result r = Format({a});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("Invalid character(s) encountered: ':'."), std::string::npos) << r.err;
+    dir.Write("v.json", R"({"options": {"typedOperands": [{"word": "g", "type": "AI_ptGoalId"}]}})");
+    dir.Write("korvax.json", R"({"topLevel": "a.per", "vocabulary": ["v.json"]})");
+    r = Format({a});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "(defrule\n\t(goal g: 5 1)\n=>\n\t(x)\n)\n");
+    dir.Write("a.per", "(defrule (goal g: \"x\" 1) => (x))\n");
+    r = Format({a});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("a.per(1): Parse error, Bison says: parse error, expecting `TOK_SYMBOL' or "
+                         "`TOK_INTEGER'."),
+              std::string::npos)
+        << r.err;
+}
+
 TEST(FormatTool, VerboseSaysWhichLineEndWasKept)
 {
     ScratchDir dir;

@@ -176,13 +176,13 @@ Options ParseCommandLine(int argc, char **argv, int &exitNow)
     return o;
 }
 
-// The style of the project file that covers the file: the given one, or
-// korvax.json in the file's folder or the nearest one above it.
-FormatStyle StyleFor(const Options &o, const std::string &file)
+// The project file that covers the file: the given one, or korvax.json in
+// the file's folder or the nearest one above it.
+korvax::service::Project ProjectFor(const Options &o, const std::string &file)
 {
     try {
         if (o.project)
-            return korvaxproject::LoadProjectFile(*o.project).format;
+            return korvaxproject::LoadProjectFile(*o.project);
     } catch (const korvaxproject::ProjectFileError &e) {
         throw UsageError(e.what());
     }
@@ -201,7 +201,7 @@ FormatStyle StyleFor(const Options &o, const std::string &file)
         korvax::service::FindProject(fs::absolute(file, status).string(), {}, loader, error);
     if (!error.empty())
         throw UsageError(error);
-    return project.format;
+    return project;
 }
 
 bool ReadFile(const std::string &file, std::string &text, std::string &error)
@@ -227,6 +227,7 @@ bool ReadFile(const std::string &file, std::string &text, std::string &error)
 struct ErrorSearch {
     const std::string *name;
     const std::string *text;
+    const std::vector<std::string> *prefixes;
     std::string message;
 };
 
@@ -240,6 +241,12 @@ void FindSyntaxError(void *arg)
     request.sourceTexts.emplace_back(*search->name, *search->text);
     request.allErrors = true;
     request.seed = 1;
+    // The script's typed operands are read as the formatter read them; the
+    // search looks at scan and syntax errors only, so their types do not
+    // matter.
+    request.languageOptions.emplace();
+    for (const std::string &word : *search->prefixes)
+        request.languageOptions->operandPrefixes.push_back({word, 0});
     AI_CAnalysisRun run(std::move(request));
     for (const AI_Diagnostic &d : run.Run().diagnostics) {
         if (d.file == *search->name && (d.code == AI_dcInvalidCharacter || d.code == AI_dcSyntaxError)) {
@@ -250,9 +257,10 @@ void FindSyntaxError(void *arg)
 }
 
 // The message for a script that does not parse, as korvax-check gives it.
-std::string ParseErrorMessage(const std::string &name, const std::string &text, std::size_t offset)
+std::string ParseErrorMessage(const std::string &name, const std::string &text,
+                              const std::vector<std::string> &prefixes, std::size_t offset)
 {
-    ErrorSearch search{&name, &text, {}};
+    ErrorSearch search{&name, &text, &prefixes, {}};
     // Deep nesting goes as deep in the parser's clean-up.
     korvax::RunWithStack(korvax::kDeepStackBytes, FindSyntaxError, &search);
     if (!search.message.empty())
@@ -304,11 +312,14 @@ int FormatOne(const Options &o, const std::string &file)
     korvax::service::FormatRequest request;
     // Standard input without a name of its own is looked up from the
     // current folder.
-    request.style = StyleFor(o, fromStdin && o.stdinName == "<stdin>" ? kStdin : name);
+    const korvax::service::Project project =
+        ProjectFor(o, fromStdin && o.stdinName == "<stdin>" ? kStdin : name);
+    request.style = project.format;
+    request.operandPrefixes = korvax::service::OperandPrefixes(project);
     request.lines = o.lines;
     const FormatResult result = korvax::service::FormatScript(text, request);
     if (!result.parsed) {
-        Message(ParseErrorMessage(name, text, result.errorOffset));
+        Message(ParseErrorMessage(name, text, request.operandPrefixes, result.errorOffset));
         return kExitFailed;
     }
     const bool changed = result.text != text;

@@ -804,7 +804,9 @@ Server::Result Server::FormatEdits(const std::string &path, std::optional<std::p
     if (!text)
         throw InvalidParams("the document is not open: " + path);
     sv::FormatRequest request;
-    request.style = m_service->ProjectOf(path).format;
+    const sv::Project project = m_service->ProjectOf(path);
+    request.style = project.format;
+    request.operandPrefixes = sv::OperandPrefixes(project);
     request.lines = lines;
     const sv::FormatResult result = sv::FormatScript(*text, request);
     if (!result.parsed) {
