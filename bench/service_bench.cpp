@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The language service on a 1 MB strategy: the time from an edit to its
-// published diagnostics, and completion and hover while no analysis runs.
+// published diagnostics, and completion and hover while no analysis runs;
+// and the time from an edit in one file of a strategy of 301 files (54.6 MB,
+// as process_bench writes it) to that file's diagnostics.
 // Memory: bench/measure-server-memory.sh runs korvax-lsp and the checker on
 // the same script, written by
 //
 //   service_bench --write-script FILE
 
 #include "support/scriptgen.h"
+#include "support/strategygen.h"
 #include "tests/support/scratchdir.h"
 #include "tests/support/vocabulary.h"
 
@@ -18,6 +21,10 @@
 #include <condition_variable>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <string>
 
 namespace {
 
@@ -127,6 +134,58 @@ void BM_CompletionAfterEdit(benchmark::State &state)
     f.service->WaitIdle();
 }
 BENCHMARK(BM_CompletionAfterEdit)->Unit(benchmark::kMillisecond);
+
+// The generated strategy's top-level file and one of its parts open; each
+// edit types a blank at the start of the part's last line.
+struct CorpusFixture {
+    std::mutex mutex;
+    std::condition_variable published;
+    int lastVersion = 0;
+    scriptgen::ScratchStrategy strategy{"korvax-service-corpus-", 52u << 20, 300};
+    std::string part;
+    std::unique_ptr<sv::AI_CLanguageService> service;
+
+    CorpusFixture()
+    {
+        part = sv::AI_CLanguageService::NormalPath(strategy.files.files[strategy.files.files.size() / 2]);
+        sv::ServiceOptions options;
+        options.debounceMilliseconds = 0;
+        options.publish = [this](const std::string &file, int version, const std::vector<sv::Diagnostic> &) {
+            if (file != part)
+                return;
+            std::lock_guard<std::mutex> lock(mutex);
+            lastVersion = version;
+            published.notify_all();
+        };
+        service = std::make_unique<sv::AI_CLanguageService>(std::move(options));
+        service->Open(strategy.files.topLevel, ReadFile(strategy.files.topLevel), 1);
+        service->WaitIdle();
+        service->Open(part, ReadFile(part), 1);
+        service->WaitIdle();
+    }
+
+    static std::string ReadFile(const std::string &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+void BM_CorpusEditToDiagnostics(benchmark::State &state)
+{
+    static CorpusFixture f;
+    int version = f.lastVersion;
+    for (auto _ : state) {
+        ++version;
+        const std::string text = *f.service->Text(f.part);
+        const sv::Position end = {static_cast<int>(std::count(text.begin(), text.end(), '\n')), 0};
+        f.service->Change(f.part, {{sv::Range{end, end}, " "}}, version);
+        std::unique_lock<std::mutex> lock(f.mutex);
+        f.published.wait(lock, [&] { return f.lastVersion == version; });
+    }
+    state.SetLabel("301 files, 54.6 MB, debounce 0");
+}
+BENCHMARK(BM_CorpusEditToDiagnostics)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "korvax/base/export.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -58,6 +59,23 @@ KORVAX_API std::filesystem::path MakeTempDirectory(const std::string &prefix);
 inline constexpr std::size_t kHugeBlock = std::size_t(2) << 20;
 KORVAX_API void *AllocateLargeBlock(std::size_t nBytes);
 KORVAX_API void FreeLargeBlock(void *p, std::size_t nBytes) noexcept;
+
+// What tells a file's text now from its text when the stamp was taken,
+// without reading it: the file's identity, size, and the times of its last
+// change of contents and of its last change at all (which no program can
+// set back). Equal stamps that are known mean the same text.
+struct FileStamp {
+    bool known = false; // false: no such file, or a system without these times
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+
+// The regular file's stamp; unknown for anything else, and on Windows.
+KORVAX_API FileStamp StampOf(const std::string &path);
 
 } // namespace korvax
 

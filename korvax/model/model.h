@@ -671,8 +671,10 @@ protected:
     AI_CDefconstCommand() = default;
 
 private:
-    // A file read ahead gives its defconsts their ids when it is taken.
+    // A file read ahead gives its defconsts their ids when it is taken; a
+    // parse cache gives them to its files' each time one is taken.
     friend class AI_CFilesAhead;
+    friend class AI_CParseCache;
 
     unsigned int m_nSID = 0;
     int m_nValue = 0;
@@ -739,6 +741,9 @@ protected:
     AI_CLoadCommand() = default;
 
 private:
+    // A parse cache binds its files' loads to each strategy it lends them to.
+    friend class AI_CParseCache;
+
     std::unique_ptr<std::string> m_pFilename;
     AI_CCommandList *m_pCommands = nullptr;
     AI_CStrategy *m_pStrategy = nullptr;
@@ -820,6 +825,9 @@ protected:
     AI_CLoadRandomCommand() = default;
 
 private:
+    // A parse cache binds its files' loads to each strategy it lends them to.
+    friend class AI_CParseCache;
+
     // Members are destroyed last to first: the options go first.
     std::unique_ptr<std::string> m_pFilename;
     korvax::OwnedPtr<AI_CLoadOptionList> m_pOptions;

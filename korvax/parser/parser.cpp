@@ -8,6 +8,7 @@
 #include "korvax/model/model.h"
 #include "korvax/parser/context_p.h"
 #include "korvax/parser/filesahead_p.h"
+#include "korvax/parser/parsecache_p.h"
 #include "korvax/parser/tokenfeed_p.h"
 #include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/strategy/strategy.h"
@@ -140,6 +141,22 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
     // A file read ahead is read by the fast path alone, into the reading
     // thread's arena, and kept by the reader.
     const bool bAhead = AI_pConstantsAhead != nullptr;
+    if (AI_pParseCache && !bAhead) {
+        const std::string native = korvax::NativePath(pszFilename);
+        const AI_CSourceOverlay *pOverlay = m_pStrategy->GetSourceOverlay();
+        const bool bOverlaid = pOverlay && native.size() <= kLongestPath;
+        const std::string *pText = bOverlaid ? pOverlay->Find(native) : nullptr;
+        std::vector<std::pair<std::string, unsigned int>> registered;
+        if (AI_CCommandList *pList = AI_pParseCache->m_pImpl->Take(
+                *m_pStrategy, pszFilename, pText, pText ? pOverlay->Share(native) : nullptr, registered)) {
+            if (m_pNames)
+                for (const auto &[name, nSID] : registered)
+                    m_pNames->Add(name, nSID);
+            AI_pParser = this;
+            m_pStrategy->BorrowCommandList(pszFilename, pList);
+            return pList;
+        }
+    }
     AI_nParseLine = 1;
     AI_SetParseFilename(pszFilename);
     AI_pParser = this;

@@ -14,6 +14,7 @@
 #include "korvax/base/sourcespan.h"
 #include "korvax/strategy/diagnostic.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,6 +198,47 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// Parse results kept from one analysis to the next
+// ---------------------------------------------------------------------------
+
+// The command lists of the files one analysis parsed, kept for the next
+// analyses of the same strategy (a language service analyses it again on
+// every edit). An analysis given the cache (AI_AnalysisRequest::parseCache)
+// takes a kept list in place of a parse when it is what the parse would
+// build now: the file's text is the one it was built from (an open text
+// equal to it, or a file on disk whose stamp, korvax::StampOf, is the same),
+// the game settings and the expand switch are the same, every constant the
+// file used has the value the parse would give it now (and was not refused),
+// and no name it defines has become anything but a constant. A file with
+// an error is never kept; one whose inputs changed is parsed again. So
+// nothing of this changes a result.
+//
+// One analysis at a time uses a cache, under the library's StateLock; the
+// vocabulary registered must be the same for every analysis given it. A
+// file the last analysis did not ask for is dropped when it ends.
+class KORVAX_API AI_CParseCache {
+public:
+    AI_CParseCache();
+    AI_CParseCache(const AI_CParseCache &) = delete;
+    AI_CParseCache &operator=(const AI_CParseCache &) = delete;
+    ~AI_CParseCache();
+
+    // Files kept.
+    std::size_t GetCount() const;
+    // Of the files analyses asked for: those taken from the cache, and
+    // those parsed (and kept when they had no error), since the cache was
+    // made.
+    std::size_t GetTaken() const;
+    std::size_t GetParsed() const;
+
+private:
+    friend class AI_CParser;
+    friend class AI_CAnalysisRun;
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+};
+
+// ---------------------------------------------------------------------------
 // The parser object
 // ---------------------------------------------------------------------------
 
@@ -257,6 +299,8 @@ protected:
     // A command list the generated parser discards (see resumed_command).
     friend void AI_DiscardedList(AI_CCommandList *pList);
     friend class AI_CFastParse;
+    // A parse cache keeps a file only when its parse marked nothing failed.
+    friend struct AI_CParseCache::Impl;
 
     CObject *Remember(CObject *pObject);
     std::string *Remember(std::string *pString);

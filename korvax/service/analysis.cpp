@@ -31,6 +31,11 @@ public:
         auto it = m_overlay.find(AI_CLanguageService::NormalPath(nativePath));
         return it == m_overlay.end() ? nullptr : it->second.get();
     }
+    std::shared_ptr<const std::string> Share(const std::string &nativePath) const override
+    {
+        auto it = m_overlay.find(AI_CLanguageService::NormalPath(nativePath));
+        return it == m_overlay.end() ? nullptr : it->second;
+    }
 
 private:
     const Overlay &m_overlay;
@@ -128,24 +133,58 @@ void ForEachCommandItem(std::string_view text, Visit visit)
     }
 }
 
-// Every defconst of every file: name -> where.
-void CollectDefinitions(const std::vector<std::string> &files, const Overlay &overlay,
-                        std::map<std::string, ConstantFacts> &constants)
+// The defconsts of the text: name, where.
+std::vector<std::pair<std::string, Range>> DefconstsOf(const std::string &text)
 {
+    std::vector<std::pair<std::string, Range>> found;
+    if (text.find("defconst") == std::string::npos)
+        return found;
+    LineCursor lines(text);
+    ForEachCommandItem(text, [&](const Token *head, int index, const Token &t) {
+        // A form that begins with a nested form has no head.
+        if (index != 1 || t.kind != TokenKind::symbol || !head || head->Text(text) != "defconst")
+            return;
+        const Position start = lines.Advance(t.offset);
+        found.emplace_back(std::string(t.Text(text)), Range{start, lines.Advance(t.End())});
+    });
+    return found;
+}
+
+// Every defconst of every file: name -> where. With a cache, a file whose
+// text is the one it holds is not read again; it keeps the files given.
+void CollectDefinitions(const std::vector<std::string> &files, const Overlay &overlay,
+                        std::map<std::string, ConstantFacts> &constants, StrategyCache *cache)
+{
+    std::map<std::string, StrategyCache::Definitions> kept;
     for (const std::string &file : files) {
-        SharedText text = ReadSource(file, overlay);
-        if (text->find("defconst") == std::string::npos)
-            continue;
-        LineCursor lines(*text);
-        ForEachCommandItem(*text, [&](const Token *head, int index, const Token &t) {
-            // A form that begins with a nested form has no head.
-            if (index != 1 || t.kind != TokenKind::symbol || !head || head->Text(*text) != "defconst")
-                return;
-            const Position start = lines.Advance(t.offset);
-            constants[std::string(t.Text(*text))].definitions.push_back(
-                {file, {start, lines.Advance(t.End())}});
-        });
+        StrategyCache::Definitions definitions;
+        auto open = overlay.find(file);
+        if (open != overlay.end())
+            definitions.text = open->second;
+        else if (cache)
+            definitions.stamp = korvax::StampOf(file); // before the file is read
+        const StrategyCache::Definitions *known = nullptr;
+        if (cache) {
+            auto it = cache->definitions.find(file);
+            if (it != cache->definitions.end()) {
+                const StrategyCache::Definitions &d = it->second;
+                const bool same = definitions.text ? d.text && (d.text == definitions.text || *d.text == *definitions.text)
+                                                   : !d.text && definitions.stamp.known && d.stamp == definitions.stamp;
+                if (same)
+                    known = &d;
+            }
+        }
+        if (known)
+            definitions.defconsts = known->defconsts;
+        else
+            definitions.defconsts = DefconstsOf(*ReadSource(file, overlay));
+        for (const auto &[name, range] : definitions.defconsts)
+            constants[name].definitions.push_back({file, range});
+        if (cache && (definitions.text || definitions.stamp.known))
+            kept[file] = std::move(definitions);
     }
+    if (cache)
+        cache->definitions = std::move(kept);
 }
 
 } // namespace
@@ -206,6 +245,8 @@ AnalysisResult Analyze(const AnalysisInput &input)
         request.seed = 1;
         request.overlay = &source;
         request.keepOnFailure = true;
+        if (input.project.vocabulary.empty())
+            request.parseCache = input.cache ? &input.cache->parses : nullptr;
         // The switch is process-wide: whoever else analyses in this process
         // finds it as they left it.
         const int expand = AI_CParser::IsExpandBlocks();
@@ -246,7 +287,7 @@ AnalysisResult Analyze(const AnalysisInput &input)
         if (std::find(result.files.begin(), result.files.end(), file) == result.files.end())
             result.files.push_back(file);
     }
-    CollectDefinitions(result.files, input.overlay, result.constants);
+    CollectDefinitions(result.files, input.overlay, result.constants, input.cache);
 
     Placer placer(input.overlay);
     // A file read again under another name (a file that loads itself as

@@ -8,21 +8,46 @@
 #include "korvax/service/textindex_p.h"
 #include "korvax/service/vocabulary_p.h"
 
+#include "korvax/base/platform.h"
+#include "korvax/parser/parser.h"
+
 #include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvax::service {
 
+using korvax::FileStamp;
+
 // Native path -> the open text that stands in for the file.
 using Overlay = std::map<std::string, SharedText>;
+
+// What the analyses of one strategy keep for the next: the parse results,
+// and each file's defconsts with where they stand, by the text they were
+// found in (an open text, or the disk's file of that stamp). Used by one
+// analysis at a time.
+struct StrategyCache {
+    struct Definitions {
+        SharedText text; // null: the disk's
+        FileStamp stamp;
+        std::vector<std::pair<std::string, Range>> defconsts; // name, where
+    };
+    AI_CParseCache parses;
+    std::map<std::string, Definitions> definitions; // by file
+};
 
 struct AnalysisInput {
     std::string topLevel;
     Project project;
     Overlay overlay;
+    // What the strategy's earlier analyses kept, renewed by this one (the
+    // analysis's result is the same); null: none. The parse results are
+    // left unused when the project has vocabulary files, which are
+    // registered anew for each analysis.
+    StrategyCache *cache = nullptr;
 };
 
 struct ConstantFacts {

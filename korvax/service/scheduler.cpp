@@ -3,6 +3,8 @@
 
 #include "korvax/service/scheduler_p.h"
 
+#include <algorithm>
+
 namespace korvax::service {
 
 Scheduler::Scheduler(const DocumentStore &documents, const ProjectResolver &projects, ResultStore &results,
@@ -24,7 +26,8 @@ void Scheduler::Schedule(const std::string &path)
     std::string projectError = std::move(info.error);
     m_worker.Submit(root, m_debounce,
                     [this, input = std::move(input), versions = std::move(versions),
-                     projectError = std::move(projectError)](const std::function<bool()> &isCurrent) {
+                     projectError = std::move(projectError)](const std::function<bool()> &isCurrent) mutable {
+                        input.cache = CacheOf(input.topLevel);
                         auto result = std::make_shared<AnalysisResult>(Analyze(input));
                         if (!projectError.empty()) {
                             Diagnostic d;
@@ -37,6 +40,19 @@ void Scheduler::Schedule(const std::string &path)
                             return;
                         Publish(input.topLevel, std::move(result), versions);
                     });
+}
+
+StrategyCache *Scheduler::CacheOf(const std::string &root)
+{
+    auto it = std::find_if(m_caches.begin(), m_caches.end(), [&](const auto &c) { return c.first == root; });
+    if (it != m_caches.end()) {
+        m_caches.splice(m_caches.begin(), m_caches, it);
+    } else {
+        m_caches.emplace_front(root, std::make_unique<StrategyCache>());
+        if (m_caches.size() > kCachedStrategies)
+            m_caches.pop_back();
+    }
+    return m_caches.front().second.get();
 }
 
 void Scheduler::Publish(const std::string &root, std::shared_ptr<const AnalysisResult> result,

@@ -11,7 +11,11 @@
 #include "korvax/service/worker_p.h"
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
+#include <list>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,11 +43,17 @@ private:
     void Publish(const std::string &root, std::shared_ptr<const AnalysisResult> result,
                  const std::map<std::string, int> &versions);
 
+    // What the analyses of the strategy at root keep, made on first use; only the
+    // worker uses them. The strategies analysed last keep theirs.
+    StrategyCache *CacheOf(const std::string &root);
+    static constexpr std::size_t kCachedStrategies = 4;
+
     const DocumentStore &m_documents;
     const ProjectResolver &m_projects;
     ResultStore &m_results;
     const int m_debounce;
     const PublishFunction m_publish;
+    std::list<std::pair<std::string, std::unique_ptr<StrategyCache>>> m_caches; // latest first
     // Declared last, so destroyed first: no job outlives what it uses.
     Worker m_worker;
 };

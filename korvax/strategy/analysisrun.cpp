@@ -5,6 +5,7 @@
 #include "korvax/base/path.h"
 #include "korvax/base/random.h"
 #include "korvax/parser/filesahead_p.h"
+#include "korvax/parser/parsecache_p.h"
 #include "korvax/parser/parser.h"
 #include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/strategy/strategy.h"
@@ -203,6 +204,21 @@ const AI_AnalysisResult &AI_CAnalysisRun::Analyze()
         explicit Jobs(int nJobs) { AI_nParseJobs = nJobs; }
         ~Jobs() { AI_nParseJobs = 1; }
     } jobs(m_request.jobs);
+    struct Cache {
+        explicit Cache(AI_CParseCache *pCache) : pImpl(pCache ? pCache->m_pImpl.get() : nullptr)
+        {
+            AI_pParseCache = pCache;
+            if (pImpl)
+                pImpl->Begin();
+        }
+        ~Cache()
+        {
+            AI_pParseCache = nullptr;
+            if (pImpl)
+                pImpl->End();
+        }
+        AI_CParseCache::Impl *pImpl;
+    } cache(m_request.parseCache);
     AI_AnalysisResult result = Guarded([&] {
         try {
             m_pStrategy->Analyze();

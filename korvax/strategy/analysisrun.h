@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+class AI_CParseCache;
 class AI_CSourceOverlay;
 class AI_CStrategy;
 
@@ -81,6 +82,13 @@ struct AI_AnalysisRequest {
     // The language options the files are read with; none: those of the
     // registered vocabulary additions (AI_RegisteredLanguageOptions).
     std::optional<AI_LanguageOptions> languageOptions;
+    // Files parsed by earlier analyses of the strategy, taken where they are
+    // what the parse would build now; this analysis keeps what it parses
+    // there, and drops from it what it did not ask for (AI_CParseCache, in
+    // korvax/parser/parser.h). Not owned; one analysis at a time uses it,
+    // and it must outlive the run. Files are then parsed one after the
+    // other, whatever jobs says. The result is the same.
+    AI_CParseCache *parseCache = nullptr;
 };
 
 struct AI_AnalysisResult {

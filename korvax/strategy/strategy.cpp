@@ -2,6 +2,7 @@
 #include "korvax/strategy/strategy.h"
 
 #include "korvax/parser/filesahead_p.h"
+#include "korvax/parser/parsecache_p.h"
 #include "korvax/parser/parser.h"
 #include "korvax/strategy/diagnosticcollector.h"
 #include "korvax/symbols/symbols.h"
@@ -33,13 +34,33 @@ AI_CCommandList *AI_CCommandListTable::Find(std::string_view name) const
 
 void AI_CCommandListTable::Set(std::string_view name, AI_CCommandList *list)
 {
+    Register(name, list, false);
+}
+
+void AI_CCommandListTable::SetBorrowed(std::string_view name, AI_CCommandList *list)
+{
+    Register(name, list, true);
+}
+
+void AI_CCommandListTable::Register(std::string_view name, AI_CCommandList *list, bool bBorrowed)
+{
     // Owned from here on, so that a failed allocation below destroys the
-    // list instead of losing it.
+    // list instead of losing it; a borrowed one is released instead.
     std::unique_ptr<AI_CCommandList> owned(list);
+    struct Lent {
+        std::unique_ptr<AI_CCommandList> &list;
+        bool bBorrowed;
+        ~Lent()
+        {
+            if (bBorrowed)
+                (void)list.release();
+        }
+    } lent{owned, bBorrowed};
     if (auto it = m_index.find(name); it != m_index.end()) {
         Entry &entry = m_entries[it->second];
         (void)entry.m_list.release(); // the earlier list stays with its holder
         entry.m_list = std::move(owned);
+        entry.m_bBorrowed = bBorrowed;
         return;
     }
     Entry entry;
@@ -48,13 +69,18 @@ void AI_CCommandListTable::Set(std::string_view name, AI_CCommandList *list)
         m_entries.reserve(m_entries.empty() ? 16 : 2 * m_entries.size());
     m_index.emplace(entry.m_name, m_entries.size());
     entry.m_list = std::move(owned);
+    entry.m_bBorrowed = bBorrowed;
     m_entries.push_back(std::move(entry)); // cannot fail: room was made
 }
 
 void AI_CCommandListTable::DestroyLists()
 {
-    for (Entry &entry : m_entries)
+    for (Entry &entry : m_entries) {
+        if (entry.m_bBorrowed)
+            (void)entry.m_list.release();
         entry.m_list.reset();
+        entry.m_bBorrowed = false;
+    }
 }
 
 void AI_CCommandListTable::Clear()
@@ -69,6 +95,11 @@ void AI_CCommandListTable::Clear()
 // ---------------------------------------------------------------------------
 
 AI_CSourceOverlay::~AI_CSourceOverlay() = default;
+
+std::shared_ptr<const std::string> AI_CSourceOverlay::Share(const std::string &) const
+{
+    return nullptr;
+}
 
 AI_CStrategy::AI_CStrategy() : m_gsSettings(AI_gsSettings) {}
 
@@ -159,6 +190,11 @@ void AI_CStrategy::AddCommandList(const char *pszFilename, AI_CCommandList *pLis
     m_mapCommandLists.Set(pszFilename ? pszFilename : "", pList);
 }
 
+void AI_CStrategy::BorrowCommandList(const char *pszFilename, AI_CCommandList *pList)
+{
+    m_mapCommandLists.SetBorrowed(pszFilename ? pszFilename : "", pList);
+}
+
 void AI_CStrategy::DeleteCommandLists()
 {
     korvax::ObjectArenaScope scope(&m_arena);
@@ -218,11 +254,12 @@ void AI_CStrategy::Analyze()
     // Where a defconst may reuse a built-in name, which of the two a name
     // means depends on the constants of the files read before, and loads
     // read where they stand need the files in their order: those are read
-    // in order.
+    // in order. With a parse cache, the files come from it instead
+    // (parsecache_p.h).
     const AI_LanguageOptions &options = GetLanguageOptions();
     std::optional<AI_CFilesAhead> ahead;
     if (AI_nParseJobs > 1 && !options.bDefconstOverParams && !options.bDefconstOverFacts &&
-        !options.bLoadsInPlace) {
+        !options.bLoadsInPlace && !AI_pParseCache) {
         try {
             std::vector<std::string> roots = m_aFilenames;
             roots.push_back(m_strFilename);

@@ -33,7 +33,7 @@ class AI_CCommandList;
 // from that file, compared byte for byte. Lookups are O(1); the walk follows
 // the order in which the names were first registered (the parse order).
 // Owns the lists it holds, except one replaced by Replace, which passes back
-// to the caller.
+// to the caller, and one registered as borrowed, which stays its holder's.
 class KORVAX_API AI_CCommandListTable {
 public:
     class Entry {
@@ -45,6 +45,7 @@ public:
         friend class AI_CCommandListTable;
         std::string m_name;
         std::unique_ptr<AI_CCommandList> m_list;
+        bool m_bBorrowed = false; // m_list is released, never destroyed
     };
     using const_iterator = std::vector<Entry>::const_iterator;
 
@@ -61,6 +62,9 @@ public:
     // entry keeps its place and takes the new list; the earlier list is
     // released to the caller, not destroyed.
     void Set(std::string_view name, AI_CCommandList *list);
+    // The same for a list the table does not own: it is never destroyed
+    // here, and must outlive the table or its entry.
+    void SetBorrowed(std::string_view name, AI_CCommandList *list);
 
     // Destroys every list, in walk order, leaving the entries in place.
     void DestroyLists();
@@ -77,6 +81,8 @@ public:
     const_iterator end() const { return m_entries.end(); }
 
 private:
+    void Register(std::string_view name, AI_CCommandList *list, bool bBorrowed);
+
     struct NameHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept
@@ -98,6 +104,10 @@ public:
     // korvax::NativePath), or null when the disk is to be read. The text stays valid
     // and unchanged while the analysis runs.
     virtual const std::string *Find(const std::string &nativePath) const = 0;
+    // The same text, shared: it stays as it is for as long as it is held
+    // (a parse cache keeps it to tell a later text from it). Null when the
+    // overlay cannot share it, or holds none; the default.
+    virtual std::shared_ptr<const std::string> Share(const std::string &nativePath) const;
 };
 
 class KORVAX_API AI_CStrategy : public AI_CObject {
@@ -150,6 +160,9 @@ public:
     // name keeps its place and takes the new list; the earlier list is not
     // destroyed (its holder keeps it).
     void AddCommandList(const char *pszFilename, AI_CCommandList *pList);
+    // The same for a list that stays its holder's (a parse cache's), which
+    // the strategy never destroys.
+    void BorrowCommandList(const char *pszFilename, AI_CCommandList *pList);
     // Destroys every command list and removes every entry; the object arena
     // gives its memory back once no object of it is left.
     void DeleteCommandLists();
