@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "korvax/base/platform.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <new>
 #include <system_error>
 #include <utility>
@@ -193,6 +195,16 @@ FileStamp StampOf(const std::string &path)
     stamp.size = static_cast<std::uint64_t>(st.st_size);
     stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     stamp.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    // File systems stamp with a clock that ticks every few milliseconds,
+    // some (FAT) every second or two: times in whole seconds are taken for
+    // the coarse kind.
+    constexpr std::int64_t kSecond = 1000000000;
+    const bool coarse = stamp.modifiedNs % kSecond == 0 && stamp.changedNs % kSecond == 0;
+    const std::int64_t margin = coarse ? 2 * kSecond : kSecond / 10;
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    stamp.settled = now - std::max(stamp.modifiedNs, stamp.changedNs) > margin;
 #else
     (void)path;
 #endif

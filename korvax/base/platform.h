@@ -63,9 +63,12 @@ KORVAX_API void FreeLargeBlock(void *p, std::size_t nBytes) noexcept;
 // What tells a file's text now from its text when the stamp was taken,
 // without reading it: the file's identity, size, and the times of its last
 // change of contents and of its last change at all (which no program can
-// set back). Equal stamps that are known mean the same text.
+// set back). Equal stamps that are settled mean the same text. A stamp
+// whose times are as recent as the file system's clock is coarse (a change
+// within the same tick keeps them) is not settled.
 struct FileStamp {
-    bool known = false; // false: no such file, or a system without these times
+    bool known = false;   // false: no such file, or a system without these times
+    bool settled = false; // known, and its times lie far enough back
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t size = 0;

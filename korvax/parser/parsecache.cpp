@@ -217,7 +217,7 @@ AI_CCommandList *AI_CParseCache::Impl::Take(AI_CStrategy &strategy, const std::s
     korvax::FileStamp stamp;
     if (!pText)
         stamp = korvax::StampOf(korvax::NativePath(name));
-    if ((pText && !pShared) || (!pText && !stamp.known)) {
+    if ((pText && !pShared) || (!pText && !stamp.settled)) {
         files.erase(name);
         return nullptr;
     }

@@ -206,7 +206,8 @@ private:
 // every edit). An analysis given the cache (AI_AnalysisRequest::parseCache)
 // takes a kept list in place of a parse when it is what the parse would
 // build now: the file's text is the one it was built from (an open text
-// equal to it, or a file on disk whose stamp, korvax::StampOf, is the same),
+// equal to it, or a file on disk whose stamp, korvax::StampOf, is the same
+// and was settled),
 // the game settings and the expand switch are the same, every constant the
 // file used has the value the parse would give it now (and was not refused),
 // and no name it defines has become anything but a constant. A file with

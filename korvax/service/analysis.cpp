@@ -169,7 +169,7 @@ void CollectDefinitions(const std::vector<std::string> &files, const Overlay &ov
             if (it != cache->definitions.end()) {
                 const StrategyCache::Definitions &d = it->second;
                 const bool same = definitions.text ? d.text && (d.text == definitions.text || *d.text == *definitions.text)
-                                                   : !d.text && definitions.stamp.known && d.stamp == definitions.stamp;
+                                                   : !d.text && definitions.stamp.settled && d.stamp == definitions.stamp;
                 if (same)
                     known = &d;
             }
@@ -180,7 +180,7 @@ void CollectDefinitions(const std::vector<std::string> &files, const Overlay &ov
             definitions.defconsts = DefconstsOf(*ReadSource(file, overlay));
         for (const auto &[name, range] : definitions.defconsts)
             constants[name].definitions.push_back({file, range});
-        if (cache && (definitions.text || definitions.stamp.known))
+        if (cache && (definitions.text || definitions.stamp.settled))
             kept[file] = std::move(definitions);
     }
     if (cache)

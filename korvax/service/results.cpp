@@ -57,15 +57,18 @@ std::string ResultStore::Forget(const std::string &path)
 }
 
 std::optional<DiagnosticsByFile> ResultStore::Publish(const std::string &root,
-                                                      std::shared_ptr<const AnalysisResult> result)
+                                                      std::shared_ptr<const AnalysisResult> result,
+                                                      std::string &owner)
 {
     DiagnosticsByFile byFile;
     std::lock_guard<std::mutex> lock(m_mutex);
     // A document analysed alone that a strategy has taken over since
     // publishes nothing of its own any more.
-    auto owner = m_rootOf.find(root);
-    if (owner != m_rootOf.end() && owner->second != root)
+    auto taken = m_rootOf.find(root);
+    if (taken != m_rootOf.end() && taken->second != root) {
+        owner = taken->second;
         return std::nullopt;
+    }
     for (const std::string &file : m_published[root])
         byFile[file];
     for (const std::string &file : result->files)

@@ -40,9 +40,11 @@ public:
 
     // Takes the strategy's new result and returns every file it has an
     // opinion on with its diagnostics (empty lists clear what was said
-    // before); nothing when a strategy has taken the document over since.
+    // before); nothing when a strategy has taken the document over since,
+    // and then owner names that strategy's top-level file.
     std::optional<DiagnosticsByFile> Publish(const std::string &root,
-                                             std::shared_ptr<const AnalysisResult> result);
+                                             std::shared_ptr<const AnalysisResult> result,
+                                             std::string &owner);
 
     // The latest analysis of the document's strategy; null when none.
     std::shared_ptr<const AnalysisResult> ResultOf(const std::string &path) const;

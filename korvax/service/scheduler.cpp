@@ -58,8 +58,21 @@ StrategyCache *Scheduler::CacheOf(const std::string &root)
 void Scheduler::Publish(const std::string &root, std::shared_ptr<const AnalysisResult> result,
                         const std::map<std::string, int> &versions)
 {
-    const std::optional<DiagnosticsByFile> byFile = m_results.Publish(root, std::move(result));
-    if (!byFile || !m_publish)
+    std::string owner;
+    const std::optional<DiagnosticsByFile> byFile = m_results.Publish(root, std::move(result), owner);
+    if (!byFile) {
+        // A strategy took the document over after this analysis began; if
+        // the strategy's own analysis read an older text of it, it is
+        // analysed again, or its results would stay those of that text.
+        auto seen = m_published.find(owner);
+        auto version = versions.find(root);
+        const int read = version == versions.end() ? -1 : version->second;
+        if (!owner.empty() && (seen == m_published.end() || !seen->second.count(root) || seen->second.at(root) != read))
+            Schedule(owner);
+        return;
+    }
+    m_published[root] = versions;
+    if (!m_publish)
         return;
     for (const auto &[file, list] : *byFile) {
         auto v = versions.find(file);

@@ -54,6 +54,9 @@ private:
     const int m_debounce;
     const PublishFunction m_publish;
     std::list<std::pair<std::string, std::unique_ptr<StrategyCache>>> m_caches; // latest first
+    // Root -> the versions of the documents its last published analysis
+    // read; only the worker uses it.
+    std::map<std::string, std::map<std::string, int>> m_published;
     // Declared last, so destroyed first: no job outlives what it uses.
     Worker m_worker;
 };

@@ -4,6 +4,11 @@
 
 #include "fixture.h"
 
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <thread>
+
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif
@@ -156,6 +161,23 @@ TEST_F(ServiceTest, ALoadedFileBelongsToItsStrategyWhateverTheOpeningOrder)
     }
 }
 
+// A loaded file opened with a text of its own while its strategy's analysis
+// waits is analysed alone, then taken over by the strategy, whose analysis
+// read the disk's text: the strategy is analysed again with the open text.
+TEST_F(ServiceTest, ALoadedFileOpenedAfterItsStrategyWasScheduledCountsWithItsOpenText)
+{
+    Start(50);
+    Write("economy.per", "(defrule (true) => (do-nothing))\n");
+    m_service->Open(Path("strategy.per"), "(load \"economy\")\n", 1);
+    m_service->Open(Path("economy.per"), "(defrule (true) => (bogus))\n", 1);
+    m_service->WaitIdle();
+    EXPECT_EQ(m_service->ProjectOf(Path("economy.per")).topLevel, Path("strategy.per"));
+    const auto diagnostics = m_service->Diagnostics(Path("economy.per"));
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_NE(diagnostics[0].message.find("bogus"), std::string::npos);
+    EXPECT_EQ(PublishedFor("economy.per").back().version, 1);
+}
+
 // A form that begins with a nested form has no head; the sweep for
 // defconsts passes it by.
 TEST_F(ServiceTest, AFormBeginningWithAFormIsPassedByWhereDefconstsAreSought)
@@ -273,6 +295,102 @@ TEST_F(ServiceTest, ANewerEditSupersedesAStaleAnalysis)
     EXPECT_EQ(fast.back().version, 40);
     for (std::size_t i = 1; i < fast.size(); ++i)
         EXPECT_LT(fast[i - 1].version, fast[i].version);
+}
+
+// The service keeps each strategy's parse results and defconsts from one
+// analysis to the next; at every step of a series of edits (open texts and
+// files on disk, a project file's settings) what it reports is what a
+// fresh service reports for the same texts.
+TEST_F(ServiceTest, AnalysesAfterEditsReportWhatAFreshServiceReports)
+{
+    const std::string mainText = "(load \"blocks\")\n(load \"values\")\n(load \"uses\")\n";
+    Write("main.per", mainText);
+    Write("values.per", "(defconst gather 3)\n(defconst late 1)\n");
+    Write("uses.per", "(defrule (food-amount > gather) => (build house))\n(defconst late 2)\n");
+    Write("blocks.per", "#load-if-defined DEATH-MATCH\n(defconst mode 1)\n#else\n(defconst mode 2)\n#end-if\n"
+                        "(defrule (wood-amount < mode) => (do-nothing))\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150)); // the stamps settle
+    const std::vector<std::string> files = {"main.per", "values.per", "uses.per", "blocks.per"};
+    std::map<std::string, std::string> open = {{"main.per", mainText}};
+    m_service->Open(Path("main.per"), mainText, 1);
+    int version = 1;
+
+    auto compare = [&](const std::string &what) {
+        m_service->WaitIdle();
+        korvax::service::ServiceOptions options;
+        options.debounceMilliseconds = 0;
+        AI_CLanguageService fresh(std::move(options));
+        for (const auto &[name, text] : open)
+            fresh.Open(Path(name), text, 1);
+        fresh.WaitIdle();
+        for (const std::string &name : files) {
+            const auto kept = m_service->Diagnostics(Path(name));
+            const auto anew = fresh.Diagnostics(Path(name));
+            ASSERT_EQ(kept.size(), anew.size()) << what << ": " << name;
+            for (std::size_t i = 0; i < kept.size(); ++i) {
+                EXPECT_EQ(kept[i].range, anew[i].range) << what;
+                EXPECT_EQ(kept[i].code, anew[i].code) << what;
+                EXPECT_EQ(kept[i].message, anew[i].message) << what;
+            }
+        }
+        // Where the constants are defined, as definition finds them: in an
+        // open file and in one on disk.
+        for (const auto &[name, constant] : {std::pair<std::string, std::string>{"uses.per", "gather"}, {"uses.per", "mode"}}) {
+            const std::string text = open.count(name) ? open[name] : "";
+            const std::size_t at = text.find(constant);
+            if (at == std::string::npos)
+                continue;
+            const Position p{static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')),
+                             static_cast<int>(at - text.rfind('\n', at) - 1)};
+            const auto found = m_service->Definition(Path(name), p);
+            if (constant == "mode") // always defined, in a file on disk
+                EXPECT_FALSE(found.empty()) << what;
+            EXPECT_EQ(found, fresh.Definition(Path(name), p)) << what << ": " << constant;
+        }
+    };
+    auto edit = [&](const std::string &name, const std::string &text) {
+        if (open.count(name)) {
+            m_service->Change(Path(name), {{std::nullopt, text}}, ++version);
+        } else {
+            m_service->Open(Path(name), text, ++version);
+        }
+        open[name] = text;
+    };
+
+    compare("opened");
+    edit("uses.per", "(defrule (food-amount > gather) => (build house))\n(defconst late 2)\n");
+    compare("a loaded file opened");
+    edit("values.per", "(defconst gather 4)\n(defconst late 1)\n(defconst gather 5)\n");
+    compare("a constant's value changed");
+    edit("uses.per", "(defrule (food-amount > gather) => (build hous))\n");
+    compare("an error");
+    edit("values.per", "(defconst late 1)\n");
+    compare("a constant gone");
+    edit("values.per", "(defconst gather 99999999999)\n");
+    compare("a constant refused");
+    edit("uses.per", "(defrule (food-amount > gather) => (build house))\n(defrule (wood-amount > mode) => (do-nothing))\n");
+    edit("values.per", "(defconst gather 3)\n");
+    compare("both mended");
+    Write("blocks.per", "(defconst mode 3)\n(defrule (wood-amount < mode) => (do-nothing))\n");
+    m_service->Reanalyze(Path("main.per"));
+    compare("a file changed on disk");
+    Project deathmatch;
+    deathmatch.settings.bDeathmatch = 1;
+    Write("blocks.per", "#load-if-defined DEATH-MATCH\n(defconst mode 1)\n#else\n(defconst mode 2)\n#end-if\n");
+    m_service->SetDefaults(deathmatch);
+    m_service->WaitIdle();
+    // The fresh service has the same defaults.
+    korvax::service::ServiceOptions options;
+    options.defaults = deathmatch;
+    AI_CLanguageService fresh(std::move(options));
+    for (const auto &[name, text] : open)
+        fresh.Open(Path(name), text, 1);
+    fresh.WaitIdle();
+    EXPECT_EQ(m_service->Diagnostics(Path("blocks.per")).size(), fresh.Diagnostics(Path("blocks.per")).size());
+    m_service->Close(Path("uses.per"));
+    open.erase("uses.per");
+    m_service->SetDefaults(Project());
+    compare("a loaded file closed");
 }
 
 } // namespace
