@@ -2,9 +2,11 @@
 # SPDX-License-Identifier: MIT
 # Peak memory of korvax-lsp beside korvax-check on the language service's
 # benchmark script (1 MB, one file): the server opens the script, analyses
-# it, answers one request and shuts down.
+# it, answers one request and shuts down; or analyses it, takes an edit of
+# the whole text (one blank more), analyses that and shuts down.
 #
 #   bench/measure-server-memory.sh [BUILD_DIR]     (default: build)
+#   SCRIPT_MB=10 bench/measure-server-memory.sh BUILD_DIR   (a larger script)
 #
 # Needs the benchmarks built, python3 and /usr/bin/time.
 set -euo pipefail
@@ -20,7 +22,7 @@ done
 dir=$(mktemp -d "${TMPDIR:-/tmp}/korvax-server-memory-XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 script="$dir/strategy.per"
-"$bench" --write-script "$script"
+"$bench" --write-script "$script" "${SCRIPT_MB:-1}"
 
 peak() { # command... -> peak resident set in MB
   /usr/bin/time -f %M -o "$dir/peak" "$@" >/dev/null
@@ -34,7 +36,7 @@ peak() { # command... -> peak resident set in MB
 # line ends, as a client sends a CR LF file.
 session() { # method [as-is] -> framed messages on standard output
   python3 - "$script" "$1" "${2:-}" <<'EOF'
-import json, sys
+import json, sys, time
 path, method, as_is = sys.argv[1], sys.argv[2], sys.argv[3] == "as-is"
 uri = "file://" + path
 text = open(path, "rb").read().decode("latin-1") if as_is else open(path, encoding="latin-1").read()
@@ -48,11 +50,21 @@ messages = [
 if method == "textDocument/hover":
     messages.append({"id": 2, "method": method,
                      "params": {"textDocument": doc, "position": {"line": 5, "character": 3}}})
+elif method == "edit":
+    # After the first analysis, so that the second one follows it.
+    messages.append("wait")
+    messages.append({"method": "textDocument/didChange",
+                     "params": {"textDocument": {"uri": uri, "version": 2},
+                                "contentChanges": [{"text": text + " "}]}})
 elif method != "none":
     messages.append({"id": 2, "method": method, "params": {"textDocument": doc}})
 messages += [{"id": 3, "method": "shutdown"}, {"method": "exit"}]
 out = sys.stdout.buffer
 for m in messages:
+    if m == "wait":
+        out.flush()
+        time.sleep(3)
+        continue
     body = json.dumps(dict(jsonrpc="2.0", **m)).encode()
     out.write(b"Content-Length: %d\r\n\r\n" % len(body) + body)
 EOF
@@ -69,4 +81,5 @@ for ends in lf as-is; do
     printf 'korvax-lsp, %s: %s MB\n' "$label" "$(peak "$server" <"$dir/in")"
   done
 done
+printf 'korvax-lsp, an edit analysed after the first analysis: %s MB\n' "$(session edit | peak "$server")"
 

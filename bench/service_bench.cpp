@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -191,10 +192,14 @@ BENCHMARK(BM_CorpusEditToDiagnostics)->Unit(benchmark::kMillisecond)->UseRealTim
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--write-script") == 0) {
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--write-script") == 0) {
+        // FILE [MB]: 1 MB unless told.
+        const unsigned long mb = argc == 4 ? std::strtoul(argv[3], nullptr, 10) : 1;
+        if (mb == 0 || mb > 1024)
+            return 2;
         korvaxtest::RegisterVocabulary();
         std::ofstream out(argv[2], std::ios::binary);
-        out << scriptgen::GenerateScript(1 << 20);
+        out << scriptgen::GenerateScript(static_cast<std::size_t>(mb) << 20);
         return out ? 0 : 1;
     }
     benchmark::Initialize(&argc, argv);

@@ -224,10 +224,9 @@ AI_CCommandList *AI_CParseCache::Impl::Take(AI_CStrategy &strategy, const std::s
     std::unique_ptr<File> &slot = files[name];
     if (slot) {
         File &file = *slot;
-        const bool bSameText = pShared ? file.text && (file.text == pShared || *file.text == *pShared)
-                                       : !file.text && file.stamp == stamp;
+        const bool bSameText = pShared ? file.bOpen && file.text.lock() == pShared
+                                       : !file.bOpen && file.stamp == stamp;
         if (bSameText && Bind(file, strategy, registered)) {
-            file.text = std::move(pShared);
             file.nGeneration = nGeneration;
             ++nTaken;
             AI_SetParseFilename(name.c_str());
@@ -243,7 +242,8 @@ AI_CCommandList *AI_CParseCache::Impl::Take(AI_CStrategy &strategy, const std::s
         files.erase(name);
         return nullptr;
     }
-    slot->text = std::move(pShared);
+    slot->bOpen = pShared != nullptr;
+    slot->text = pShared;
     slot->stamp = stamp;
     slot->nGeneration = nGeneration;
     ++nParsed;

@@ -42,8 +42,11 @@ struct AI_CParseCache::Impl {
         File &operator=(const File &) = delete;
         ~File();
 
-        // The open text it was read from, or null: the disk's, of that stamp.
-        std::shared_ptr<const std::string> text;
+        // The open text it was read from, not kept alive (an equal text in
+        // another buffer counts as another text); or the disk's, of that
+        // stamp.
+        bool bOpen = false;
+        std::weak_ptr<const std::string> text;
         korvax::FileStamp stamp;
         AI_GameSettings settings{};
         int bExpand = 0;

@@ -205,14 +205,15 @@ private:
 // analyses of the same strategy (a language service analyses it again on
 // every edit). An analysis given the cache (AI_AnalysisRequest::parseCache)
 // takes a kept list in place of a parse when it is what the parse would
-// build now: the file's text is the one it was built from (an open text
-// equal to it, or a file on disk whose stamp, korvax::StampOf, is the same
-// and was settled),
-// the game settings and the expand switch are the same, every constant the
-// file used has the value the parse would give it now (and was not refused),
-// and no name it defines has become anything but a constant. A file with
-// an error is never kept; one whose inputs changed is parsed again. So
-// nothing of this changes a result.
+// build now: the file's text is the one it was built from (the same open
+// text, shared through AI_CSourceOverlay::Share and still held by the
+// overlay, which the cache does not keep alive; or a file on disk whose
+// settled stamp, korvax::StampOf, is the same), the game settings and the
+// expand switch are the same, every constant the file used has the value
+// the parse would give it now (and was not refused), and no name it defines
+// has become anything but a constant. A file with an error is never kept;
+// one whose inputs changed is parsed again. So nothing of this changes a
+// result.
 //
 // One analysis at a time uses a cache, under the library's StateLock; the
 // vocabulary registered must be the same for every analysis given it. A

@@ -159,28 +159,23 @@ void CollectDefinitions(const std::vector<std::string> &files, const Overlay &ov
     for (const std::string &file : files) {
         StrategyCache::Definitions definitions;
         auto open = overlay.find(file);
-        if (open != overlay.end())
+        definitions.open = open != overlay.end();
+        if (definitions.open)
             definitions.text = open->second;
         else if (cache)
             definitions.stamp = korvax::StampOf(file); // before the file is read
         const StrategyCache::Definitions *known = nullptr;
         if (cache) {
             auto it = cache->definitions.find(file);
-            if (it != cache->definitions.end()) {
-                const StrategyCache::Definitions &d = it->second;
-                const bool same = definitions.text ? d.text && (d.text == definitions.text || *d.text == *definitions.text)
-                                                   : !d.text && definitions.stamp.settled && d.stamp == definitions.stamp;
-                if (same)
-                    known = &d;
-            }
+            if (it != cache->definitions.end() && it->second.open == definitions.open &&
+                (definitions.open ? it->second.text.lock() == open->second
+                                  : definitions.stamp.settled && it->second.stamp == definitions.stamp))
+                known = &it->second;
         }
-        if (known)
-            definitions.defconsts = known->defconsts;
-        else
-            definitions.defconsts = DefconstsOf(*ReadSource(file, overlay));
+        definitions.defconsts = known ? known->defconsts : DefconstsOf(*ReadSource(file, overlay));
         for (const auto &[name, range] : definitions.defconsts)
             constants[name].definitions.push_back({file, range});
-        if (cache && (definitions.text || definitions.stamp.settled))
+        if (cache && (definitions.open || definitions.stamp.settled))
             kept[file] = std::move(definitions);
     }
     if (cache)

@@ -27,11 +27,14 @@ using Overlay = std::map<std::string, SharedText>;
 
 // What the analyses of one strategy keep for the next: the parse results,
 // and each file's defconsts with where they stand, by the text they were
-// found in (an open text, or the disk's file of that stamp). Used by one
-// analysis at a time.
+// found in (the same open text, or the disk's file of that stamp). Used by
+// one analysis at a time.
 struct StrategyCache {
     struct Definitions {
-        SharedText text; // null: the disk's
+        // The open text they were found in, not kept alive; or the disk's
+        // file of that stamp.
+        bool open = false;
+        std::weak_ptr<const std::string> text;
         FileStamp stamp;
         std::vector<std::pair<std::string, Range>> defconsts; // name, where
     };

@@ -40,9 +40,11 @@ bool DocumentStore::Change(const std::string &name, const std::vector<TextEdit> 
     auto it = m_documents.find(name);
     if (it == m_documents.end())
         return false;
-    std::string text = *it->second.text;
-    for (const TextEdit &edit : edits)
-        if (!ApplyEdit(text, edit))
+    // A first edit that replaces the whole text spares the copy of the old.
+    const bool whole = !edits.empty() && !edits.front().range;
+    std::string text = whole ? edits.front().text : *it->second.text;
+    for (std::size_t i = whole ? 1 : 0; i < edits.size(); ++i)
+        if (!ApplyEdit(text, edits[i]))
             return false;
     it->second.text = std::make_shared<const std::string>(std::move(text));
     it->second.version = version;

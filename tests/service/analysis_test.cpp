@@ -343,8 +343,9 @@ TEST_F(ServiceTest, AnalysesAfterEditsReportWhatAFreshServiceReports)
             const Position p{static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')),
                              static_cast<int>(at - text.rfind('\n', at) - 1)};
             const auto found = m_service->Definition(Path(name), p);
-            if (constant == "mode") // always defined, in a file on disk
+            if (constant == "mode") { // always defined, in a file on disk
                 EXPECT_FALSE(found.empty()) << what;
+            }
             EXPECT_EQ(found, fresh.Definition(Path(name), p)) << what << ": " << constant;
         }
     };

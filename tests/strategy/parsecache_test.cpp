@@ -197,19 +197,22 @@ TEST_F(ParseCacheTest, AFileWhoseTextAndInputsStayedTheSameIsNotParsedAgain)
     EXPECT_EQ(cache.GetTaken(), 4u);
 
     // Another text for a file: it alone is parsed again, and so is a file
-    // that used a constant whose value it changed; an equal text is the same.
+    // that used a constant whose value it changed. The same open text is
+    // not parsed again; an equal one in another buffer is.
     texts.Set(a, "(defconst limit 5)\n");
+    run();
+    EXPECT_EQ(cache.GetParsed(), 5u);
     run();
     EXPECT_EQ(cache.GetParsed(), 5u);
     texts.Set(a, "(defconst limit 5)\n");
     run();
-    EXPECT_EQ(cache.GetParsed(), 5u);
+    EXPECT_EQ(cache.GetParsed(), 6u);
     texts.Set(a, "(defconst limit 6)\n");
     run();
-    EXPECT_EQ(cache.GetParsed(), 7u) << "a, and b, which uses limit";
+    EXPECT_EQ(cache.GetParsed(), 8u) << "a, and b, which uses limit";
     request.settings.nStartAge = 1;
     run();
-    EXPECT_EQ(cache.GetParsed(), 11u) << "other settings";
+    EXPECT_EQ(cache.GetParsed(), 12u) << "other settings";
 
     // A file the strategy no longer loads is dropped; one just written is
     // not kept until its stamp settles.

@@ -1031,9 +1031,13 @@ void Server::OnDidChange(json &params)
     const int version = VersionOf(doc);
     // Each change's range is in the text the changes before it left, so they
     // are converted and applied one by one.
-    for (const json &change : Member(params, "contentChanges")) {
+    Member(params, "contentChanges");
+    for (json &change : params.at("contentChanges")) {
         sv::TextEdit edit;
-        edit.text = Member(change, "text").get<std::string>();
+        // Moved, not copied: a whole text may be many megabytes.
+        Member(change, "text");
+        json &text = change.at("text");
+        edit.text = text.is_string() ? std::move(text.get_ref<std::string &>()) : text.get<std::string>();
         if (change.contains("range")) {
             const json &r = change["range"];
             edit.range = sv::Range{ToService(path, Member(r, "start")), ToService(path, Member(r, "end"))};
@@ -1043,7 +1047,9 @@ void Server::OnDidChange(json &params)
         // the client's.
         if (edit.range && m_unsynced.count(path))
             continue;
-        if (m_service->Change(path, {edit}, version)) {
+        std::vector<sv::TextEdit> edits;
+        edits.push_back(std::move(edit));
+        if (m_service->Change(path, edits, version)) {
             m_unsynced.erase(path);
             continue;
         }
