@@ -118,7 +118,8 @@ std::unique_ptr<AI_CParseCache::Impl::File> AI_CParseCache::Impl::Read(AI_CStrat
 
     // What it defines and uses, by name.
     for (const AI_CConstantsAhead::Defined &d : constants.GetDefined())
-        pFile->defined.push_back({d.name, d.nValue});
+        pFile->defined.push_back({d.name, d.nValue, d.range});
+    pFile->escapedLoadNames = constants.GetEscapedLoadNames();
     auto nameOf = [&](unsigned int nSID) {
         return AI_CConstantsAhead::IsProvisional(nSID)
                    ? pFile->defined[nSID - AI_CConstantsAhead::kFirstProvisional].name
@@ -151,8 +152,7 @@ std::unique_ptr<AI_CParseCache::Impl::File> AI_CParseCache::Impl::Read(AI_CStrat
     return pFile;
 }
 
-bool AI_CParseCache::Impl::Bind(File &file, AI_CStrategy &strategy,
-                                std::vector<std::pair<std::string, unsigned int>> &registered)
+bool AI_CParseCache::Impl::Bind(File &file, AI_CStrategy &strategy, AI_AheadTaken &taken)
 {
     if (!SameSettings(file.settings, strategy.GetGameSettings()) || file.bExpand != AI_CParser::IsExpandBlocks())
         return false;
@@ -184,7 +184,7 @@ bool AI_CParseCache::Impl::Bind(File &file, AI_CStrategy &strategy,
     for (std::size_t i = 0; i < file.defined.size(); ++i) {
         if (ids[i] == 0) {
             ids[i] = AI_AddConstant(file.defined[i].name.c_str(), file.defined[i].nValue);
-            registered.emplace_back(file.defined[i].name, ids[i]);
+            taken.constants.push_back({file.defined[i].name, ids[i], file.defined[i].range});
         }
     }
     for (const auto &[pDefconst, name] : file.defconsts) {
@@ -200,6 +200,7 @@ bool AI_CParseCache::Impl::Bind(File &file, AI_CStrategy &strategy,
         pLoad->m_pCommands = nullptr;
         pLoad->m_pStrategy = &strategy;
     }
+    taken.escapedLoadNames = file.escapedLoadNames;
     return true;
 }
 
@@ -209,9 +210,12 @@ bool AI_CParseCache::Impl::Bind(File &file, AI_CStrategy &strategy,
 
 AI_CCommandList *AI_CParseCache::Impl::Take(AI_CStrategy &strategy, const std::string &name,
                                             const std::string *pText,
-                                            std::shared_ptr<const std::string> pShared,
-                                            std::vector<std::pair<std::string, unsigned int>> &registered)
+                                            std::shared_ptr<const std::string> pShared, AI_AheadTaken &taken)
 {
+    // The language options change what a text means in ways its names do
+    // not tell (a constant over a parameter's name, loads read in place).
+    if (!(strategy.GetLanguageOptions() == AI_LanguageOptions()))
+        return nullptr;
     // A text that cannot be kept, or a file without a stamp, cannot be told
     // from a later one.
     korvax::FileStamp stamp;
@@ -226,7 +230,7 @@ AI_CCommandList *AI_CParseCache::Impl::Take(AI_CStrategy &strategy, const std::s
         File &file = *slot;
         const bool bSameText = pShared ? file.bOpen && file.text.lock() == pShared
                                        : !file.bOpen && file.stamp == stamp;
-        if (bSameText && Bind(file, strategy, registered)) {
+        if (bSameText && Bind(file, strategy, taken)) {
             file.nGeneration = nGeneration;
             ++nTaken;
             AI_SetParseFilename(name.c_str());
@@ -238,7 +242,7 @@ AI_CCommandList *AI_CParseCache::Impl::Take(AI_CStrategy &strategy, const std::s
     // The stamp was taken before the file is read: a file that changes
     // while it is read is read again next time.
     slot = Read(strategy, name);
-    if (!slot || !Bind(*slot, strategy, registered)) {
+    if (!slot || !Bind(*slot, strategy, taken)) {
         files.erase(name);
         return nullptr;
     }

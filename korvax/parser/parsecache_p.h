@@ -17,6 +17,7 @@
 
 #include "korvax/base/platform.h"
 #include "korvax/parser/context_p.h"
+#include "korvax/parser/filesahead_p.h"
 #include "korvax/parser/parser.h"
 #include "korvax/symbols/gamesettings.h"
 
@@ -58,6 +59,7 @@ struct AI_CParseCache::Impl {
         struct Defined {
             std::string name;
             int nValue;
+            AI_SourceSpan range; // the name in its defconst
         };
         struct Used {
             std::string name;
@@ -70,19 +72,20 @@ struct AI_CParseCache::Impl {
         std::vector<std::pair<AI_CDefconstCommand *, std::string>> defconsts;
         std::vector<AI_CLoadCommand *> loads;
         std::vector<AI_CLoadRandomCommand *> loadRandoms;
+        std::vector<AI_SourceSpan> escapedLoadNames;
 
         std::uint64_t nGeneration = 0; // of the analysis that last took it
     };
 
     // The file's list for the parse the analysis would make now, its new
-    // constants registered (added to registered, in order) and the parse
-    // context left as that parse would leave it; null when the parse is to
-    // be made as without the cache. pText: the overlay's text for the file,
-    // pShared the same shared (null when it cannot be), both null for the
-    // disk's.
+    // constants registered and the parse context left as that parse would
+    // leave it, what the parse would have told the analysis in taken (as a
+    // file read ahead tells it); null when the parse is to be made as
+    // without the cache (also under any language option, which the cache
+    // leaves alone). pText: the overlay's text for the file, pShared the
+    // same shared (null when it cannot be), both null for the disk's.
     AI_CCommandList *Take(AI_CStrategy &strategy, const std::string &name, const std::string *pText,
-                          std::shared_ptr<const std::string> pShared,
-                          std::vector<std::pair<std::string, unsigned int>> &registered);
+                          std::shared_ptr<const std::string> pShared, AI_AheadTaken &taken);
     // Around each analysis that uses the cache; End drops the files it did
     // not ask for.
     void Begin() { ++nGeneration; }
@@ -95,8 +98,7 @@ struct AI_CParseCache::Impl {
 
 private:
     static std::unique_ptr<File> Read(AI_CStrategy &strategy, const std::string &name);
-    static bool Bind(File &file, AI_CStrategy &strategy,
-                     std::vector<std::pair<std::string, unsigned int>> &registered);
+    static bool Bind(File &file, AI_CStrategy &strategy, AI_AheadTaken &taken);
 };
 
 // While an analysis with a cache runs on this thread: its cache; null

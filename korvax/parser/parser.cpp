@@ -123,19 +123,8 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
         return pList;
     if (AI_pFilesAhead) {
         AI_AheadTaken taken;
-        if (AI_CCommandList *pList = AI_pFilesAhead->Take(pszFilename, taken)) {
-            // Told as the parse tells them.
-            for (const AI_AheadTaken::Constant &constant : taken.constants)
-                Defined(constant.name, constant.nSID, {pszFilename, constant.range});
-            if (AI_CDiagnosticCollector *pCollector = m_pStrategy->GetCollector())
-                for (const AI_SourceSpan &range : taken.escapedLoadNames)
-                    pCollector->EscapedLoadName({pszFilename, range});
-            if (!taken.readAs.empty())
-                m_pStrategy->SetReadAs(pszFilename, taken.readAs);
-            AI_pParser = this;
-            m_pStrategy->AddCommandList(pszFilename, pList);
-            return pList;
-        }
+        if (AI_CCommandList *pList = AI_pFilesAhead->Take(pszFilename, taken))
+            return Took(pszFilename, pList, taken, false);
     }
 
     // A file read ahead is read by the fast path alone, into the reading
@@ -146,16 +135,10 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
         const AI_CSourceOverlay *pOverlay = m_pStrategy->GetSourceOverlay();
         const bool bOverlaid = pOverlay && native.size() <= kLongestPath;
         const std::string *pText = bOverlaid ? pOverlay->Find(native) : nullptr;
-        std::vector<std::pair<std::string, unsigned int>> registered;
+        AI_AheadTaken taken;
         if (AI_CCommandList *pList = AI_pParseCache->m_pImpl->Take(
-                *m_pStrategy, pszFilename, pText, pText ? pOverlay->Share(native) : nullptr, registered)) {
-            if (m_pNames)
-                for (const auto &[name, nSID] : registered)
-                    m_pNames->Add(name, nSID);
-            AI_pParser = this;
-            m_pStrategy->BorrowCommandList(pszFilename, pList);
-            return pList;
-        }
+                *m_pStrategy, pszFilename, pText, pText ? pOverlay->Share(native) : nullptr, taken))
+            return Took(pszFilename, pList, taken, true);
     }
     AI_nParseLine = 1;
     AI_SetParseFilename(pszFilename);
@@ -179,6 +162,25 @@ AI_CCommandList *AI_CParser::Parse(char const *pszFilename)
         ~Options() { AI_pLanguageOptions = nullptr; }
     } options(m_pStrategy->GetLanguageOptions());
     return ParseFile(pszFilename);
+}
+
+AI_CCommandList *AI_CParser::Took(char const *pszFilename, AI_CCommandList *pList,
+                                   const AI_AheadTaken &taken, bool bBorrowed)
+{
+    // Told as the parse tells them.
+    for (const AI_AheadTaken::Constant &constant : taken.constants)
+        Defined(constant.name, constant.nSID, {pszFilename, constant.range});
+    if (AI_CDiagnosticCollector *pCollector = m_pStrategy->GetCollector())
+        for (const AI_SourceSpan &range : taken.escapedLoadNames)
+            pCollector->EscapedLoadName({pszFilename, range});
+    if (!taken.readAs.empty())
+        m_pStrategy->SetReadAs(pszFilename, taken.readAs);
+    AI_pParser = this;
+    if (bBorrowed)
+        m_pStrategy->BorrowCommandList(pszFilename, pList);
+    else
+        m_pStrategy->AddCommandList(pszFilename, pList);
+    return pList;
 }
 
 AI_CCommandList *AI_CParser::ParseFile(char const *pszFilename)

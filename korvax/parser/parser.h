@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+struct AI_AheadTaken;
 class AI_CAction;
 class AI_CActionList;
 class AI_CCE;
@@ -400,6 +401,10 @@ private:
     // A constant the parse registered (place: its name in the defconst), for
     // the suggestions and the collector.
     void Defined(const std::string &name, unsigned int nSID, const AI_SourceLocation &place);
+    // A list taken in place of a parse (read ahead, or from a parse cache:
+    // borrowed): registered, with what the parse would have told.
+    AI_CCommandList *Took(char const *pszFilename, AI_CCommandList *pList, const AI_AheadTaken &taken,
+                          bool bBorrowed);
     // With errors collected: the names that would be accepted in place of
     // the symbol at its place; empty otherwise.
     std::vector<std::string> Suggest(const std::string &name, int nPlace,

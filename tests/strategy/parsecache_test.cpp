@@ -117,6 +117,7 @@ TEST_F(ParseCacheTest, EverySeriesOfEditsGivesWhatAFreshAnalysisGives)
         const std::string own = Write("own.per", "(defconst own 7)\n(defrule (gold-amount >= own) => (do-nothing))\n"
                                                  "#load-if-defined DEATH-MATCH\n(load \"uses\")\n#else\n"
                                                  "(defconst own 8)\n#end-if\n");
+        Write("late.per", "(defconst later 4)\n");
         Write("pick0.per", "(defconst pick 0)\n");
         Write("pick1.per", "(defconst pick 1)\n(load \"own\")\n");
         const std::string after = Write("after.per", "(defrule (stone-amount == pick) => (do-nothing))\n");
@@ -149,6 +150,9 @@ TEST_F(ParseCacheTest, EverySeriesOfEditsGivesWhatAFreshAnalysisGives)
             {"a file defines again a constant of an earlier one", [&] { texts.Set(uses, "(defrule (food-amount > gather) => (build house))\n(defconst late 2)\n"); }},
             {"the earlier one no longer defines it", [&] { texts.Set(values, "(defconst gather 3)\n"); }},
             {"a file defines early what a later file defines", [&] { texts.Set(values, "(defconst gather 3)\n(defconst own 1)\n"); }},
+            {"a name defined by a file loaded after its use", [&] { texts.Set(uses, "(defrule (food-amount > later) => (build house))\n(load \"late\")\n"); }},
+            {"a load name that an escape changed", [&] { texts.Set(after, "(defrule (stone-amount == pick) => (do-nothing))\n(load \"sub\\new\")\n"); }},
+            {"the same again", [] {}},
             {"other game settings", [&] { request.settings.bDeathmatch = 1; }},
             {"blocks kept", [&] { request.expandBlocks = false; }},
             {"blocks expanded again", [&] { request.expandBlocks = true; request.settings.bDeathmatch = 0; }},
