@@ -425,7 +425,7 @@ void AI_CParser::Defined(const std::string &name, unsigned int nSID,
     if (m_pNames)
         m_pNames->Add(name, nSID);
     if (AI_CDiagnosticCollector *pCollector = m_pStrategy->GetCollector())
-        pCollector->DefineConstant(name, place);
+        pCollector->DefineConstant(name, place, m_inPlace);
 }
 
 std::string *AI_CParser::string(char const *pszText)

@@ -161,7 +161,8 @@ bool AI_CDiagnosticCollector::Record(AI_Diagnostic diagnostic)
 }
 
 void AI_CDiagnosticCollector::DefineConstant(const std::string &name,
-                                             const AI_SourceLocation &place)
+                                             const AI_SourceLocation &place,
+                                             const std::vector<std::string> &underWay)
 {
     if (m_unknownNames.empty())
         return;
@@ -180,8 +181,11 @@ void AI_CDiagnosticCollector::DefineConstant(const std::string &name,
                                std::to_string(place.range.start.line) + ", which is loaded ";
             if (i + 1 < m_loads.size())
                 text += "through '" + m_loads[i].loaded + "' ";
-            text += "at line " + std::to_string(m_loads[i].note.location.range.start.line) +
-                    " and read only after this file";
+            text += "at line " + std::to_string(m_loads[i].note.location.range.start.line);
+            // Read in the middle of this file's parse, the load is after
+            // the use; otherwise after the whole file.
+            const bool bInPlace = std::find(underWay.begin(), underWay.end(), d.file) != underWay.end();
+            text += bInPlace ? ", after this use" : " and read only after this file";
             d.related.insert(d.related.begin(), {place, std::move(text)});
             m_open.erase(index);
             return true;

@@ -71,7 +71,10 @@ public:
     void AddUnknownName(AI_Diagnostic diagnostic, const std::string &name);
     // A constant defined by a defconst (place: its name there) while the
     // analysis runs; see AddUnknownName.
-    void DefineConstant(const std::string &name, const AI_SourceLocation &place);
+    // underWay: the files whose parse is under way (a load read where it
+    // stands, a language option, is parsed in the middle of its file's).
+    void DefineConstant(const std::string &name, const AI_SourceLocation &place,
+                        const std::vector<std::string> &underWay = {});
     // A load name (place: its string literal) that a backslash escape
     // changed: "sub\start" reads as "substart". A file of that name that
     // cannot be opened gains a note that says how to write a folder.

@@ -151,7 +151,8 @@ TEST(LanguageOptions, LoadsReadWhereTheyStandReportWhereTheyAreRead)
 {
     const korvaxtest::ScratchDir dir("korvax-option-");
     dir.Write("v.json", R"({"options": {"loadsInPlace": true}})");
-    dir.Write("main.per", "(load \"bad\")\n(load \"missing\")\n(defrule (true) => (set-goal g1 1))\n"
+    dir.Write("main.per", "(defrule (true) => (set-goal g1 1))\n"
+                          "(load \"bad\")\n(load \"missing\")\n(defrule (true) => (set-goal g1 1))\n"
                           "#load-if-not-defined DEATH-MATCH\n(load \"inblock\")\n#end-if\n"
                           "(defrule (true) => (set-goal g2 1))\n");
     dir.Write("bad.per", "(defconst g1 1)\n(defrule (true) => (nothing))\n");
@@ -163,15 +164,18 @@ TEST(LanguageOptions, LoadsReadWhereTheyStandReportWhereTheyAreRead)
     };
     Result r = run("text");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "bad.per(2): Unknown symbol: 'nothing'.\n");
+    EXPECT_EQ(r.err, "main.per(1): Unknown symbol: 'g1'.\n");
     r = run("gcc");
-    EXPECT_EQ(r.err, "bad.per:2:21: error: Unknown symbol: 'nothing'. [K007]\n"
-                     "main.per:1:7: note: 'bad.per' is loaded here\n"
-                     "main.per:7:30: error: Unknown symbol: 'g2'. [K007]\n"
+    EXPECT_EQ(r.err, "main.per:1:30: error: Unknown symbol: 'g1'. [K007]\n"
+                     "bad.per:1:11: note: 'g1' is defined in 'bad.per' line 1, which is loaded at "
+                     "line 2, after this use\n"
+                     "bad.per:2:21: error: Unknown symbol: 'nothing'. [K007]\n"
+                     "main.per:2:7: note: 'bad.per' is loaded here\n"
+                     "main.per:8:30: error: Unknown symbol: 'g2'. [K007]\n"
                      "inblock.per:1:11: note: 'g2' is defined in 'inblock.per' line 1, which is "
-                     "loaded at line 5 and read only after this file\n"
-                     "main.per:2:7: error: missing.per: No such file or directory [K015]\n"
-                     "3 errors (3 distinct)\n");
+                     "loaded at line 6 and read only after this file\n"
+                     "main.per:3:7: error: missing.per: No such file or directory [K015]\n"
+                     "4 errors (4 distinct)\n");
 }
 
 } // namespace
