@@ -34,6 +34,8 @@ std::string CountText(const char *pszWhat, std::size_t nCount, const char *pszUn
 #if !defined(_MSC_VER)
 // The list's array fills the tail the root leaves free.
 static_assert(sizeof(AI_CExprList) == 24 && sizeof(AI_CCommandList) == 24);
+// An argument: the root, its type and prefix number, and its contents.
+static_assert(sizeof(AI_CExpression) == 24);
 #endif
 
 // --- AI_CObject -------------------------------------------------------------

@@ -563,7 +563,10 @@ public:
     // argument written without one. The word's text is kept by the library
     // for the life of the process.
     char const *GetPrefix() const;
+    // Throws std::length_error for a word beyond the kMaxPrefixes different
+    // ones the process has numbered.
     void SetPrefix(std::string const &word);
+    static constexpr unsigned int kMaxPrefixes = (1u << 24) - 1;
 
     // "symbol: %s", "string: %s", "integer: %d"; empty for another type. A
     // typed operand's adds its prefix: "integer: 5 (g:)".
@@ -581,10 +584,12 @@ protected:
     AI_CExpression();
 
 private:
-    int m_nType;
+    // The type and the prefix word's number share the four bytes the
+    // root leaves free, so that an expression stays 24 bytes.
+    int m_nType : 8;
     // The prefix word's number in the library's list of them, from 1; 0
     // for none.
-    int m_nPrefix = 0;
+    unsigned int m_nPrefix : 24 = 0;
     Contents m_contents;
 };
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <deque>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 
 // --- AI_CCE -----------------------------------------------------------------
@@ -235,9 +236,12 @@ void AI_CExpression::SetPrefix(std::string const &word)
     PrefixWords &p = Prefixes();
     const std::lock_guard<std::mutex> lock(p.mutex);
     auto it = std::find(p.words.begin(), p.words.end(), word);
-    if (it == p.words.end())
+    if (it == p.words.end()) {
+        if (p.words.size() >= kMaxPrefixes)
+            throw std::length_error("AI_CExpression::SetPrefix: too many prefix words");
         it = p.words.insert(p.words.end(), word);
-    m_nPrefix = static_cast<int>(it - p.words.begin()) + 1;
+    }
+    m_nPrefix = static_cast<unsigned int>(it - p.words.begin()) + 1;
 }
 
 AI_CExpression::AI_CExpression() : m_nType(typeInteger)
