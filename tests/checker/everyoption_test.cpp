@@ -36,7 +36,7 @@ TEST(EveryOption, TheStrategyHoldsOnlyItsOneErrorWithItsVocabulary)
     EXPECT_EQ(all.status, 1);
     EXPECT_EQ(all.err, "late.per:1:27: error: Unknown symbol: 'hous'. [K007]\n"
                        "late.per:1:27: note: did you mean 'house'?\n"
-                       "main.per:21:7: note: 'late.per' is loaded here\n"
+                       "main.per:22:7: note: 'late.per' is loaded here\n"
                        "1 error (1 distinct)\n");
 
     const Result without = Check({"--no-project", "main.per"});
