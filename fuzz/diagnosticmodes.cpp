@@ -244,6 +244,42 @@ AI_AnalysisRequest CheckerRequest(const CaseFiles &files, std::uint32_t h)
     return request;
 }
 
+// The same analysis with the diagnostics handed on as they are found: the
+// same ones in the same order, and the same result; at once, without the
+// notes a later definition adds to an unknown name.
+std::string CheckHandedOn(AI_AnalysisRequest request, const AI_AnalysisResult &kept, bool atOnce)
+{
+    std::vector<AI_Diagnostic> handed;
+    request.onDiagnostic = [&handed](const AI_Diagnostic &d) { handed.push_back(d); };
+    request.onDiagnosticAtOnce = atOnce;
+    AI_CAnalysisRun run(request);
+    const AI_AnalysisResult &result = run.Run();
+    run.End();
+    const std::string how = atOnce ? "handed on at once: " : "handed on: ";
+    if (!result.diagnostics.empty())
+        return how + "the result keeps diagnostics";
+    if (result.nDiagnostics != kept.diagnostics.size() || handed.size() != kept.diagnostics.size())
+        return how + std::to_string(handed.size()) + " diagnostics (counted " +
+               std::to_string(result.nDiagnostics) + ") where " +
+               std::to_string(kept.diagnostics.size()) + " were kept";
+    for (std::size_t i = 0; i < handed.size(); ++i) {
+        const AI_Diagnostic &a = handed[i];
+        const AI_Diagnostic &b = kept.diagnostics[i];
+        const bool same = atOnce ? a.analyzerMessage == b.analyzerMessage && a.file == b.file &&
+                                       a.range == b.range && a.suggestions == b.suggestions
+                                 : a == b;
+        if (!same)
+            return how + "diagnostic " + std::to_string(i + 1) + " is '" + a.analyzerMessage +
+                   "' with " + std::to_string(a.related.size()) + " notes where '" +
+                   b.analyzerMessage + "' with " + std::to_string(b.related.size()) + " was kept";
+    }
+    if (result.success != kept.success || result.failure != kept.failure ||
+        result.message != kept.message || result.line != kept.line || result.file != kept.file)
+        return how + "the result says '" + result.message + "' where the kept one says '" +
+               kept.message + "'";
+    return {};
+}
+
 std::string CheckDiagnosticModes(const CaseFiles &files, std::uint32_t h)
 {
     const PlaceCheck places(files);
@@ -273,6 +309,8 @@ std::string CheckDiagnosticModes(const CaseFiles &files, std::uint32_t h)
         if (all.success != first.success)
             return mode + (first.success ? "all errors fails where the first error succeeds"
                                          : "all errors succeeds where the first error fails");
+        if (std::string problem = CheckHandedOn(request, all, (h >> 31) & 1); !problem.empty())
+            return mode + problem;
         if (first.diagnostics.empty() || all.diagnostics.empty())
             continue;
         const AI_Diagnostic &a = first.diagnostics[0];
