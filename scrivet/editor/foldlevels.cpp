@@ -10,6 +10,7 @@ using korvax::lexical::TokenKind;
 CLineFolds::CLineFolds(std::string_view text, Nesting at)
     : m_reader(text, at)
     , m_at(at)
+    , m_size(text.size())
 {
 }
 
@@ -44,14 +45,12 @@ LineFold CLineFolds::Next(std::size_t lineEnd)
             ++depth;
         }
     }
-    if (m_ahead) {
-        // The nesting before the token that starts a later line; a string
-        // that began before lineEnd and goes on past it holds the next line.
-        m_at = m_beforeToken;
-        m_at.inString = m_lastIsString && m_lastEnd > lineEnd;
-    } else {
-        m_at = m_reader.At();
-    }
+    // The nesting before the token that starts a later line, or after the
+    // last one. A string that began before lineEnd and goes on past it
+    // holds the next line; past the piece's end, only the reader knows.
+    const bool lastLine = !m_ahead && lineEnd >= m_size;
+    m_at = m_ahead ? m_beforeToken : m_reader.At();
+    m_at.inString = (m_lastIsString && m_lastEnd > lineEnd) || (lastLine && m_reader.At().inString);
     return {level, depth > level};
 }
 

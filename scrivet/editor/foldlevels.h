@@ -44,6 +44,7 @@ public:
 private:
     korvax::lexical::NestingReader m_reader;
     korvax::lexical::Nesting m_at;
+    std::size_t m_size;
     korvax::lexical::Nesting m_beforeToken; // before the token read ahead
     korvax::lexical::Token m_token {};
     korvax::lexical::NestingStep m_step = korvax::lexical::NestingStep::none;
