@@ -548,7 +548,13 @@ void AI_CParser::ReadInPlace(const std::string &filename, const AI_SourceSpan &n
     // its own while this parse waits, and only the generated parser's
     // globals are kept aside.
     std::exception_ptr failure;
+    AI_FastParseCounts declined;
     auto read = [&]() noexcept {
+        // The thread's files the fast path gave up on count as this one's.
+        struct Count {
+            AI_FastParseCounts &declined;
+            ~Count() { declined = AI_fastParseCounts; }
+        } count{declined};
         try {
             AI_CDiagnosticCollector::LoadScope scope(m_pStrategy->GetCollector(), site, filename);
             AI_CParser parser(m_pStrategy);
@@ -568,6 +574,8 @@ void AI_CParser::ReadInPlace(const std::string &filename, const AI_SourceSpan &n
         // No thread: read after the file, as without the option.
     }
     AI_RestoreGeneratedGlobals(saved);
+    AI_fastParseCounts.nDeclined += declined.nDeclined;
+    AI_fastParseCounts.nTooDeep += declined.nTooDeep;
     if (failure)
         std::rethrow_exception(failure);
 }
