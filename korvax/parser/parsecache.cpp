@@ -71,6 +71,11 @@ std::size_t AI_CParseCache::GetParsed() const
     return m_pImpl->nParsed;
 }
 
+void AI_CParseCache::Forget(const std::function<bool(const std::string &name)> &which)
+{
+    std::erase_if(m_pImpl->files, [&](const auto &entry) { return which(entry.first); });
+}
+
 // ---------------------------------------------------------------------------
 // One file
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "korvax/strategy/diagnostic.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -233,6 +234,10 @@ public:
     // made.
     std::size_t GetTaken() const;
     std::size_t GetParsed() const;
+    // Drops every kept file whose name (as the analysis named it) which
+    // accepts: a caller that knows a file is about to change frees its
+    // list early.
+    void Forget(const std::function<bool(const std::string &name)> &which);
 
 private:
     friend class AI_CParser;

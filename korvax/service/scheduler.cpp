@@ -25,10 +25,16 @@ void Scheduler::Schedule(const std::string &path)
     const std::string root = input.topLevel;
     std::string projectError = std::move(info.error);
     m_worker.Submit(root, m_debounce,
-                    [this, input = std::move(input), versions = std::move(versions),
+                    [this, path, input = std::move(input), versions = std::move(versions),
                      projectError = std::move(projectError)](const std::function<bool()> &isCurrent) mutable {
                         input.cache = CacheOf(input.topLevel);
                         auto result = std::make_shared<AnalysisResult>(Analyze(input));
+                        // The document whose change asked for the analysis is
+                        // the one most likely to change again: its parse is
+                        // not kept (a large one would only hold memory).
+                        input.cache->parses.Forget([&](const std::string &name) {
+                            return AI_CLanguageService::NormalPath(name) == path;
+                        });
                         if (!projectError.empty()) {
                             Diagnostic d;
                             d.file = input.project.file;

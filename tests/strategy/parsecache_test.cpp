@@ -226,6 +226,13 @@ TEST_F(ParseCacheTest, AFileWhoseTextAndInputsStayedTheSameIsNotParsedAgain)
     Settle();
     run();
     EXPECT_EQ(cache.GetCount(), 3u) << "main.per too";
+
+    // A file forgotten is parsed again.
+    cache.Forget([&](const std::string &name) { return name == a; });
+    EXPECT_EQ(cache.GetCount(), 2u);
+    const std::size_t parsed = cache.GetParsed();
+    run();
+    EXPECT_EQ(cache.GetParsed(), parsed + 1);
 }
 
 } // namespace
