@@ -468,8 +468,9 @@ TEST_F(Formats, TheColumnUnitCountsTheColumnsOfEveryMachineFormat)
         EXPECT_EQ(range["column"], c.start) << unit;
         EXPECT_EQ(range["endColumn"], c.end) << unit;
         EXPECT_EQ(document.contains("columnUnit"), c.unit && unit != "bytes") << unit;
-        if (document.contains("columnUnit"))
+        if (document.contains("columnUnit")) {
             EXPECT_EQ(document["columnUnit"], unit);
+        }
         EXPECT_EQ(json::parse(Check(args("json", "latin.per")).out)["files"][0]["diagnostics"][0]["range"]["column"],
                   40)
             << unit;
