@@ -43,6 +43,8 @@ std::string NativePath(const std::string &path)
 #endif
 }
 
+// Where the file system ignores case itself, nothing needs these.
+#if !defined(_WIN32)
 namespace {
 
 char LowerAscii(char c)
@@ -61,6 +63,7 @@ bool SameIgnoringCase(const std::string &a, const std::string &b)
 }
 
 } // namespace
+#endif
 
 std::string FindIgnoringCase(const std::string &nativePath)
 {
