@@ -253,7 +253,8 @@ public:
     explicit NestingReader(std::string_view text, Nesting at = {})
         : m_text(text), m_scanner(text, at.inString), m_at(at)
     {
-        m_at.inString = false;
+        // Nothing ends a string that goes on into an empty text.
+        m_at.inString = at.inString && text.empty();
     }
     // The next token and what it did; false at the end of the text.
     bool Next(Token &token, NestingStep &step);

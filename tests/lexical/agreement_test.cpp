@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -181,6 +182,51 @@ TEST_F(LexicalAgreementTest, TheEditorFoldsTheBlocksTheAnalysisReads)
             }
         }
         EXPECT_EQ(folded, expected) << text;
+    }
+}
+
+// The editor folds a text in pieces of whole lines (ending at line feeds),
+// each from the state the line before it keeps: every line gets the fold a
+// pass over the whole text gives, strings continued over a line end, lone
+// CRs and directives split over lines included.
+TEST(EditorFolds, ReadInPiecesTheyAreTheWholeTexts)
+{
+    auto folds = [](std::string_view text, const korvax::lexical::LineIndex &lines, int first, int last,
+                    korvax::lexical::Nesting &at) {
+        const std::size_t start = lines.LineStart(first);
+        const std::size_t end = last + 1 < lines.LineCount() ? lines.LineStart(last + 1) : text.size();
+        CLineFolds reader(text.substr(start, end - start), at);
+        std::vector<LineFold> out;
+        for (int line = first; line <= last; ++line)
+            out.push_back(reader.Next((line + 1 < lines.LineCount() ? lines.LineStart(line + 1) : text.size()) - start));
+        at = reader.At();
+        return out;
+    };
+    std::mt19937 random(20270103);
+    const std::string alphabet = "()#;\"\\ \n\r\n\rx";
+    const std::string words[] = {"load-if-defined", "else", "end-if", "X", "\\\r\n", "\\\n"};
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        for (int i = int(random() % 60); i > 0; --i)
+            text += random() % 4 == 0 ? words[random() % std::size(words)]
+                                      : std::string(1, alphabet[random() % alphabet.size()]);
+        const korvax::lexical::LineIndex lines(text);
+        korvax::lexical::Nesting whole;
+        const std::vector<LineFold> expected = folds(text, lines, 0, lines.LineCount() - 1, whole);
+        // Pieces that end where a line feed ends a line, as the editor cuts them.
+        std::vector<LineFold> pieces;
+        korvax::lexical::Nesting at;
+        for (int first = 0; first < lines.LineCount();) {
+            int last = first + int(random() % 3);
+            while (last + 1 < lines.LineCount() && text[lines.LineStart(last + 1) - 1] != '\n')
+                ++last;
+            last = std::min(last, lines.LineCount() - 1);
+            const std::vector<LineFold> piece = folds(text, lines, first, last, at);
+            pieces.insert(pieces.end(), piece.begin(), piece.end());
+            first = last + 1;
+        }
+        ASSERT_EQ(pieces, expected) << text;
+        ASSERT_EQ(at, whole) << text;
     }
 }
 
