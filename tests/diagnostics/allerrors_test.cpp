@@ -224,6 +224,14 @@ TEST_F(DiagnosticsTest, ABlockKeepsItsOtherCommandsAfterASyntaxError)
     EXPECT_NE(printed.find("(defconst n 5)"), std::string::npos) << printed;
     EXPECT_NE(printed.find("(goal 5 1)"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("oops"), std::string::npos) << printed;
+
+    // A second #else: what follows it is the other branch, what stood
+    // between the two is dropped.
+    Write("main.per", "#load-if-defined DEATH-MATCH\n(defconst a 1)\n#else\n(defconst b 2)\n"
+                      "#else\n(defconst c 3)\n#end-if\n");
+    o.allBranches = false;
+    EXPECT_EQ(Analyze("main.per", o).size(), 1u);
+    EXPECT_EQ(printed, "(defconst c 3)\n\n");
 }
 
 TEST_F(DiagnosticsTest, NothingWrongReachesTheModel)
