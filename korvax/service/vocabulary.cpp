@@ -139,10 +139,14 @@ std::string Vocabulary::ParameterName(int code) const
 
 std::string Vocabulary::Signature(const Word &function) const
 {
-    std::string out = "(" + function.name;
-    for (int code : function.params)
-        out += " " + ParameterName(code);
-    return out + ")";
+    std::string out = "(";
+    out += function.name;
+    for (int code : function.params) {
+        out += ' ';
+        out += ParameterName(code);
+    }
+    out += ')';
+    return out;
 }
 
 bool Vocabulary::Accepts(int code, const Word &parameter) const
