@@ -200,15 +200,16 @@ void CLanguageAssist::viewCreated(CScrivetView *view)
         view->assistance()->setGameSettings(m_app.gameSettings());
 }
 
-AI_GameSettings CLanguageAssist::settingsOf(CScrivetDoc *document) const
+sv::Project CLanguageAssist::projectOf(CScrivetDoc *document) const
 {
-    // The settings the script's strategy is analysed with: its project
-    // file's, or the analyzer options' when it has none.
     const auto it = m_documents.constFind(document);
-    if (it == m_documents.cend())
-        return m_app.gameSettings();
+    if (it == m_documents.cend()) {
+        sv::Project project;
+        project.settings = m_app.gameSettings();
+        return project;
+    }
     const QString path = AnalysedPath(document, it->untitled);
-    return m_client->service().ProjectOf(CLanguageClient::ServicePath(path)).settings;
+    return m_client->service().ProjectOf(CLanguageClient::ServicePath(path));
 }
 
 void CLanguageAssist::flush(CScrivetDoc *document)
@@ -312,10 +313,12 @@ void CLanguageAssist::showDiagnostics(CScrivetDoc *document)
             shown.append(diagnostic);
         }
     }
-    // The dimmed branches follow the project file as the analysis does.
-    const AI_GameSettings settings = settingsOf(document);
+    // The dimmed branches and the colours of typed operands follow the
+    // project file as the analysis does.
+    const sv::Project project = projectOf(document);
+    document->setOperandPrefixes(sv::OperandPrefixes(project));
     for (CScrivetView *view : document->views()) {
-        view->assistance()->setGameSettings(settings);
+        view->assistance()->setGameSettings(project.settings);
         view->assistance()->setDiagnostics(shown);
     }
 }

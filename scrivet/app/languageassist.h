@@ -15,6 +15,7 @@
 
 namespace korvax::service {
 struct Diagnostic;
+struct Project;
 }
 
 class CLanguageClient;
@@ -81,8 +82,9 @@ private:
     void send(CScrivetDoc *document);
     void diagnosticsChanged(const QString &path);
     void showDiagnostics(CScrivetDoc *document);
-    // The game settings of the document's strategy.
-    AI_GameSettings settingsOf(CScrivetDoc *document) const;
+    // The project the document's strategy is analysed with: its project
+    // file's, else the analyzer options'.
+    korvax::service::Project projectOf(CScrivetDoc *document) const;
     // The text of a file as the editor knows it (the open script's, else
     // the file's) and whether it reads as UTF-8.
     QByteArray textOf(const QString &path, bool *utf8) const;

@@ -12,12 +12,17 @@ using View = std::u16string_view;
 // The class of a run of symbol characters that is a whole reserved word of
 // the language (korvax/lexical/lexical.h): Directive for the directive
 // words, Keyword for the others; Symbol for any other run. Case matters.
+bool SameWord(View word, std::string_view ascii)
+{
+    return ascii.size() == word.size()
+        && std::equal(word.begin(), word.end(), ascii.begin(),
+                      [](char16_t a, char b) { return a == char16_t(static_cast<unsigned char>(b)); });
+}
+
 TokenClass WordClass(View word)
 {
     for (const korvax::lexical::ReservedWord &reserved : korvax::lexical::kReservedWords) {
-        if (reserved.word.size() == word.size()
-            && std::equal(word.begin(), word.end(), reserved.word.begin(),
-                          [](char16_t a, char b) { return a == char16_t(b); }))
+        if (SameWord(word, reserved.word))
             return reserved.kind == korvax::lexical::TokenKind::directive ? TokenClass::Directive
                                                                            : TokenClass::Keyword;
     }
@@ -82,7 +87,7 @@ std::size_t CharacterLength(View text, std::size_t i)
 
 } // namespace
 
-void ScanColourTokens(View text, std::vector<ColourToken> &tokens)
+void ScanColourTokens(View text, std::vector<ColourToken> &tokens, std::span<const std::string> prefixWords)
 {
     tokens.clear();
     const std::size_t n = text.size();
@@ -152,6 +157,13 @@ void ScanColourTokens(View text, std::vector<ColourToken> &tokens)
                 tokenClass = WordClass(text.substr(i, length));
                 if (tokenClass == TokenClass::Symbol && integer == length)
                     tokenClass = TokenClass::Integer;
+                if (end < n && text[end] == u':'
+                    && std::any_of(prefixWords.begin(), prefixWords.end(), [&](const std::string &word) {
+                           return SameWord(text.substr(i, length), word);
+                       })) {
+                    ++length;
+                    tokenClass = TokenClass::Keyword;
+                }
             } else {
                 length = CharacterLength(text, i);
             }

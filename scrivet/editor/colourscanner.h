@@ -20,6 +20,8 @@
 //                                         Directive
 //   [+-]?[0-9]+                           Integer
 //   [-0-9A-Za-z_]+                        Symbol
+//   a prefix word of typed operands, given, then ":"
+//                                         Keyword (one token)
 //   "..." with \ escaping the next character unless it is a line break;
 //     it ends after its closing quote, after a line break, or at the end
 //                                         String (one token)
@@ -36,6 +38,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,13 +64,19 @@ struct ColourToken
     bool operator==(const ColourToken &) const = default;
 };
 
-// Replaces tokens' contents with the tokens of text, in text order.
-void ScanColourTokens(std::u16string_view text, std::vector<ColourToken> &tokens);
+// Replaces tokens' contents with the tokens of text, in text order. A whole
+// run of symbol characters that is one of prefixWords (the prefix words of
+// typed operands a script's vocabulary declares) with a colon right after
+// it is one Keyword token with the colon; without prefix words no colon
+// belongs to any rule.
+void ScanColourTokens(std::u16string_view text, std::vector<ColourToken> &tokens,
+                      std::span<const std::string> prefixWords = {});
 
-inline std::vector<ColourToken> ScanColourTokens(std::u16string_view text)
+inline std::vector<ColourToken> ScanColourTokens(std::u16string_view text,
+                                                 std::span<const std::string> prefixWords = {})
 {
     std::vector<ColourToken> tokens;
-    ScanColourTokens(text, tokens);
+    ScanColourTokens(text, tokens, prefixWords);
     return tokens;
 }
 

@@ -97,6 +97,12 @@ void CScriptLexer::setFormats(const TokenFormats &formats)
     }
 }
 
+void CScriptLexer::setOperandPrefixes(std::vector<std::string> words)
+{
+    m_prefixWords = std::move(words);
+    m_shown = ShownLines();
+}
+
 bool CScriptLexer::endsScannerLine(int line) const
 {
     QsciScintilla *text = editor();
@@ -242,7 +248,7 @@ void CScriptLexer::styleLines(int firstLine, int endLine, korvax::lexical::Nesti
     m_wide.assign(chunkLength, u'\0');
     for (std::size_t i = 0; i < chunkLength; ++i)
         m_wide[i] = char16_t(static_cast<unsigned char>(bytes[i]));
-    ScanColourTokens(m_wide, m_tokens);
+    ScanColourTokens(m_wide, m_tokens, m_prefixWords);
 
     m_styles.assign(chunkLength, char(feSymbol));
     for (const ColourToken &token : m_tokens) {

@@ -77,6 +77,12 @@ public:
 
     void styleText(int start, int end) override;
     void setEditor(QsciScintilla *editor) override;
+    // The prefix words of typed operands the script's vocabulary declares:
+    // each, with its colon, is coloured as a keyword (colourscanner.h).
+    // The editor styles the text again when they change.
+    const std::vector<std::string> &operandPrefixes() const { return m_prefixWords; }
+    void setOperandPrefixes(std::vector<std::string> words);
+
     // Styles everything up to the end of the text that is not styled yet.
     void styleToEnd();
     // Styles the lines of [from, to) again (SCI_COLOURISE).
@@ -111,6 +117,7 @@ private:
     TokenFormats m_formats;
     std::u16string m_wide;
     std::vector<ColourToken> m_tokens;
+    std::vector<std::string> m_prefixWords;
     std::string m_styles;
     bool m_wholeText = false;
     ShownLines m_shown;

@@ -361,3 +361,11 @@ void CScrivetDoc::setTokenFormats(const TokenFormats &formats)
     m_tokenFormats = formats;
     emit tokenFormatsChanged();
 }
+
+void CScrivetDoc::setOperandPrefixes(const std::vector<std::string> &words)
+{
+    if (words == m_operandPrefixes)
+        return;
+    m_operandPrefixes = words;
+    emit operandPrefixesChanged();
+}

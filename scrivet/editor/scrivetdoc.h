@@ -15,7 +15,9 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class CDiskCopyWatch;
 class CScrivetView;
@@ -102,6 +104,11 @@ public:
     // The formats the document is coloured with; its views follow them.
     const TokenFormats &tokenFormats() const { return m_tokenFormats; }
     void setTokenFormats(const TokenFormats &formats);
+    // The prefix words of typed operands its vocabulary declares, which its
+    // views colour as keywords with their colons; none at first.
+    const std::vector<std::string> &operandPrefixes() const { return m_operandPrefixes; }
+    // Reports operandPrefixesChanged when they differ from the last.
+    void setOperandPrefixes(const std::vector<std::string> &words);
 
 signals:
     void titleChanged();
@@ -116,6 +123,7 @@ signals:
     // The text was written to the file (Save or Save As).
     void saved();
     void tokenFormatsChanged();
+    void operandPrefixesChanged();
     // A status-bar message: a string-table id and its "%s" argument.
     void statusReported(int id, const QString &argument);
     // A failure the user must be told of, as the full text to show.
@@ -134,6 +142,7 @@ private:
     bool offerRestore(const QString &path, QString *error);
 
     TokenFormats m_tokenFormats;
+    std::vector<std::string> m_operandPrefixes;
     std::unique_ptr<QsciScintilla> m_buffer;
     CDiskCopyWatch *m_diskCopy = nullptr;
     SafeSaveOptions m_saveOptions;

@@ -80,6 +80,7 @@ CScrivetView::CScrivetView(CScrivetDoc *document, const EditorOptions &options, 
 {
     // The lexer comes first: taking a lexer colours the whole text shown,
     // which is still empty here.
+    m_lexer->setOperandPrefixes(document->operandPrefixes());
     setLexer(m_lexer);
     setDocument(document->textDocument());
     takeDocumentForm();
@@ -102,6 +103,10 @@ CScrivetView::CScrivetView(CScrivetDoc *document, const EditorOptions &options, 
         updateCaretPane();
     });
     connect(document, &CScrivetDoc::tokenFormatsChanged, this, [this] { ColourRange(0, -1, true); });
+    connect(document, &CScrivetDoc::operandPrefixesChanged, this, [this] {
+        m_lexer->setOperandPrefixes(m_document->operandPrefixes());
+        ColourRange(0, -1, false);
+    });
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CScrivetView::updateCaretPane);
     connect(this, &QsciScintilla::linesChanged, this, &CScrivetView::updateLineNumberWidth);
     connect(this, &QsciScintillaBase::SCN_CHARADDED, this, &CScrivetView::dedentClosingLine);

@@ -13,6 +13,7 @@
 #include "scrivet/app/languageassist.h"
 #include "scrivet/app/mainframe.h"
 #include "scrivet/app/scrivetapp.h"
+#include "scrivet/editor/scriptlexer.h"
 #include "scrivet/editor/scrivetdoc.h"
 #include "scrivet/editor/scrivetview.h"
 #include "scrivet/editor/viewassistance.h"
@@ -535,6 +536,45 @@ TEST_F(AssistTest, DimmedBranchesFollowTheGameSettings)
 
     setSwitch("&Dim Inactive Branches", false);
     EXPECT_FALSE(indicatorAt(view, CViewAssistance::InactiveIndicator, elseLine));
+}
+
+// A prefix word of typed operands that the script's project declares is
+// coloured with its colon as a keyword; a word it does not declare leaves
+// the colon an invalid character, and so does a script without a project.
+// The colours follow the project file when it changes.
+TEST_F(AssistTest, TypedOperandsAreColouredAsTheirProjectDeclares)
+{
+    WriteFile(m_dir, "v.json", R"({"options": {"typedOperands": [{"word": "g", "type": "AI_ptGoalId"},
+                                                                 {"word": "c", "type": "AI_ptValue"}]}})");
+    WriteFile(m_dir, "korvax.json", R"({"vocabulary": ["v.json"]})");
+    const QByteArray text = "(defrule (goal g: 5 c:1) => (set-goal x: 5 1))\n";
+    const long g = text.indexOf("g:");
+    const long c = text.indexOf("c:");
+    const long x = text.indexOf("x:");
+    auto elementAt = [](CScrivetView *view, long position) {
+        view->SendScintilla(Sci::SCI_COLOURISE, 0L, -1L);
+        return CScriptLexer::ElementOfStyle(int(view->SendScintilla(Sci::SCI_GETSTYLEAT, position)));
+    };
+    CScrivetView *view = open("typed.per", text);
+    ASSERT_TRUE(WaitFor([&] { return elementAt(view, g) == feKeyword; }, 5000));
+    for (long at : {g, g + 1, c, c + 1})
+        EXPECT_EQ(elementAt(view, at), feKeyword) << "at " << at;
+    EXPECT_EQ(elementAt(view, g + 3), feInteger);
+    EXPECT_NE(elementAt(view, x), feKeyword);
+    EXPECT_EQ(elementAt(view, x + 1), feInvalidCharacter);
+
+    ScratchFolder elsewhere;
+    OpenScript(WriteFile(elsewhere, "alone.per", text));
+    CScrivetView *alone = App().mainFrame()->activeView();
+    ASSERT_NE(alone, view);
+    QTest::qWait(200);
+    for (long at : {g + 1, c + 1, x + 1})
+        EXPECT_EQ(elementAt(alone, at), feInvalidCharacter) << "at " << at;
+    EXPECT_NE(elementAt(alone, g), feKeyword);
+
+    WriteFile(m_dir, "korvax.json", R"({})");
+    view->scriptDocument()->save();
+    EXPECT_TRUE(WaitFor([&] { return elementAt(view, g + 1) == feInvalidCharacter; }, 10000));
 }
 
 // A project file's game settings decide the dimmed branches, as they decide

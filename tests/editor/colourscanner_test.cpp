@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <span>
 #include <string>
+#include <vector>
 
 using namespace std::literals;
 
@@ -31,10 +33,10 @@ const char *ClassName(TokenClass tokenClass)
 
 // Each token as Class:text, line feeds as \n and other characters beyond
 // ASCII as \u{hex}, separated by blanks.
-std::string Describe(std::u16string_view text)
+std::string Describe(std::u16string_view text, std::span<const std::string> prefixWords = {})
 {
     std::string out;
-    for (const ColourToken &token : ScanColourTokens(text)) {
+    for (const ColourToken &token : ScanColourTokens(text, prefixWords)) {
         if (!out.empty())
             out += ' ';
         out += ClassName(token.tokenClass);
@@ -125,6 +127,27 @@ TEST(ColourScanner, LineBreaksEndStringsAndComments)
     ASSERT_EQ(tokens.size(), 4u);
     EXPECT_EQ(tokens[1], (ColourToken{5, 1, TokenClass::Punctuation}));
     EXPECT_EQ(tokens[2], (ColourToken{6, 1, TokenClass::Symbol}));
+}
+
+// A declared prefix word and its colon are one keyword; a word not declared,
+// a longer run, a blank before the colon or no prefix words leave the colon
+// an invalid character.
+TEST(ColourScanner, PrefixWordsOfTypedOperands)
+{
+    const std::vector<std::string> words = {"g", "c"};
+    const Case cases[] = {
+        {u"(goal g: 5 c:1)", "Punctuation:( Symbol:goal Keyword:g: Integer:5 Keyword:c: Integer:1 Punctuation:)"},
+        {u"g:my-goal", "Keyword:g: Symbol:my-goal"},
+        {u"x: 5", "Symbol:x InvalidCharacter:: Integer:5"},
+        {u"gg: g : -g: G:", "Symbol:gg InvalidCharacter:: Symbol:g InvalidCharacter:: Symbol:-g "
+                            "InvalidCharacter:: Symbol:G InvalidCharacter::"},
+        {u"g::", "Keyword:g: InvalidCharacter::"},
+        {u"; g: 5\n\"g: 5\"", "Comment:; g: 5 String:\"g: 5\""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Describe(c.text, words), c.tokens) << "text " << Describe(c.text);
+    EXPECT_EQ(Describe(u"(goal g: 5 1)"), "Punctuation:( Symbol:goal Symbol:g InvalidCharacter:: Integer:5 "
+                                          "Integer:1 Punctuation:)");
 }
 
 TEST(ColourScanner, FormatElementTable)
