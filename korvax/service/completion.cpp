@@ -7,6 +7,7 @@
 #include "korvax/symbols/symbols.h"
 
 #include <filesystem>
+#include <string_view>
 
 namespace korvax::service {
 
@@ -21,9 +22,12 @@ bool IsWord(TokenKind kind)
 class Collector {
 public:
     explicit Collector(std::string prefix) : m_prefix(std::move(prefix)) {}
+    // Whether a label starts with the word typed; asked before a detail or
+    // hover text is written for it, which costs far more than the test.
+    bool Wants(std::string_view label) const { return label.substr(0, m_prefix.size()) == m_prefix; }
     void Add(std::string label, CompletionKind kind, std::string detail, std::string doc = {})
     {
-        if (label.compare(0, m_prefix.size(), m_prefix) != 0)
+        if (!Wants(label))
             return;
         m_items.push_back({std::move(label), kind, std::move(detail), std::move(doc)});
     }
@@ -38,6 +42,8 @@ void AddWords(Collector &out, const DocumentView &doc, SymbolClass cls, Completi
 {
     const AI_GameSettings &settings = doc.project.settings;
     for (const Word *w : doc.vocabulary->OfClass(cls)) {
+        if (!out.Wants(w->name))
+            continue;
         std::string detail = cls == SymbolClass::fact || cls == SymbolClass::action
                                  ? doc.vocabulary->Signature(*w)
                              : cls == SymbolClass::parameter ? std::string(AI_ParamKind(w->id))
@@ -70,12 +76,13 @@ void AddParameters(Collector &out, const DocumentView &doc, std::size_t offset, 
 {
     const AI_GameSettings &settings = doc.project.settings;
     for (const Word *w : doc.vocabulary->OfClass(SymbolClass::parameter))
-        if (doc.vocabulary->Accepts(code, *w))
+        if (out.Wants(w->name) && doc.vocabulary->Accepts(code, *w))
             out.Add(w->name, CompletionKind::parameter, AI_ParamKind(w->id),
                     doc.vocabulary->Describe(*w, settings));
     // Where a comparison operator fits, its sign does too.
     for (const Vocabulary::RelOpSign &sign : Vocabulary::RelOpSigns())
-        if (const Word *w = doc.vocabulary->Find(sign.name); w && doc.vocabulary->Accepts(code, *w))
+        if (const Word *w = doc.vocabulary->Find(sign.name);
+            w && out.Wants(sign.sign) && doc.vocabulary->Accepts(code, *w))
             out.Add(std::string(sign.sign), CompletionKind::operation, std::string(sign.name),
                     doc.vocabulary->Describe(*w, settings));
     AddConstants(out, doc, offset, code);
