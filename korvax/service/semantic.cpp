@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Semantic tokens: every token by what it names, so that an editor can tell
 // a fact, an action, a parameter symbol, a define, a constant and an unknown
-// name apart.
+// name apart. A prefix word of typed operands that the project's vocabulary
+// declares is one keyword token with the colon right after it.
 
 #include "korvax/service/service_p.h"
 
@@ -14,12 +15,14 @@ void EachSemanticTokenOf(const DocumentView &doc, const std::function<void(const
     const TextIndex &index = *doc.index;
     const std::string &source = index.Source();
     const ConstantScope constants(doc);
+    const std::vector<std::string> prefixWords = OperandPrefixes(doc.project);
     // The tokens come in text order: their places are read on, line by
     // line, with no search.
     LineCursor cursor(source);
     TokenScanner scanner(source);
     for (Token token; scanner.Next(token);) {
         const Position start = cursor.Advance(token.offset);
+        std::size_t end = token.End();
         SemanticKind kind;
         switch (token.kind) {
         case TokenKind::lparen:
@@ -37,6 +40,12 @@ void EachSemanticTokenOf(const DocumentView &doc, const std::function<void(const
         case TokenKind::comment: kind = SemanticKind::comment; break;
         case TokenKind::symbol: {
             const std::string_view name = token.Text(index.Source());
+            if (end < source.size() && source[end] == ':'
+                && std::find(prefixWords.begin(), prefixWords.end(), name) != prefixWords.end()) {
+                kind = SemanticKind::keyword;
+                ++end;
+                break;
+            }
             const Word *w = doc.vocabulary->Find(name);
             if (w) {
                 kind = w->cls == SymbolClass::fact     ? SemanticKind::fact
@@ -54,7 +63,6 @@ void EachSemanticTokenOf(const DocumentView &doc, const std::function<void(const
             continue;
         }
         // One token per line of a token that spans lines.
-        const std::size_t end = token.End();
         std::size_t begin = token.offset;
         Position at = start;
         LineCursor within(source, token.offset, start.line, token.offset - static_cast<std::size_t>(start.column));

@@ -345,6 +345,8 @@ public:
     // of the line after), in text order; the directives' own lines stay.
     // Only defines are decided: a block over any other name is left alone.
     std::vector<Range> InactiveBranches(const std::string &path) const;
+    // A prefix word of typed operands that the project declares is one
+    // keyword token with the colon right after it.
     std::vector<SemanticToken> SemanticTokens(const std::string &path) const;
     // The document as it stands, for a large answer written out as it is
     // read; none when it is not open.

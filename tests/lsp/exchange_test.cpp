@@ -331,7 +331,7 @@ TEST_P(Exchange, Replays)
 }
 
 INSTANTIATE_TEST_SUITE_P(Recorded, Exchange, ::testing::Values("lifecycle.txt", "utf8.txt", "cancel.txt", "resync.txt", "formatting.txt", "rename.txt", "watched.txt",
-                                                               "project_change.txt", "project_settings.txt", "waiting.txt",
+                                                               "project_change.txt", "project_settings.txt", "waiting.txt", "typed_operands.txt",
                                                                "every_option.txt"),
                          [](const auto &info) {
                              std::string n = info.param;
