@@ -9,9 +9,7 @@ namespace {
 
 using View = std::u16string_view;
 
-// The class of a run of symbol characters that is a whole reserved word of
-// the language (korvax/lexical/lexical.h): Directive for the directive
-// words, Keyword for the others; Symbol for any other run. Case matters.
+// Whether the run of text is the ASCII word, character for character.
 bool SameWord(View word, std::string_view ascii)
 {
     return ascii.size() == word.size()
@@ -19,6 +17,9 @@ bool SameWord(View word, std::string_view ascii)
                       [](char16_t a, char b) { return a == char16_t(static_cast<unsigned char>(b)); });
 }
 
+// The class of a run of symbol characters that is a whole reserved word of
+// the language (korvax/lexical/lexical.h): Directive for the directive
+// words, Keyword for the others; Symbol for any other run. Case matters.
 TokenClass WordClass(View word)
 {
     for (const korvax::lexical::ReservedWord &reserved : korvax::lexical::kReservedWords) {
